@@ -1,0 +1,37 @@
+# Thin front end over CMake. Quick start: `make run`, `make test`.
+BUILD ?= build
+WERROR ?= OFF
+CXX ?= g++
+# SHAPE=second builds the program at a time whose seconds end in 9, which
+# selects the second picture; SHAPE=first one ending in 0. Unset: build now.
+SHAPE ?=
+EPOCH_first := 1700000000
+EPOCH_second := 1700000009
+
+.PHONY: all deps configure run test bench format fuzz clean
+
+all: configure
+	cmake --build $(BUILD) -j$$(nproc)
+
+deps:
+	@bash scripts/deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DPICTOR_WERROR=$(WERROR) >/dev/null
+
+run: deps
+	@mkdir -p $(BUILD)
+	@$(if $(SHAPE),SOURCE_DATE_EPOCH=$(EPOCH_$(SHAPE))) $(CXX) -std=c++17 -O2 -o $(BUILD)/portrait portrait.cpp
+	@./$(BUILD)/portrait
+
+test: all
+	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+
+bench: all
+	@bash bench/run.sh $(BUILD)
+
+format:
+	clang-format -i $$(git ls-files 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'bench/*.cc')
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages that the build and the tests need are here;
+# installs the missing ones when it can (root with apt-get), else names them.
+set -eu
+needed=(cmake make g++ clang-14 libgtest-dev libgmock-dev libbenchmark-dev
+        libpng-dev libclang-rt-14-dev valgrind)
+missing=()
+for pkg in "${needed[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
+    || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "missing Debian packages: ${missing[*]}" >&2
+  echo "install them with: sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,123 @@
+// Helpers shared by the tests.
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace pictor::testing {
+
+std::string SourcePath(const std::string& relative) {
+  return std::string(PICTOR_SOURCE_DIR) + "/" + relative;
+}
+
+std::string BinaryPath(const std::string& relative) {
+  return std::string(PICTOR_BINARY_DIR) + "/" + relative;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool FileExists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
+
+std::string MakeTempDir(const std::string& name) {
+  std::string dir = BinaryPath("tmp/" + name + "." + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+CommandResult Run(const std::vector<std::string>& argv,
+                  const std::string& output_path,
+                  const std::vector<std::string>& env,
+                  const std::string& input_path) {
+  std::string dir = MakeTempDir("run");
+  std::string out_file = output_path.empty() ? dir + "/out" : output_path;
+  std::string err_file = dir + "/err";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(input_path.empty() ? "/dev/null" : input_path.c_str(),
+                  O_RDONLY);
+    dup2(in, 0);
+    if (out_file == "-") {
+      close(1);
+    } else {
+      int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+    }
+    int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
+    for (const std::string& entry : env) putenv(strdup(entry.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  CommandResult result;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  if (output_path.empty()) result.out = ReadFile(out_file);
+  result.err = ReadFile(err_file);
+  std::filesystem::remove_all(dir);
+  return result;
+}
+
+std::vector<Compiler> Compilers() {
+  std::vector<Compiler> found;
+  for (const char* name : {"g++", "clang++"}) {
+    CommandResult r = Run({"sh", "-c", std::string("command -v ") + name});
+    if (r.status == 0) {
+      std::string path = r.out.substr(0, r.out.find('\n'));
+      found.push_back({name[0] == 'g' ? "gcc" : "clang", path});
+    }
+  }
+  return found;
+}
+
+CommandResult BuildProgram(const Compiler& compiler, const std::string& source,
+                           const std::string& binary, char digit,
+                           const std::vector<std::string>& flags) {
+  std::vector<std::string> argv = {compiler.path};
+  std::vector<std::string> env;
+  if (compiler.name == "gcc") {
+    // 1700000000 is 22:13:20 UTC, so the seconds end in the added digit.
+    env.push_back("SOURCE_DATE_EPOCH=" +
+                  std::to_string(1700000000 + (digit - '0')));
+  } else {
+    argv.push_back("-Wno-builtin-macro-redefined");
+    argv.push_back(std::string("-D__TIME__=\"12:00:0") + digit + "\"");
+  }
+  argv.insert(argv.end(), flags.begin(), flags.end());
+  argv.insert(argv.end(), {"-o", binary, source});
+  return Run(argv, "", env);
+}
+
+}  // namespace pictor::testing

@@ -1,0 +1,53 @@
+// Helpers shared by the tests: files, child processes and real builds.
+#ifndef PICTOR_TESTS_TEST_SUPPORT_H_
+#define PICTOR_TESTS_TEST_SUPPORT_H_
+
+#include <string>
+#include <vector>
+
+namespace pictor::testing {
+
+/// The repository's root and the build folder.
+std::string SourcePath(const std::string& relative);
+std::string BinaryPath(const std::string& relative);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& contents);
+bool FileExists(const std::string& path);
+
+/// A fresh empty folder under the build folder, unique to this process.
+std::string MakeTempDir(const std::string& name);
+
+struct CommandResult {
+  int status = -1;        ///< exit status, or -1 when killed by a signal
+  int signal = 0;         ///< the signal that ended it, if any
+  std::string out;
+  std::string err;
+};
+
+/// Runs `argv` with standard input from `input_path` (or /dev/null), standard
+/// output to `output_path` (or captured), extra `env` entries ("NAME=VALUE")
+/// added to the environment. Standard output is closed when `output_path`
+/// is "-".
+CommandResult Run(const std::vector<std::string>& argv,
+                  const std::string& output_path = "",
+                  const std::vector<std::string>& env = {},
+                  const std::string& input_path = "");
+
+/// A C++ compiler found on this machine.
+struct Compiler {
+  std::string name;  ///< "gcc" or "clang"
+  std::string path;
+};
+std::vector<Compiler> Compilers();
+
+/// Builds `source` into `binary` with `compiler` and `flags`, so that the
+/// seconds of its `__TIME__` end in `digit` ('0' to '9'). Returns the
+/// compiler's diagnostics; empty with status 0 on success.
+CommandResult BuildProgram(const Compiler& compiler, const std::string& source,
+                           const std::string& binary, char digit,
+                           const std::vector<std::string>& flags = {});
+
+}  // namespace pictor::testing
+
+#endif  // PICTOR_TESTS_TEST_SUPPORT_H_
