@@ -1,0 +1,231 @@
+// The lexer: maximal munch over the C++ token set.
+#include "pictor/lexer.h"
+
+#include <array>
+
+namespace pictor {
+namespace {
+
+bool IsBlank(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u >= 1 && u <= 32;
+}
+bool IsIdentStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
+
+constexpr std::array<std::string_view, 45> kPunctuators = {
+    "%:%:", "...", "<<=", ">>=", "->*", "<=>", "::", "->", "++", "--", "<<",
+    ">>",   "<=",  ">=",  "==",  "!=",  "&&",  "||", "+=", "-=", "*=", "/=",
+    "%=",   "&=",  "|=",  "^=",  "##",  ".*",  "<:", ":>", "<%", "%>", "%:",
+    "{",    "}",   "[",   "]",   "(",   ")",   ";",  ":",  "?",  ".",  "#",
+    ","};
+constexpr std::string_view kSingles = "+-*/%^&|~!=<>";
+
+bool IsEncodingPrefix(std::string_view word) {
+  return word == "u8" || word == "u" || word == "U" || word == "L" ||
+         word == "R" || word == "u8R" || word == "uR" || word == "UR" ||
+         word == "LR";
+}
+
+class Lexer {
+ public:
+  explicit Lexer(std::string_view source) : s_(source) {}
+
+  Lexed Run() {
+    Lexed out;
+    bool space = false;
+    bool newline = false;
+    while (i_ < s_.size()) {
+      char c = s_[i_];
+      if (IsBlank(c)) {
+        space = true;
+        if (c == '\n') newline = true;
+        ++i_;
+        continue;
+      }
+      Token token;
+      token.begin = i_;
+      token.space_before = space;
+      token.newline_before = newline;
+      if (!LexOne(token, out)) return out;
+      token.end = i_;
+      out.tokens.push_back(token);
+      space = newline = false;
+    }
+    return out;
+  }
+
+ private:
+  bool Fail(Lexed& out, size_t at, std::string message) {
+    out.error = std::move(message);
+    out.error_offset = at;
+    return false;
+  }
+
+  // Skips a quoted literal whose opening quote is at i_; false at a line
+  // end or the end of the source before the closing quote.
+  bool SkipQuoted(char quote) {
+    ++i_;
+    while (i_ < s_.size() && s_[i_] != '\n') {
+      if (s_[i_] == '\\') {
+        i_ += 2;
+        continue;
+      }
+      if (s_[i_++] == quote) return true;
+    }
+    return false;
+  }
+
+  void SkipSuffix() {
+    while (i_ < s_.size() && IsIdentChar(s_[i_])) ++i_;
+  }
+
+  bool LexOne(Token& token, Lexed& out) {
+    const size_t start = i_;
+    char c = s_[i_];
+    char next = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
+    if (c == '/' && next == '*') {
+      size_t close = s_.find("*/", i_ + 2);
+      if (close == std::string_view::npos) {
+        return Fail(out, start, "unterminated comment");
+      }
+      token.kind = TokenKind::kComment;
+      i_ = close + 2;
+      return true;
+    }
+    if (c == '/' && next == '/') {
+      token.kind = TokenKind::kComment;
+      while (i_ < s_.size() && s_[i_] != '\n') ++i_;
+      return true;
+    }
+    if (IsIdentStart(c)) {
+      while (i_ < s_.size() && IsIdentChar(s_[i_])) ++i_;
+      std::string_view word = s_.substr(start, i_ - start);
+      if (i_ < s_.size() && (s_[i_] == '"' || s_[i_] == '\'') &&
+          IsEncodingPrefix(word) && word.back() != 'R') {
+        return LexQuoted(token, out, start);
+      }
+      token.kind = TokenKind::kIdentifier;
+      return true;
+    }
+    if (IsDigit(c) || (c == '.' && IsDigit(next))) {
+      token.kind = TokenKind::kNumber;
+      ++i_;
+      while (i_ < s_.size()) {
+        char d = s_[i_];
+        if ((d == '+' || d == '-') && (s_[i_ - 1] == 'e' || s_[i_ - 1] == 'E' ||
+                                       s_[i_ - 1] == 'p' || s_[i_ - 1] == 'P')) {
+          ++i_;
+        } else if (IsIdentChar(d) || d == '.') {
+          ++i_;
+        } else if (d == '\'' && i_ + 1 < s_.size() && IsIdentChar(s_[i_ + 1])) {
+          i_ += 2;
+        } else {
+          break;
+        }
+      }
+      return true;
+    }
+    if (c == '"' || c == '\'') return LexQuoted(token, out, start);
+    for (std::string_view p : kPunctuators) {
+      if (s_.substr(i_, p.size()) == p) {
+        token.kind = TokenKind::kPunctuator;
+        i_ += p.size();
+        return true;
+      }
+    }
+    if (kSingles.find(c) != std::string_view::npos) {
+      token.kind = TokenKind::kPunctuator;
+      ++i_;
+      return true;
+    }
+    token.kind = TokenKind::kOther;
+    ++i_;
+    return true;
+  }
+
+  bool LexQuoted(Token& token, Lexed& out, size_t start) {
+    char quote = s_[i_];
+    if (!SkipQuoted(quote)) {
+      return Fail(out, start,
+                  quote == '"' ? "unterminated string literal"
+                               : "unterminated character constant");
+    }
+    SkipSuffix();
+    token.kind = quote == '"' ? TokenKind::kString : TokenKind::kCharacter;
+    return true;
+  }
+
+  std::string_view s_;
+  size_t i_ = 0;
+};
+
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+Lexed Lex(std::string_view source) { return Lexer(source).Run(); }
+
+bool CanTouch(std::string_view a, std::string_view b) {
+  std::string joined = std::string(a) + std::string(b);
+  Lexed lexed = Lex(joined);
+  return lexed.ok() && lexed.tokens.size() == 2 &&
+         lexed.tokens[0].end == a.size();
+}
+
+std::string_view StringContent(std::string_view literal) {
+  size_t open = literal.find('"');
+  size_t close = literal.rfind('"');
+  if (open == std::string_view::npos || close <= open) return {};
+  return literal.substr(open + 1, close - open - 1);
+}
+
+std::string DecodeStringContent(std::string_view content) {
+  std::string out;
+  for (size_t i = 0; i < content.size(); ++i) {
+    char c = content[i];
+    if (c != '\\' || i + 1 == content.size()) {
+      out += c;
+      continue;
+    }
+    char e = content[++i];
+    if (e >= '0' && e <= '7') {
+      int value = 0;
+      for (int n = 0; n < 3 && i < content.size() && content[i] >= '0' &&
+                      content[i] <= '7';
+           ++n, ++i) {
+        value = value * 8 + (content[i] - '0');
+      }
+      --i;
+      out += static_cast<char>(value);
+    } else if (e == 'x') {
+      int value = 0;
+      while (i + 1 < content.size() && HexValue(content[i + 1]) >= 0) {
+        value = value * 16 + HexValue(content[++i]);
+      }
+      out += static_cast<char>(value);
+    } else {
+      switch (e) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'v': out += '\v'; break;
+        default: out += e; break;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace pictor
