@@ -49,13 +49,6 @@ std::string BadText(const std::string& text, const std::string& what,
   return {};
 }
 
-std::string Repeat(const std::string& base, size_t length) {
-  std::string out;
-  while (out.size() < length) out += base;
-  out.resize(length);
-  return out;
-}
-
 std::string PaddedComment(const std::string& text, size_t pad) {
   return std::string(pad / 2, '*') + text + std::string(pad - pad / 2, '*');
 }
@@ -121,11 +114,16 @@ class Generator {
 
   // Brings the shapes' codes and the buffer sizes to the fixed point for the
   // given comment and free text.
-  Attempt FixedPoint(const std::string& comment,
-                     const std::string& free_text) const {
+  Attempt FixedPoint(const std::string& comment, const std::string& free_text,
+                     size_t pad) const {
     Attempt at;
     ProgramParts& parts = at.parts;
     parts = {comment, "", "", free_text, "9999", "9999"};
+    // The pad is shared by the shapes: codes beyond what their runs need,
+    // made by splitting runs, which lengthens the text without changing
+    // the pictures.
+    const size_t first_pad = (pad + 1) / 2;
+    const size_t second_pad = pad / 2;
     size_t first_length = 0;
     size_t second_length = 0;
     for (int round = 0; round < 200; ++round) {
@@ -148,12 +146,11 @@ class Generator {
           return at;
         }
       }
-      std::string first_codes = ShapeCodes(at.first, false);
-      std::string second_codes = ShapeCodes(at.second, true);
-      if (first_codes.size() > first_length ||
-          second_codes.size() > second_length) {
-        first_length = std::max(first_length, first_codes.size());
-        second_length = std::max(second_length, second_codes.size());
+      size_t first_want = ShapeCodes(at.first, false).size() + first_pad;
+      size_t second_want = ShapeCodes(at.second, true).size() + second_pad;
+      if (first_want > first_length || second_want > second_length) {
+        first_length = std::max(first_length, first_want);
+        second_length = std::max(second_length, second_want);
         continue;
       }
       parts.first = PaddedShapeCodes(at.first, false, first_length);
@@ -299,9 +296,9 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first,
   }
   comment = PaddedComment(comment, best_pad);
 
-  // The free text grows until the smaller mask is full: each character
+  // The pad of extra codes grows until the smaller mask is full: each code
   // added fills about one more cell.
-  size_t low = free_base.size();
+  size_t low = 0;
   size_t high = std::numeric_limits<size_t>::max();
   size_t length = low;
   std::optional<Attempt> best;
@@ -309,7 +306,7 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first,
   for (int round = 0; round < 40 && (high == std::numeric_limits<size_t>::max() ||
                                      high - low > 1 || !best);
        ++round) {
-    Attempt at = generator.FixedPoint(comment, Repeat(free_base, length));
+    Attempt at = generator.FixedPoint(comment, free_base, length);
     if (!at.fits) {
       if (!at.error.empty()) return Refusal(at.error);
       if (!best) {

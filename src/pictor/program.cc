@@ -39,7 +39,11 @@ struct Piece {
   size_t begin;  // offset in the stream
   size_t size;
   bool breakable_literal;  // t's or v's literal
-  int index;               // index among the tokens of its role
+  // Boundaries inside the literal up to this offset may take spaces: all
+  // of v's literal; t's only up to the end of the second shape, since
+  // spaces in the free text would change it.
+  size_t gap_limit;
+  int index;  // index among the tokens of its role
 };
 
 }  // namespace
@@ -122,10 +126,14 @@ Result<Stream> BuildStream(const ProgramText& program,
       if (token.kind == TokenKind::kComment && role == Role::kBody) {
         return false;
       }
-      bool breakable = token.kind == TokenKind::kString &&
-                       (text == template_literal || text == prefix_literal);
+      bool is_template = token.kind == TokenKind::kString &&
+                         text == template_literal;
+      bool is_prefix = token.kind == TokenKind::kString && text == prefix_literal;
+      size_t gap_limit = is_template
+                             ? 1 + parts.first.size() + 2 + parts.second.size()
+                             : text.size();
       pieces.push_back(Piece{role, token.kind, stream.text.size(), text.size(),
-                             breakable, index++});
+                             is_template || is_prefix, gap_limit, index++});
       stream.text += text;
     }
     return true;
@@ -153,7 +161,7 @@ Result<Stream> BuildStream(const ProgramText& program,
       if (piece.kind == TokenKind::kComment && o >= 2 && o + 2 <= piece.size) {
         flags = kGapOk | kBreakOk;
       } else if (piece.breakable_literal) {
-        flags = kLiteralGap | kLiteralBreak;
+        flags = kLiteralBreak | (o <= piece.gap_limit ? kLiteralGap : 0);
       }
     }
     if (i == 0) continue;

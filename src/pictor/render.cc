@@ -12,7 +12,7 @@ std::string_view Rendered::Picture() const {
 }
 
 Rendered Render(std::span<char> text, std::string_view shape,
-                size_t output_size) {
+                size_t output_size, RenderTrace* trace) {
   Rendered out;
   RenderStats& stats = out.stats;
   const long size = static_cast<long>(text.size());
@@ -33,10 +33,26 @@ Rendered Render(std::span<char> text, std::string_view shape,
     }
     text[static_cast<size_t>(at)] = c;
   };
-  for (char code : shape) {
+  auto mark = [&](size_t code, long from) {
+    if (trace) {
+      trace->code_of_cell.push_back(code);
+      trace->text_of_cell.push_back(from);
+    }
+  };
+  bool after_copy = false;
+  for (size_t index = 0; index < shape.size(); ++index) {
+    char code = shape[index];
     CodeClass cls = Classify(code);
     if (cls == CodeClass::kEnd) break;
     ++stats.codes;
+    if (trace && cls != CodeClass::kFiller) {
+      if (cls == CodeClass::kBreak && !after_copy) {
+        trace->breaks_without_copy.push_back(index);
+      }
+      if (cls == CodeClass::kCopy) trace->last_copy_code = static_cast<long>(index);
+      trace->ends_with_break = cls == CodeClass::kBreak;
+      after_copy = cls == CodeClass::kCopy;
+    }
     switch (cls) {
       case CodeClass::kFiller:
       case CodeClass::kEnd:
@@ -47,6 +63,11 @@ Rendered Render(std::span<char> text, std::string_view shape,
           // on this line and the last character is read again after the
           // reopening quote.
           if (stats.first_instring_read < 0) stats.first_instring_read = p;
+          if (trace) {
+            trace->instring_breaks.push_back(
+                {index, out.written.empty() ? 0 : out.written.size() - 1, p,
+                 read(p - 1), read(p - 2)});
+          }
           p -= 2;
           if (!out.written.empty()) out.written.back() = '"';
           write_text(p, '"');
@@ -54,12 +75,14 @@ Rendered Render(std::span<char> text, std::string_view shape,
           ++stats.instring_breaks;
         }
         out.written += '\n';
+        mark(index, -1);
         ++stats.breaks;
         break;
       case CodeClass::kCopy:
         // The counter is tested and then decremented, the last test too,
         // so a run leaves it at -1.
         for (d = static_cast<signed char>(CodeCount(code)); d-- != 0;) {
+          mark(index, p);
           char c = read(p++);
           if (c == '"') in_string = !in_string;
           out.written += c;
@@ -69,6 +92,7 @@ Rendered Render(std::span<char> text, std::string_view shape,
       case CodeClass::kGap:
         for (d = static_cast<signed char>(CodeCount(code)); d-- != 0;) {
           out.written += ' ';
+          mark(index, -1);
           ++stats.spaces;
         }
         break;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pictor {
 
@@ -27,6 +28,30 @@ struct RenderStats {
   bool wrote_outside = false;  ///< the picture filled the whole output buffer
 };
 
+/// What happened where, for the checker's messages.
+struct RenderTrace {
+  /// For each cell written, the index (in the shape) of the code that wrote
+  /// it, and the text offset it was copied from (-1 for spaces and line
+  /// feeds).
+  std::vector<size_t> code_of_cell;
+  std::vector<long> text_of_cell;
+  struct InStringBreak {
+    size_t code;        ///< index of the break code in the shape
+    size_t cell;        ///< the cell that became the closing quote
+    long read;          ///< read offset before it moved back
+    char last;          ///< the last character copied
+    char before_last;   ///< the one before it, now followed by the quote
+  };
+  std::vector<InStringBreak> instring_breaks;
+  /// Break codes that follow no copy code (fillers aside): they end a line
+  /// on gap spaces or make an empty line.
+  std::vector<size_t> breaks_without_copy;
+  /// Index of the last copy or gap code, -1 if none; whether the last
+  /// non-filler code is a break.
+  long last_copy_code = -1;
+  bool ends_with_break = false;
+};
+
 /// The output buffer after a render and what the render did.
 struct Rendered {
   /// The cells of the output buffer that the render wrote, from its start.
@@ -45,7 +70,7 @@ struct Rendered {
 /// buffer see zeros and writes there are dropped; both are flagged.
 /// `output_size` is the size of the output buffer, for the flag only.
 Rendered Render(std::span<char> text, std::string_view shape,
-                size_t output_size);
+                size_t output_size, RenderTrace* trace = nullptr);
 
 }  // namespace pictor
 

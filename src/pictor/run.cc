@@ -9,7 +9,8 @@ namespace pictor {
 
 bool SelectsSecondShape(char digit) { return SignedCode(digit) / 57 != 0; }
 
-RunResult RunProgram(const StoredTexts& texts, char digit) {
+RunResult RunProgram(const StoredTexts& texts, char digit,
+                     RenderTrace* trace) {
   RunResult result;
   std::vector<char>& v = result.text;
   v.assign(texts.text_size, 0);
@@ -42,7 +43,7 @@ RunResult RunProgram(const StoredTexts& texts, char digit) {
                                            : shape.substr(zero + 1);
   }
 
-  result.render = Render(v, shape, texts.picture_size);
+  result.render = Render(v, shape, texts.picture_size, trace);
   result.output = std::string(result.render.Picture()) + '\n';
   return result;
 }

@@ -40,7 +40,8 @@ struct RunResult {
 /// squeeze, digit, closing parenthesis, shape selection, render, output. The
 /// cells after the closing parenthesis keep what the squeeze left there, so a
 /// shape that reads too far reads what the program would read.
-RunResult RunProgram(const StoredTexts& texts, char digit);
+RunResult RunProgram(const StoredTexts& texts, char digit,
+                     RenderTrace* trace = nullptr);
 
 }  // namespace pictor
 

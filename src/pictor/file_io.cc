@@ -1,0 +1,102 @@
+// File access with errors that name the file.
+#include "pictor/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pictor {
+namespace {
+
+Diagnostic IoError(const std::string& path, const std::string& what) {
+  return Diagnostic{path, 0, 0, what, "io"};
+}
+
+std::string Reason() { return std::strerror(errno); }
+
+}  // namespace
+
+Result<std::string> ReadWholeFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return IoError(path, "cannot open: " + Reason());
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    std::string reason = Reason();
+    close(fd);
+    return IoError(path, "cannot read: " + reason);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    close(fd);
+    return IoError(path, "is a directory, not a file");
+  }
+  std::string contents;
+  if (S_ISREG(info.st_mode)) contents.reserve(static_cast<size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      std::string reason = Reason();
+      close(fd);
+      return IoError(path, "cannot read: " + reason);
+    }
+    if (got == 0) break;
+    contents.append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  return contents;
+}
+
+std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
+                                              const std::string& contents) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp = dir + "/." + base + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return IoError(path, "cannot create a file beside it: " + Reason());
+  auto fail = [&](const std::string& what) {
+    std::string reason = Reason();
+    close(fd);
+    unlink(temp.c_str());
+    return IoError(path, what + ": " + reason);
+  };
+  for (size_t done = 0; done < contents.size();) {
+    ssize_t wrote = write(fd, contents.data() + done, contents.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot write");
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  if (fsync(fd) != 0) return fail("cannot write");
+  // A new file gets the usual permissions, not mkstemp's private ones.
+  mode_t mask = umask(0);
+  umask(mask);
+  struct stat old;
+  mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777)
+                                              : (0666 & ~mask);
+  if (fchmod(fd, mode) != 0) return fail("cannot set permissions");
+  if (close(fd) != 0) {
+    std::string reason = Reason();
+    unlink(temp.c_str());
+    return IoError(path, "cannot write: " + reason);
+  }
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    std::string reason = Reason();
+    unlink(temp.c_str());
+    return IoError(path, "cannot replace: " + reason);
+  }
+  return std::nullopt;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace pictor
