@@ -17,6 +17,25 @@ Diagnostic IoError(const std::string& path, const std::string& what) {
 
 std::string Reason() { return std::strerror(errno); }
 
+// Writes `contents` into the existing device or pipe `path` as it stands.
+std::optional<Diagnostic> WriteInPlace(const std::string& path,
+                                       const std::string& contents) {
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return IoError(path, "cannot open: " + Reason());
+  for (size_t done = 0; done < contents.size();) {
+    ssize_t wrote = write(fd, contents.data() + done, contents.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      std::string reason = Reason();
+      close(fd);
+      return IoError(path, "cannot write: " + reason);
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  if (close(fd) != 0) return IoError(path, "cannot write: " + Reason());
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<std::string> ReadWholeFile(const std::string& path) {
@@ -52,6 +71,15 @@ Result<std::string> ReadWholeFile(const std::string& path) {
 
 std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
                                               const std::string& contents) {
+  // A device or a pipe is written as it stands: renaming a file over it
+  // would replace /dev/full or /dev/null itself when run as root.
+  struct stat existing;
+  if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    if (S_ISDIR(existing.st_mode)) {
+      return IoError(path, "is a directory, not a file");
+    }
+    return WriteInPlace(path, contents);
+  }
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -14,8 +14,9 @@ Result<std::string> ReadWholeFile(const std::string& path);
 
 /// Writes `contents` to `path` through a temporary file in the same folder,
 /// flushed and renamed over `path`, so that `path` holds either its old
-/// contents or all of the new ones. Returns an "io" diagnostic on failure,
-/// after removing the temporary file.
+/// contents or all of the new ones. An existing device or pipe (such as
+/// /dev/null) is written as it stands instead; a directory is refused.
+/// Returns an "io" diagnostic on failure, after removing the temporary file.
 std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
                                               const std::string& contents);
 
