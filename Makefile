@@ -2,11 +2,13 @@
 BUILD ?= build
 WERROR ?= OFF
 CXX ?= g++
-# SHAPE=second builds the program at a time whose seconds end in 9, which
-# selects the second picture; SHAPE=first one ending in 0. Unset: build now.
-SHAPE ?=
+# SHAPE=first (the default) builds the program at a time whose seconds end
+# in 0, so that it prints itself; SHAPE=second at one ending in 9, which
+# selects the second picture; SHAPE=now at the real time.
+SHAPE ?= first
 EPOCH_first := 1700000000
 EPOCH_second := 1700000009
+EPOCH_now :=
 
 .PHONY: all deps configure run test bench format fuzz clean
 
@@ -21,7 +23,7 @@ configure: deps
 
 run: deps
 	@mkdir -p $(BUILD)
-	@$(if $(SHAPE),SOURCE_DATE_EPOCH=$(EPOCH_$(SHAPE))) $(CXX) -std=c++17 -O2 -o $(BUILD)/portrait portrait.cpp
+	@$(if $(EPOCH_$(SHAPE)),SOURCE_DATE_EPOCH=$(EPOCH_$(SHAPE))) $(CXX) -std=c++17 -O2 -o $(BUILD)/portrait portrait.cpp
 	@./$(BUILD)/portrait
 
 test: all
