@@ -57,7 +57,10 @@ Result<Input> OpenInput(const std::string& path, const std::string& noun,
   if (fstat(fileno(file.get()), &st) != 0) {
     return fail("cannot read " + noun + ": " + ErrnoText(errno));
   }
-  if (S_ISDIR(st.st_mode)) return fail("is a directory, not " + noun);
+  if (S_ISDIR(st.st_mode)) {
+    return fail("is a directory, not " +
+                std::string(noun == "image" ? "an " : "a ") + noun);
+  }
   Input input;
   input.file = std::move(file);
   input.size = S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
@@ -131,8 +134,15 @@ class Source {
 // ---------------------------------------------------------------------------
 // Formats
 
-enum class Kind { kUnknown, kPng, kPbmPlain, kPgmPlain, kPbmRaw, kPgmRaw,
-                  kOtherNetpbm };
+enum class Kind {
+  kUnknown,
+  kPng,
+  kPbmPlain,
+  kPgmPlain,
+  kPbmRaw,
+  kPgmRaw,
+  kOtherNetpbm
+};
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
@@ -155,17 +165,25 @@ Kind DetectKind(std::string_view head, bool strict) {
     return Kind::kUnknown;
   }
   switch (head[1]) {
-    case '1': return Kind::kPbmPlain;
-    case '2': return Kind::kPgmPlain;
-    case '4': return Kind::kPbmRaw;
-    case '5': return Kind::kPgmRaw;
-    case '3': case '6': case '7': return Kind::kOtherNetpbm;
-    default: return Kind::kUnknown;
+    case '1':
+      return Kind::kPbmPlain;
+    case '2':
+      return Kind::kPgmPlain;
+    case '4':
+      return Kind::kPbmRaw;
+    case '5':
+      return Kind::kPgmRaw;
+    case '3':
+    case '6':
+    case '7':
+      return Kind::kOtherNetpbm;
+    default:
+      return Kind::kUnknown;
   }
 }
 
 std::string UnknownFormat(std::string_view head) {
-  const std::string what = "not a PNG, PBM or PGM image";
+  std::string what = "not a PNG, PBM or PGM image";
   if (head.empty()) return "file is empty; " + what;
   if (head.substr(0, 3) == "\xff\xd8\xff") return "looks like a JPEG; " + what;
   if (head.substr(0, 4) == "GIF8") return "looks like a GIF; " + what;
@@ -187,8 +205,8 @@ std::optional<Diagnostic> CheckSize(const std::string& file, const Number& w,
   std::string size = w.text + " x " + h.text + " pixels";
   if (w.value == 0 || h.value == 0) {
     std::string zero = w.value == 0 && h.value == 0 ? "zero width and height"
-                       : w.value == 0              ? "zero width"
-                                                   : "zero height";
+                       : w.value == 0               ? "zero width"
+                                                    : "zero height";
     return ImageError(file, "image has " + zero + " (" + size + ")");
   }
   if (w.value > static_cast<unsigned long long>(kMaxImageSide) ||
@@ -199,8 +217,7 @@ std::optional<Diagnostic> CheckSize(const std::string& file, const Number& w,
   }
   unsigned long long pixels = w.value * h.value;
   if (pixels > static_cast<unsigned long long>(kMaxImagePixels)) {
-    return ImageError(file, "image is " + size + ", " +
-                                std::to_string(pixels) +
+    return ImageError(file, "image is " + size + ", " + std::to_string(pixels) +
                                 " in all; the limit is " +
                                 std::to_string(kMaxImagePixels) + " pixels");
   }
@@ -304,8 +321,8 @@ class NetpbmReader {
   // An error at the end of the data: a read error if there was one.
   Diagnostic Ended(const std::string& message) const {
     if (source_.error() != 0) {
-      return ImageError(file_, "cannot read image: " +
-                                   ErrnoText(source_.error()));
+      return ImageError(file_,
+                        "cannot read image: " + ErrnoText(source_.error()));
     }
     return ImageError(file_, message);
   }
@@ -343,8 +360,9 @@ class NetpbmReader {
   }
 
   uint8_t Grey(unsigned value) const {
-    return static_cast<uint8_t>((value * 255U + static_cast<unsigned>(maxval_) / 2) /
-                                static_cast<unsigned>(maxval_));
+    return static_cast<uint8_t>(
+        (value * 255U + static_cast<unsigned>(maxval_) / 2) /
+        static_cast<unsigned>(maxval_));
   }
 
   std::optional<Diagnostic> ReadPlain(GreyImage* image) {
@@ -405,8 +423,9 @@ class NetpbmReader {
     const int width = image->width;
     const int height = image->height;
     const size_t sample_bytes = maxval_ > 255 ? 2 : 1;
-    const size_t row_bytes = bitmap_ ? (static_cast<size_t>(width) + 7) / 8
-                                     : static_cast<size_t>(width) * sample_bytes;
+    const size_t row_bytes = bitmap_
+                                 ? (static_cast<size_t>(width) + 7) / 8
+                                 : static_cast<size_t>(width) * sample_bytes;
     const long long needed = static_cast<long long>(row_bytes) * height;
     long long available = source_.Remaining();
     if (available >= 0) {
@@ -432,17 +451,18 @@ class NetpbmReader {
           image->pixels.push_back(black ? 0 : 255);
           continue;
         }
-        unsigned value = sample_bytes == 1
-                             ? row[x]
-                             : (static_cast<unsigned>(row[2 * x]) << 8) |
-                                   row[2 * x + 1];
+        unsigned value =
+            sample_bytes == 1
+                ? row[x]
+                : (static_cast<unsigned>(row[2 * static_cast<size_t>(x)])
+                   << 8) |
+                      row[2 * static_cast<size_t>(x) + 1];
         if (value > static_cast<unsigned>(maxval_)) {
-          return ImageError(file_, "bad PGM data: sample " +
-                                       std::to_string(value) + " at row " +
-                                       std::to_string(y + 1) + ", column " +
-                                       std::to_string(x + 1) +
-                                       " exceeds the maxval " +
-                                       std::to_string(maxval_));
+          return ImageError(
+              file_, "bad PGM data: sample " + std::to_string(value) +
+                         " at row " + std::to_string(y + 1) + ", column " +
+                         std::to_string(x + 1) + " exceeds the maxval " +
+                         std::to_string(maxval_));
         }
         image->pixels.push_back(Grey(value));
       }
@@ -558,8 +578,8 @@ bool DecodeRows(PngState* state) {
 }
 
 bool DecodePng(PngState* state) {
-  state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state,
-                                      PngOnError, PngOnWarning);
+  state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, PngOnError,
+                                      PngOnWarning);
   if (state->png == nullptr) {
     state->out_of_memory = true;
     return false;
@@ -603,15 +623,17 @@ Result<GreyImage> ReadPng(Source& source, const std::string& file) {
   state.source = &source;
   if (!DecodePng(&state)) {
     if (source.error() != 0) {
-      return ImageError(file, "cannot read image: " + ErrnoText(source.error()));
+      return ImageError(file,
+                        "cannot read image: " + ErrnoText(source.error()));
     }
     if (state.out_of_memory) return ImageError(file, "out of memory");
     if (state.too_large) {
       return *CheckSize(file, NumberOf(state.width), NumberOf(state.height));
     }
     if (state.truncated) {
-      return ImageError(file, "truncated PNG: the file ends before the image "
-                              "data does");
+      return ImageError(file,
+                        "truncated PNG: the file ends before the image "
+                        "data does");
     }
     return ImageError(file, std::string("corrupt PNG: ") + state.message);
   }
@@ -648,8 +670,9 @@ Result<GreyImage> ReadImageFrom(Source& source, const std::string& file) {
     case Kind::kPgmRaw:
       return NetpbmReader(source, file, kind).Read();
     case Kind::kOtherNetpbm:
-      return ImageError(file, "a PPM or PAM image; not a PNG, PBM or PGM "
-                              "image (convert it to PGM or PNG)");
+      return ImageError(file,
+                        "a PPM or PAM image; not a PNG, PBM or PGM "
+                        "image (convert it to PGM or PNG)");
     case Kind::kUnknown:
       break;
   }
@@ -674,15 +697,16 @@ std::vector<Span> Spans(int pixels, int cells) {
     s.from = static_cast<double>(c) * pixels / cells;
     s.to = static_cast<double>(c + 1) * pixels / cells;
     s.first = std::clamp(static_cast<int>(std::floor(s.from)), 0, pixels - 1);
-    s.last = std::clamp(static_cast<int>(std::ceil(s.to)) - 1, s.first,
-                        pixels - 1);
+    s.last =
+        std::clamp(static_cast<int>(std::ceil(s.to)) - 1, s.first, pixels - 1);
   }
   return spans;
 }
 
 // How much of pixel `p` the span covers.
 double Cover(const Span& s, int p) {
-  return std::max(0.0, std::min(s.to, p + 1.0) - std::max(s.from, static_cast<double>(p)));
+  return std::max(
+      0.0, std::min(s.to, p + 1.0) - std::max(s.from, static_cast<double>(p)));
 }
 
 std::string Show(double value) {
@@ -705,7 +729,8 @@ int OtsuThreshold(const GreyImage& image) {
   for (uint8_t p : image.pixels) ++histogram[p];
   const double total = static_cast<double>(image.pixels.size());
   double sum = 0;
-  for (int g = 0; g < 256; ++g) sum += static_cast<double>(g) * histogram[g];
+  for (int g = 0; g < 256; ++g)
+    sum += static_cast<double>(g) * static_cast<double>(histogram[g]);
   // Classes [0, t) and [t, 255]; the between-class variance times N^2 is
   // (N * s0 - n0 * S)^2 / (n0 * n1).
   double best = -1;
@@ -715,7 +740,8 @@ int OtsuThreshold(const GreyImage& image) {
   double below_sum = 0;  // s0
   for (int t = 1; t < 256; ++t) {
     below += static_cast<double>(histogram[t - 1]);
-    below_sum += static_cast<double>(t - 1) * histogram[t - 1];
+    below_sum +=
+        static_cast<double>(t - 1) * static_cast<double>(histogram[t - 1]);
     if (below == 0 || below == total) continue;
     double difference = total * below_sum - below * sum;
     double between = difference * difference / (below * (total - below));
@@ -738,16 +764,17 @@ Result<Mask> ImageToMask(const GreyImage& image, const ImageOptions& options,
                                 " (0 fits the image in 80 columns)");
   }
   if (!(options.aspect > 0) || !std::isfinite(options.aspect)) {
-    return ImageError(file, "aspect " + Show(options.aspect) +
-                                " is not a positive number");
+    return ImageError(
+        file, "aspect " + Show(options.aspect) + " is not a positive number");
   }
-  if (options.threshold && (*options.threshold < 0 || *options.threshold > 255)) {
+  if (options.threshold &&
+      (*options.threshold < 0 || *options.threshold > 255)) {
     return ImageError(file, "threshold " + std::to_string(*options.threshold) +
                                 " is out of range 0 to 255");
   }
   if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() !=
-          static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+      image.pixels.size() != static_cast<size_t>(image.width) *
+                                 static_cast<size_t>(image.height)) {
     return ImageError(file, "image of " + std::to_string(image.width) + " x " +
                                 std::to_string(image.height) + " pixels has " +
                                 std::to_string(image.pixels.size()) +
@@ -761,9 +788,11 @@ Result<Mask> ImageToMask(const GreyImage& image, const ImageOptions& options,
     std::string rows = exact_rows < 1e9
                            ? std::to_string(std::lround(exact_rows))
                            : std::string("over a billion");
-    return ImageError(file, "mask would be " + rows + " rows tall; the limit "
-                            "is " + std::to_string(kMaxMaskHeight) +
-                            " (use fewer columns or a larger aspect)");
+    return ImageError(file, "mask would be " + rows +
+                                " rows tall; the limit "
+                                "is " +
+                                std::to_string(kMaxMaskHeight) +
+                                " (use fewer columns or a larger aspect)");
   }
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
   const int threshold =
@@ -825,7 +854,8 @@ Result<Mask> LoadMask(const std::string& path, const ImageOptions& options) {
   // kMaxMaskWidth bytes, so one byte beyond that much always shows it an
   // error; reading no further keeps endless inputs from hanging us.
   const size_t limit = static_cast<size_t>(kMaxMaskHeight) *
-                           (static_cast<size_t>(kMaxMaskWidth) + 1) + 1;
+                           (static_cast<size_t>(kMaxMaskWidth) + 1) +
+                       1;
   std::string text;
   std::array<unsigned char, 65536> buffer{};
   while (text.size() < limit) {
