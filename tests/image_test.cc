@@ -1,0 +1,606 @@
+// Tests of reading images and turning them into masks.
+#include "pictor/image.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+using namespace std::string_literals;
+using pictor::testing::MakeTempDir;
+using pictor::testing::ReadFile;
+using pictor::testing::SourcePath;
+using pictor::testing::WriteFile;
+
+std::string Fixture(const std::string& name) {
+  return SourcePath("tests/data/images/" + name);
+}
+
+// The picture drawn in every shape_* fixture, 13 x 6 pixels.
+const std::vector<std::string> kShape = {
+    "##.......####",  //
+    "###......#..#",  //
+    "####.....#..#",  //
+    "#####....####",  //
+    ".............",  //
+    "###########..",  //
+};
+
+// `rows` as Mask::ToText writes them: '#' ink, ' ' blank, no trailing
+// blanks; `inverted` swaps ink and blank.
+std::string MaskText(const std::vector<std::string>& rows,
+                     bool inverted = false) {
+  std::string text;
+  for (const std::string& row : rows) {
+    std::string line;
+    for (char c : row) line += (c == '#') != inverted ? '#' : ' ';
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + '\n';
+  }
+  return text;
+}
+
+// Expects `result` to be an error with rule "image" whose message contains
+// `words` and whose text names `file`.
+template <typename T>
+void ExpectImageError(const Result<T>& result, const std::string& file,
+                      const std::string& words,
+                      const std::string& rule = "image") {
+  ASSERT_FALSE(result) << "expected an error about \"" << words << "\"";
+  const Diagnostic& error = result.error();
+  EXPECT_EQ(error.rule, rule) << error.ToString();
+  EXPECT_EQ(error.file, file) << error.ToString();
+  EXPECT_NE(error.ToString().find(file), std::string::npos) << error.ToString();
+  EXPECT_NE(error.message.find(words), std::string::npos)
+      << "message: " << error.message << "\nexpected: " << words;
+}
+
+GreyImage Uniform(int width, int height, uint8_t grey) {
+  return GreyImage{
+      width, height,
+      std::vector<uint8_t>(static_cast<size_t>(width) * height, grey)};
+}
+
+ImageOptions Square() {
+  ImageOptions options;
+  options.aspect = 1.0;
+  return options;
+}
+
+// --------------------------------------------------------------------------
+// Reading each format
+
+struct FormatCase {
+  std::string file;
+  int ink;        // grey of the ink pixels
+  int ground;     // grey of the other pixels
+  int tolerance;  // allowed difference (colour to grey is approximate)
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.file; }
+
+class ReadFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(ReadFormatTest, ReadsPixelsAndMakesTheShape) {
+  const FormatCase& c = GetParam();
+  std::string path = Fixture(c.file);
+  Result<GreyImage> image = ReadImage(path);
+  ASSERT_TRUE(image) << image.error().ToString();
+  ASSERT_EQ(image->width, 13);
+  ASSERT_EQ(image->height, 6);
+  ASSERT_EQ(image->pixels.size(), 13u * 6u);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      int want = kShape[y][x] == '#' ? c.ink : c.ground;
+      int got = image->pixels[static_cast<size_t>(y) * 13 + x];
+      EXPECT_LE(std::abs(got - want), c.tolerance)
+          << "pixel " << x << "," << y << ": " << got << " for " << want;
+    }
+  }
+  Result<Mask> mask = LoadMask(path, Square());
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), MaskText(kShape));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ReadFormatTest,
+    ::testing::Values(
+        // RGBA (20, 40, 160) over transparent black: ground becomes white.
+        FormatCase{"shape_rgba.png", 44, 255, 3},
+        // 2-bit palette, index 0 transparent, index 1 (200, 30, 30).
+        FormatCase{"shape_palette.png", 66, 255, 3},
+        // 16-bit grey, interlaced: 0x1000 and 0xF000.
+        FormatCase{"shape_grey16_interlaced.png", 16, 240, 0},
+        // Plain PGM, maxval 1000, with comments: 100 and 900.
+        FormatCase{"shape_plain.pgm", 26, 230, 0},
+        FormatCase{"shape_raw.pgm", 30, 240, 0},
+        // Raw PGM, two bytes a sample: 5000 and 60000 of 65535.
+        FormatCase{"shape_raw16.pgm", 19, 233, 0},
+        FormatCase{"shape_plain.pbm", 0, 255, 0},
+        // Raw PBM, 13 pixels a row: rows padded to two bytes.
+        FormatCase{"shape_raw.pbm", 0, 255, 0}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) {
+      std::string name = info.param.file;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+TEST(ReadImageTest, TellsTheFormatByItsBytesNotItsName) {
+  std::string dir = MakeTempDir("image_names");
+  std::string pgm_as_png = dir + "/picture.png";
+  std::string png_as_pgm = dir + "/picture.pgm";
+  std::string png_as_txt = dir + "/mask.txt";
+  WriteFile(pgm_as_png, ReadFile(Fixture("shape_raw.pgm")));
+  WriteFile(png_as_pgm, ReadFile(Fixture("shape_rgba.png")));
+  WriteFile(png_as_txt, ReadFile(Fixture("shape_rgba.png")));
+  for (const std::string& path : {pgm_as_png, png_as_pgm}) {
+    Result<GreyImage> image = ReadImage(path);
+    ASSERT_TRUE(image) << image.error().ToString();
+    EXPECT_EQ(image->width, 13);
+  }
+  Result<Mask> mask = LoadMask(png_as_txt, Square());
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), MaskText(kShape));
+}
+
+TEST(ReadImageTest, ReadsFromAPipe) {
+  // A pipe has no size to check the header against, so the reader must
+  // notice the end of the data as it comes.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string dir = MakeTempDir("image_pipe");
+  struct Case {
+    std::string bytes;
+    std::string words;  // empty: must succeed
+  };
+  std::vector<Case> cases = {
+      {ReadFile(Fixture("shape_raw.pgm")), ""},
+      {ReadFile(Fixture("shape_plain.pbm")), ""},
+      {ReadFile(Fixture("shape_rgba.png")), ""},
+      {"P5\n16384 3000\n255\n" + std::string(100, '\0'), "truncated PGM"},
+      {"P2\n16384 3000\n255\n1 2 3", "truncated PGM"},
+      {ReadFile(Fixture("truncated.png")), "truncated PNG"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    std::string fifo = dir + "/pipe" + std::to_string(i);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&fifo, &bytes = cases[i].bytes] {
+      std::ofstream out(fifo, std::ios::binary);
+      out << bytes;
+    });
+    Result<GreyImage> image = ReadImage(fifo);
+    writer.join();
+    if (cases[i].words.empty()) {
+      ASSERT_TRUE(image) << image.error().ToString();
+      EXPECT_EQ(image->width, 13);
+      EXPECT_EQ(image->height, 6);
+    } else {
+      ExpectImageError(image, fifo, cases[i].words);
+    }
+  }
+}
+
+// --------------------------------------------------------------------------
+// Thresholds
+
+TEST(ThresholdTest, OtsuSplitsTwoGreysBetweenThem) {
+  std::string path = Fixture("two_grey.pgm");  // ink 150, ground 220
+  Result<GreyImage> image = ReadImage(path);
+  ASSERT_TRUE(image) << image.error().ToString();
+  int threshold = OtsuThreshold(*image);
+  EXPECT_GT(threshold, 150);
+  EXPECT_LE(threshold, 220);
+  EXPECT_EQ(threshold, 185);  // the middle of the values that split them
+  Result<Mask> mask = ImageToMask(*image, Square(), path);
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), MaskText(kShape));
+
+  // A fixed mid-grey threshold finds no ink in this light image.
+  ImageOptions fixed = Square();
+  fixed.threshold = 128;
+  ExpectImageError(ImageToMask(*image, fixed, path), path,
+                   "image gives no ink at threshold 128; try --invert or "
+                   "--threshold");
+  fixed.threshold = 200;
+  mask = ImageToMask(*image, fixed, path);
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), MaskText(kShape));
+}
+
+TEST(ThresholdTest, OtsuOnSyntheticHistograms) {
+  struct Case {
+    std::vector<uint8_t> pixels;
+    int low, high;  // expected range, inclusive
+  };
+  std::vector<Case> cases = {
+      {{0, 255}, 128, 128},
+      {{10, 10, 10, 200}, 11, 200},
+      {{50, 60, 70, 180, 190, 200}, 71, 180},
+      {{7, 7, 7}, 128, 128},  // one grey level
+      {{}, 128, 128},         // no pixels at all
+  };
+  for (const Case& c : cases) {
+    GreyImage image{static_cast<int>(c.pixels.size()), 1, c.pixels};
+    int t = OtsuThreshold(image);
+    EXPECT_GE(t, c.low) << ::testing::PrintToString(c.pixels);
+    EXPECT_LE(t, c.high) << ::testing::PrintToString(c.pixels);
+  }
+}
+
+TEST(ThresholdTest, InvertTakesLightInkOnADarkGround) {
+  std::string path = Fixture("light_on_dark.pgm");  // ink 230, ground 20
+  ImageOptions options = Square();
+  options.invert = true;
+  Result<Mask> mask = LoadMask(path, options);
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), MaskText(kShape));
+
+  options.invert = false;
+  mask = LoadMask(path, options);
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), MaskText(kShape, /*inverted=*/true));
+}
+
+// --------------------------------------------------------------------------
+// Mask size and averaging
+
+TEST(ImageToMaskTest, WidthAndAspectGiveTheMaskSize) {
+  struct Case {
+    int image_width, image_height, width;
+    double aspect;
+    int columns, rows;
+  };
+  const std::vector<Case> cases = {
+      {160, 100, 0, 2.0, 80, 25},      // fits 80 columns
+      {40, 30, 0, 2.0, 40, 15},        // narrower image: its own width
+      {40, 30, 20, 1.0, 20, 15},       // explicit width
+      {40, 30, 20, 2.0, 20, 8},        // 7.5 rounds to 8
+      {100, 10, 10, 2.0, 10, 1},       // 0.5 rounds to 1
+      {100, 1, 50, 2.0, 50, 1},        // at least one row
+      {10, 10, 1024, 2.0, 1024, 512},  // wider than the image
+      {13, 6, 13, 0.5, 13, 12},        // tall cells
+      {1, 1, 0, 2.0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    ImageOptions options;
+    options.width = c.width;
+    options.aspect = c.aspect;
+    GreyImage image = Uniform(c.image_width, c.image_height, 0);
+    Result<Mask> mask = ImageToMask(image, options, "black.png");
+    ASSERT_TRUE(mask) << mask.error().ToString();
+    EXPECT_EQ(mask->Width(), c.columns)
+        << c.image_width << "x" << c.image_height << " width " << c.width;
+    EXPECT_EQ(mask->Height(), c.rows)
+        << c.image_width << "x" << c.image_height << " width " << c.width;
+    EXPECT_EQ(mask->InkCells(), static_cast<long>(c.columns) * c.rows);
+  }
+}
+
+TEST(ImageToMaskTest, CellsTakeTheMeanOfTheirArea) {
+  // 2 x 2 blocks with means 0, 191.25, 63.75, 255 / 127.5, 191.25, 100,
+  // 127.5. Sampling a corner or the middle of each block would differ.
+  std::string path = Fixture("averaging.pgm");
+  ImageOptions options = Square();
+  options.width = 4;
+  options.threshold = 128;
+  Result<Mask> mask = LoadMask(path, options);
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), "# #\n# ##\n");
+  options.threshold = 127;  // the 127.5 blocks turn blank
+  mask = LoadMask(path, options);
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), "# #\n  #\n");
+  options.threshold = 192;  // the 191.25 blocks turn ink
+  mask = LoadMask(path, options);
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), "###\n####\n");
+}
+
+TEST(ImageToMaskTest, CellsWeighPixelsTheyCoverInPart) {
+  // Three pixels into two cells: the first covers pixel 0 and half of pixel
+  // 1, a mean of (0 + 127.5) / 1.5 = 85.
+  GreyImage image{3, 1, {0, 255, 255}};
+  ImageOptions options = Square();
+  options.width = 2;
+  options.threshold = 86;
+  Result<Mask> mask = ImageToMask(image, options, "three.pgm");
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), "#\n");
+  options.threshold = 85;
+  ExpectImageError(ImageToMask(image, options, "three.pgm"), "three.pgm",
+                   "no ink at threshold 85");
+
+  // Upscaling: each of the 4 x 2 cells over a 2 x 1 image is a quarter of
+  // a pixel wide and half a pixel tall.
+  GreyImage two{2, 1, {0, 255}};
+  options.width = 4;
+  options.aspect = 1.0;
+  options.threshold = 128;
+  mask = ImageToMask(two, options, "two.pgm");
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), "##\n##\n");
+}
+
+TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
+  struct Case {
+    ImageOptions options;
+    GreyImage image;
+    std::string words;
+  };
+  GreyImage black = Uniform(20, 10, 0);
+  auto with = [](int width, double aspect, std::optional<int> threshold) {
+    ImageOptions o;
+    o.width = width;
+    o.aspect = aspect;
+    o.threshold = threshold;
+    return o;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> cases = {
+      {with(-1, 2, {}), black, "mask width -1 is out of range 1 to 1024"},
+      {with(1025, 2, {}), black, "mask width 1025 is out of range 1 to 1024"},
+      {with(0, 0, {}), black, "aspect 0 is not a positive number"},
+      {with(0, -2, {}), black, "aspect -2 is not a positive number"},
+      {with(0, nan, {}), black, "is not a positive number"},
+      {with(0, inf, {}), black, "is not a positive number"},
+      {with(0, 2, -1), black, "threshold -1 is out of range 0 to 255"},
+      {with(0, 2, 256), black, "threshold 256 is out of range 0 to 255"},
+      {with(0, 2, 0), black, "no ink at threshold 0"},
+      {with(0, 2, {}), Uniform(20, 10, 255),
+       "image gives no ink at threshold 128; try --invert or --threshold"},
+      {with(0, 2, {}), GreyImage{20, 10, std::vector<uint8_t>(199)},
+       "20 x 10 pixels has 199 pixel values"},
+      {with(0, 2, {}), GreyImage{}, "0 x 0 pixels"},
+      {with(80, 2, {}), Uniform(10, 3000, 0), "mask would be 12000 rows tall"},
+      {with(80, 1e-300, {}), Uniform(10, 10, 0),
+       "rows tall; the limit is 1024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    ExpectImageError(ImageToMask(c.image, c.options, "picture.png"),
+                     "picture.png", c.words);
+  }
+  // Invert with the darkest threshold: every cell is ink.
+  ImageOptions all = with(4, 1, 0);
+  all.invert = true;
+  Result<Mask> mask = ImageToMask(Uniform(4, 4, 255), all, "white.png");
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->InkCells(), 16);
+}
+
+// --------------------------------------------------------------------------
+// Bad images
+
+struct BadCase {
+  std::string name;   // fixture, or a file written from `bytes`
+  std::string bytes;  // empty: `name` is a fixture
+  std::string words;
+  bool starts_like_image = true;  // so that LoadMask reads it as an image
+};
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
+class BadImageTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadImageTest, IsRefusedWithAClearMessage) {
+  const BadCase& c = GetParam();
+  std::string path = Fixture(c.name);
+  if (!c.bytes.empty()) {
+    path = MakeTempDir("bad_image") + "/" + c.name;
+    WriteFile(path, c.bytes);
+  }
+  ExpectImageError(ReadImage(path), path, c.words);
+  // LoadMask gives the same error for anything that starts like an image.
+  if (c.starts_like_image) {
+    ExpectImageError(LoadMask(path, ImageOptions{}), path, c.words);
+  }
+}
+
+std::string PngHeader(unsigned width, unsigned height) {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  png += std::string("\0\0\0\x0dIHDR", 8);
+  for (unsigned v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      png += static_cast<char>((v >> shift) & 0xff);
+    }
+  }
+  png += std::string("\x08\x00\x00\x00\x00", 5);
+  png += std::string(4, '\0');  // CRC, unchecked: the size is refused first
+  return png;
+}
+
+std::string CorruptPng() {
+  std::string png = ReadFile(Fixture("shape_rgba.png"));
+  size_t idat = png.find("IDAT");
+  png[idat + 8] = static_cast<char>(png[idat + 8] ^ 0x55);  // data: bad CRC
+  return png;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, BadImageTest,
+    ::testing::Values(
+        BadCase{"truncated.png", "", "truncated PNG"},
+        BadCase{"wrong_magic.png", "",
+                "looks like a GIF; not a PNG, PBM or PGM image", false},
+        BadCase{"zero_size.pgm", "", "image has zero width (0 x 6 pixels)"},
+        BadCase{"huge.pgm", "",
+                "image is 20000 x 10 pixels; the limit is 16384 pixels in "
+                "either direction"},
+        BadCase{"huge_pixels.pgm", "",
+                "image is 10000 x 10000 pixels, 100000000 in all; the limit "
+                "is 50000000 pixels"},
+        BadCase{"huge.png", "", "image is 20000 x 20000 pixels"},
+        BadCase{"truncated.pgm", "",
+                "truncated PGM: 13 x 6 pixels need 78 bytes of data; the file "
+                "has 20"},
+        BadCase{"zero_width.png", PngHeader(0, 5), "image has zero width"},
+        BadCase{"zero_height.png", PngHeader(5, 0), "image has zero height"},
+        BadCase{"wide.png", PngHeader(16385, 1), "the limit is 16384"},
+        BadCase{"too_many.png", PngHeader(10000, 6000),
+                "the limit is 50000000 pixels"},
+        BadCase{"corrupt.png", CorruptPng(), "corrupt PNG: IDAT: "},
+        BadCase{"text_mode.png", "\x89PNG\n\x1a\n\0\0\0\0"s,
+                "bad PNG signature"},
+        BadCase{"short.png", "\x89PNG\r\n"s,
+                "truncated PNG: the file ends in its signature"},
+        BadCase{"jpeg_text.jpg", "\xff\xd8\xff\xe0\0\x10JFIF"s,
+                "looks like a JPEG; not a PNG, PBM or PGM image", false},
+        BadCase{"text_mask.txt", "  ##\n ####\n", "not a PNG, PBM or PGM",
+                false},
+        BadCase{"ppm.ppm", "P6 1 1 255\n\xff\0\0"s, "PPM or PAM image"},
+        BadCase{"maxval0.pgm", "P5 2 2 0\n\0\0\0\0"s,
+                "bad PGM header: maxval 0 is out of range 1 to 65535"},
+        BadCase{"maxval_big.pgm", "P2 2 2 70000\n1 2 3 4",
+                "bad PGM header: maxval 70000 is out of range 1 to 65535"},
+        BadCase{"letters.pgm", "P2 abc 2 255\n",
+                "bad PGM header: expected the width, found 'a'"},
+        BadCase{"no_height.pgm", "P5 13", "truncated PGM header"},
+        BadCase{"no_space.pgm", "P5 2 1 255x\x01\x02",
+                "expected white space after the maxval, found 'x'"},
+        BadCase{"endless.pbm", "P4 99999999999999999999999999999 1\n",
+                "image is 999999999999999999999999... x 1 pixels"},
+        BadCase{"above_maxval.pgm", "P2 2 1 255\n10 300",
+                "sample 300 at row 1, column 2 exceeds the maxval 255"},
+        BadCase{"above_maxval_raw.pgm", "P5 2 1 100\n\x10\xc8",
+                "sample 200 at row 1, column 2 exceeds the maxval 100"},
+        BadCase{"bad_bit.pbm", "P1 2 2\n0 1\n2 0",
+                "expected 0 or 1 at row 2, column 1, found '2'"},
+        BadCase{"short_plain.pgm", "P2 3 1 255\n1 2 ",
+                "truncated PGM: the file ends after 2 of 3 pixels"},
+        BadCase{"short_raw.pbm", "P4 16 16\n\xff\xff\xff\xff",
+                "truncated PBM: 16 x 16 pixels need 32 bytes"},
+        BadCase{"few_bytes.pgm", "P2 100 100 255\n0 0 0\n",
+                "truncated PGM: 10000 pixels need at least as many bytes"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+TEST(ReadImageTest, RefusesMissingFilesAndFolders) {
+  std::string missing = Fixture("no_such_image.png");
+  ExpectImageError(ReadImage(missing), missing,
+                   "cannot open image: No such file or directory");
+  ExpectImageError(LoadMask(missing, ImageOptions{}), missing,
+                   "cannot open mask: No such file or directory", "mask");
+  std::string folder = SourcePath("tests/data/images");
+  ExpectImageError(ReadImage(folder), folder, "is a directory, not an image");
+  ExpectImageError(LoadMask(folder, ImageOptions{}), folder,
+                   "is a directory, not a mask", "mask");
+  ExpectImageError(ReadImage(""), "", "cannot open image");
+}
+
+TEST(ReadImageTest, SurvivesEveryTruncation) {
+  // Every prefix of every good fixture either reads as the whole image
+  // (plain formats may end in their last number) or is an image error.
+  for (const char* name :
+       {"shape_rgba.png", "shape_palette.png", "shape_grey16_interlaced.png",
+        "shape_plain.pgm", "shape_raw.pgm", "shape_raw16.pgm",
+        "shape_plain.pbm", "shape_raw.pbm"}) {
+    std::string bytes = ReadFile(Fixture(name));
+    std::string path = MakeTempDir("prefix") + "/" + name;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      WriteFile(path, bytes.substr(0, n));
+      Result<GreyImage> image = ReadImage(path);
+      if (image) {
+        EXPECT_EQ(image->width, 13) << name << " cut at " << n;
+        EXPECT_EQ(image->pixels.size(), 78u) << name << " cut at " << n;
+      } else {
+        EXPECT_EQ(image.error().rule, "image") << name << " cut at " << n;
+        EXPECT_EQ(image.error().file, path);
+        EXPECT_FALSE(image.error().message.empty());
+      }
+    }
+  }
+}
+
+TEST(ReadImageTest, SurvivesFlippedBytes) {
+  // Damage every byte of the small PNGs and PGMs in turn: no crash, and
+  // either a 13 x 6 image or an image error.
+  for (const char* name : {"shape_rgba.png", "shape_grey16_interlaced.png",
+                           "shape_raw.pgm", "shape_plain.pbm"}) {
+    std::string bytes = ReadFile(Fixture(name));
+    std::string path = MakeTempDir("flip") + "/" + name;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      for (int mask : {0x01, 0x80, 0xff}) {
+        std::string damaged = bytes;
+        damaged[i] = static_cast<char>(damaged[i] ^ mask);
+        WriteFile(path, damaged);
+        Result<GreyImage> image = ReadImage(path);
+        if (image) {
+          EXPECT_EQ(image->pixels.size(),
+                    static_cast<size_t>(image->width) * image->height);
+        } else {
+          EXPECT_EQ(image.error().rule, "image") << name << " byte " << i;
+        }
+      }
+    }
+  }
+}
+
+// --------------------------------------------------------------------------
+// LoadMask
+
+TEST(LoadMaskTest, ReadsTextMasks) {
+  std::string dir = MakeTempDir("load_mask");
+  struct Case {
+    std::string name, text, expected;
+  };
+  const std::vector<Case> cases = {
+      {"heart.txt", "\n ## ##\n#######\n  ###\n   #\n\n",
+       " ## ##\n#######\n  ###\n   #\n"},
+      // A "P" and a digit without white space is a drawing, not a header.
+      {"letters.txt", "P1P1\nP5\n", "####\n##\n"},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir + "/" + c.name;
+    WriteFile(path, c.text);
+    Result<Mask> mask = LoadMask(path, ImageOptions{});
+    ASSERT_TRUE(mask) << mask.error().ToString();
+    EXPECT_EQ(mask->ToText(), c.expected);
+  }
+  std::string bad = dir + "/tab.txt";
+  WriteFile(bad, "#\t#\n");
+  Result<Mask> mask = LoadMask(bad, ImageOptions{});
+  ExpectImageError(mask, bad, "tab in mask", "mask");
+  EXPECT_EQ(mask.error().line, 1);
+  EXPECT_EQ(mask.error().column, 2);
+}
+
+TEST(LoadMaskTest, StopsReadingEndlessInput) {
+  // Not an image, and endless: refused after a bounded read.
+  Result<Mask> mask = LoadMask("/dev/zero", ImageOptions{});
+  ExpectImageError(mask, "/dev/zero", "byte 0 in mask", "mask");
+}
+
+TEST(LoadMaskTest, AppliesOptionsToImages) {
+  ImageOptions options;  // width 0, aspect 2: 13 columns, 3 rows
+  Result<Mask> mask = LoadMask(Fixture("shape_raw.pbm"), options);
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->Height(), 3);
+  EXPECT_EQ(mask->Width(), 13);
+  options.threshold = 0;
+  ExpectImageError(LoadMask(Fixture("shape_raw.pbm"), options),
+                   Fixture("shape_raw.pbm"), "no ink at threshold 0");
+}
+
+}  // namespace
+}  // namespace pictor
