@@ -49,8 +49,29 @@ std::string BadText(const std::string& text, const std::string& what,
   return {};
 }
 
-std::string PaddedComment(const std::string& text, size_t pad) {
-  return std::string(pad / 2, '*') + text + std::string(pad - pad / 2, '*');
+// The leading comment's text: the words, with `pad` stars shared out
+// before and after them.
+struct CommentText {
+  std::string text;
+  size_t words = 0;
+  size_t words_length = 0;
+};
+
+CommentText PaddedComment(const std::string& words, size_t pad) {
+  return {std::string(pad / 2, '*') + words + std::string(pad - pad / 2, '*'),
+          pad / 2, words.size()};
+}
+
+ProgramParts PartsWith(const CommentText& comment, const std::string& free_text,
+                       const std::string& sizes) {
+  ProgramParts parts;
+  parts.comment = comment.text;
+  parts.comment_words = comment.words;
+  parts.comment_words_length = comment.words_length;
+  parts.free_text = free_text;
+  parts.text_size = sizes;
+  parts.picture_size = sizes;
+  return parts;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -95,8 +116,8 @@ class Generator {
       : program_(program), first_(first), second_(second) {}
 
   // The prefix rows' cost of a comment padded by `pad`, over both masks.
-  long CommentCost(const std::string& comment) const {
-    ProgramParts parts{comment, "", "", "x", "9", "9"};
+  long CommentCost(const CommentText& comment) const {
+    ProgramParts parts = PartsWith(comment, "x", "9");
     Result<Stream> stream = BuildStream(program_, parts);
     if (!stream) return std::numeric_limits<long>::max();
     // Only the prefix matters: the body starts on a line of its own.
@@ -114,11 +135,11 @@ class Generator {
 
   // Brings the shapes' codes and the buffer sizes to the fixed point for the
   // given comment and free text.
-  Attempt FixedPoint(const std::string& comment, const std::string& free_text,
+  Attempt FixedPoint(const CommentText& comment, const std::string& free_text,
                      size_t pad) const {
     Attempt at;
     ProgramParts& parts = at.parts;
-    parts = {comment, "", "", free_text, "9999", "9999"};
+    parts = PartsWith(comment, free_text, "9999");
     // The pad is shared by the shapes: codes beyond what their runs need,
     // made by splitting runs, which lengthens the text without changing
     // the pictures.
@@ -294,7 +315,7 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first,
       best_pad = pad;
     }
   }
-  comment = PaddedComment(comment, best_pad);
+  const CommentText padded = PaddedComment(comment, best_pad);
 
   // The pad of extra codes grows until the smaller mask is full: each code
   // added fills about one more cell.
@@ -306,7 +327,7 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first,
   for (int round = 0; round < 40 && (high == std::numeric_limits<size_t>::max() ||
                                      high - low > 1 || !best);
        ++round) {
-    Attempt at = generator.FixedPoint(comment, free_base, length);
+    Attempt at = generator.FixedPoint(padded, free_base, length);
     if (!at.fits) {
       if (!at.error.empty()) return Refusal(at.error);
       if (!best) {

@@ -142,7 +142,10 @@ Layout Pourer::Run() {
       while (col + stretch <= last && !mask_.Ink(row, col + stretch)) ++stretch;
       int forward = Forward(gap_ok, stretch);
       int back = Backward(line, gap_ok, false);
-      if (back > 0 && (forward < 0 || back <= forward)) {
+      // With no place for a gap within the blank stretch, the text bridges
+      // all of it.
+      int forward_cost = forward < 0 ? stretch : forward;
+      if (back > 0 && back <= forward_cost) {
         for (int i = 0; i < back; ++i) Pop(line);
         line.append(back + 1, ' ');
       } else {
@@ -162,7 +165,12 @@ Layout Pourer::Run() {
     if (!forced_end && !BreakOk(p_, o_)) {
       int forward = Forward(break_ok, static_cast<int>(n));
       int back = Backward(line, break_ok, true);
-      if (back > 0 && (forward < 0 || back <= forward)) {
+      // Running on past the mask's right edge widens the picture: only when
+      // there is no way back.
+      bool forward_fits =
+          forward >= 0 &&
+          static_cast<int>(line.size()) + forward <= mask_.Width();
+      if (back > 0 && (forward < 0 || back <= forward || !forward_fits)) {
         for (int taken = 0; taken < back;) {
           if (line.back() != ' ') ++taken;
           Pop(line);

@@ -158,7 +158,11 @@ Result<Stream> BuildStream(const ProgramText& program,
     // Boundaries inside the token.
     for (size_t o = 1; o < piece.size; ++o) {
       uint8_t& flags = stream.boundary[piece.begin + o];
-      if (piece.kind == TokenKind::kComment && o >= 2 && o + 2 <= piece.size) {
+      bool in_words = piece.role == Role::kComment &&
+                      o > 2 + parts.comment_words &&
+                      o < 2 + parts.comment_words + parts.comment_words_length;
+      if (piece.kind == TokenKind::kComment && o >= 2 && o + 2 <= piece.size &&
+          !in_words) {
         flags = kGapOk | kBreakOk;
       } else if (piece.breakable_literal) {
         flags = kLiteralBreak | (o <= piece.gap_limit ? kLiteralGap : 0);

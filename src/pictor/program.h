@@ -3,6 +3,7 @@
 #ifndef PICTOR_PROGRAM_H_
 #define PICTOR_PROGRAM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ Result<ProgramText> ParseProgram(std::string_view text,
 /// What the stored texts hold, apart from the program itself.
 struct ProgramParts {
   std::string comment;    ///< text of the leading comment, without "/*"
+  /// A stretch of `comment` (offset and length) kept whole on one line:
+  /// the words, as opposed to the padding around them.
+  size_t comment_words = 0;
+  size_t comment_words_length = 0;
   std::string first;      ///< first shape's codes (no fillers)
   std::string second;     ///< second shape's codes
   std::string free_text;

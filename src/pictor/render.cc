@@ -12,13 +12,14 @@ std::string_view Rendered::Picture() const {
 }
 
 Rendered Render(std::span<char> text, std::string_view shape,
-                size_t output_size, RenderTrace* trace) {
+                size_t output_size, RenderTrace* trace,
+                signed char counter) {
   Rendered out;
   RenderStats& stats = out.stats;
   const long size = static_cast<long>(text.size());
   long p = 0;
   bool in_string = false;
-  signed char d = 0;
+  signed char d = counter;
   auto read = [&](long at) -> char {
     if (at < 0 || at >= size) {
       stats.read_outside = true;

@@ -69,8 +69,11 @@ struct Rendered {
 /// and every in-string break overwrites one cell of `text`. Reads beyond the
 /// buffer see zeros and writes there are dropped; both are flagged.
 /// `output_size` is the size of the output buffer, for the flag only.
+/// `counter` is the run counter's value before the render: the program's
+/// counter holds the build digit until the first copy or gap code.
 Rendered Render(std::span<char> text, std::string_view shape,
-                size_t output_size, RenderTrace* trace = nullptr);
+                size_t output_size, RenderTrace* trace = nullptr,
+                signed char counter = 0);
 
 }  // namespace pictor
 

@@ -43,7 +43,8 @@ RunResult RunProgram(const StoredTexts& texts, char digit,
                                            : shape.substr(zero + 1);
   }
 
-  result.render = Render(v, shape, texts.picture_size, trace);
+  result.render = Render(v, shape, texts.picture_size, trace,
+                         static_cast<signed char>(digit));
   result.output = std::string(result.render.Picture()) + '\n';
   return result;
 }

@@ -149,6 +149,11 @@ std::optional<SourceParts> ReadSourceParts(const std::string& text,
         while (k > parts.body_begin && text_of(k) != "[") --k;
         --k;
       }
+      // A declarator in parentheses: "w(v)[N]=".
+      if (text_of(k) == ")" && k > parts.body_begin + 1 &&
+          text_of(k - 2) == "(") {
+        --k;
+      }
       if (tokens[k].kind == TokenKind::kIdentifier) {
         literal.name = std::string(text_of(k));
       }
@@ -184,10 +189,14 @@ std::string StringizedBody(const SourceParts& parts) {
 
 size_t ArraySize(const SourceParts& parts, const std::string& name) {
   for (size_t i = parts.body_begin; i + 2 < parts.body_end; ++i) {
-    if (parts.TextOf(i) != name || parts.TextOf(i + 1) != "[") continue;
+    if (parts.TextOf(i) != name) continue;
+    // "name[" or, with the declarator in parentheses, "name)[".
+    size_t open = i + 1;
+    if (parts.TextOf(open) == ")") ++open;
+    if (open >= parts.body_end || parts.TextOf(open) != "[") continue;
     size_t value = 1;
     bool any = false;
-    for (size_t j = i + 2; j < parts.body_end; ++j) {
+    for (size_t j = open + 1; j < parts.body_end; ++j) {
       std::string_view t = parts.TextOf(j);
       if (t == "]") return any ? value : 0;
       if (t == "*") continue;
