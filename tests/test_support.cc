@@ -62,14 +62,16 @@ CommandResult Run(const std::vector<std::string>& argv,
     int in = open(input_path.empty() ? "/dev/null" : input_path.c_str(),
                   O_RDONLY);
     dup2(in, 0);
+    // Standard error first: opened after a close(1), it would take
+    // descriptor 1 and become standard output again.
+    int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
     if (out_file == "-") {
       close(1);
     } else {
       int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
     }
-    int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
     for (const std::string& entry : env) putenv(strdup(entry.c_str()));
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
