@@ -1,0 +1,234 @@
+// Benchmarks of the library's stages: lex, squeeze, render, check and make,
+// on our padlock pair and on the same masks scaled up, and make against the
+// length of the program's texts.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pictor/check.h"
+#include "pictor/file_io.h"
+#include "pictor/generator.h"
+#include "pictor/lexer.h"
+#include "pictor/mask.h"
+#include "pictor/program.h"
+#include "pictor/render.h"
+#include "pictor/run.h"
+#include "pictor/source.h"
+#include "pictor/squeeze.h"
+
+namespace pictor {
+namespace {
+
+std::string Path(const std::string& relative) {
+  return std::string(PICTOR_SOURCE_DIR) + "/" + relative;
+}
+
+[[noreturn]] void Die(const std::string& what) {
+  std::fprintf(stderr, "pictor_bench: %s\n", what.c_str());
+  std::exit(2);
+}
+
+std::string Read(const std::string& relative) {
+  Result<std::string> text = ReadWholeFile(Path(relative));
+  if (!text) Die(text.error().ToString());
+  return *text;
+}
+
+const ProgramText& Program() {
+  static const ProgramText program = [] {
+    Result<ProgramText> parsed =
+        ParseProgram(Read("shapes/program.txt"), "shapes/program.txt");
+    if (!parsed) Die(parsed.error().ToString());
+    return *parsed;
+  }();
+  return program;
+}
+
+// The pair's masks, scaled `factor` times in each direction.
+const Mask& PairMask(int which, int factor) {
+  static std::map<std::pair<int, int>, Mask> masks;
+  auto key = std::pair{which, factor};
+  auto found = masks.find(key);
+  if (found != masks.end()) return found->second;
+  const char* file = which == 0 ? "shapes/first.txt" : "shapes/second.txt";
+  Result<Mask> mask = ParseMask(Read(file), file);
+  if (!mask) Die(mask.error().ToString());
+  return masks[key] = factor == 1 ? *mask : mask->Scaled(factor);
+}
+
+long PairCells(int factor) {
+  long cells = 0;
+  for (int which = 0; which < 2; ++which) {
+    const Mask& mask = PairMask(which, factor);
+    cells += static_cast<long>(mask.Width()) * mask.Height();
+  }
+  return cells;
+}
+
+// The picture source at `factor`: the committed portrait.cpp at 1, else
+// made once from the scaled masks.
+const std::string& Portrait(int factor) {
+  static std::map<int, std::string> sources;
+  auto found = sources.find(factor);
+  if (found != sources.end()) return found->second;
+  if (factor == 1) return sources[1] = Read("portrait.cpp");
+  Result<Made> made =
+      MakePictures(Program(), PairMask(0, factor), PairMask(1, factor), {});
+  if (!made) Die(made.error().ToString());
+  return sources[factor] = made->source;
+}
+
+const StoredTexts& Texts(int factor) {
+  static std::map<int, StoredTexts> texts;
+  auto found = texts.find(factor);
+  if (found != texts.end()) return found->second;
+  Diagnostics problems;
+  std::optional<SourceParts> parts =
+      ReadSourceParts(Portrait(factor), "portrait", problems);
+  if (!parts) Die("the portrait at scale " + std::to_string(factor) +
+                  " has no parts");
+  return texts[factor] = StoredTextsOf(*parts);
+}
+
+void SetSize(benchmark::State& state, int factor, size_t bytes) {
+  state.counters["scale"] = factor;
+  state.counters["cells"] = static_cast<double>(PairCells(factor));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_Lex(benchmark::State& state) {
+  const int factor = static_cast<int>(state.range(0));
+  const std::string& source = Portrait(factor);
+  for (auto _ : state) {
+    Lexed lexed = Lex(source);
+    benchmark::DoNotOptimize(lexed.tokens.data());
+  }
+  SetSize(state, factor, source.size());
+}
+
+void BM_Squeeze(benchmark::State& state) {
+  const int factor = static_cast<int>(state.range(0));
+  const StoredTexts& texts = Texts(factor);
+  const std::string joined = texts.prefix + texts.body;
+  for (auto _ : state) {
+    std::string squeezed = Squeeze(joined);
+    benchmark::DoNotOptimize(squeezed.data());
+  }
+  SetSize(state, factor, joined.size());
+}
+
+// One shape poured over the squeezed text, as the program does after its
+// squeeze; each iteration starts from a fresh copy of the text buffer,
+// since in-string breaks write into it.
+void BM_Render(benchmark::State& state) {
+  const int factor = static_cast<int>(state.range(0));
+  const int shape = static_cast<int>(state.range(1));
+  const StoredTexts& texts = Texts(factor);
+  std::vector<char> text(texts.text_size, 0);
+  std::string joined = texts.prefix + texts.body;
+  std::copy(joined.begin(), joined.end(), text.begin());
+  size_t length = SqueezeInPlace(text);
+  text[length] = ')';
+  std::string_view codes = texts.shape_template;
+  if (shape == 1) codes = codes.substr(codes.find('\0') + 1);
+  std::vector<char> work(text.size());
+  size_t written = 0;
+  for (auto _ : state) {
+    std::copy(text.begin(), text.end(), work.begin());
+    Rendered rendered = Render(work, codes, texts.picture_size);
+    written = rendered.written.size();
+    benchmark::DoNotOptimize(rendered.written.data());
+  }
+  SetSize(state, factor, written);
+}
+
+void BM_Check(benchmark::State& state) {
+  const int factor = static_cast<int>(state.range(0));
+  const std::string& source = Portrait(factor);
+  for (auto _ : state) {
+    CheckReport report = Check(source, "portrait.cpp");
+    if (!report.ok()) state.SkipWithError("the portrait fails the check");
+    benchmark::DoNotOptimize(report.violations.data());
+  }
+  SetSize(state, factor, source.size());
+}
+
+void BM_Make(benchmark::State& state) {
+  const int factor = static_cast<int>(state.range(0));
+  const Mask& first = PairMask(0, factor);
+  const Mask& second = PairMask(1, factor);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    Result<Made> made = MakePictures(Program(), first, second, {});
+    if (!made) state.SkipWithError("make failed");
+    bytes = made ? made->source.size() : 0;
+    benchmark::DoNotOptimize(bytes);
+  }
+  SetSize(state, factor, bytes);
+}
+
+// A text of `length` characters that the comment and the free text both
+// accept: letters and dashes, no "??", no slash.
+std::string Filler(const std::string& start, size_t length) {
+  std::string text = start;
+  const std::string word = "-more-of-the-same";
+  while (text.size() < length) text += word;
+  text.resize(length);
+  return text;
+}
+
+constexpr int kLengthScale = 4;
+
+// Make on the pair scaled by kLengthScale, with a longer free text or a
+// longer comment: range(0) is the length, range(1) 0 for the free text and
+// 1 for the comment.
+void BM_MakeLength(benchmark::State& state) {
+  const size_t length = static_cast<size_t>(state.range(0));
+  const bool comment = state.range(1) == 1;
+  MakeOptions options;
+  if (comment) {
+    options.comment = Filler("portrait.cpp", length);
+  } else {
+    options.free_text = Filler(kDefaultFreeText, length);
+  }
+  const Mask& first = PairMask(0, kLengthScale);
+  const Mask& second = PairMask(1, kLengthScale);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    Result<Made> made = MakePictures(Program(), first, second, options);
+    if (!made) {
+      state.SkipWithError(made.error().ToString().c_str());
+      break;
+    }
+    bytes = made->source.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["length"] = static_cast<double>(length);
+  state.counters["program"] = static_cast<double>(
+      Program().directive.size() + Program().body.size() + length);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void Scales(benchmark::internal::Benchmark* b) {
+  for (int factor : {1, 2, 4, 8}) b->Arg(factor);
+}
+
+BENCHMARK(BM_Lex)->Apply(Scales)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Squeeze)->Apply(Scales)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render)
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Check)->Apply(Scales)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Make)->Apply(Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeLength)
+    ->ArgsProduct({{1024, 2048, 4096, 8192, 16384}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pictor
+
+BENCHMARK_MAIN();
