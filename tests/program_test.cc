@@ -59,8 +59,9 @@ std::string Variant(const std::string& tmpl) {
   size_t begin = parts->At(t->first).begin;
   size_t end = parts->At(t->last).end;
   source.replace(begin, end - begin, "\"" + Escaped(tmpl) + "\"");
-  source = std::regex_replace(source, std::regex("v\\[[0-9]+\\]"), "v[20000]");
-  source = std::regex_replace(source, std::regex("b\\[[0-9]+\\]"), "b[20000]");
+  // "v[N]" or "v)[N]", and so for b.
+  source = std::regex_replace(source, std::regex("\\b([vb]\\)?)\\[[0-9]+\\]"),
+                              "$1[20000]");
   return source;
 }
 
@@ -187,6 +188,8 @@ TEST_P(ProgramMatchesModel, ForBothDigits) {
   Diagnostics ignored;
   StoredTexts texts = StoredTextsOf(*ReadSourceParts(source, "", ignored));
   ASSERT_EQ(texts.shape_template, tmpl) << "the variant stores another template";
+  ASSERT_EQ(texts.text_size, 20000u);
+  ASSERT_EQ(texts.picture_size, 20000u);
   for (char digit : {'0', '9'}) {
     std::vector<std::string> flags = {"-std=c++17", "-w"};
     if (build.unsigned_char) flags.push_back("-funsigned-char");
