@@ -81,6 +81,16 @@ std::optional<SourceParts> ReadSourceParts(const std::string& text,
     report(tokens[8].begin,
            "expected an empty comment /**/ after the parameter list");
   }
+  // A line break outside the comments ends the directive early; the search
+  // for its end below starts after them and would not see it.
+  for (size_t i = 2; i <= 8; ++i) {
+    if (tokens[i].newline_before) {
+      report(tokens[i].begin,
+             "the directive may break its line only inside its empty "
+             "comments");
+      break;
+    }
+  }
   size_t end = 9;
   while (end < tokens.size() && !tokens[end].newline_before) ++end;
   parts.directive_end = end - 1;
