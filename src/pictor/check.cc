@@ -548,13 +548,29 @@ CheckReport Checker::Run() {
   for (int k = 0; k < 2; ++k) {
     if (k == report_.own_shape) continue;
     Diagnostics other;
-    ReadSourceParts(pictures_[k], file_, other);
+    std::optional<SourceParts> rebuilt =
+        ReadSourceParts(pictures_[k], file_, other);
     for (const Diagnostic& d : other) {
       Report(text_, 0,
              std::string("in the ") + kShapeNames[k] + "-shape picture at " +
                  std::to_string(d.line) + ":" + std::to_string(d.column) +
                  ": " + d.message,
              d.rule);
+    }
+    // A build of that picture stores other blanks and seams, so its joined
+    // text can outgrow v where this file's fits.
+    const LiteralSequence* rebuilt_v =
+        rebuilt ? rebuilt->Literal("v") : nullptr;
+    if (rebuilt_v) {
+      StoredTexts stored = StoredTextsOf(*rebuilt);
+      size_t need = stored.prefix.size() + stored.body.size() + 1;
+      if (stored.text_size > 0 && need > stored.text_size) {
+        InPicture(k, rebuilt->At(rebuilt_v->first).begin,
+                  "the joined text and its zero take " + std::to_string(need) +
+                      " characters; v holds " +
+                      std::to_string(stored.text_size),
+                  "text-buffer");
+      }
     }
   }
   for (const std::string& picture : pictures_) {
