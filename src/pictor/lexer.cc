@@ -2,6 +2,7 @@
 #include "pictor/lexer.h"
 
 #include <array>
+#include <vector>
 
 namespace pictor {
 namespace {
@@ -23,6 +24,19 @@ constexpr std::array<std::string_view, 45> kPunctuators = {
     "{",    "}",   "[",   "]",   "(",   ")",   ";",  ":",  "?",  ".",  "#",
     ","};
 constexpr std::string_view kSingles = "+-*/%^&|~!=<>";
+
+// The punctuators that start with each byte, in the order of kPunctuators
+// (longest first), so that only those are tried at a position.
+const std::array<std::vector<std::string_view>, 256>& PunctuatorsByFirst() {
+  static const auto table = [] {
+    std::array<std::vector<std::string_view>, 256> by_first;
+    for (std::string_view p : kPunctuators) {
+      by_first[static_cast<unsigned char>(p[0])].push_back(p);
+    }
+    return by_first;
+  }();
+  return table;
+}
 
 bool IsEncodingPrefix(std::string_view word) {
   return word == "u8" || word == "u" || word == "U" || word == "L" ||
@@ -130,7 +144,8 @@ class Lexer {
       return true;
     }
     if (c == '"' || c == '\'') return LexQuoted(token, out, start);
-    for (std::string_view p : kPunctuators) {
+    for (std::string_view p :
+         PunctuatorsByFirst()[static_cast<unsigned char>(c)]) {
       if (s_.substr(i_, p.size()) == p) {
         token.kind = TokenKind::kPunctuator;
         i_ += p.size();
