@@ -1,0 +1,146 @@
+// The generator: it reaches the fixed point for other masks than ours,
+// refuses what cannot be stored, and says why with figures.
+#include "pictor/generator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pictor/check.h"
+#include "pictor/run.h"
+#include "pictor/source.h"
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+using testing::ReadFile;
+using testing::SourcePath;
+
+ProgramText Program() {
+  Result<ProgramText> program =
+      ParseProgram(ReadFile(SourcePath("shapes/program.txt")), "program.txt");
+  EXPECT_TRUE(program) << program.error().ToString();
+  return *program;
+}
+
+Mask MaskFile(const std::string& path) {
+  Result<Mask> mask = ParseMask(ReadFile(SourcePath(path)), path);
+  EXPECT_TRUE(mask) << mask.error().ToString();
+  return *mask;
+}
+
+Mask Filled(int width, int height) {
+  return Mask(std::vector<std::string>(height, std::string(width, '#')));
+}
+
+Mask Checkerboard(int width, int height) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < height; ++r) {
+    std::string row;
+    for (int c = 0; c < width; ++c) row += (r + c) % 2 ? ' ' : '#';
+    rows.push_back(row);
+  }
+  return Mask(rows);
+}
+
+StoredTexts TextsOf(const std::string& source) {
+  Diagnostics ignored;
+  return StoredTextsOf(*ReadSourceParts(source, "", ignored));
+}
+
+TEST(Generator, AnotherPairOfOtherSizesPrintsItselfWhenBuilt) {
+  Mask first = MaskFile("tests/data/masks/ellipse.txt");
+  Mask second = MaskFile("tests/data/masks/diamond.txt");
+  Result<Made> made = MakePictures(Program(), first, second, {});
+  ASSERT_TRUE(made) << made.error().ToString();
+  std::string second_source = made->second.picture + "\n";
+  for (const std::string* source : {&made->source, &second_source}) {
+    CheckReport report = Check(*source, "made.cpp");
+    for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
+  }
+  // The report's second picture is what the model prints for digit 9.
+  EXPECT_EQ(RunProgram(TextsOf(made->source), '9').output, second_source);
+  EXPECT_EQ(made->first.lines, 38u);  // the ellipse's rows, all filled
+  EXPECT_LE(made->first.width, static_cast<size_t>(first.Width()));
+
+  std::string dir = testing::MakeTempDir("generator_pair");
+  testing::WriteFile(dir + "/made.cpp", made->source);
+  testing::Compiler gcc = testing::Compilers().front();
+  for (char digit : {'4', '9'}) {
+    std::string binary = dir + "/made" + digit;
+    testing::CommandResult built =
+        testing::BuildProgram(gcc, dir + "/made.cpp", binary, digit,
+                              {"-std=c++11", "-Wall", "-Wextra", "-Werror"});
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(testing::Run({binary}).out,
+              digit == '9' ? second_source : made->source);
+  }
+}
+
+TEST(Generator, SameResultOnEveryRun) {
+  Mask first = MaskFile("shapes/first.txt");
+  Mask second = MaskFile("shapes/second.txt");
+  Result<Made> a = MakePictures(Program(), first, second, {});
+  Result<Made> b = MakePictures(Program(), first, second, {});
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->source, b->source);
+}
+
+TEST(Generator, TextsGivenByTheUserEndUpInThePicture) {
+  MakeOptions options;
+  options.comment = "Hello-world";
+  options.free_text = "Made-by-a-test.";
+  Result<Made> made = MakePictures(Program(), MaskFile("shapes/first.txt"),
+                                   MaskFile("shapes/second.txt"), options);
+  ASSERT_TRUE(made) << made.error().ToString();
+  StoredTexts texts = TextsOf(made->source);
+  EXPECT_NE(texts.prefix.find("Hello-world"), std::string::npos);
+  EXPECT_EQ(texts.shape_template.substr(texts.shape_template.rfind('\0') + 1),
+            "Made-by-a-test.");
+  EXPECT_TRUE(Check(made->source, "made.cpp").ok());
+}
+
+struct Refusal {
+  const char* name;
+  Mask first;
+  MakeOptions options;
+  const char* message;
+};
+
+TEST(Generator, RefusesWithReasons) {
+  auto with = [](std::string comment, std::string free_text) {
+    MakeOptions options;
+    options.comment = std::move(comment);
+    options.free_text = std::move(free_text);
+    return options;
+  };
+  Mask ours = MaskFile("shapes/first.txt");
+  const Refusal cases[] = {
+      {"too little ink", Filled(20, 5), {},
+       "the first mask cannot hold the program: 100 ink cells against"},
+      {"too little ink: the scale that would do", Filled(20, 5), {},
+       "scaling it by"},
+      {"too detailed", Checkerboard(80, 45), {}, "too detailed"},
+      {"comment closes itself", ours, with("a*/b", ""),
+       "must not open or close a comment"},
+      {"comment with a blank", ours, with("a b", ""), "holds a blank"},
+      {"comment with a quote", ours, with("a\"b", ""),
+       "must not hold a double quote"},
+      {"free text after the zero escape", ours, with("", "7up"),
+       "must not start with a digit 0 to 7"},
+      {"free text with a backslash", ours, with("", "a\\b"),
+       "must not hold a double quote or a backslash"},
+      {"free text with a trigraph", ours, with("", "what?" "?!"), "trigraph"},
+  };
+  for (const Refusal& c : cases) {
+    Result<Made> made =
+        MakePictures(Program(), c.first, MaskFile("shapes/second.txt"), c.options);
+    ASSERT_FALSE(made) << c.name;
+    EXPECT_NE(made.error().message.find(c.message), std::string::npos)
+        << c.name << ": " << made.error().message;
+  }
+}
+
+}  // namespace
+}  // namespace pictor

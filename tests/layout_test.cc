@@ -1,0 +1,171 @@
+// Pouring: the codes derived from a pour render exactly that pour, and the
+// pour keeps the language's rules wherever the mask's edges fall.
+#include "pictor/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pictor/render.h"
+#include "pictor/shape.h"
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+  return out;
+}
+
+// A stream from `text` where '|' marks a boundary that takes gaps and
+// breaks, '~' one that needs a gap or a break, '!' one that must break;
+// other boundaries take nothing, and the text between double quotes is a
+// literal that may be broken and may take gaps.
+Stream MakeStream(const std::string& marked) {
+  Stream stream;
+  std::vector<uint8_t> flags;
+  uint8_t pending = 0;
+  bool in_literal = false;
+  for (char c : marked) {
+    if (c == '|') {
+      pending |= kGapOk | kBreakOk;
+    } else if (c == '~') {
+      pending |= kGapOk | kBreakOk | kSeparate;
+    } else if (c == '!') {
+      pending |= kBreakOk | kMustBreak;
+    } else {
+      if (!stream.text.empty() && in_literal) pending |= kLiteralGap | kLiteralBreak;
+      flags.push_back(pending);
+      pending = 0;
+      stream.text += c;
+      if (c == '"') in_literal = !in_literal;
+    }
+  }
+  flags.push_back(0);
+  stream.boundary = flags;
+  return stream;
+}
+
+Mask Rows(std::vector<std::string> rows) { return Mask(std::move(rows)); }
+
+// The picture that the codes for `layout` render over `text`.
+std::string Rendered(const Layout& layout, const std::string& text) {
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.resize(text.size() + 16, 0);
+  return std::string(
+      Render(buffer, ShapeCodes(layout, false), 1 << 20).Picture());
+}
+
+struct PourCase {
+  const char* name;
+  std::string stream;
+  std::vector<std::string> mask;
+  std::vector<std::string> lines;
+};
+
+TEST(Pour, KeepsTheRulesWhereTheMasksEdgesFall) {
+  const PourCase cases[] = {
+      {"fills the ink", "ab|cd|ef", {"####", "##"}, {"abcd", "ef"}},
+      {"a blank stretch at a boundary becomes a gap", "ab|cdef",
+       {"## ####"}, {"ab cdef"}},
+      {"a blank stretch inside a token is bridged", "abcdefg",
+       {"## ####"}, {"abcdefg"}},
+      {"or the gap opens earlier when that costs no more", "a|bcdefgh",
+       {"###  ########"}, {"a    bcdefgh"}},
+      {"words that need a gap get one, inside ink too", "ab~cd",
+       {"######"}, {"ab cd"}},
+      {"the line ends at the last boundary that takes a break",
+       "abc|defgh", {"#####", "#####"}, {"abc", "defgh"}},
+      {"a line must break here", "ab!cd", {"#####", "##"}, {"ab", "cd"}},
+      {"a literal closes and reopens across lines", "x=\"abcdef\"|;",
+       {"#####", "########"}, {"x=\"a\"", "\"bcdef\";"}},
+      {"never right after the opening quote: one more character",
+       "x|=\"abcdef\"|;", {"###", "###", "########"},
+       {"x=\"\"", "\"a\"", "\"bcdef\";"}},
+      {"an empty mask row still gets a line", "ab|cd|ef",
+       {"##", "", "####"}, {"ab", "cd", "ef"}},
+  };
+  for (const PourCase& c : cases) {
+    Stream stream = MakeStream(c.stream);
+    Layout layout = Pour(stream, Rows(c.mask));
+    EXPECT_TRUE(layout.complete) << c.name;
+    EXPECT_EQ(layout.lines, c.lines) << c.name;
+    EXPECT_EQ(Rendered(layout, stream.text), Joined(layout.lines)) << c.name;
+  }
+}
+
+TEST(Pour, ReportsWhatDidNotFit) {
+  Layout layout = Pour(MakeStream("ab|cd|ef|gh"), Rows({"###"}));
+  EXPECT_FALSE(layout.complete);
+  EXPECT_EQ(layout.left_over, 6u);  // "ab" found room
+  Layout roomy = Pour(MakeStream("ab|cd"), Rows({"####", "#####"}));
+  EXPECT_TRUE(roomy.complete);
+  EXPECT_EQ(roomy.unfilled_ink, 5);
+}
+
+// Random masks over a small program's stream (squeezed: no blanks):
+// whatever the pour does, its codes must render it, and lines must end on a
+// copied character.
+TEST(Pour, CodesRenderThePourForRandomMasks) {
+  std::mt19937 random(7);
+  Stream stream = MakeStream(
+      "int~main|(|)|{|x|=|\"some_literal_text,_long_enough_to_cross_"
+      "several_lines_of_a_picture\"|;|return~x|;|}");
+  int poured = 0;
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> rows;
+    int width = 8 + static_cast<int>(random() % 20);
+    for (int r = 0; r < 30; ++r) {
+      std::string row;
+      for (int c = 0; c < width; ++c) row += random() % 4 ? '#' : ' ';
+      rows.push_back(row);
+    }
+    Layout layout = Pour(stream, Rows(rows));
+    if (!layout.complete) continue;
+    ++poured;
+    EXPECT_EQ(Rendered(layout, stream.text), Joined(layout.lines));
+    for (const std::string& line : layout.lines) {
+      ASSERT_FALSE(line.empty());
+      EXPECT_NE(line.back(), ' ');
+    }
+  }
+  EXPECT_GT(poured, 20) << "the masks should mostly hold the stream";
+}
+
+TEST(ShapeCodes, LongRunsTakeSeveralCodes) {
+  Layout layout;
+  layout.lines = {std::string(40, ' ') + std::string(60, 'x'), "y"};
+  EXPECT_EQ(ShapeCodes(layout, false),
+            std::string("~") + GapCode(6) + "[" + CopyCode(3) + "!" +
+                CopyCode(1));
+}
+
+TEST(ShapeCodes, NoOctalDigitRightAfterTheZeroEscape) {
+  Layout layout;
+  layout.lines = {std::string(15, 'x')};  // one code: '1'
+  EXPECT_EQ(ShapeCodes(layout, false), "1");
+  EXPECT_EQ(ShapeCodes(layout, true), std::string("#") + CopyCode(14));
+}
+
+TEST(ShapeCodes, PaddingSplitsRunsWithoutChangingThePicture) {
+  Layout layout;
+  layout.lines = {"  abcdef  gh", "ijkl"};
+  std::string plain = ShapeCodes(layout, false);
+  for (size_t length : {plain.size(), plain.size() + 1, plain.size() + 7}) {
+    std::string padded = PaddedShapeCodes(layout, false, length);
+    ASSERT_EQ(padded.size(), length);
+    EXPECT_EQ(padded.find("??"), std::string::npos);
+    std::vector<char> text = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h',
+                              'i', 'j', 'k', 'l', 0};
+    EXPECT_EQ(Render(text, padded, 100).Picture(), Joined(layout.lines));
+  }
+  // Every run split down to single cells: there is no further code to make.
+  EXPECT_EQ(PaddedShapeCodes(layout, false, 100), "");
+}
+
+}  // namespace
+}  // namespace pictor
