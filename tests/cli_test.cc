@@ -1,0 +1,524 @@
+// The pictor command line on bad input: each refusal is a message naming
+// the file and the problem, status 1 or 2, no crash or hang, and no output
+// file written or touched.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+using testing::BinaryPath;
+using testing::BuildProgram;
+using testing::CommandResult;
+using testing::Compiler;
+using testing::FileExists;
+using testing::MakeTempDir;
+using testing::ReadFile;
+using testing::SourcePath;
+using testing::WriteFile;
+
+std::string Bad(const std::string& name) {
+  return SourcePath("tests/data/bad/" + name);
+}
+
+std::string Shape(const std::string& name) {
+  return SourcePath("shapes/" + name + ".txt");
+}
+
+const std::string& Portrait() {
+  static const std::string text = ReadFile(SourcePath("portrait.cpp"));
+  return text;
+}
+
+// Runs pictor with `args` under a generous hang guard: a hang ends as
+// timeout's status 124, a crash as 128 plus the signal.
+CommandResult Pictor(const std::vector<std::string>& args,
+                     const std::string& output_path = "") {
+  std::vector<std::string> argv = {"timeout", "-k", "5", "60",
+                                   BinaryPath("pictor")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return testing::Run(argv, output_path);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::set<std::string> FilesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// What a refusal must look like.
+struct Refusal {
+  int status = 1;
+  std::string file;     ///< the file the message names
+  std::string problem;  ///< words of the message
+  /// Where: "" for the file as a whole or any place, "*" for some
+  /// line:column, or the exact "line:column".
+  std::string place = "";
+};
+
+// True when `line` is "FILE: error: ..." or "FILE:L:C: error: ..." for
+// `file`, alone or among the files that make names ("FIRST, SECOND").
+bool NamesFile(const std::string& line, const std::string& file) {
+  size_t error = line.find(": error: ");
+  if (error == std::string::npos) return false;
+  std::string named = line.substr(0, error) + ", ";
+  for (size_t start = 0, end;
+       (end = named.find(", ", start)) != std::string::npos; start = end + 2) {
+    std::string one = named.substr(start, end - start);
+    if (one == file || one.rfind(file + ":", 0) == 0) return true;
+  }
+  return false;
+}
+
+// True when `line` starts "FILE:L:C: error: ", with `place` "L:C" or, for
+// "*", any numbers.
+bool PlacedAt(const std::string& line, const std::string& file,
+              const std::string& place) {
+  if (line.rfind(file + ":", 0) != 0) return false;
+  std::string rest = line.substr(file.size() + 1);
+  if (place != "*") return rest.rfind(place + ": error: ", 0) == 0;
+  static const std::regex kPlace(R"(^\d+:\d+: error: )");
+  return std::regex_search(rest, kPlace);
+}
+
+// Checks that `r` ended normally with `want.status`, that its standard
+// error is whole lines, the last naming the file, and that a line names the
+// problem in `want.file` at `want.place`.
+void ExpectRefusal(const CommandResult& r, const Refusal& want) {
+  ASSERT_EQ(r.signal, 0) << "killed by signal " << r.signal;
+  ASSERT_NE(r.status, 124) << "hung";
+  EXPECT_EQ(r.status, want.status) << r.err;
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.back(), '\n') << "the message ends mid-line";
+  std::vector<std::string> lines = Lines(r.err);
+  EXPECT_TRUE(NamesFile(lines.back(), want.file))
+      << "last line: " << lines.back();
+  bool found = false;
+  for (const std::string& line : lines) {
+    if (line.find(want.problem) == std::string::npos) continue;
+    found = true;
+    EXPECT_TRUE(NamesFile(line, want.file)) << line;
+    if (!want.place.empty()) {
+      EXPECT_TRUE(PlacedAt(line, want.file, want.place))
+          << line << "\nwanted at " << want.place;
+    }
+  }
+  EXPECT_TRUE(found) << "no line says '" << want.problem << "':\n" << r.err;
+}
+
+// --- Sources for check and render ----------------------------------------
+
+struct SourceCase {
+  std::string what;
+  std::string path;
+  Refusal check;
+  Refusal render;  ///< status 0: render prints `render_output`
+  std::string render_output = "";
+};
+
+// "line:column" of byte `offset` in `text`.
+std::string PlaceText(const std::string& text, size_t offset) {
+  size_t start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+  start = start == std::string::npos || offset == 0 ? 0 : start + 1;
+  long line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
+  return std::to_string(line) + ":" + std::to_string(offset - start + 1);
+}
+
+// Variants of portrait.cpp, written into `dir`.
+
+// Cut in half, right after the opening quote of the literal that starts the
+// middle line, so that the cut always falls inside a literal; `place` is
+// that quote's.
+std::string Truncated(const std::string& dir, std::string* place) {
+  const std::string& text = Portrait();
+  size_t quote = text.find('"', text.rfind('\n', text.size() / 2) + 1);
+  EXPECT_NE(quote, std::string::npos);
+  *place = PlaceText(text, quote);
+  WriteFile(dir + "/truncated.cpp", text.substr(0, quote + 1));
+  return dir + "/truncated.cpp";
+}
+
+std::string WithCrlf(const std::string& dir) {
+  std::string text;
+  for (char c : Portrait()) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  WriteFile(dir + "/crlf.cpp", text);
+  return dir + "/crlf.cpp";
+}
+
+// portrait.cpp with its first run of eight spaces made a tab at `place`.
+std::string WithTab(const std::string& dir, std::string* place) {
+  std::string text = Portrait();
+  size_t at = text.find("        ");
+  EXPECT_NE(at, std::string::npos);
+  text.replace(at, 8, "\t");
+  *place = PlaceText(text, at);
+  WriteFile(dir + "/tab.cpp", text);
+  return dir + "/tab.cpp";
+}
+
+TEST(BadSource, CheckAndRenderRefuseWithAMessageNamingTheFile) {
+  std::string dir = MakeTempDir("cli_sources");
+  std::filesystem::create_directory(dir + "/folder.cpp");
+  std::string cut_place, tab_place;
+  std::string truncated = Truncated(dir, &cut_place);
+  std::string crlf = WithCrlf(dir);
+  std::string tab = WithTab(dir, &tab_place);
+  const std::string missing = dir + "/missing.cpp";
+  const std::string folder = dir + "/folder.cpp";
+  const std::string empty = Bad("empty.cpp");
+  const std::string nul = Bad("nul_bytes.cpp");
+  const std::string comment = Bad("unterminated_comment.cpp");
+  const std::string literal = Bad("unterminated_literal.cpp");
+  const std::string non_ascii = Bad("non_ascii.cpp");
+  const std::string no_file = "cannot open: No such file or directory";
+  const Refusal prints = {0, "", "", ""};
+  const std::vector<SourceCase> cases = {
+      {"missing", missing, {2, missing, no_file}, {2, missing, no_file}},
+      {"a directory",
+       folder,
+       {2, folder, "is a directory"},
+       {2, folder, "is a directory"}},
+      {"empty",
+       empty,
+       {1, empty, "must open with a /* comment */", "1:1"},
+       {1, empty, "must open with a /* comment */", "1:1"}},
+      {"NUL and binary bytes",
+       nul,
+       {1, nul, "a NUL byte", "*"},
+       {1, nul, "expected an empty comment", "2:8"}},
+      {"cut in half",
+       truncated,
+       {1, truncated, "unterminated string literal", cut_place},
+       {1, truncated, "unterminated string literal", cut_place}},
+      {"unterminated comment",
+       comment,
+       {1, comment, "unterminated comment", "3:25"},
+       {1, comment, "unterminated comment", "3:25"}},
+      {"unterminated literal",
+       literal,
+       {1, literal, "unterminated string literal", "3:10"},
+       {1, literal, "unterminated string literal", "3:10"}},
+      {"non-ASCII bytes",
+       non_ascii,
+       {1, non_ascii, "byte 195", "3:32"},
+       {1, non_ascii, "nothing may follow the ')'", "3:26"}},
+      // A compiler takes a carriage return or a tab for a blank, so render
+      // (which shows what a build prints) prints the picture: see
+      // RenderAgreesWithTheBuild below.
+      {"CRLF line ends",
+       crlf,
+       {1, crlf, "a carriage return (CRLF line ends?)", "*"},
+       prints,
+       Portrait()},
+      {"a tab", tab, {1, tab, "a tab", tab_place}, prints, Portrait()},
+  };
+  for (const SourceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandResult checked = Pictor({"check", c.path});
+    ExpectRefusal(checked, c.check);
+    EXPECT_EQ(checked.out, "") << "check printed figures";
+    CommandResult rendered = Pictor({"render", c.path});
+    if (c.render.status == 0) {
+      EXPECT_EQ(rendered.status, 0) << rendered.err;
+      EXPECT_EQ(rendered.out, c.render_output);
+      continue;
+    }
+    ExpectRefusal(rendered, c.render);
+    EXPECT_EQ(rendered.out, "") << "render printed a picture";
+  }
+}
+
+// What render prints for blanks that check refuses is what the build prints.
+TEST(BadSource, RenderAgreesWithTheBuild) {
+  std::vector<Compiler> compilers = testing::Compilers();
+  ASSERT_FALSE(compilers.empty());
+  std::string dir = MakeTempDir("cli_blanks");
+  std::string place;
+  for (const std::string& source : {WithCrlf(dir), WithTab(dir, &place)}) {
+    SCOPED_TRACE(source);
+    for (char digit : {'0', '9'}) {
+      std::string binary = source + ".bin";
+      CommandResult built = BuildProgram(compilers[0], source, binary, digit);
+      ASSERT_EQ(built.status, 0) << built.err;
+      CommandResult ran = testing::Run({binary});
+      EXPECT_EQ(ran.status, 0);
+      CommandResult rendered =
+          Pictor({"render", source, "--digit", std::string(1, digit)});
+      EXPECT_EQ(rendered.status, 0) << rendered.err;
+      EXPECT_EQ(rendered.out, ran.out) << "digit " << digit;
+    }
+  }
+}
+
+// chmod 000 stops everyone but root: there the case cannot be made.
+TEST(BadSource, Unreadable) {
+  std::string dir = MakeTempDir("cli_unreadable");
+  std::string path = dir + "/unreadable.cpp";
+  WriteFile(path, Portrait());
+  chmod(path.c_str(), 0);
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    close(fd);
+    GTEST_SKIP() << "running as root: chmod 000 does not stop reading";
+  }
+  for (const char* command : {"check", "render"}) {
+    SCOPED_TRACE(command);
+    CommandResult r = Pictor({command, path});
+    ExpectRefusal(r, {2, path, "cannot open: Permission denied"});
+    EXPECT_EQ(r.out, "");
+  }
+  std::string out = dir + "/out.cpp";
+  WriteFile(out, "old\n");
+  CommandResult made = Pictor({"make", path, Shape("second"), "-o", out});
+  ExpectRefusal(made, {1, path, "Permission denied"});
+  EXPECT_EQ(ReadFile(out), "old\n");
+}
+
+// About 50 MB: portrait.cpp over and over. Lexing and checking all of it
+// must finish; the guard only catches a hang (speed and memory are the
+// benchmarks' business).
+TEST(BadSource, VeryLargeFileFinishes) {
+  std::string dir = MakeTempDir("cli_large");
+  std::string path = dir + "/large.cpp";
+  {
+    std::string text;
+    text.reserve(50'000'000 + Portrait().size());
+    while (text.size() < 50'000'000) text += Portrait();
+    WriteFile(path, text);
+  }
+  CommandResult checked = Pictor({"check", path});
+  ExpectRefusal(checked,
+                {1, path, "nothing may follow the ')' that closes", "*"});
+  EXPECT_EQ(checked.out, "");
+  // render shows what the first copy, a whole portrait, prints.
+  CommandResult rendered = Pictor({"render", path});
+  ASSERT_EQ(rendered.signal, 0);
+  EXPECT_EQ(rendered.status, 0) << rendered.err;
+  EXPECT_EQ(rendered.out, Portrait());
+  std::filesystem::remove_all(dir);
+}
+
+// --- Masks for make ------------------------------------------------------
+
+struct MaskCase {
+  std::string what;
+  std::string first;
+  std::string second;
+  Refusal refusal;
+};
+
+TEST(BadMask, MakeRefusesAndLeavesTheOutputAsItWas) {
+  std::string dir = MakeTempDir("cli_masks");
+  std::filesystem::create_directory(dir + "/folder.txt");
+  const std::string missing = dir + "/missing.txt";
+  const std::string second = Shape("second");
+  const std::vector<MaskCase> cases = {
+      {"missing",
+       missing,
+       second,
+       {1, missing, "cannot open mask: No such file or directory"}},
+      {"a directory",
+       dir + "/folder.txt",
+       second,
+       {1, dir + "/folder.txt", "is a directory"}},
+      {"empty",
+       Bad("empty.txt"),
+       second,
+       {1, Bad("empty.txt"), "mask is empty"}},
+      {"no ink",
+       Bad("no_ink.txt"),
+       second,
+       {1, Bad("no_ink.txt"), "mask has no ink"}},
+      {"one row",
+       Bad("one_row.txt"),
+       second,
+       {1, Bad("one_row.txt"), "the first mask cannot hold the program"}},
+      {"wider than the limit",
+       Bad("wide.txt"),
+       second,
+       {1, Bad("wide.txt"), "1025 columns wide; the limit is 1024", "2:1025"}},
+      {"a tab",
+       Bad("tab.txt"),
+       second,
+       {1, Bad("tab.txt"), "tab in mask", "2:4"}},
+      {"a tab in the second",
+       Shape("first"),
+       Bad("tab.txt"),
+       {1, Bad("tab.txt"), "tab in mask", "2:4"}},
+      {"CR line ends",
+       Bad("cr.txt"),
+       second,
+       {1, Bad("cr.txt"), "carriage return in mask", "1:5"}},
+      {"non-ASCII",
+       Bad("non_ascii.txt"),
+       second,
+       {1, Bad("non_ascii.txt"), "byte 226 in mask", "2:2"}},
+      {"NUL",
+       Bad("nul.txt"),
+       second,
+       {1, Bad("nul.txt"), "byte 0 in mask", "2:3"}},
+      {"too little ink",
+       Bad("small_20x5.txt"),
+       second,
+       {1, Bad("small_20x5.txt"),
+        "the first mask cannot hold the program: 100 ink cells"}},
+      {"too little ink in the second",
+       Shape("first"),
+       Bad("small_20x5.txt"),
+       {1, Bad("small_20x5.txt"),
+        "the second mask cannot hold the program: 100 ink cells"}},
+      {"too detailed",
+       Bad("checkerboard_80x45.txt"),
+       second,
+       {1, Bad("checkerboard_80x45.txt"), "it is too detailed"}},
+  };
+  const std::string out = dir + "/out.cpp";
+  const std::string old = "// an older picture\n";
+  WriteFile(out, old);
+  const std::set<std::string> before = FilesIn(dir);
+  for (const MaskCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandResult r = Pictor({"make", c.first, c.second, "-o", out});
+    ExpectRefusal(r, c.refusal);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadFile(out), old);
+    EXPECT_EQ(FilesIn(dir), before) << "a file was left beside OUT";
+    // Without -o nothing reaches standard output either.
+    CommandResult to_stdout = Pictor({"make", c.first, c.second});
+    EXPECT_EQ(to_stdout.status, c.refusal.status);
+    EXPECT_EQ(to_stdout.out, "");
+  }
+}
+
+// --- Output for make -o ---------------------------------------------------
+
+// A character device like /dev/full, private to this test when we may make
+// one; the real /dev/full otherwise.
+std::string FullDevice(const std::string& dir) {
+  std::string path = dir + "/full";
+  if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return path;
+  return "/dev/full";
+}
+
+struct OutputCase {
+  std::string what;
+  std::string out;
+  Refusal refusal;
+};
+
+TEST(BadOutput, MakeRefusesAndWritesNothing) {
+  std::string dir = MakeTempDir("cli_output");
+  std::string first = dir + "/first.txt";
+  std::string second = dir + "/second.txt";
+  WriteFile(first, ReadFile(Shape("first")));
+  WriteFile(second, ReadFile(Shape("second")));
+  std::string linked = dir + "/linked.txt";
+  std::filesystem::create_hard_link(second, linked);
+  std::filesystem::create_directory(dir + "/folder");
+  std::string full = FullDevice(dir);
+  const std::vector<OutputCase> cases = {
+      {"under a missing folder",
+       dir + "/missing/out.cpp",
+       {2, dir + "/missing/out.cpp",
+        "cannot create a file beside it: No such file or directory"}},
+      {"in /proc",
+       "/proc/pictor_out.cpp",
+       {2, "/proc/pictor_out.cpp", "cannot create a file beside it"}},
+      {"in /sys",
+       "/sys/pictor_out.cpp",
+       {2, "/sys/pictor_out.cpp", "cannot create a file beside it"}},
+      {"a folder", dir + "/folder", {2, dir + "/folder", "is a directory"}},
+      {"the first mask",
+       first,
+       {2, first, "the output would overwrite the input mask"}},
+      {"the second mask by another name",
+       linked,
+       {2, linked, "the output would overwrite the input mask"}},
+      {"a full device",
+       full,
+       {2, full, "cannot write: No space left on device"}},
+  };
+  const std::set<std::string> before = FilesIn(dir);
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandResult r = Pictor({"make", first, second, "-o", c.out});
+    ExpectRefusal(r, c.refusal);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(FilesIn(dir), before) << "a file was left behind";
+    EXPECT_EQ(ReadFile(first), ReadFile(Shape("first")));
+    EXPECT_EQ(ReadFile(second), ReadFile(Shape("second")));
+  }
+  EXPECT_FALSE(FileExists("/proc/pictor_out.cpp"));
+  EXPECT_FALSE(FileExists("/sys/pictor_out.cpp"));
+  struct stat device;
+  ASSERT_EQ(stat(full.c_str(), &device), 0);
+  EXPECT_TRUE(S_ISCHR(device.st_mode)) << full << " was replaced";
+}
+
+// A folder that its owner cannot write to; root writes there all the same.
+TEST(BadOutput, ReadOnlyFolder) {
+  std::string dir = MakeTempDir("cli_read_only");
+  std::string out = dir + "/out.cpp";
+  chmod(dir.c_str(), 0555);
+  if (access(dir.c_str(), W_OK) == 0) {
+    chmod(dir.c_str(), 0755);
+    GTEST_SKIP() << "running as root: a read-only folder stays writable";
+  }
+  CommandResult r =
+      Pictor({"make", Shape("first"), Shape("second"), "-o", out});
+  chmod(dir.c_str(), 0755);
+  ExpectRefusal(r,
+                {2, out, "cannot create a file beside it: Permission denied"});
+  EXPECT_TRUE(FilesIn(dir).empty());
+}
+
+// Standard output that cannot be written is an I/O error too.
+TEST(BadOutput, StandardOutputFullOrClosed) {
+  struct Command {
+    std::string what;
+    std::vector<std::string> args;
+  };
+  const std::vector<Command> commands = {
+      {"check", {"check", SourcePath("portrait.cpp")}},
+      {"render", {"render", SourcePath("portrait.cpp")}},
+      {"make", {"make", Shape("first"), Shape("second")}},
+      {"mask", {"mask", Shape("first")}},
+  };
+  std::string dir = MakeTempDir("cli_stdout");
+  std::string full = FullDevice(dir);
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.what);
+    ExpectRefusal(Pictor(c.args, full),
+                  {2, "<standard output>", "No space left on device"});
+    ExpectRefusal(Pictor(c.args, "-"),
+                  {2, "<standard output>", "cannot write"});
+  }
+}
+
+}  // namespace
+}  // namespace pictor

@@ -1,0 +1,4 @@
+/* portrait */
+#define/**/C(c)/**/char*o=(char*)#c;c
+C(char*t="no end;
+int main(){return 0;})
