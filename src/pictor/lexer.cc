@@ -50,26 +50,29 @@ class Lexer {
 
   Lexed Run() {
     Lexed out;
+    Token token;
+    while (Next(token, out)) out.tokens.push_back(token);
+    return out;
+  }
+
+  // Lexes the token after the blanks from here into `token`; false at the
+  // end of the source, or on an error, which `out` then holds.
+  bool Next(Token& token, Lexed& out) {
     bool space = false;
     bool newline = false;
-    while (i_ < s_.size()) {
-      char c = s_[i_];
-      if (IsBlank(c)) {
-        space = true;
-        if (c == '\n') newline = true;
-        ++i_;
-        continue;
-      }
-      Token token;
-      token.begin = i_;
-      token.space_before = space;
-      token.newline_before = newline;
-      if (!LexOne(token, out)) return out;
-      token.end = i_;
-      out.tokens.push_back(token);
-      space = newline = false;
+    while (i_ < s_.size() && IsBlank(s_[i_])) {
+      space = true;
+      if (s_[i_] == '\n') newline = true;
+      ++i_;
     }
-    return out;
+    if (i_ >= s_.size()) return false;
+    token = Token();
+    token.begin = i_;
+    token.space_before = space;
+    token.newline_before = newline;
+    if (!LexOne(token, out)) return false;
+    token.end = i_;
+    return true;
   }
 
  private:
@@ -190,10 +193,17 @@ int HexValue(char c) {
 Lexed Lex(std::string_view source) { return Lexer(source).Run(); }
 
 bool CanTouch(std::string_view a, std::string_view b) {
-  std::string joined = std::string(a) + std::string(b);
-  Lexed lexed = Lex(joined);
-  return lexed.ok() && lexed.tokens.size() == 2 &&
-         lexed.tokens[0].end == a.size();
+  std::string joined;
+  joined.reserve(a.size() + b.size());
+  joined.append(a).append(b);
+  // Token by token, stopping as soon as the answer is known: no token list
+  // is built, since the generator asks this for every pair of tokens.
+  Lexer lexer(joined);
+  Lexed errors;
+  Token token;
+  if (!lexer.Next(token, errors) || token.end != a.size()) return false;
+  if (!lexer.Next(token, errors)) return false;
+  return !lexer.Next(token, errors) && errors.ok();
 }
 
 std::string_view StringContent(std::string_view literal) {
