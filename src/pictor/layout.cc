@@ -9,10 +9,6 @@
 namespace pictor {
 namespace {
 
-bool HasChar(const std::string& line) {
-  return line.find_first_not_of(' ') != std::string::npos;
-}
-
 // A pour in progress. It follows the renderer: `text_` changes at every
 // in-string break exactly as the program's text buffer does, and `o_` is
 // the renderer's in-string flag.
@@ -46,11 +42,13 @@ class Pourer {
     char c = text_[p_++];
     if (c == '"') o_ = !o_;
     line += c;
+    ++chars_;
   }
   void Pop(std::string& line) {
     char c = line.back();
     line.pop_back();
     if (c == ' ') return;
+    --chars_;
     --p_;
     if (text_[p_] == '"') o_ = !o_;
   }
@@ -73,14 +71,12 @@ class Pourer {
     bool o = o_;
     size_t p = p_;
     int taken = 0;
-    size_t chars = std::count_if(line.begin(), line.end(),
-                                 [](char c) { return c != ' '; });
     for (size_t i = line.size(); i-- > 0;) {
       if (line[i] == ' ') {
         if (!cross_gaps) return -1;
         continue;
       }
-      if (static_cast<size_t>(taken) + 1 >= chars) return -1;
+      if (static_cast<size_t>(taken) + 1 >= chars_) return -1;
       --p;
       ++taken;
       if (text_[p] == '"') o = !o;
@@ -94,6 +90,10 @@ class Pourer {
   std::string text_;
   size_t p_ = 0;
   bool o_ = false;
+  // Characters other than spaces on the line being poured, kept by Place
+  // and Pop: asking the line itself at every cell made a row's cost grow
+  // with the square of its width.
+  size_t chars_ = 0;
 };
 
 Layout Pourer::Run() {
@@ -107,10 +107,11 @@ Layout Pourer::Run() {
     int last = mask_.Width() - 1;
     while (last >= 0 && !mask_.Ink(row, last)) --last;
     std::string line;
+    chars_ = 0;
     bool forced_end = false;
     for (int col = 0; col <= last && p_ < n; ++col) {
       bool ink = mask_.Ink(row, col);
-      if (!HasChar(line)) {
+      if (chars_ == 0) {
         if (ink) {
           Place(line);
         } else {
@@ -157,7 +158,7 @@ Layout Pourer::Run() {
       break;
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!HasChar(line)) {
+    if (chars_ == 0) {
       // Every line holds a character, even where the mask has none.
       line.assign(first_col, ' ');
       Place(line);
