@@ -13,12 +13,6 @@ Mask::Mask(std::vector<std::string> rows) : rows_(std::move(rows)) {
   }
 }
 
-bool Mask::Ink(int row, int column) const {
-  if (row < 0 || row >= Height() || column < 0) return false;
-  const std::string& r = rows_[row];
-  return column < static_cast<int>(r.size()) && r[column] == '#';
-}
-
 long Mask::InkCells() const {
   long cells = 0;
   for (const std::string& row : rows_) {

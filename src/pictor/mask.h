@@ -24,7 +24,11 @@ class Mask {
 
   int Height() const { return static_cast<int>(rows_.size()); }
   int Width() const { return width_; }
-  bool Ink(int row, int column) const;
+  bool Ink(int row, int column) const {
+    if (row < 0 || row >= Height() || column < 0) return false;
+    const std::string& r = rows_[row];
+    return column < static_cast<int>(r.size()) && r[column] == '#';
+  }
   /// Number of ink cells.
   long InkCells() const;
   /// The mask as text: "#" for ink, space for blank, rows without trailing
