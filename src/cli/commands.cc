@@ -1,6 +1,8 @@
 // The pictor commands: check, make, render, mask.
 #include "cli/commands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +24,9 @@ constexpr int kOk = 0;
 constexpr int kViolations = 1;
 constexpr int kUsage = 2;
 
+// Widest picture that --fit tries: a standard terminal.
+constexpr int kFitColumns = 80;
+
 constexpr char kUsageText[] =
     "usage: pictor COMMAND [ARGS]\n"
     "\n"
@@ -41,6 +46,9 @@ constexpr char kUsageText[] =
     "      --program FILE       the unshaped program (default: built in)\n"
     "      --width N, --aspect A, --threshold T, --invert\n"
     "                           how images become masks\n"
+    "      --fit                size both masks to the smallest width (up to\n"
+    "                           --width, default 80) whose ink holds the\n"
+    "                           program within 1% of the masks\n"
     "  render FILE [--digit N]  print what FILE, built with build digit N\n"
     "                           (default 0), prints\n"
     "      --mask MASK          mark the cells that differ from MASK\n"
@@ -137,6 +145,7 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   std::string program_file;
   MakeOptions options;
   MaskFlags flags;
+  bool fit = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string error;
@@ -155,6 +164,8 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       }
     } else if (arg == "--program") {
       if (!value(program_file)) return Usage(err, "--program needs a file");
+    } else if (arg == "--fit") {
+      fit = true;
     } else if (flags.Parse(args, i, error)) {
       if (!error.empty()) return Usage(err, error);
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
@@ -192,16 +203,90 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     err << program.error().ToString() << "\n";
     return kUsage;
   }
-  Mask loaded[2];
+  MaskSource sources[2];
   for (int k = 0; k < 2; ++k) {
-    Result<Mask> mask = LoadMask(masks[k], flags.image);
-    if (!mask) {
-      err << mask.error().ToString() << "\n";
-      return mask.error().rule == "io" ? kUsage : kViolations;
+    Result<MaskSource> source = LoadMaskSource(masks[k]);
+    if (!source) {
+      err << source.error().ToString() << "\n";
+      return source.error().rule == "io" ? kUsage : kViolations;
     }
-    loaded[k] = *mask;
+    sources[k] = std::move(*source);
   }
-  Result<Made> made = MakePictures(*program, loaded[0], loaded[1], options);
+  Mask loaded[2];
+  // Both masks at `widths` columns (0: as given), and the pictures made
+  // from them.
+  auto attempt = [&](const int (&widths)[2]) -> Result<Made> {
+    for (int k = 0; k < 2; ++k) {
+      ImageOptions sized = flags.image;
+      if (widths[k] > 0) sized.width = widths[k];
+      Result<Mask> mask = MaskAt(sources[k], sized);
+      if (!mask) return mask.error();
+      loaded[k] = *mask;
+    }
+    return MakePictures(*program, loaded[0], loaded[1], options);
+  };
+  Result<Made> made = attempt({0, 0});
+  if (fit) {
+    // Each mask is sized for the same amount of ink, since both pictures
+    // hold the same text; the amount is the least that holds the program
+    // with both pictures within 1% of their masks (or as close as that
+    // gets), so that the pictures are as small as they can be.
+    int limit = flags.image.width > 0 ? flags.image.width : kFitColumns;
+    long ink_at_limit[2];
+    for (int k = 0; k < 2; ++k) {
+      ImageOptions sized = flags.image;
+      sized.width = limit;
+      Result<Mask> mask = MaskAt(sources[k], sized);
+      if (!mask) {
+        err << mask.error().ToString() << "\n";
+        return kViolations;
+      }
+      ink_at_limit[k] = std::max(1L, mask->InkCells());
+    }
+    auto widths_for = [&](long ink, int (&widths)[2]) {
+      for (int k = 0; k < 2; ++k) {
+        double scale = std::sqrt(static_cast<double>(ink) / ink_at_limit[k]);
+        widths[k] = std::clamp(static_cast<int>(std::lround(limit * scale)), 8,
+                               limit);
+      }
+    };
+    auto worst = [](const Made& m) {
+      return std::max(
+          static_cast<double>(m.first.mismatches) / m.first.mask_cells,
+          static_cast<double>(m.second.mismatches) / m.second.mask_cells);
+    };
+    long low = 200;
+    long high = std::min(ink_at_limit[0], ink_at_limit[1]);
+    int widths[2];
+    widths_for(high, widths);
+    made = attempt(widths);
+    while (made && high - low > high / 100) {
+      long middle = low + (high - low) / 2;
+      widths_for(middle, widths);
+      if (Result<Made> smaller = attempt(widths)) {
+        high = middle;
+      } else {
+        low = middle;
+      }
+    }
+    if (made) {
+      int best[2];
+      widths_for(high, best);
+      made = attempt(best);
+      double best_worst = made ? worst(*made) : 1.0;
+      for (int step = 1; step <= 12 && best_worst > 0.01; ++step) {
+        widths_for(high + high * step / 50, widths);
+        Result<Made> wider = attempt(widths);
+        if (wider && worst(*wider) < best_worst) {
+          best_worst = worst(*wider);
+          best[0] = widths[0];
+          best[1] = widths[1];
+        }
+      }
+      made = attempt(best);
+      err << "fitted to " << best[0] << " and " << best[1] << " columns\n";
+    }
+  }
   if (!made) {
     Diagnostic d = made.error();
     if (d.file.empty()) d.file = masks[0] + ", " + masks[1];

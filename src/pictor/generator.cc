@@ -288,8 +288,14 @@ std::string TooSmall(const Attempt& at, const Mask& mask, const char* which) {
 
 }  // namespace
 
-Result<Made> MakePictures(const ProgramText& program, const Mask& first,
-                          const Mask& second, const MakeOptions& options) {
+Result<Made> MakePictures(const ProgramText& program, const Mask& first_mask,
+                          const Mask& second_mask, const MakeOptions& options) {
+  // Blank rows above or below the ink would make lines of their own.
+  const Mask first = first_mask.Trimmed();
+  const Mask second = second_mask.Trimmed();
+  if (first.Height() == 0 || second.Height() == 0) {
+    return Refusal("a mask has no ink");
+  }
   std::string comment = options.comment.empty() ? program.comment
                                                 : options.comment;
   std::string free_base =

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -841,11 +842,26 @@ Result<Mask> ImageToMask(const GreyImage& image, const ImageOptions& options,
   return Mask(std::move(text));
 }
 
+// A name that says image: such a file is read as one even when its first
+// bytes say otherwise, so that a damaged image gets an image's error.
+bool HasImageName(const std::string& path) {
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) {
+    return false;
+  }
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "png" || ext == "pbm" || ext == "pgm" || ext == "ppm" ||
+         ext == "pnm" || ext == "jpg" || ext == "jpeg" || ext == "gif" ||
+         ext == "webp" || ext == "bmp";
+}
+
 Result<Mask> LoadMask(const std::string& path, const ImageOptions& options) {
   Result<Input> input = OpenInput(path, "mask", "mask");
   if (!input) return input.error();
   Source source(input->file.get(), input->size);
-  if (DetectKind(source.Head(), /*strict=*/true) != Kind::kUnknown) {
+  if (DetectKind(source.Head(), /*strict=*/true) != Kind::kUnknown ||
+      HasImageName(path)) {
     Result<GreyImage> image = ReadImageFrom(source, path);
     if (!image) return image.error();
     return ImageToMask(*image, options, path);
@@ -869,6 +885,49 @@ Result<Mask> LoadMask(const std::string& path, const ImageOptions& options) {
                       "cannot read mask: " + ErrnoText(source.error()), "mask"};
   }
   return ParseMask(text, path);
+}
+
+Result<MaskSource> LoadMaskSource(const std::string& path) {
+  MaskSource source;
+  source.path = path;
+  {
+    Result<Input> input = OpenInput(path, "mask", "mask");
+    if (!input) return input.error();
+    Source head(input->file.get(), input->size);
+    if (DetectKind(head.Head(), /*strict=*/true) != Kind::kUnknown ||
+        HasImageName(path)) {
+      Result<GreyImage> image = ReadImageFrom(head, path);
+      if (!image) return image.error();
+      source.image = std::move(*image);
+      return source;
+    }
+  }
+  Result<Mask> mask = LoadMask(path, ImageOptions{});
+  if (!mask) return mask.error();
+  source.is_text = true;
+  source.text = *mask;
+  source.image.width = std::max(1, mask->Width());
+  source.image.height = mask->Height();
+  source.image.pixels.assign(
+      static_cast<size_t>(source.image.width) * source.image.height, 255);
+  for (int r = 0; r < mask->Height(); ++r) {
+    for (int c = 0; c < mask->Width(); ++c) {
+      if (mask->Ink(r, c)) {
+        source.image.pixels[static_cast<size_t>(r) * source.image.width + c] = 0;
+      }
+    }
+  }
+  return source;
+}
+
+Result<Mask> MaskAt(const MaskSource& source, const ImageOptions& options) {
+  if (!source.is_text) return ImageToMask(source.image, options, source.path);
+  if (options.width == 0) return source.text;
+  ImageOptions square = options;
+  square.aspect = 1.0;
+  square.threshold = 128;
+  square.invert = false;
+  return ImageToMask(source.image, square, source.path);
 }
 
 }  // namespace pictor

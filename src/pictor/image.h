@@ -68,12 +68,31 @@ Result<Mask> ImageToMask(const GreyImage& image, const ImageOptions& options,
                          const std::string& file);
 
 /// Reads a mask from `path`: an image (a file that starts like a PNG or like
-/// a Netpbm image, a "P" and a digit followed by white space) through
+/// a Netpbm image, a "P" and a digit followed by white space, or whose name
+/// ends in an image's extension such as .png or .pgm) through
 /// ReadImage and ImageToMask with `options`; anything else as a text mask
 /// through ParseMask, with `options` unused. Errors with a missing,
 /// unreadable or directory path (rule "mask"), or those of the functions
 /// named.
 Result<Mask> LoadMask(const std::string& path, const ImageOptions& options);
+
+/// A mask input read once, so that it can be sized again and again: an
+/// image, or a text mask, kept as a black-on-white image with one pixel per
+/// cell.
+struct MaskSource {
+  std::string path;
+  bool is_text = false;
+  Mask text;        ///< the text mask as read, when `is_text`
+  GreyImage image;  ///< the image, or the text mask's cells as pixels
+};
+
+/// Reads `path` as LoadMask does, keeping what is needed to size it later.
+Result<MaskSource> LoadMaskSource(const std::string& path);
+
+/// The mask of `source` with `options`. A text mask is kept as it is when
+/// `options.width` is 0, and otherwise resampled to that many columns with
+/// square cells (its cells are terminal cells already).
+Result<Mask> MaskAt(const MaskSource& source, const ImageOptions& options);
 
 }  // namespace pictor
 

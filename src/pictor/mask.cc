@@ -37,6 +37,16 @@ Mask Mask::Scaled(int factor) const {
   return Mask(std::move(rows));
 }
 
+Mask Mask::Trimmed() const {
+  auto blank = [](const std::string& r) {
+    return r.find('#') == std::string::npos;
+  };
+  auto first = std::find_if_not(rows_.begin(), rows_.end(), blank);
+  auto last = std::find_if_not(rows_.rbegin(), rows_.rend(), blank).base();
+  if (first >= last) return Mask();
+  return Mask(std::vector<std::string>(first, last));
+}
+
 Result<Mask> ParseMask(std::string_view text, const std::string& file) {
   auto fail = [&](int line, int column, std::string message) {
     return Diagnostic{file, line, column, std::move(message), "mask"};

@@ -37,6 +37,8 @@ class Mask {
   /// The same mask with every cell repeated `factor` times in each
   /// direction.
   Mask Scaled(int factor) const;
+  /// The same mask without the blank rows above and below its ink.
+  Mask Trimmed() const;
 
  private:
   std::vector<std::string> rows_;

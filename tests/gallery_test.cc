@@ -1,0 +1,124 @@
+// The gallery: each pair's picture is what `pictor make` gives for its
+// images, passes the checker and prints itself when built; bad images are
+// refused with a clear message and no output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pictor/check.h"
+#include "pictor/run.h"
+#include "pictor/source.h"
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+using testing::BinaryPath;
+using testing::CommandResult;
+using testing::FileExists;
+using testing::MakeTempDir;
+using testing::ReadFile;
+using testing::SourcePath;
+
+struct Pair {
+  std::string folder;
+  std::string first;
+  std::string second;
+  std::vector<std::string> flags;
+};
+
+const Pair kPairs[] = {
+    {"shapes/gallery/sun-moon", "sun.png", "moon.png", {"--fit"}},
+    {"shapes/gallery/heart-spade", "heart.pgm", "spade.pbm",
+     {"--fit", "--invert"}},
+};
+
+class GalleryPair : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(GalleryPair, IsWhatMakeGivesAndPrintsItself) {
+  const Pair& pair = GetParam();
+  std::string name = pair.folder.substr(pair.folder.rfind('/') + 1);
+  std::string dir = MakeTempDir("gallery_" + name);
+  std::vector<std::string> argv = {BinaryPath("pictor"), "make",
+                                   SourcePath(pair.folder + "/" + pair.first),
+                                   SourcePath(pair.folder + "/" + pair.second),
+                                   "-o", dir + "/made.cpp"};
+  argv.insert(argv.end(), pair.flags.begin(), pair.flags.end());
+  CommandResult made = testing::Run(argv);
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::string picture = ReadFile(dir + "/made.cpp");
+  EXPECT_EQ(picture, ReadFile(SourcePath(pair.folder + "/" + name + ".cpp")))
+      << "the committed picture is stale";
+
+  CheckReport report = Check(picture, name + ".cpp");
+  for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
+  Diagnostics ignored;
+  std::string second =
+      RunProgram(StoredTextsOf(*ReadSourceParts(picture, "", ignored)), '9')
+          .output;
+  testing::Compiler compiler = testing::Compilers().front();
+  for (char digit : {'0', '9'}) {
+    std::string binary = dir + "/program" + digit;
+    CommandResult built = testing::BuildProgram(
+        compiler, dir + "/made.cpp", binary, digit,
+        {"-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror"});
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(testing::Run({binary}).out, digit == '9' ? second : picture);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, GalleryPair, ::testing::ValuesIn(kPairs),
+                         [](const ::testing::TestParamInfo<Pair>& info) {
+                           std::string name = info.param.folder.substr(
+                               info.param.folder.rfind('/') + 1);
+                           return name.replace(name.find('-'), 1, "_");
+                         });
+
+TEST(Gallery, BadImagesAreRefusedWithoutOutput) {
+  struct Case {
+    const char* image;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tests/data/images/truncated.png", "truncated.png"},
+      {"tests/data/images/wrong_magic.png", "not a PNG, PBM or PGM image"},
+      {"tests/data/images/zero_size.pgm", "zero_size.pgm"},
+      {"tests/data/images/huge.png", "huge.png"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = MakeTempDir("bad_image");
+    CommandResult made = testing::Run(
+        {BinaryPath("pictor"), "make", SourcePath(c.image),
+         SourcePath("shapes/gallery/sun-moon/moon.png"), "-o",
+         dir + "/out.cpp"});
+    EXPECT_EQ(made.status, 1) << c.image;
+    EXPECT_NE(made.err.find(c.message), std::string::npos)
+        << c.image << ": " << made.err;
+    EXPECT_EQ(made.err.find('\n'), made.err.size() - 1)
+        << "one line: " << made.err;
+    EXPECT_FALSE(FileExists(dir + "/out.cpp")) << c.image;
+  }
+}
+
+TEST(Gallery, MaskCommandWritesTheMaskThatMakeUses) {
+  std::string dir = MakeTempDir("mask_command");
+  CommandResult wrote = testing::Run(
+      {BinaryPath("pictor"), "mask", "--invert", "--width", "40",
+       SourcePath("shapes/gallery/heart-spade/heart.pgm"), "-o",
+       dir + "/heart.txt"});
+  ASSERT_EQ(wrote.status, 0) << wrote.err;
+  std::string mask = ReadFile(dir + "/heart.txt");
+  EXPECT_NE(mask.find('#'), std::string::npos);
+  size_t widest = 0;
+  for (size_t start = 0; start < mask.size();) {
+    size_t end = mask.find('\n', start);
+    widest = std::max(widest, end - start);
+    start = end + 1;
+  }
+  EXPECT_LE(widest, 40u);
+  EXPECT_GT(widest, 30u);
+}
+
+}  // namespace
+}  // namespace pictor
