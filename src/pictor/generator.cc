@@ -99,6 +99,17 @@ long MismatchesAbove(const std::vector<std::string>& lines, const Mask& mask,
   return Mismatches(head, Mask(mask_rows));
 }
 
+// Horizontal runs of ink: each takes a code of its own.
+size_t RunsOf(const Mask& mask) {
+  size_t runs = 0;
+  for (int r = 0; r < mask.Height(); ++r) {
+    for (int c = 0; c < mask.Width(); ++c) {
+      runs += mask.Ink(r, c) && !mask.Ink(r, c - 1);
+    }
+  }
+  return runs;
+}
+
 struct Attempt {
   bool fits = false;
   const Mask* failed = nullptr;  // the mask that could not hold the stream
@@ -160,8 +171,16 @@ class Generator {
       for (auto [layout, mask] : {std::pair{&at.first, &first_},
                                   std::pair{&at.second, &second_}}) {
         if (!layout->complete) {
+          // The codes not yet counted are needed too: at least one per run
+          // of ink and one per line, in each shape.
+          size_t first_codes = RunsOf(first_) + first_.Height();
+          size_t second_codes = RunsOf(second_) + second_.Height();
+          size_t uncounted =
+              (first_codes > first_length ? first_codes - first_length : 0) +
+              (second_codes > second_length ? second_codes - second_length : 0);
           at.failed = mask;
-          at.needed = stream->text.size() + 2 * layout->instring_breaks;
+          at.needed = stream->text.size() + 2 * layout->instring_breaks +
+                      uncounted;
           at.placed = stream->text.size() - layout->left_over +
                       2 * layout->instring_breaks;
           return at;
@@ -267,13 +286,7 @@ std::string TooSmall(const Attempt& at, const Mask& mask, const char* which) {
                         std::to_string(mask.InkCells()) +
                         " ink cells against " + std::to_string(at.needed) +
                         " characters needed";
-  // Count the mask's runs: each takes a code of its own.
-  long runs = 0;
-  for (int r = 0; r < mask.Height(); ++r) {
-    for (int c = 0; c < mask.Width(); ++c) {
-      runs += mask.Ink(r, c) && !mask.Ink(r, c - 1);
-    }
-  }
+  long runs = static_cast<long>(RunsOf(mask));
   double mean_run = runs ? static_cast<double>(mask.InkCells()) / runs : 0;
   if (mean_run < 3.0) {
     char detail[160];
