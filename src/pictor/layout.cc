@@ -202,10 +202,14 @@ Layout Pourer::Run() {
   out.left_over = n - p_;
   if (out.complete && !out.lines.empty()) {
     int last_row = static_cast<int>(out.lines.size()) - 1;
-    for (int r = last_row; r < mask_.Height(); ++r) {
-      int from = r == last_row ? static_cast<int>(out.lines.back().size()) : 0;
-      for (int c = from; c < mask_.Width(); ++c) out.unfilled_ink += mask_.Ink(r, c);
+    // The rows below come counted: counting them cell by cell cost a whole
+    // mask per pour, and the generator pours the comment's rows once for
+    // each of its paddings.
+    for (int c = static_cast<int>(out.lines.back().size()); c < mask_.Width();
+         ++c) {
+      out.unfilled_ink += mask_.Ink(last_row, c);
     }
+    out.unfilled_ink += mask_.InkCellsFrom(last_row + 1);
   }
   return out;
 }

@@ -11,6 +11,16 @@ Mask::Mask(std::vector<std::string> rows) : rows_(std::move(rows)) {
     row.erase(row.find_last_not_of(' ') + 1);
     width_ = std::max(width_, static_cast<int>(row.size()));
   }
+  ink_from_.assign(rows_.size() + 1, 0);
+  for (size_t r = rows_.size(); r-- > 0;) {
+    ink_from_[r] = ink_from_[r + 1] +
+                   std::count(rows_[r].begin(), rows_[r].end(), '#');
+  }
+}
+
+long Mask::InkCellsFrom(int row) const {
+  if (row >= Height()) return 0;
+  return ink_from_[std::max(row, 0)];
 }
 
 long Mask::InkCells() const {

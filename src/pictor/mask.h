@@ -31,6 +31,9 @@ class Mask {
   }
   /// Number of ink cells.
   long InkCells() const;
+  /// Number of ink cells in row `row` and the rows below it; 0 below the
+  /// last row.
+  long InkCellsFrom(int row) const;
   /// The mask as text: "#" for ink, space for blank, rows without trailing
   /// blanks, each ending in a line feed.
   std::string ToText() const;
@@ -43,6 +46,7 @@ class Mask {
  private:
   std::vector<std::string> rows_;
   int width_ = 0;
+  std::vector<long> ink_from_;  // InkCellsFrom for each row, and a 0
 };
 
 /// Reads a text mask from `text`, the contents of `file` (named in errors).
