@@ -9,8 +9,14 @@ SHAPE ?= first
 EPOCH_first := 1700000000
 EPOCH_second := 1700000009
 EPOCH_now :=
+# Fuzz targets: a clang++ build of their own. `make fuzz` runs each for
+# FUZZ_SECONDS; `make test` for FUZZ_TEST_SECONDS after the unit tests.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 20
+CLANGXX ?= $(shell command -v clang++ || command -v clang++-14)
 
-.PHONY: all deps configure run test bench format fuzz clean
+.PHONY: all deps configure run test bench format fuzz fuzz-build clean
 
 all: configure
 	cmake --build $(BUILD) -j$$(nproc)
@@ -28,6 +34,16 @@ run: deps
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+	@$(MAKE) --no-print-directory fuzz-build
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
+
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(CLANGXX) \
+	  -DPICTOR_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j$$(nproc) --target check_fuzzer mask_fuzzer
+
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: all
 	@bash bench/run.sh $(BUILD)
