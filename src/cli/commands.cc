@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/default_program.h"
 #include "pictor/check.h"
+#include "pictor/default_program.h"
 #include "pictor/file_io.h"
 #include "pictor/generator.h"
 #include "pictor/image.h"
@@ -37,6 +37,8 @@ constexpr char kUsageText[] =
     "  check FILE...            verify that each FILE prints itself and keeps\n"
     "                           every rule a rebuild relies on; prints its\n"
     "                           figures when clean\n"
+    "      --program FILE       the program FILE must be a picture of\n"
+    "                           (default: built in)\n"
     "  make FIRST SECOND        fit the program into two masks (text masks,\n"
     "                           or PNG/PBM/PGM images) and write the\n"
     "                           first-shape picture\n"
@@ -111,22 +113,44 @@ struct MaskFlags {
 };
 
 int Check(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return Usage(err, "check needs at least one FILE");
+  ProgramText program = DefaultProgram();
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--program") {
+      if (i + 1 >= args.size()) return Usage(err, "--program needs a file");
+      Result<std::string> text = ReadWholeFile(args[++i]);
+      if (!text) {
+        err << text.error().ToString() << "\n";
+        return kUsage;
+      }
+      Result<ProgramText> parsed = ParseProgram(*text, args[i]);
+      if (!parsed) {
+        err << parsed.error().ToString() << "\n";
+        return kUsage;
+      }
+      program = *parsed;
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      return Usage(err, "unknown option " + args[i]);
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.empty()) return Usage(err, "check needs at least one FILE");
   int status = kOk;
-  for (const std::string& file : args) {
+  for (const std::string& file : files) {
     Result<std::string> text = ReadWholeFile(file);
     if (!text) {
       err << text.error().ToString() << "\n";
       status = kUsage;
       continue;
     }
-    CheckReport report = pictor::Check(*text, file);
+    CheckReport report = pictor::Check(*text, file, program);
     for (const Diagnostic& d : report.violations) err << d.ToString() << "\n";
     if (!report.ok()) {
       if (status == kOk) status = kViolations;
       continue;
     }
-    if (args.size() > 1) out << file << ":\n";
+    if (files.size() > 1) out << file << ":\n";
     out << FiguresTable(report);
   }
   return status;
@@ -295,7 +319,7 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   }
   // Nothing is written unless the checker accepts the result.
   std::string name = output.empty() ? "<output>" : output;
-  CheckReport report = pictor::Check(made->source, name);
+  CheckReport report = pictor::Check(made->source, name, *program);
   if (!report.ok()) {
     for (const Diagnostic& d : report.violations) err << d.ToString() << "\n";
     err << "pictor: the generated picture fails the check; nothing written\n";

@@ -27,8 +27,9 @@ bool IsIdentStartChar(char c) {
 
 class Checker {
  public:
-  Checker(const std::string& text, const std::string& file)
-      : text_(text), file_(file) {}
+  Checker(const std::string& text, const std::string& file,
+          const ProgramText& program)
+      : text_(text), file_(file), program_(program) {}
 
   CheckReport Run();
 
@@ -66,6 +67,7 @@ class Checker {
   }
 
   void CheckBytes();
+  void CheckProgram(const SourceParts& parts);
   void MapTemplate(const SourceParts& parts);
   void CheckCodes(const StoredTexts& texts);
   void CheckLiterals(const SourceParts& parts, const std::string& squeezed);
@@ -78,6 +80,7 @@ class Checker {
 
   const std::string& text_;
   const std::string& file_;
+  const ProgramText& program_;
   CheckReport report_;
   std::map<std::string, size_t> per_rule_;
   std::vector<size_t> template_offsets_;
@@ -95,6 +98,94 @@ void Checker::CheckBytes() {
                                    : "byte " + std::to_string(c);
     InFile(i, what + ": a picture holds only printable ASCII and line feeds",
            "bytes");
+  }
+}
+
+// The program's tokens, with the places where a picture may differ marked:
+// "<literal>" for the template's and the prefix's literals, "<number>" for
+// the buffer sizes.
+std::vector<std::string> ProgramTokens(const std::string& source) {
+  std::string text = source;
+  for (const char* marker : {"@TEXT_SIZE@", "@PICTURE_SIZE@"}) {
+    for (size_t at = text.find(marker); at != std::string::npos;
+         at = text.find(marker)) {
+      text.replace(at, std::string(marker).size(), "0x0");
+    }
+  }
+  Lexed lexed = Lex(text);
+  std::vector<std::string> tokens;
+  for (const Token& token : lexed.tokens) {
+    std::string t(token.Text(text));
+    if (token.kind == TokenKind::kComment) continue;
+    if (t == "\"@TEMPLATE@\"" || t == "\"@PREFIX@\"") t = "<literal>";
+    if (t == "0x0") t = "<number>";
+    tokens.push_back(t);
+  }
+  return tokens;
+}
+
+void Checker::CheckProgram(const SourceParts& parts) {
+  // The directive, its comments aside: the layout rules see to them.
+  std::vector<std::string> want = ProgramTokens(program_.directive);
+  size_t i = parts.directive;
+  for (const std::string& t : want) {
+    while (i <= parts.directive_end &&
+           parts.At(i).kind == TokenKind::kComment) {
+      ++i;
+    }
+    if (i > parts.directive_end) break;
+    std::string got(parts.TextOf(i));
+    if (got != t) {
+      InFile(parts.At(i).begin,
+             "the directive reads '" + got + "' where the program has '" + t +
+                 "'",
+             "program");
+      return;
+    }
+    ++i;
+  }
+  // The body.
+  want = ProgramTokens(program_.body);
+  i = parts.body_begin;
+  for (const std::string& t : want) {
+    if (i >= parts.body_end) {
+      InFile(parts.At(parts.body_end).begin,
+             "the body ends early: the program goes on with '" + t + "'",
+             "program");
+      return;
+    }
+    const Token& token = parts.At(i);
+    if (t == "<literal>" && token.kind == TokenKind::kString) {
+      while (i < parts.body_end && parts.At(i).kind == TokenKind::kString) ++i;
+      continue;
+    }
+    std::string got(parts.TextOf(i));
+    if (token.kind == TokenKind::kString) {
+      // Pieces of one literal, joined as the build joins them.
+      std::string joined;
+      for (; i + 1 < parts.body_end &&
+             parts.At(i + 1).kind == TokenKind::kString;
+           ++i) {
+        joined += DecodeStringContent(StringContent(parts.TextOf(i)));
+      }
+      joined += DecodeStringContent(StringContent(parts.TextOf(i)));
+      got = "\"" + joined + "\"";
+    }
+    bool same = t == "<number>" ? token.kind == TokenKind::kNumber : got == t;
+    if (!same) {
+      InFile(token.begin,
+             "the body reads '" + got + "' where the program has '" +
+                 (t == "<number>" ? std::string("a size") : t) + "'",
+             "program");
+      return;
+    }
+    ++i;
+  }
+  if (i < parts.body_end) {
+    InFile(parts.At(i).begin,
+           "the body goes on after the program's end with '" +
+               std::string(parts.TextOf(i)) + "'",
+           "program");
   }
 }
 
@@ -501,6 +592,7 @@ CheckReport Checker::Run() {
   if (!parts || !parts->Literal("t") || !parts->Literal("v")) {
     return report_;
   }
+  CheckProgram(*parts);
   MapTemplate(*parts);
   StoredTexts texts = StoredTextsOf(*parts);
   report_.text_size = texts.text_size;
@@ -610,8 +702,13 @@ std::string Number(size_t n) {
 
 }  // namespace
 
+CheckReport Check(const std::string& text, const std::string& file,
+                  const ProgramText& program) {
+  return Checker(text, file, program).Run();
+}
+
 CheckReport Check(const std::string& text, const std::string& file) {
-  return Checker(text, file).Run();
+  return Check(text, file, DefaultProgram());
 }
 
 std::string FiguresTable(const CheckReport& r) {

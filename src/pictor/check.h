@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pictor/diagnostic.h"
+#include "pictor/program.h"
 
 namespace pictor {
 
@@ -50,7 +51,14 @@ struct CheckReport {
   bool ok() const { return violations.empty(); }
 };
 
-/// Checks `text`, the contents of `file`.
+/// Checks `text`, the contents of `file`, as a picture of `program`: its
+/// directive and body must read as that program's, token for token, apart
+/// from the contents of the template's and the prefix's literals and the
+/// sizes of the buffers.
+CheckReport Check(const std::string& text, const std::string& file,
+                  const ProgramText& program);
+
+/// The same, as a picture of the program built into the toolkit.
 CheckReport Check(const std::string& text, const std::string& file);
 
 /// The table of figures, as Markdown, for a clean report.

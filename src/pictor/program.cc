@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "pictor/default_program.h"
 #include "pictor/lexer.h"
 #include "pictor/squeeze.h"
 
@@ -85,6 +86,11 @@ Result<ProgramText> ParseProgram(std::string_view text,
                                   std::string(marker));
     }
   }
+  return program;
+}
+
+const ProgramText& DefaultProgram() {
+  static const ProgramText program = *ParseProgram(kDefaultProgram, "program.txt");
   return program;
 }
 

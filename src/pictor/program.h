@@ -42,6 +42,9 @@ struct ProgramParts {
   std::string picture_size;  ///< digits of `b`'s size
 };
 
+/// The program built into the toolkit (shapes/program.txt), read once.
+const ProgramText& DefaultProgram();
+
 /// The squeezed prefix: leading comment, directive and "C(" without blanks.
 std::string SqueezedPrefix(const ProgramText& program,
                            const ProgramParts& parts);
