@@ -96,7 +96,10 @@ class Lexer {
     return false;
   }
 
+  // A user-defined-literal suffix is an identifier: "C"int is one token,
+  // "x"1 two.
   void SkipSuffix() {
+    if (i_ >= s_.size() || !IsIdentStart(s_[i_])) return;
     while (i_ < s_.size() && IsIdentChar(s_[i_])) ++i_;
   }
 
