@@ -150,6 +150,14 @@ class Lexer {
       return true;
     }
     if (c == '"' || c == '\'') return LexQuoted(token, out, start);
+    // "<::" not followed by ':' or '>' is '<' and '::', not the digraph
+    // "<:" and ':' (so that a<::b means a < ::b).
+    if (s_.substr(i_, 3) == "<::" &&
+        (i_ + 3 >= s_.size() || (s_[i_ + 3] != ':' && s_[i_ + 3] != '>'))) {
+      token.kind = TokenKind::kPunctuator;
+      ++i_;
+      return true;
+    }
     for (std::string_view p :
          PunctuatorsByFirst()[static_cast<unsigned char>(c)]) {
       if (s_.substr(i_, p.size()) == p) {
