@@ -94,10 +94,20 @@ const StoredTexts& Texts(int factor) {
   return texts[factor] = StoredTextsOf(*parts);
 }
 
-void SetSize(benchmark::State& state, int factor, size_t bytes) {
+// Every run has the same counters, as the CSV output needs: the scale and
+// the cells of the masks, or the length of the text added to the program
+// and the program's length with it.
+void SetCounters(benchmark::State& state, int factor, size_t length,
+                 size_t program, size_t bytes) {
   state.counters["scale"] = factor;
   state.counters["cells"] = static_cast<double>(PairCells(factor));
+  state.counters["length"] = static_cast<double>(length);
+  state.counters["program"] = static_cast<double>(program);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void SetSize(benchmark::State& state, int factor, size_t bytes) {
+  SetCounters(state, factor, 0, 0, bytes);
 }
 
 void BM_Lex(benchmark::State& state) {
@@ -207,10 +217,9 @@ void BM_MakeLength(benchmark::State& state) {
     bytes = made->source.size();
     benchmark::DoNotOptimize(bytes);
   }
-  state.counters["length"] = static_cast<double>(length);
-  state.counters["program"] = static_cast<double>(
-      Program().directive.size() + Program().body.size() + length);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  SetCounters(state, kLengthScale, length,
+              Program().directive.size() + Program().body.size() + length,
+              bytes);
 }
 
 void Scales(benchmark::internal::Benchmark* b) {
