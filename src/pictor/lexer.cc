@@ -98,6 +98,17 @@ class Lexer {
 
   // A user-defined-literal suffix is an identifier: "C"int is one token,
   // "x"1 two.
+  // The first "*/" at or after `from`. Found by its slash: a comment of
+  // stars (a padded leading comment) would stop a search for the "*" at
+  // every character.
+  size_t FindCommentEnd(size_t from) const {
+    for (size_t k = s_.find('/', from + 1); k != std::string_view::npos;
+         k = s_.find('/', k + 1)) {
+      if (s_[k - 1] == '*') return k - 1;
+    }
+    return std::string_view::npos;
+  }
+
   void SkipSuffix() {
     if (i_ >= s_.size() || !IsIdentStart(s_[i_])) return;
     while (i_ < s_.size() && IsIdentChar(s_[i_])) ++i_;
@@ -108,7 +119,7 @@ class Lexer {
     char c = s_[i_];
     char next = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
     if (c == '/' && next == '*') {
-      size_t close = s_.find("*/", i_ + 2);
+      size_t close = FindCommentEnd(i_ + 2);
       if (close == std::string_view::npos) {
         return Fail(out, start, "unterminated comment");
       }
