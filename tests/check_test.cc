@@ -327,7 +327,9 @@ std::string FirstError(const std::string& err) {
   return err.substr(begin, err.find('\n', at) - begin);
 }
 
-constexpr int kEdits = 120;
+// A few dozen edits would all be refused: one in a hundred or two passes,
+// one that changes the other shape or the free text.
+constexpr int kEdits = 600;
 
 class CheckNoFalseOkTest : public ::testing::Test {
  protected:
@@ -344,53 +346,69 @@ class CheckNoFalseOkTest : public ::testing::Test {
     edits_ = RandomEdits(original_, *parts, kEdits);
   }
 
-  // Every edit with `in_code` that the checker accepts must, built with g++
-  // at the digit of the picture the file is, print itself byte for byte,
-  // and built at the other digit print the other picture.
+  // Every edit with `in_code` that the checker accepts is a picture of its
+  // own shape; the other shape's picture is what the model prints at the
+  // other digit. Each of the two, built with g++ at each digit, must print
+  // the picture of the shape that the digit selects, byte for byte.
   void ExpectAcceptedEditsReproduce(bool in_code) {
     const std::string dir = testing::MakeTempDir("check_false_ok");
-    const std::string source = dir + "/edited.cpp";
-    const std::string binary = dir + "/edited";
+    const std::string source = dir + "/picture.cpp";
+    const std::string binary = dir + "/picture";
+    const char kDigits[2] = {'0', '9'};
     int tried = 0;
-    int accepted = 0;
+    std::vector<std::string> accepted;
     std::vector<std::string> false_ok;
     for (const Edit& edit : edits_) {
       if (edit.in_code != in_code) continue;
       ++tried;
       CheckReport report = Check(edit.text, "edited.cpp");
       if (!report.ok()) continue;
-      ++accepted;
+      accepted.push_back(edit.what);
+      if (report.own_shape < 0) {
+        false_ok.push_back(edit.what + ": accepted, but it is neither picture");
+        continue;
+      }
       Diagnostics unused;
       std::optional<SourceParts> parts =
           ReadSourceParts(edit.text, "edited.cpp", unused);
       ASSERT_TRUE(parts) << edit.what;
-      const StoredTexts texts = StoredTextsOf(*parts);
-      testing::WriteFile(source, edit.text);
-      for (char digit : {'0', '9'}) {
-        testing::CommandResult built =
-            testing::BuildProgram(gcc_, source, binary, digit, {"-w"});
-        if (built.status != 0) {
-          false_ok.push_back(edit.what +
-                             ": does not build: " + FirstError(built.err));
-          break;
-        }
-        testing::CommandResult ran = testing::Run({binary});
-        const bool own = (digit == '9') == (report.own_shape == 1);
-        const std::string want =
-            own ? edit.text : RunProgram(texts, digit).output;
-        if (ran.status != 0 || ran.out != want) {
-          false_ok.push_back(edit.what + ": built with digit " + digit +
-                             (own ? ", does not print itself"
-                                  : ", does not print the other picture"));
+      const int own = report.own_shape;
+      std::string pictures[2];
+      pictures[own] = edit.text;
+      pictures[1 - own] =
+          RunProgram(StoredTextsOf(*parts), kDigits[1 - own]).output;
+      for (int from : {own, 1 - own}) {
+        testing::WriteFile(source, pictures[from]);
+        for (int shape = 0; shape < 2; ++shape) {
+          const std::string what =
+              edit.what + ": the " +
+              (from == own ? "edited file" : "other picture") +
+              ", built with digit " + kDigits[shape];
+          testing::CommandResult built = testing::BuildProgram(
+              gcc_, source, binary, kDigits[shape], {"-w"});
+          if (built.status != 0) {
+            false_ok.push_back(what +
+                               ", does not build: " + FirstError(built.err));
+            break;
+          }
+          testing::CommandResult ran = testing::Run({binary});
+          if (ran.status != 0 || ran.out != pictures[shape]) {
+            false_ok.push_back(what + ", prints something else");
+          }
         }
       }
     }
     RecordProperty("edits", tried);
-    RecordProperty("accepted_edits", accepted);
+    RecordProperty("accepted_edits", static_cast<int>(accepted.size()));
+    std::string accepted_list;
+    for (const std::string& a : accepted) {
+      accepted_list += (accepted_list.empty() ? "" : "; ") + a;
+    }
+    RecordProperty("accepted", accepted_list);
     std::string listed;
     for (const std::string& f : false_ok) listed += "  " + f + "\n";
     EXPECT_TRUE(false_ok.empty())
-        << "the checker accepted " << accepted << " of " << tried
+        << "the checker accepted " << accepted.size() << " of " << tried
         << " edits; these do not reproduce:\n"
         << listed;
   }
