@@ -304,6 +304,11 @@ TEST(BadSource, Unreadable) {
 // benchmarks' business).
 TEST(BadSource, VeryLargeFileFinishes) {
   std::string dir = MakeTempDir("cli_large");
+  // 50 MB are not left behind, whatever happens below.
+  struct Remove {
+    std::string dir;
+    ~Remove() { std::filesystem::remove_all(dir); }
+  } remove{dir};
   std::string path = dir + "/large.cpp";
   {
     std::string text;
@@ -320,7 +325,6 @@ TEST(BadSource, VeryLargeFileFinishes) {
   ASSERT_EQ(rendered.signal, 0);
   EXPECT_EQ(rendered.status, 0) << rendered.err;
   EXPECT_EQ(rendered.out, Portrait());
-  std::filesystem::remove_all(dir);
 }
 
 // --- Masks for make ------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -151,6 +152,7 @@ TEST_P(Matrix, BothPicturesPrintThePictureOfTheirDigit) {
       EXPECT_EQ(ran.out, Expected(digit));
     }
   }
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Matrix, ::testing::ValuesIn(MatrixCases()),
@@ -182,6 +184,7 @@ TEST_P(Sanitized, RunCleanAndPrintTheSame) {
       EXPECT_EQ(ran.out, Expected(digit));
     }
   }
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, Sanitized,
