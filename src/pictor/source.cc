@@ -211,7 +211,13 @@ size_t ArraySize(const SourceParts& parts, const std::string& name) {
       if (t == "]") return any ? value : 0;
       if (t == "*") continue;
       if (parts.At(j).kind != TokenKind::kNumber) return 0;
-      value *= std::strtoull(std::string(t).c_str(), nullptr, 10);
+      // As the compiler reads it: 0x hex, a leading 0 octal. A number with
+      // a suffix or digit separators is not read.
+      const std::string digits(t);
+      char* end = nullptr;
+      const unsigned long long factor = std::strtoull(digits.c_str(), &end, 0);
+      if (*end != '\0') return 0;
+      value *= factor;
       any = true;
       if (value > (size_t{1} << 40)) return 0;
     }
