@@ -128,6 +128,9 @@ const Expected kExpected[] = {
      "nothing may follow the ')' that closes the invocation"},
     {"layout_body_comment.cpp", "layout", 6, 36,
      "the body holds a comment, which a rebuild would lose"},
+    // A line feed written as 11: both pictures show it, the program has 10.
+    {"program.cpp", "program", 39, 19,
+     "the body reads '11' where the program has '10'"},
     // A CR line end, a NUL and a two-byte UTF-8 letter in the leading
     // comment, a tab for a gap space.
     {"bytes.cpp", "bytes", 1, 48, "a carriage return"},
