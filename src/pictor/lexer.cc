@@ -254,9 +254,11 @@ std::string DecodeStringContent(std::string_view content) {
       --i;
       out += static_cast<char>(value);
     } else if (e == 'x') {
-      int value = 0;
+      // Unsigned, so that a long run of digits wraps instead of overflowing;
+      // only the low byte is kept.
+      unsigned value = 0;
       while (i + 1 < content.size() && HexValue(content[i + 1]) >= 0) {
-        value = value * 16 + HexValue(content[++i]);
+        value = value * 16 + static_cast<unsigned>(HexValue(content[++i]));
       }
       out += static_cast<char>(value);
     } else {
