@@ -1,4 +1,4 @@
-// The renderer of Part 1.3: copy, gap, break and filler codes, the run
+// The renderer: copy, gap, break and filler codes, the run
 // counter, the in-string flag and in-string breaks, and the end state.
 #include "pictor/render.h"
 

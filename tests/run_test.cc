@@ -1,4 +1,4 @@
-// The run sequence of Part 1.1 over small stored texts: join, squeeze,
+// The run sequence over small stored texts: join, squeeze,
 // closing parenthesis, shape selection by the build digit, render, output.
 #include "pictor/run.h"
 
@@ -264,7 +264,7 @@ TEST(RunProgram, WroteOutsideWhenPictureFillsOutputBuffer) {
       RunProgram(Texts("ab", "cd", "'\0"s, 8, 6), '0').render.stats.wrote_outside);
 }
 
-// Part 1.1: `d` holds the build digit from step 3 on; only a copy or gap
+// `d` holds the build digit from step 3 on; only a copy or gap
 // run of the renderer sets it (to -1 at the end of the run). A shape with no
 // such code leaves the digit in `d` at the end of the run.
 TEST(RunProgram, CounterKeepsTheBuildDigitWhenTheShapeHoldsNoRun) {

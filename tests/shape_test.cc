@@ -1,4 +1,4 @@
-// The shape codec of Part 1.3: code classes, counts, code builders, the
+// The shape codec: code classes, counts, code builders, the
 // split of a template at its zeros, and counting the codes of a shape.
 #include "pictor/shape.h"
 
@@ -54,7 +54,7 @@ TEST(Classify, EveryBoundary) {
   }
 }
 
-// All 256 codes against the table of Part 1.3, written out by range.
+// All 256 codes against the code table, written out by range.
 TEST(Classify, AllCodesByRange) {
   int per_class[5] = {};
   int positive_copy = 0, positive_gap = 0;

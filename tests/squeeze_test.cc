@@ -1,4 +1,4 @@
-// The squeeze of Part 1.2: drop every character of signed code 32 or below,
+// The squeeze: drop every character of signed code 32 or below,
 // cancel double quotes that meet, in place, leaving leftovers behind.
 #include "pictor/squeeze.h"
 
