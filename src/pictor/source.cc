@@ -1,6 +1,7 @@
 // Reading a candidate source's parts.
 #include "pictor/source.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pictor {
@@ -216,10 +217,14 @@ size_t ArraySize(const SourceParts& parts, const std::string& name) {
       const std::string digits(t);
       char* end = nullptr;
       const unsigned long long factor = std::strtoull(digits.c_str(), &end, 0);
-      if (*end != '\0') return 0;
+      // Sizes beyond 2^40 are refused before they can wrap around.
+      constexpr size_t kLargest = size_t{1} << 40;
+      if (*end != '\0' || factor > kLargest ||
+          value > kLargest / std::max<unsigned long long>(factor, 1)) {
+        return 0;
+      }
       value *= factor;
       any = true;
-      if (value > (size_t{1} << 40)) return 0;
     }
   }
   return 0;
