@@ -109,6 +109,9 @@ Layout Pourer::Run() {
     std::string line;
     chars_ = 0;
     bool forced_end = false;
+    // The last blank column of the stretch that the text is running on
+    // into, if any.
+    int bridge_end = -1;
     for (int col = 0; col <= last && p_ < n; ++col) {
       bool ink = mask_.Ink(row, col);
       if (chars_ == 0) {
@@ -136,6 +139,15 @@ Layout Pourer::Run() {
         line += ' ';
         continue;
       }
+      // Once the text runs on into a blank stretch it runs on until a place
+      // that takes a gap, or the stretch's end: a cell further on, the way
+      // forward is one cell shorter and the way back one longer, so the
+      // choice below stays the same. Not asking again keeps a long stretch
+      // from costing its length squared.
+      if (col <= bridge_end) {
+        Place(line);
+        continue;
+      }
       // The mask opens a gap where the text may not take one: either end
       // the gap's ink early, at the last place that takes a gap, or run the
       // text on into the blank cells until such a place comes.
@@ -151,6 +163,7 @@ Layout Pourer::Run() {
         line.append(back + 1, ' ');
       } else {
         Place(line);
+        bridge_end = col + stretch - 1;
       }
     }
     if (p_ >= n) {
