@@ -43,6 +43,7 @@ echo "| cores (nproc) | $(nproc) |"
 echo "| CPU | $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//') |"
 echo "| memory | $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) |"
 echo "| kernel | $(uname -sr) |"
+echo "| load average at the start | $(cut -d' ' -f1-3 /proc/loadavg) |"
 for cxx in $compilers; do
   if command -v "$cxx" >/dev/null; then
     echo "| $cxx | $("$cxx" --version | head -1) |"
@@ -53,6 +54,7 @@ echo
 
 # --- the library ----------------------------------------------------------
 "$build/bench/pictor_bench" --benchmark_min_time="$min_time" \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_out="$work/library.csv" --benchmark_out_format=csv \
     >"$work/library.txt" 2>&1 || { cat "$work/library.txt" >&2; exit 1; }
 
@@ -60,8 +62,8 @@ echo
 library_tables() {
   awk -F, '
     /^name,/ { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); col[$i] = i }; next }
-    /^"BM_/ {
-      name = $col["name"]; gsub(/"/, "", name)
+    /^"BM_[^"]*_median"/ {
+      name = $col["name"]; gsub(/"/, "", name); sub(/_median$/, "", name)
       if ($col["error_occurred"] == "true") { print "| " name " | failed |"; next }
       # The family: the name without its first argument (scale or length).
       n = split(name, part, "/")
@@ -104,6 +106,7 @@ library_tables() {
 
 echo "## Library (Google Benchmark, in one process)"
 echo
+echo "Median of 3 repetitions, each of at least ${min_time} s of runs."
 echo "Scale s: both masks of the pair repeated s times in each direction"
 echo "(Mask::Scaled); cells: width x height of the two masks together. At"
 echo "scale 1 the sources are the committed portrait.cpp; at 2, 4 and 8 the"
