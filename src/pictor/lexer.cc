@@ -50,6 +50,11 @@ class Lexer {
 
   Lexed Run() {
     Lexed out;
+    // Room for a token every four bytes (our pictures have one every seven
+    // or so), so that a large source fills one block instead of growing by
+    // copies: the page faults of the growth were most of the time taken to
+    // check a 50 MB file. Capacity never written to takes no memory.
+    out.tokens.reserve(s_.size() / 4 + 1);
     Token token;
     while (Next(token, out)) out.tokens.push_back(token);
     return out;
