@@ -89,8 +89,8 @@ const StoredTexts& Texts(int factor) {
   Diagnostics problems;
   std::optional<SourceParts> parts =
       ReadSourceParts(Portrait(factor), "portrait", problems);
-  if (!parts) Die("the portrait at scale " + std::to_string(factor) +
-                  " has no parts");
+  if (!parts)
+    Die("the portrait at scale " + std::to_string(factor) + " has no parts");
   return texts[factor] = StoredTextsOf(*parts);
 }
 

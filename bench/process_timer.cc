@@ -40,15 +40,14 @@ double TimeOnce(const std::vector<char*>& argv) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
-                           environ);
+  int failed =
+      posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   int status = 0;
   if (failed == 0) waitpid(pid, &status, 0);
   auto end = std::chrono::steady_clock::now();
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0 || !WIFEXITED(status)) {
-    std::fprintf(stderr, "process_timer: %s did not run to its end\n",
-                 argv[0]);
+    std::fprintf(stderr, "process_timer: %s did not run to its end\n", argv[0]);
     std::exit(2);
   }
   return std::chrono::duration<double, std::micro>(end - start).count();

@@ -13,8 +13,8 @@ Mask::Mask(std::vector<std::string> rows) : rows_(std::move(rows)) {
   }
   ink_from_.assign(rows_.size() + 1, 0);
   for (size_t r = rows_.size(); r-- > 0;) {
-    ink_from_[r] = ink_from_[r + 1] +
-                   std::count(rows_[r].begin(), rows_[r].end(), '#');
+    ink_from_[r] =
+        ink_from_[r + 1] + std::count(rows_[r].begin(), rows_[r].end(), '#');
   }
 }
 
