@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cli/default_program.h"
 #include "pictor/check.h"
+#include "pictor/default_program.h"
 #include "pictor/generator.h"
 #include "pictor/mask.h"
 #include "pictor/program.h"
@@ -18,7 +18,7 @@ constexpr size_t kMaxInput = 4096;
 const pictor::ProgramText& Program() {
   static const pictor::ProgramText program = [] {
     pictor::Result<pictor::ProgramText> parsed =
-        pictor::ParseProgram(pictor::cli::kDefaultProgram, "program.txt");
+        pictor::ParseProgram(pictor::kDefaultProgram, "program.txt");
     if (!parsed) __builtin_trap();
     return *parsed;
   }();
