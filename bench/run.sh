@@ -49,7 +49,8 @@ for cxx in $compilers; do
     echo "| $cxx | $("$cxx" --version | head -1) |"
   fi
 done
-echo "| build type of $(basename "$build") | $(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt") |"
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+echo "| build type of $(basename "$build") | ${build_type:-RelWithDebInfo (the default)} |"
 echo
 
 # --- the library ----------------------------------------------------------
