@@ -498,14 +498,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadImageTest, RefusesMissingFilesAndFolders) {
   std::string missing = Fixture("no_such_image.png");
   ExpectImageError(ReadImage(missing), missing,
-                   "cannot open image: No such file or directory");
+                   "cannot open image: No such file or directory", "io");
   ExpectImageError(LoadMask(missing, ImageOptions{}), missing,
-                   "cannot open mask: No such file or directory", "mask");
+                   "cannot open mask: No such file or directory", "io");
   std::string folder = SourcePath("tests/data/images");
-  ExpectImageError(ReadImage(folder), folder, "is a directory, not an image");
+  ExpectImageError(ReadImage(folder), folder, "is a directory, not an image",
+                   "io");
   ExpectImageError(LoadMask(folder, ImageOptions{}), folder,
-                   "is a directory, not a mask", "mask");
-  ExpectImageError(ReadImage(""), "", "cannot open image");
+                   "is a directory, not a mask", "io");
+  ExpectImageError(ReadImage(""), "", "cannot open image", "io");
 }
 
 TEST(ReadImageTest, SurvivesEveryTruncation) {

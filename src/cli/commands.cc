@@ -322,7 +322,8 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   CheckReport report = pictor::Check(made->source, name, *program);
   if (!report.ok()) {
     for (const Diagnostic& d : report.violations) err << d.ToString() << "\n";
-    err << "pictor: the generated picture fails the check; nothing written\n";
+    err << name << ": error: the generated picture fails the check; "
+        << "nothing written [make]\n";
     return kViolations;
   }
   for (int k = 0; k < 2; ++k) {
@@ -464,7 +465,7 @@ int MaskCommand(std::vector<std::string> args, std::ostream& out,
   Result<Mask> mask = LoadMask(image, flags.image);
   if (!mask) {
     err << mask.error().ToString() << "\n";
-    return kViolations;
+    return mask.error().rule == "io" ? kUsage : kViolations;
   }
   if (output.empty()) {
     out << mask->ToText();

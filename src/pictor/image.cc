@@ -719,7 +719,7 @@ std::string Show(double value) {
 }  // namespace
 
 Result<GreyImage> ReadImage(const std::string& path) {
-  Result<Input> input = OpenInput(path, "image", "image");
+  Result<Input> input = OpenInput(path, "image", "io");
   if (!input) return input.error();
   Source source(input->file.get(), input->size);
   return ReadImageFrom(source, path);
@@ -857,7 +857,7 @@ bool HasImageName(const std::string& path) {
 }
 
 Result<Mask> LoadMask(const std::string& path, const ImageOptions& options) {
-  Result<Input> input = OpenInput(path, "mask", "mask");
+  Result<Input> input = OpenInput(path, "mask", "io");
   if (!input) return input.error();
   Source source(input->file.get(), input->size);
   if (DetectKind(source.Head(), /*strict=*/true) != Kind::kUnknown ||
@@ -891,7 +891,7 @@ Result<MaskSource> LoadMaskSource(const std::string& path) {
   MaskSource source;
   source.path = path;
   {
-    Result<Input> input = OpenInput(path, "mask", "mask");
+    Result<Input> input = OpenInput(path, "mask", "io");
     if (!input) return input.error();
     Source head(input->file.get(), input->size);
     if (DetectKind(head.Head(), /*strict=*/true) != Kind::kUnknown ||
