@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace pictor {
 namespace {
 
@@ -15,28 +17,7 @@ using namespace std::string_literals;
 
 constexpr size_t kOutput = 3199;  // 7 x 457, the program's `b`
 
-// The text with line feeds, zeros and other non-printing bytes spelled out
-// and spaces shown as "_", so that a picture reads on one line.
-std::string Visible(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == ' ') {
-      out += "_";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\0') {
-      out += "\\0";
-    } else if (u < 32 || u > 126) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", u);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+using ::pictor::testing::Visible;
 
 struct Outcome {
   Rendered rendered;

@@ -7,31 +7,14 @@
 #include <cstdio>
 #include <string>
 
+#include "test_support.h"
+
 namespace pictor {
 namespace {
 
 using namespace std::string_literals;
 
-std::string Visible(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == ' ') {
-      out += "_";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\0') {
-      out += "\\0";
-    } else if (u < 32 || u > 126) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", u);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+using ::pictor::testing::Visible;
 
 StoredTexts Texts(std::string prefix, std::string body, std::string tmpl,
                   size_t text_size = 32, size_t picture_size = 64) {

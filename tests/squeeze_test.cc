@@ -9,33 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace pictor {
 namespace {
 
 using namespace std::string_literals;
 
-// The text with every byte outside 33..126 spelled out, so that dropped
-// characters, zeros and leftovers are visible in a failure message.
-std::string Visible(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == ' ') {
-      out += "_";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\0') {
-      out += "\\0";
-    } else if (u < 32 || u > 126) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", u);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+using ::pictor::testing::Visible;
 
 // --- Squeeze as a function of its text -----------------------------------
 

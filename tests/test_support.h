@@ -3,6 +3,7 @@
 #define PICTOR_TESTS_TEST_SUPPORT_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pictor::testing {
@@ -33,6 +34,11 @@ CommandResult Run(const std::vector<std::string>& argv,
                   const std::string& output_path = "",
                   const std::vector<std::string>& env = {},
                   const std::string& input_path = "");
+
+/// `text` with every byte outside 33..126 spelled out (spaces as "_",
+/// "\\n", "\\0", "\\xNN"), so that blanks, zeros and leftovers show in a
+/// failure message and a picture reads on one line.
+std::string Visible(std::string_view text);
 
 /// A C++ compiler found on this machine.
 struct Compiler {
