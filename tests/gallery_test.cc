@@ -30,7 +30,9 @@ struct Pair {
 
 const Pair kPairs[] = {
     {"shapes/gallery/sun-moon", "sun.png", "moon.png", {"--fit"}},
-    {"shapes/gallery/heart-spade", "heart.pgm", "spade.pbm",
+    {"shapes/gallery/heart-spade",
+     "heart.pgm",
+     "spade.pbm",
      {"--fit", "--invert"}},
 };
 
@@ -40,10 +42,12 @@ TEST_P(GalleryPair, IsWhatMakeGivesAndPrintsItself) {
   const Pair& pair = GetParam();
   std::string name = pair.folder.substr(pair.folder.rfind('/') + 1);
   std::string dir = MakeTempDir("gallery_" + name);
-  std::vector<std::string> argv = {BinaryPath("pictor"), "make",
+  std::vector<std::string> argv = {BinaryPath("pictor"),
+                                   "make",
                                    SourcePath(pair.folder + "/" + pair.first),
                                    SourcePath(pair.folder + "/" + pair.second),
-                                   "-o", dir + "/made.cpp"};
+                                   "-o",
+                                   dir + "/made.cpp"};
   argv.insert(argv.end(), pair.flags.begin(), pair.flags.end());
   CommandResult made = testing::Run(argv);
   ASSERT_EQ(made.status, 0) << made.err;
@@ -88,10 +92,10 @@ TEST(Gallery, BadImagesAreRefusedWithoutOutput) {
   };
   for (const Case& c : cases) {
     std::string dir = MakeTempDir("bad_image");
-    CommandResult made = testing::Run(
-        {BinaryPath("pictor"), "make", SourcePath(c.image),
-         SourcePath("shapes/gallery/sun-moon/moon.png"), "-o",
-         dir + "/out.cpp"});
+    CommandResult made =
+        testing::Run({BinaryPath("pictor"), "make", SourcePath(c.image),
+                      SourcePath("shapes/gallery/sun-moon/moon.png"), "-o",
+                      dir + "/out.cpp"});
     EXPECT_EQ(made.status, 1) << c.image;
     EXPECT_NE(made.err.find(c.message), std::string::npos)
         << c.image << ": " << made.err;
@@ -103,10 +107,10 @@ TEST(Gallery, BadImagesAreRefusedWithoutOutput) {
 
 TEST(Gallery, MaskCommandWritesTheMaskThatMakeUses) {
   std::string dir = MakeTempDir("mask_command");
-  CommandResult wrote = testing::Run(
-      {BinaryPath("pictor"), "mask", "--invert", "--width", "40",
-       SourcePath("shapes/gallery/heart-spade/heart.pgm"), "-o",
-       dir + "/heart.txt"});
+  CommandResult wrote =
+      testing::Run({BinaryPath("pictor"), "mask", "--invert", "--width", "40",
+                    SourcePath("shapes/gallery/heart-spade/heart.pgm"), "-o",
+                    dir + "/heart.txt"});
   ASSERT_EQ(wrote.status, 0) << wrote.err;
   std::string mask = ReadFile(dir + "/heart.txt");
   EXPECT_NE(mask.find('#'), std::string::npos);

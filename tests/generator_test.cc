@@ -117,9 +117,13 @@ TEST(Generator, RefusesWithReasons) {
   };
   Mask ours = MaskFile("shapes/first.txt");
   const Refusal cases[] = {
-      {"too little ink", Filled(20, 5), {},
+      {"too little ink",
+       Filled(20, 5),
+       {},
        "the first mask cannot hold the program: 100 ink cells against"},
-      {"too little ink: the scale that would do", Filled(20, 5), {},
+      {"too little ink: the scale that would do",
+       Filled(20, 5),
+       {},
        "scaling it by"},
       {"too detailed", Checkerboard(80, 45), {}, "too detailed"},
       {"comment closes itself", ours, with("a*/b", ""),
@@ -131,11 +135,15 @@ TEST(Generator, RefusesWithReasons) {
        "must not start with a digit 0 to 7"},
       {"free text with a backslash", ours, with("", "a\\b"),
        "must not hold a double quote or a backslash"},
-      {"free text with a trigraph", ours, with("", "what?" "?!"), "trigraph"},
+      {"free text with a trigraph", ours,
+       with("",
+            "what?"
+            "?!"),
+       "trigraph"},
   };
   for (const Refusal& c : cases) {
-    Result<Made> made =
-        MakePictures(Program(), c.first, MaskFile("shapes/second.txt"), c.options);
+    Result<Made> made = MakePictures(Program(), c.first,
+                                     MaskFile("shapes/second.txt"), c.options);
     ASSERT_FALSE(made) << c.name;
     EXPECT_NE(made.error().message.find(c.message), std::string::npos)
         << c.name << ": " << made.error().message;

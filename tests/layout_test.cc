@@ -38,7 +38,8 @@ Stream MakeStream(const std::string& marked) {
     } else if (c == '!') {
       pending |= kBreakOk | kMustBreak;
     } else {
-      if (!stream.text.empty() && in_literal) pending |= kLiteralGap | kLiteralBreak;
+      if (!stream.text.empty() && in_literal)
+        pending |= kLiteralGap | kLiteralBreak;
       flags.push_back(pending);
       pending = 0;
       stream.text += c;
@@ -70,24 +71,39 @@ struct PourCase {
 TEST(Pour, KeepsTheRulesWhereTheMasksEdgesFall) {
   const PourCase cases[] = {
       {"fills the ink", "ab|cd|ef", {"####", "##"}, {"abcd", "ef"}},
-      {"a blank stretch at a boundary becomes a gap", "ab|cdef",
-       {"## ####"}, {"ab cdef"}},
-      {"a blank stretch inside a token is bridged", "abcdefg",
-       {"## ####"}, {"abcdefg"}},
-      {"or the gap opens earlier when that costs no more", "a|bcdefgh",
-       {"###  ########"}, {"a    bcdefgh"}},
-      {"words that need a gap get one, inside ink too", "ab~cd",
-       {"######"}, {"ab cd"}},
+      {"a blank stretch at a boundary becomes a gap",
+       "ab|cdef",
+       {"## ####"},
+       {"ab cdef"}},
+      {"a blank stretch inside a token is bridged",
+       "abcdefg",
+       {"## ####"},
+       {"abcdefg"}},
+      {"or the gap opens earlier when that costs no more",
+       "a|bcdefgh",
+       {"###  ########"},
+       {"a    bcdefgh"}},
+      {"words that need a gap get one, inside ink too",
+       "ab~cd",
+       {"######"},
+       {"ab cd"}},
       {"the line ends at the last boundary that takes a break",
-       "abc|defgh", {"#####", "#####"}, {"abc", "defgh"}},
+       "abc|defgh",
+       {"#####", "#####"},
+       {"abc", "defgh"}},
       {"a line must break here", "ab!cd", {"#####", "##"}, {"ab", "cd"}},
-      {"a literal closes and reopens across lines", "x=\"abcdef\"|;",
-       {"#####", "########"}, {"x=\"a\"", "\"bcdef\";"}},
+      {"a literal closes and reopens across lines",
+       "x=\"abcdef\"|;",
+       {"#####", "########"},
+       {"x=\"a\"", "\"bcdef\";"}},
       {"never right after the opening quote: one more character",
-       "x|=\"abcdef\"|;", {"###", "###", "########"},
+       "x|=\"abcdef\"|;",
+       {"###", "###", "########"},
        {"x=\"\"", "\"a\"", "\"bcdef\";"}},
-      {"an empty mask row still gets a line", "ab|cd|ef",
-       {"##", "", "####"}, {"ab", "cd", "ef"}},
+      {"an empty mask row still gets a line",
+       "ab|cd|ef",
+       {"##", "", "####"},
+       {"ab", "cd", "ef"}},
   };
   for (const PourCase& c : cases) {
     Stream stream = MakeStream(c.stream);
@@ -139,9 +155,8 @@ TEST(Pour, CodesRenderThePourForRandomMasks) {
 TEST(ShapeCodes, LongRunsTakeSeveralCodes) {
   Layout layout;
   layout.lines = {std::string(40, ' ') + std::string(60, 'x'), "y"};
-  EXPECT_EQ(ShapeCodes(layout, false),
-            std::string("~") + GapCode(6) + "[" + CopyCode(3) + "!" +
-                CopyCode(1));
+  EXPECT_EQ(ShapeCodes(layout, false), std::string("~") + GapCode(6) + "[" +
+                                           CopyCode(3) + "!" + CopyCode(1));
 }
 
 TEST(ShapeCodes, NoOctalDigitRightAfterTheZeroEscape) {
@@ -159,8 +174,8 @@ TEST(ShapeCodes, PaddingSplitsRunsWithoutChangingThePicture) {
     std::string padded = PaddedShapeCodes(layout, false, length);
     ASSERT_EQ(padded.size(), length);
     EXPECT_EQ(padded.find("??"), std::string::npos);
-    std::vector<char> text = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h',
-                              'i', 'j', 'k', 'l', 0};
+    std::vector<char> text = {'a', 'b', 'c', 'd', 'e', 'f', 'g',
+                              'h', 'i', 'j', 'k', 'l', 0};
     EXPECT_EQ(Render(text, padded, 100).Picture(), Joined(layout.lines));
   }
   // Every run split down to single cells: there is no further code to make.

@@ -92,11 +92,12 @@ std::vector<DigitBuild> DigitBuilds() {
   return builds;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Digits, PortraitPrints, ::testing::ValuesIn(DigitBuilds()),
-    [](const ::testing::TestParamInfo<DigitBuild>& info) {
-      return info.param.compiler.name + "_" + std::string(1, info.param.digit);
-    });
+INSTANTIATE_TEST_SUITE_P(Digits, PortraitPrints,
+                         ::testing::ValuesIn(DigitBuilds()),
+                         [](const ::testing::TestParamInfo<DigitBuild>& info) {
+                           return info.param.compiler.name + "_" +
+                                  std::string(1, info.param.digit);
+                         });
 
 TEST(Portrait, ThreeCyclesThroughBothPictures) {
   for (const Compiler& compiler : Compilers()) {
@@ -121,8 +122,10 @@ TEST(Portrait, BothPicturesSqueezeToTheProgramsText) {
   // The stored texts differ only in blanks and seams; the template's codes
   // and free text stay, the fillers change.
   EXPECT_NE(first.body, second.body);
-  EXPECT_EQ(Squeeze(first.shape_template.substr(0, first.shape_template.find('\0'))),
-            Squeeze(second.shape_template.substr(0, second.shape_template.find('\0'))));
+  EXPECT_EQ(
+      Squeeze(first.shape_template.substr(0, first.shape_template.find('\0'))),
+      Squeeze(
+          second.shape_template.substr(0, second.shape_template.find('\0'))));
   EXPECT_EQ(first.shape_template.substr(first.shape_template.rfind('\0')),
             second.shape_template.substr(second.shape_template.rfind('\0')));
 }

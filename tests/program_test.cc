@@ -117,9 +117,7 @@ const ShapeCase kCases[] = {
      [](const TextFacts& f) {
        return std::string("[~\177!") + Copies(f.length + 1 - 57);
      },
-     [](const TextFacts& f) {
-       return std::string("#}") + Copies(f.length);
-     },
+     [](const TextFacts& f) { return std::string("#}") + Copies(f.length); },
      false},
     {"control_and_high_codes_break",
      [](const TextFacts& f) {
@@ -187,7 +185,8 @@ TEST_P(ProgramMatchesModel, ForBothDigits) {
   WriteFile(path, source);
   Diagnostics ignored;
   StoredTexts texts = StoredTextsOf(*ReadSourceParts(source, "", ignored));
-  ASSERT_EQ(texts.shape_template, tmpl) << "the variant stores another template";
+  ASSERT_EQ(texts.shape_template, tmpl)
+      << "the variant stores another template";
   ASSERT_EQ(texts.text_size, 20000u);
   ASSERT_EQ(texts.picture_size, 20000u);
   for (char digit : {'0', '9'}) {
@@ -215,12 +214,14 @@ std::vector<Build> Builds() {
   return builds;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ProgramMatchesModel, ::testing::ValuesIn(Builds()),
-    [](const ::testing::TestParamInfo<Build>& info) {
-      return info.param.shape->name + "_" + info.param.compiler.name +
-             (info.param.unsigned_char ? "_unsigned_char" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, ProgramMatchesModel,
+                         ::testing::ValuesIn(Builds()),
+                         [](const ::testing::TestParamInfo<Build>& info) {
+                           return info.param.shape->name + "_" +
+                                  info.param.compiler.name +
+                                  (info.param.unsigned_char ? "_unsigned_char"
+                                                            : "");
+                         });
 
 }  // namespace
 }  // namespace pictor

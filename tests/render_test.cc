@@ -39,28 +39,28 @@ struct Case {
   const char* name;
   std::string text;
   std::string shape;
-  std::string picture;     // every cell written
-  long read_end;           // read-cursor offset at the end
-  bool in_string;          // flag at the end
+  std::string picture;  // every cell written
+  long read_end;        // read-cursor offset at the end
+  bool in_string;       // flag at the end
   size_t instring_breaks;
   long first_instring_read;
   std::string text_after;  // the text buffer after the render
 };
 
 const Case kCases[] = {
-    {"copy, plain break, copy", "abcdef)", "%!$", "abc\nde", 5, false, 0,
-     -1, "abcdef)"},
+    {"copy, plain break, copy", "abcdef)", "%!$", "abc\nde", 5, false, 0, -1,
+     "abcdef)"},
     {"gap between copies", "xy", "#]#", "x y", 2, false, 0, -1, "xy"},
     {"plain break", "ab)", "#!$", "a\nb)", 3, false, 0, -1, "ab)"},
-    {"two plain breaks give an empty line", "ab)", "#!!$", "a\n\nb)", 3,
-     false, 0, -1, "ab)"},
+    {"two plain breaks give an empty line", "ab)", "#!!$", "a\n\nb)", 3, false,
+     0, -1, "ab)"},
     {"break code last", "ab", "$!", "ab\n", 2, false, 0, -1, "ab"},
     {"fillers anywhere", "ab)", "  # ! $  ", "a\nb)", 3, false, 0, -1, "ab)"},
     // Line ends inside a literal with x = "b", y = "c": the line ends with
     // b and a closing quote, the next starts with a quote and c again; the
     // text cell of b now holds a quote.
-    {"in-string break", "a\"bcd\"e)", "&!&$", "a\"b\"\n\"cd\"e)", 8, false,
-     1, 4, "a\"\"cd\"e)"},
+    {"in-string break", "a\"bcd\"e)", "&!&$", "a\"b\"\n\"cd\"e)", 8, false, 1,
+     4, "a\"\"cd\"e)"},
     // A gap between the last copy and the break: its last space becomes the
     // closing quote, and y ("b") is copied once more after the reopening
     // quote, after the spaces of the next line's gap.
@@ -76,11 +76,10 @@ const Case kCases[] = {
     // writes a plain line feed.
     {"in-string break then plain break", "\"abc\")", "%!!&#",
      "\"a\"\n\n\"bc\")", 6, false, 1, 3, "\"\"bc\")"},
-    {"two in-string breaks", "\"abcdef\")", "%!%!)",
-     "\"a\"\n\"b\"\n\"cdef\")", 9, false, 2, 3, "\"\"\"cdef\")"},
+    {"two in-string breaks", "\"abcdef\")", "%!%!)", "\"a\"\n\"b\"\n\"cdef\")",
+     9, false, 2, 3, "\"\"\"cdef\")"},
     // Zero-count codes write nothing and move nothing.
-    {"quote and backslash codes", "ab", "#\"\\#", "ab", 2, false, 0, -1,
-     "ab"},
+    {"quote and backslash codes", "ab", "#\"\\#", "ab", 2, false, 0, -1, "ab"},
     // ...and leave the flag alone: the break after them is in-string.
     {"zero-count codes keep the flag", "a\"bcd\")", "&\"\\!&#",
      "a\"b\"\n\"cd\")", 7, false, 1, 4, "a\"\"cd\")"},
@@ -106,7 +105,8 @@ TEST(Render, Table) {
     EXPECT_EQ(s.first_instring_read, c.first_instring_read);
     EXPECT_EQ(Visible(out.text_after), Visible(c.text_after));
     // Two characters more are copied at each in-string break.
-    EXPECT_EQ(s.copied, static_cast<size_t>(c.read_end) + 2 * c.instring_breaks);
+    EXPECT_EQ(s.copied,
+              static_cast<size_t>(c.read_end) + 2 * c.instring_breaks);
     // The picture is the copies, the spaces and one line feed per break.
     EXPECT_EQ(out.rendered.written.size(), s.copied + s.spaces + s.breaks);
     EXPECT_FALSE(s.read_outside);
@@ -190,10 +190,9 @@ TEST(Render, RunsOfOneClassAddUp) {
   struct {
     std::string split, whole;
   } const pairs[] = {
-      {"##", "$"},        {"%#", "&"},         {"##%", "'"},
-      {"# #", "$"},       {"#\"#", "$"},       {"#\\#", "$"},
-      {"#]]#", "#^#"},    {"#]^#", "#_#"},     {"#~]#", "#\x7f#"},
-      {"$$$$!##", "*!$"}, {"%%!%%", "(!("},
+      {"##", "$"},        {"%#", "&"},        {"##%", "'"},     {"# #", "$"},
+      {"#\"#", "$"},      {"#\\#", "$"},      {"#]]#", "#^#"},  {"#]^#", "#_#"},
+      {"#~]#", "#\x7f#"}, {"$$$$!##", "*!$"}, {"%%!%%", "(!("},
   };
   for (const auto& pair : pairs) {
     SCOPED_TRACE(Visible(pair.split) + " vs " + Visible(pair.whole));

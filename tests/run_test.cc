@@ -54,10 +54,10 @@ TEST(SelectsSecondShape, NamedCodes) {
     int code;  // signed
     bool second;
   } const table[] = {
-      {'0', false}, {'8', false}, {'9', true},  {0, false},   {1, false},
-      {56, false},  {57, true},   {58, true},   {126, true},  {127, true},
-      {-1, false},  {-56, false}, {-57, true},  {-58, true},  {-127, true},
-      {-128, true}, {-20, false}, {'A', true},  {' ', false}, {'z', true},
+      {'0', false}, {'8', false}, {'9', true}, {0, false},   {1, false},
+      {56, false},  {57, true},   {58, true},  {126, true},  {127, true},
+      {-1, false},  {-56, false}, {-57, true}, {-58, true},  {-127, true},
+      {-128, true}, {-20, false}, {'A', true}, {' ', false}, {'z', true},
   };
   for (const auto& row : table) {
     SCOPED_TRACE("code " + std::to_string(row.code));
@@ -79,8 +79,8 @@ TEST(RunProgram, NegativeAndHighDigits) {
   struct {
     int code;
     bool second;
-  } const table[] = {{-57, true}, {-56, false}, {127, true},
-                     {-128, true}, {56, false}, {57, true}};
+  } const table[] = {{-57, true},  {-56, false}, {127, true},
+                     {-128, true}, {56, false},  {57, true}};
   for (const auto& row : table) {
     SCOPED_TRACE("code " + std::to_string(row.code));
     RunResult r = RunProgram(texts, static_cast<char>(row.code));
@@ -189,8 +189,7 @@ TEST(RunProgram, ReadingPastTheParenthesisReadsLeftovers) {
   } const cases[] = {
       {"exact", ")\0"s, "abcd)cd", "abcd)cd\n"},
       {"up to the zero", "*\0"s, "abcd)cd\0"s, "abcd)cd\n"},
-      {"past the zero, then a gap", "*]$\0"s, "abcd)cd\0 \0\0"s,
-       "abcd)cd\n"},
+      {"past the zero, then a gap", "*]$\0"s, "abcd)cd\0 \0\0"s, "abcd)cd\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,10 +240,10 @@ TEST(RunProgram, FreeTextAndUnchosenShapeNeverRead) {
 }
 
 TEST(RunProgram, WroteOutsideWhenPictureFillsOutputBuffer) {
-  EXPECT_TRUE(
-      RunProgram(Texts("ab", "cd", "'\0"s, 8, 5), '0').render.stats.wrote_outside);
-  EXPECT_FALSE(
-      RunProgram(Texts("ab", "cd", "'\0"s, 8, 6), '0').render.stats.wrote_outside);
+  EXPECT_TRUE(RunProgram(Texts("ab", "cd", "'\0"s, 8, 5), '0')
+                  .render.stats.wrote_outside);
+  EXPECT_FALSE(RunProgram(Texts("ab", "cd", "'\0"s, 8, 6), '0')
+                   .render.stats.wrote_outside);
 }
 
 // `d` holds the build digit from step 3 on; only a copy or gap

@@ -34,17 +34,17 @@ TEST(Classify, EveryBoundary) {
     CodeClass cls;
     int count;
   } const table[] = {
-      {0, CodeClass::kEnd, 0},      {1, CodeClass::kBreak, 0},
-      {9, CodeClass::kBreak, 0},    {10, CodeClass::kBreak, 0},
-      {31, CodeClass::kBreak, 0},   {32, CodeClass::kFiller, 0},
-      {33, CodeClass::kBreak, 0},   {34, CodeClass::kCopy, 0},
-      {35, CodeClass::kCopy, 1},    {36, CodeClass::kCopy, 2},
-      {90, CodeClass::kCopy, 56},   {91, CodeClass::kCopy, 57},
-      {92, CodeClass::kGap, 0},     {93, CodeClass::kGap, 1},
-      {125, CodeClass::kGap, 33},   {126, CodeClass::kGap, 34},
-      {127, CodeClass::kGap, 35},   {128, CodeClass::kBreak, 0},
-      {129, CodeClass::kBreak, 0},  {200, CodeClass::kBreak, 0},
-      {254, CodeClass::kBreak, 0},  {255, CodeClass::kBreak, 0},
+      {0, CodeClass::kEnd, 0},     {1, CodeClass::kBreak, 0},
+      {9, CodeClass::kBreak, 0},   {10, CodeClass::kBreak, 0},
+      {31, CodeClass::kBreak, 0},  {32, CodeClass::kFiller, 0},
+      {33, CodeClass::kBreak, 0},  {34, CodeClass::kCopy, 0},
+      {35, CodeClass::kCopy, 1},   {36, CodeClass::kCopy, 2},
+      {90, CodeClass::kCopy, 56},  {91, CodeClass::kCopy, 57},
+      {92, CodeClass::kGap, 0},    {93, CodeClass::kGap, 1},
+      {125, CodeClass::kGap, 33},  {126, CodeClass::kGap, 34},
+      {127, CodeClass::kGap, 35},  {128, CodeClass::kBreak, 0},
+      {129, CodeClass::kBreak, 0}, {200, CodeClass::kBreak, 0},
+      {254, CodeClass::kBreak, 0}, {255, CodeClass::kBreak, 0},
   };
   for (const auto& row : table) {
     SCOPED_TRACE("code " + std::to_string(row.code));
@@ -152,8 +152,8 @@ TEST(SplitTemplate, ZeroToThreeZeros) {
       {"one zero at end", "#!$\0"s, "#!$", "", "", 1},
       {"one zero", "#!$\0%]"s, "#!$", "%]", "", 1},
       {"two zeros at end", "#!$\0%]\0"s, "#!$", "%]", "", 2},
-      {"two zeros, free text unterminated", "#!$\0%]\0free text"s, "#!$",
-       "%]", "free text", 2},
+      {"two zeros, free text unterminated", "#!$\0%]\0free text"s, "#!$", "%]",
+       "free text", 2},
       {"three zeros", "#!$\0%]\0free text\0"s, "#!$", "%]", "free text", 3},
       {"three zeros and more", "#!$\0%]\0free\0junk\0"s, "#!$", "%]", "free",
        3},

@@ -70,7 +70,10 @@ TEST(Squeeze, Table) {
       {"literal merge over lines", "\"ab\"\n  \"cd\"", "\"abcd\""},
       {"literal spaces dropped", "\"a b\"", "\"ab\""},
       // A character encoded in several high bytes vanishes whole.
-      {"utf-8 e acute", "a\xc3\xa9" "b", "ab"},
+      {"utf-8 e acute",
+       "a\xc3\xa9"
+       "b",
+       "ab"},
       {"utf-8 euro", "\xe2\x82\xac", ""},
       // The text ends at its first zero.
       {"zero ends", "ab\0cd"s, "ab"},
@@ -128,9 +131,9 @@ TEST(Squeeze, SignedCodesAndKeptTest) {
   struct {
     int code;
     bool kept;
-  } const table[] = {{0, false},   {1, false},   {9, false},  {10, false},
-                     {31, false},  {32, false},  {33, true},  {34, true},
-                     {126, true},  {127, true},  {128, false}, {192, false},
+  } const table[] = {{0, false},  {1, false},  {9, false},   {10, false},
+                     {31, false}, {32, false}, {33, true},   {34, true},
+                     {126, true}, {127, true}, {128, false}, {192, false},
                      {255, false}};
   for (const auto& row : table) {
     SCOPED_TRACE("code " + std::to_string(row.code));
@@ -153,9 +156,9 @@ TEST(Squeeze, QuotesAcrossFragmentSeamCancel) {
 
 struct BufferCase {
   const char* name;
-  std::string joined;   // the joined text, without its terminator
-  size_t length;        // length of the squeezed text
-  std::string buffer;   // the whole buffer after the squeeze and the ")"
+  std::string joined;  // the joined text, without its terminator
+  size_t length;       // length of the squeezed text
+  std::string buffer;  // the whole buffer after the squeeze and the ")"
 };
 
 // Runs the squeeze over `joined`, its terminator and two more zeros, then

@@ -60,8 +60,8 @@ CommandResult Run(const std::vector<std::string>& argv,
   std::string err_file = dir + "/err";
   pid_t pid = fork();
   if (pid == 0) {
-    int in = open(input_path.empty() ? "/dev/null" : input_path.c_str(),
-                  O_RDONLY);
+    int in =
+        open(input_path.empty() ? "/dev/null" : input_path.c_str(), O_RDONLY);
     dup2(in, 0);
     // Standard error first: opened after a close(1), it would take
     // descriptor 1 and become standard output again.
@@ -75,7 +75,8 @@ CommandResult Run(const std::vector<std::string>& argv,
     }
     for (const std::string& entry : env) putenv(strdup(entry.c_str()));
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);

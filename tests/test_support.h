@@ -20,8 +20,8 @@ bool FileExists(const std::string& path);
 std::string MakeTempDir(const std::string& name);
 
 struct CommandResult {
-  int status = -1;        ///< exit status, or -1 when killed by a signal
-  int signal = 0;         ///< the signal that ended it, if any
+  int status = -1;  ///< exit status, or -1 when killed by a signal
+  int signal = 0;   ///< the signal that ended it, if any
   std::string out;
   std::string err;
 };

@@ -93,7 +93,8 @@ struct MaskFlags {
       const std::string* v = value();
       if (!v) return true;
       image.aspect = std::strtod(v->c_str(), &end);
-      if (*end || !(image.aspect > 0)) error = "--aspect needs a positive number";
+      if (*end || !(image.aspect > 0))
+        error = "--aspect needs a positive number";
       return true;
     }
     if (flag == "--threshold") {
@@ -198,7 +199,8 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       masks.push_back(arg);
     }
   }
-  if (masks.size() != 2) return Usage(err, "make needs two masks: FIRST SECOND");
+  if (masks.size() != 2)
+    return Usage(err, "make needs two masks: FIRST SECOND");
   for (const std::string& mask : masks) {
     if (!output.empty() && SameFile(mask, output)) {
       err << output << ": error: the output would overwrite the input mask "
@@ -239,7 +241,7 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Mask loaded[2];
   // Both masks at `widths` columns (0: as given), and the pictures made
   // from them.
-  auto attempt = [&](const int (&widths)[2]) -> Result<Made> {
+  auto attempt = [&](const int(&widths)[2]) -> Result<Made> {
     for (int k = 0; k < 2; ++k) {
       ImageOptions sized = flags.image;
       if (widths[k] > 0) sized.width = widths[k];
@@ -267,11 +269,11 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       }
       ink_at_limit[k] = std::max(1L, mask->InkCells());
     }
-    auto widths_for = [&](long ink, int (&widths)[2]) {
+    auto widths_for = [&](long ink, int(&widths)[2]) {
       for (int k = 0; k < 2; ++k) {
         double scale = std::sqrt(static_cast<double>(ink) / ink_at_limit[k]);
-        widths[k] = std::clamp(static_cast<int>(std::lround(limit * scale)), 8,
-                               limit);
+        widths[k] =
+            std::clamp(static_cast<int>(std::lround(limit * scale)), 8, limit);
       }
     };
     auto worst = [](const Made& m) {

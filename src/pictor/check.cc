@@ -56,8 +56,8 @@ class Checker {
     Place place = PlaceOf(pictures_[k], offset);
     Report(text_, 0,
            std::string("in the ") + kShapeNames[k] + "-shape picture at " +
-               std::to_string(place.line) + ":" +
-               std::to_string(place.column) + ": " + message,
+               std::to_string(place.line) + ":" + std::to_string(place.column) +
+               ": " + message,
            rule);
   }
   // The file offset of code `index` of the template, or of `t`'s literal.
@@ -136,10 +136,10 @@ void Checker::CheckProgram(const SourceParts& parts) {
     if (i > parts.directive_end) break;
     std::string got(parts.TextOf(i));
     if (got != t) {
-      InFile(parts.At(i).begin,
-             "the directive reads '" + got + "' where the program has '" + t +
-                 "'",
-             "program");
+      InFile(
+          parts.At(i).begin,
+          "the directive reads '" + got + "' where the program has '" + t + "'",
+          "program");
       return;
     }
     ++i;
@@ -163,8 +163,8 @@ void Checker::CheckProgram(const SourceParts& parts) {
     if (token.kind == TokenKind::kString) {
       // Pieces of one literal, joined as the build joins them.
       std::string joined;
-      for (; i + 1 < parts.body_end &&
-             parts.At(i + 1).kind == TokenKind::kString;
+      for (;
+           i + 1 < parts.body_end && parts.At(i + 1).kind == TokenKind::kString;
            ++i) {
         joined += DecodeStringContent(StringContent(parts.TextOf(i)));
       }
@@ -205,10 +205,12 @@ void Checker::MapTemplate(const SourceParts& parts) {
       // digits, \x all hex digits, the rest one character.
       size_t k = j + 1;
       if (piece[k] >= '0' && piece[k] <= '7') {
-        while (k < close && k < j + 4 && piece[k] >= '0' && piece[k] <= '7') ++k;
+        while (k < close && k < j + 4 && piece[k] >= '0' && piece[k] <= '7')
+          ++k;
       } else if (piece[k] == 'x') {
         ++k;
-        while (k < close && std::isxdigit(static_cast<unsigned char>(piece[k]))) ++k;
+        while (k < close && std::isxdigit(static_cast<unsigned char>(piece[k])))
+          ++k;
       } else {
         ++k;
       }
@@ -227,8 +229,8 @@ void Checker::CheckCodes(const StoredTexts& texts) {
   }
   for (size_t i = 0; i < texts.shape_template.size(); ++i) {
     char c = texts.shape_template[i];
-    bool in_free = split.zeros >= 2 &&
-                   i > split.first.size() + split.second.size() + 1;
+    bool in_free =
+        split.zeros >= 2 && i > split.first.size() + split.second.size() + 1;
     if (c == '\0') continue;
     if (in_free) {
       if (c == ' ' || c == '"' || c == '\\' || !IsKept(c)) {
@@ -241,9 +243,9 @@ void Checker::CheckCodes(const StoredTexts& texts) {
     bool allowed = c == ' ' || c == '!' || (c >= '#' && c <= '[') ||
                    (c >= ']' && c <= '~');
     if (!allowed) {
-      std::string shown = c >= 33 && c <= 126 ? std::string("'") + c + "'"
-                                              : std::to_string(
-                                                    static_cast<unsigned char>(c));
+      std::string shown = c >= 33 && c <= 126
+                              ? std::string("'") + c + "'"
+                              : std::to_string(static_cast<unsigned char>(c));
       InFile(CodeOffset(i),
              "shape code " + shown +
                  " is outside the codes a picture keeps (space, !, # to [, ] "
@@ -277,12 +279,12 @@ void Checker::CheckLiterals(const SourceParts& parts,
                "out of step",
                "quotes");
       } else if (next != '0') {
-        InFile(base + j,
-               "a backslash other than that of a \\0 escape", "backslash");
+        InFile(base + j, "a backslash other than that of a \\0 escape",
+               "backslash");
       } else if (j + 2 < content.size() && content[j + 2] >= '0' &&
                  content[j + 2] <= '7') {
-        InFile(base + j + 2,
-               "a digit 0 to 7 right after \\0 joins the escape", "escape");
+        InFile(base + j + 2, "a digit 0 to 7 right after \\0 joins the escape",
+               "escape");
       }
       ++j;
     }
@@ -320,28 +322,31 @@ void Checker::CheckShape(int k, size_t shape_start, const RunResult& run,
   }
   if (trace.ends_with_break) {
     InFile(CodeOffset(shape_start + stats.codes - 1),
-           "the " + name + " shape ends with a break code; its last code "
-           "must copy the closing ')'",
+           "the " + name +
+               " shape ends with a break code; its last code "
+               "must copy the closing ')'",
            "consumption");
   }
   if (stats.wrote_outside || picture.size() + 1 > report_.picture_size) {
     InFile(template_start_,
            "the " + name + "-shape picture has " +
-               std::to_string(picture.size()) +
-               " characters; b holds " + std::to_string(report_.picture_size) +
+               std::to_string(picture.size()) + " characters; b holds " +
+               std::to_string(report_.picture_size) +
                " and needs a zero after the picture",
            "picture-buffer");
   }
   if (stats.first_instring_read >= 0 && stats.first_instring_read < 2) {
     InFile(CodeOffset(shape_start),
-           "the " + name + " shape breaks a line inside a literal before two "
-           "characters have been read",
+           "the " + name +
+               " shape breaks a line inside a literal before two "
+               "characters have been read",
            "early-break");
   }
   for (size_t code : trace.breaks_without_copy) {
     InFile(CodeOffset(shape_start + code),
-           "a break code of the " + name + " shape follows no copy code: the "
-           "line would end on gap spaces or be empty",
+           "a break code of the " + name +
+               " shape follows no copy code: the "
+               "line would end on gap spaces or be empty",
            "line-end");
   }
   for (const RenderTrace::InStringBreak& at : trace.instring_breaks) {
@@ -377,8 +382,10 @@ void Checker::CheckShape(int k, size_t shape_start, const RunResult& run,
               "fixed-point");
   }
   for (size_t i = 0; i + 1 < picture.size(); ++i) {
-    if (picture[i] == '\\' && (picture[i + 1] == ' ' || picture[i + 1] == '\n')) {
-      InPicture(k, i, "a gap or break right after a backslash splits its escape",
+    if (picture[i] == '\\' &&
+        (picture[i + 1] == ' ' || picture[i + 1] == '\n')) {
+      InPicture(k, i,
+                "a gap or break right after a backslash splits its escape",
                 "backslash");
     }
   }
@@ -421,9 +428,10 @@ std::vector<Normalized> NormalizedTokens(const std::string& source,
 
 bool IsKeyword(std::string_view word) {
   static const std::set<std::string_view> kKeywords = {
-      "typedef", "signed", "unsigned", "char", "int", "short", "long",
-      "extern", "static", "const", "void", "return", "else", "for", "if",
-      "while", "do", "struct", "auto", "register", "volatile", "sizeof"};
+      "typedef", "signed",   "unsigned", "char",  "int",  "short",
+      "long",    "extern",   "static",   "const", "void", "return",
+      "else",    "for",      "if",       "while", "do",   "struct",
+      "auto",    "register", "volatile", "sizeof"};
   return kKeywords.count(word) > 0;
 }
 
@@ -459,7 +467,8 @@ void Checker::CheckTokens() {
         std::string a = t.substr(0, cut);
         std::string b = t.substr(cut);
         bool a_known = IsKeyword(a) || (words.count(a) && a != t);
-        bool b_known = IsKeyword(b) || (words.count(b) && b != t) || b == "main";
+        bool b_known =
+            IsKeyword(b) || (words.count(b) && b != t) || b == "main";
         if (a_known && b_known && (IsKeyword(a) || IsKeyword(b))) {
           InPicture(k, tokens[k][i].offset,
                     "'" + a + "' and '" + b +
@@ -479,8 +488,8 @@ void Checker::CheckTokens() {
   if (i == a.size() && i == b.size()) return;
   if (i == a.size() || i == b.size()) {
     int k = i == a.size() ? 1 : 0;
-    InPicture(k, tokens[k][i].offset, "the pictures' tokens differ from here on",
-              "same-tokens");
+    InPicture(k, tokens[k][i].offset,
+              "the pictures' tokens differ from here on", "same-tokens");
     return;
   }
   // The longer token holds the shorter one and more: a gap closed in that
@@ -488,9 +497,11 @@ void Checker::CheckTokens() {
   int longer = a[i].text.size() > b[i].text.size() ? 0 : 1;
   const std::string& big = tokens[longer][i].text;
   const std::string& small = tokens[1 - longer][i].text;
-  if (big.compare(0, small.size(), small) == 0 && i + 1 < tokens[1 - longer].size() &&
+  if (big.compare(0, small.size(), small) == 0 &&
+      i + 1 < tokens[1 - longer].size() &&
       big.compare(small.size(), std::string::npos,
-                  tokens[1 - longer][i + 1].text, 0, big.size() - small.size()) == 0) {
+                  tokens[1 - longer][i + 1].text, 0,
+                  big.size() - small.size()) == 0) {
     InPicture(longer, tokens[longer][i].offset,
               "'" + big + "' reads as one token where the other picture has '" +
                   small + "' and '" + tokens[1 - longer][i + 1].text +
@@ -506,6 +517,7 @@ void Checker::CheckTokens() {
 
 void Checker::CheckSelf() {
   if (report_.own_shape >= 0) return;
+  // Compare with the picture that the file follows the longer.
   size_t best = 0;
   int which = 0;
   for (int k = 0; k < 2; ++k) {
@@ -514,9 +526,9 @@ void Checker::CheckSelf() {
                                   printed.end())
                         .first -
                     text_.begin();
-    if (common > best || k == 0) {
-      if (k == 0 || common > best) which = k;
-      best = std::max(best, common);
+    if (k == 0 || common > best) {
+      which = k;
+      best = common;
     }
   }
   std::string printed = pictures_[which] + "\n";
@@ -681,10 +693,10 @@ CheckReport Checker::Run() {
   Figures(*parts, texts, runs);
   for (const auto& [rule, count] : per_rule_) {
     if (count > kMaxPerRule) {
-      report_.violations.push_back(
-          {file_, 0, 0,
-           std::to_string(count - kMaxPerRule) + " more violations of this rule",
-           rule});
+      report_.violations.push_back({file_, 0, 0,
+                                    std::to_string(count - kMaxPerRule) +
+                                        " more violations of this rule",
+                                    rule});
     }
   }
   return report_;
@@ -725,8 +737,7 @@ std::string FiguresTable(const CheckReport& r) {
   out += "| shape template | " + n(r.template_length) +
          " characters and a zero: first shape " + n(r.first_codes) +
          " codes, zero, second shape " + n(r.second_codes) +
-         " codes, zero, free text " + n(r.free_text_length) +
-         " characters |\n";
+         " codes, zero, free text " + n(r.free_text_length) + " characters |\n";
   for (int k = 0; k < 2; ++k) {
     const ShapeFigures& f = r.shapes[k];
     out += std::string("| ") + kShapeNames[k] + " shape | " + n(f.fillers) +
@@ -746,9 +757,9 @@ std::string FiguresTable(const CheckReport& r) {
            " in-string breaks; " + n(f.copied) + " characters copied, " +
            n(f.gap_spaces) + " gap spaces |\n";
   }
-  out += "| buffers | `v` " + n(r.text_size) + " (joined text and zero: " +
-         n(r.joined + 1) + "), `b` " + n(r.picture_size) +
-         " (longer picture and zero: " +
+  out += "| buffers | `v` " + n(r.text_size) +
+         " (joined text and zero: " + n(r.joined + 1) + "), `b` " +
+         n(r.picture_size) + " (longer picture and zero: " +
          n(std::max(r.shapes[0].characters, r.shapes[1].characters) + 1) +
          ") |\n";
   out += std::string("| this file | the ") +

@@ -52,7 +52,8 @@ Result<std::string> ReadWholeFile(const std::string& path) {
     return IoError(path, "is a directory, not a file");
   }
   std::string contents;
-  if (S_ISREG(info.st_mode)) contents.reserve(static_cast<size_t>(info.st_size));
+  if (S_ISREG(info.st_mode))
+    contents.reserve(static_cast<size_t>(info.st_size));
   char buffer[1 << 16];
   for (;;) {
     ssize_t got = read(fd, buffer, sizeof buffer);
@@ -85,7 +86,8 @@ std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temp = dir + "/." + base + ".XXXXXX";
   int fd = mkstemp(temp.data());
-  if (fd < 0) return IoError(path, "cannot create a file beside it: " + Reason());
+  if (fd < 0)
+    return IoError(path, "cannot create a file beside it: " + Reason());
   auto fail = [&](const std::string& what) {
     std::string reason = Reason();
     close(fd);
@@ -105,8 +107,8 @@ std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
   mode_t mask = umask(0);
   umask(mask);
   struct stat old;
-  mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                              : (0666 & ~mask);
+  mode_t mode =
+      stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
   if (fchmod(fd, mode) != 0) return fail("cannot set permissions");
   if (close(fd) != 0) {
     std::string reason = Reason();

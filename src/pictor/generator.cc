@@ -39,11 +39,13 @@ std::string BadText(const std::string& text, const std::string& what,
     if (text.find("*/") != std::string::npos ||
         text.find("/*") != std::string::npos || text.front() == '/' ||
         text.back() == '/') {
-      return what + " must not open or close a comment (no /* or */, and no "
+      return what +
+             " must not open or close a comment (no /* or */, and no "
              "/ at either end)";
     }
   } else if (text.front() >= '0' && text.front() <= '7') {
-    return what + " must not start with a digit 0 to 7, which would join "
+    return what +
+           " must not start with a digit 0 to 7, which would join "
            "the zero escape before it";
   }
   return {};
@@ -168,8 +170,8 @@ class Generator {
       }
       at.first = Pour(*stream, first_);
       at.second = Pour(*stream, second_);
-      for (auto [layout, mask] : {std::pair{&at.first, &first_},
-                                  std::pair{&at.second, &second_}}) {
+      for (auto [layout, mask] :
+           {std::pair{&at.first, &first_}, std::pair{&at.second, &second_}}) {
         if (!layout->complete) {
           // The codes not yet counted are needed too: at least one per run
           // of ink and one per line, in each shape.
@@ -179,8 +181,8 @@ class Generator {
               (first_codes > first_length ? first_codes - first_length : 0) +
               (second_codes > second_length ? second_codes - second_length : 0);
           at.failed = mask;
-          at.needed = stream->text.size() + 2 * layout->instring_breaks +
-                      uncounted;
+          at.needed =
+              stream->text.size() + 2 * layout->instring_breaks + uncounted;
           at.placed = stream->text.size() - layout->left_over +
                       2 * layout->instring_breaks;
           return at;
@@ -233,8 +235,8 @@ class Generator {
         std::max(at.first_picture.size(), at.second_picture.size()) + 1;
     if (Digits(text_size) > parts.text_size.size() ||
         Digits(picture_size) > parts.picture_size.size()) {
-      parts.text_size.assign(std::max(Digits(text_size), parts.text_size.size()),
-                             '9');
+      parts.text_size.assign(
+          std::max(Digits(text_size), parts.text_size.size()), '9');
       parts.picture_size.assign(
           std::max(Digits(picture_size), parts.picture_size.size()), '9');
       return false;
@@ -282,10 +284,10 @@ std::string TooSmall(const Attempt& at, const Mask& mask, const char* which) {
   factor = std::ceil(factor * 1.05 * 10) / 10;
   char scale[32];
   std::snprintf(scale, sizeof scale, "%.1f", std::max(factor, 1.1));
-  std::string message = std::string("the ") + which + " mask cannot hold the program: " +
-                        std::to_string(mask.InkCells()) +
-                        " ink cells against " + std::to_string(at.needed) +
-                        " characters needed";
+  std::string message =
+      std::string("the ") + which +
+      " mask cannot hold the program: " + std::to_string(mask.InkCells()) +
+      " ink cells against " + std::to_string(at.needed) + " characters needed";
   long runs = static_cast<long>(RunsOf(mask));
   double mean_run = runs ? static_cast<double>(mask.InkCells()) / runs : 0;
   if (mean_run < 3.0) {
@@ -296,7 +298,8 @@ std::string TooSmall(const Attempt& at, const Mask& mask, const char* which) {
                   runs, mean_run);
     message += detail;
   }
-  return message + "; scaling it by " + scale + " in each direction would suffice";
+  return message + "; scaling it by " + scale +
+         " in each direction would suffice";
 }
 
 }  // namespace
@@ -309,8 +312,8 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first_mask,
   if (first.Height() == 0 || second.Height() == 0) {
     return Refusal("a mask has no ink");
   }
-  std::string comment = options.comment.empty() ? program.comment
-                                                : options.comment;
+  std::string comment =
+      options.comment.empty() ? program.comment : options.comment;
   std::string free_base =
       options.free_text.empty() ? kDefaultFreeText : options.free_text;
   if (std::string bad = BadText(comment, "the comment", true); !bad.empty()) {
@@ -343,23 +346,21 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first_mask,
   size_t length = low;
   std::optional<Attempt> best;
   long best_mismatches = std::numeric_limits<long>::max();
-  for (int round = 0; round < 40 && (high == std::numeric_limits<size_t>::max() ||
-                                     high - low > 1 || !best);
-       ++round) {
+  for (int round = 0; round < 40; ++round) {
     Attempt at = generator.FixedPoint(padded, free_base, length);
     if (!at.fits) {
       if (!at.error.empty()) return Refusal(at.error);
       if (!best) {
-        return Refusal(TooSmall(at, *at.failed,
-                                at.failed == &first ? "first" : "second"));
+        return Refusal(
+            TooSmall(at, *at.failed, at.failed == &first ? "first" : "second"));
       }
       high = length;
       length = low + (high - low) / 2;
       if (length == low) break;
       continue;
     }
-    long mismatches = Mismatches(at.first.lines, first) +
-                      Mismatches(at.second.lines, second);
+    long mismatches =
+        Mismatches(at.first.lines, first) + Mismatches(at.second.lines, second);
     if (mismatches <= best_mismatches) {
       best_mismatches = mismatches;
       best = at;
@@ -375,11 +376,10 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first_mask,
 
   Made made;
   made.source = best->first_picture + "\n";
-  made.first = Report(best->first_picture, best->first, best->parts.first, first);
+  made.first =
+      Report(best->first_picture, best->first, best->parts.first, first);
   made.second =
       Report(best->second_picture, best->second, best->parts.second, second);
-  made.comment = best->parts.comment;
-  made.free_text = best->parts.free_text;
   return made;
 }
 

@@ -35,8 +35,6 @@ struct Made {
   std::string source;  ///< the first-shape picture and its newline
   PictureReport first;
   PictureReport second;
-  std::string comment;    ///< the comment's text as fitted
-  std::string free_text;  ///< the free text as fitted
 };
 
 /// Fits `program` into `first` and `second`. Fails, with figures, when a

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
@@ -850,7 +850,8 @@ bool HasImageName(const std::string& path) {
     return false;
   }
   std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : ext)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext == "png" || ext == "pbm" || ext == "pgm" || ext == "ppm" ||
          ext == "pnm" || ext == "jpg" || ext == "jpeg" || ext == "gif" ||
          ext == "webp" || ext == "bmp";
@@ -913,7 +914,8 @@ Result<MaskSource> LoadMaskSource(const std::string& path) {
   for (int r = 0; r < mask->Height(); ++r) {
     for (int c = 0; c < mask->Width(); ++c) {
       if (mask->Ink(r, c)) {
-        source.image.pixels[static_cast<size_t>(r) * source.image.width + c] = 0;
+        source.image.pixels[static_cast<size_t>(r) * source.image.width + c] =
+            0;
       }
     }
   }

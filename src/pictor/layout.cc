@@ -35,7 +35,9 @@ class Pourer {
     }
     return flags_[p] & kBreakOk;
   }
-  bool NeedsSeparation(size_t p) const { return !o_ && (flags_[p] & kSeparate); }
+  bool NeedsSeparation(size_t p) const {
+    return !o_ && (flags_[p] & kSeparate);
+  }
   bool MustBreak(size_t p) const { return !o_ && (flags_[p] & kMustBreak); }
 
   void Place(std::string& line) {
@@ -281,8 +283,8 @@ bool SplitOnce(Run& run) {
   for (size_t i = 0; i < run.parts.size(); ++i) {
     int part = run.parts[i];
     if (part < 2) continue;
-    bool next_question = i + 1 < run.parts.size() &&
-                         run.parts[i + 1] == kQuestion && run.copy;
+    bool next_question =
+        i + 1 < run.parts.size() && run.parts[i + 1] == kQuestion && run.copy;
     if (next_question && part - 1 == kQuestion) continue;
     run.parts[i] = part - 1;
     run.parts.insert(run.parts.begin() + static_cast<long>(i), 1);

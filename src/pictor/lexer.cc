@@ -18,11 +18,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
 
 constexpr std::array<std::string_view, 45> kPunctuators = {
-    "%:%:", "...", "<<=", ">>=", "->*", "<=>", "::", "->", "++", "--", "<<",
-    ">>",   "<=",  ">=",  "==",  "!=",  "&&",  "||", "+=", "-=", "*=", "/=",
-    "%=",   "&=",  "|=",  "^=",  "##",  ".*",  "<:", ":>", "<%", "%>", "%:",
-    "{",    "}",   "[",   "]",   "(",   ")",   ";",  ":",  "?",  ".",  "#",
-    ","};
+    "%:%:", "...", "<<=", ">>=", "->*", "<=>", "::", "->", "++",
+    "--",   "<<",  ">>",  "<=",  ">=",  "==",  "!=", "&&", "||",
+    "+=",   "-=",  "*=",  "/=",  "%=",  "&=",  "|=", "^=", "##",
+    ".*",   "<:",  ":>",  "<%",  "%>",  "%:",  "{",  "}",  "[",
+    "]",    "(",   ")",   ";",   ":",   "?",   ".",  "#",  ","};
 constexpr std::string_view kSingles = "+-*/%^&|~!=<>";
 
 // The punctuators that start with each byte, in the order of kPunctuators
@@ -152,8 +152,9 @@ class Lexer {
       ++i_;
       while (i_ < s_.size()) {
         char d = s_[i_];
-        if ((d == '+' || d == '-') && (s_[i_ - 1] == 'e' || s_[i_ - 1] == 'E' ||
-                                       s_[i_ - 1] == 'p' || s_[i_ - 1] == 'P')) {
+        if ((d == '+' || d == '-') &&
+            (s_[i_ - 1] == 'e' || s_[i_ - 1] == 'E' || s_[i_ - 1] == 'p' ||
+             s_[i_ - 1] == 'P')) {
           ++i_;
         } else if (IsIdentChar(d) || d == '.') {
           ++i_;
@@ -268,14 +269,30 @@ std::string DecodeStringContent(std::string_view content) {
       out += static_cast<char>(value);
     } else {
       switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'a': out += '\a'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'v': out += '\v'; break;
-        default: out += e; break;
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 'a':
+          out += '\a';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'v':
+          out += '\v';
+          break;
+        default:
+          out += e;
+          break;
       }
     }
   }

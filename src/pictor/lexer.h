@@ -18,8 +18,8 @@ enum class TokenKind {
   kString,      ///< a string literal piece, prefix and suffix included
   kCharacter,   ///< a character constant
   kPunctuator,
-  kComment,     ///< a block or line comment
-  kOther,       ///< a byte that starts no token: @, $, `, a stray backslash
+  kComment,  ///< a block or line comment
+  kOther,    ///< a byte that starts no token: @, $, `, a stray backslash
 };
 
 struct Token {

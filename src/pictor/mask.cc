@@ -92,9 +92,9 @@ Result<Mask> ParseMask(std::string_view text, const std::string& file) {
     }
     rows.emplace_back(row);
     if (rows.size() > static_cast<size_t>(kMaxMaskHeight)) {
-      return fail(line, 1,
-                  "mask has more than " + std::to_string(kMaxMaskHeight) +
-                      " rows");
+      return fail(
+          line, 1,
+          "mask has more than " + std::to_string(kMaxMaskHeight) + " rows");
     }
     ++line;
     start = end + 1;

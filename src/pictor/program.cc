@@ -78,19 +78,21 @@ Result<ProgramText> ParseProgram(std::string_view text,
       last < invocation) {
     return fail(line_end, "the directive must be followed by C( body )");
   }
-  program.body = std::string(text.substr(invocation + 2, last - invocation - 2));
-  for (std::string_view marker : {kTemplateMarker, kPrefixMarker,
-                                  kTextSizeMarker, kPictureSizeMarker}) {
+  program.body =
+      std::string(text.substr(invocation + 2, last - invocation - 2));
+  for (std::string_view marker :
+       {kTemplateMarker, kPrefixMarker, kTextSizeMarker, kPictureSizeMarker}) {
     if (program.body.find(marker) == std::string::npos) {
-      return fail(invocation, "the body lacks the marker " +
-                                  std::string(marker));
+      return fail(invocation,
+                  "the body lacks the marker " + std::string(marker));
     }
   }
   return program;
 }
 
 const ProgramText& DefaultProgram() {
-  static const ProgramText program = *ParseProgram(kDefaultProgram, "program.txt");
+  static const ProgramText program =
+      *ParseProgram(kDefaultProgram, "program.txt");
   return program;
 }
 
@@ -116,9 +118,9 @@ Result<Stream> BuildStream(const ProgramText& program,
   };
   const std::string prefix = SqueezedPrefix(program, parts);
   const std::string body = ExpandBody(program, parts);
-  const std::string template_literal =
-      "\"" + parts.first + "\\0" + parts.second + "\\0" + parts.free_text +
-      "\"";
+  const std::string template_literal = "\"" + parts.first + "\\0" +
+                                       parts.second + "\\0" + parts.free_text +
+                                       "\"";
   const std::string prefix_literal = "\"" + prefix + "\"";
 
   Stream stream;
@@ -132,9 +134,10 @@ Result<Stream> BuildStream(const ProgramText& program,
       if (token.kind == TokenKind::kComment && role == Role::kBody) {
         return false;
       }
-      bool is_template = token.kind == TokenKind::kString &&
-                         text == template_literal;
-      bool is_prefix = token.kind == TokenKind::kString && text == prefix_literal;
+      bool is_template =
+          token.kind == TokenKind::kString && text == template_literal;
+      bool is_prefix =
+          token.kind == TokenKind::kString && text == prefix_literal;
       size_t gap_limit = is_template
                              ? 1 + parts.first.size() + 2 + parts.second.size()
                              : text.size();
@@ -144,8 +147,8 @@ Result<Stream> BuildStream(const ProgramText& program,
     }
     return true;
   };
-  if (!add(Role::kComment, "/*" + parts.comment + "*/") ||
-      pieces.size() != 1 || pieces[0].kind != TokenKind::kComment) {
+  if (!add(Role::kComment, "/*" + parts.comment + "*/") || pieces.size() != 1 ||
+      pieces[0].kind != TokenKind::kComment) {
     return fail("the leading comment's text must not close the comment");
   }
   if (!add(Role::kDirective, program.directive)) {

@@ -30,13 +30,13 @@ Result<ProgramText> ParseProgram(std::string_view text,
 
 /// What the stored texts hold, apart from the program itself.
 struct ProgramParts {
-  std::string comment;    ///< text of the leading comment, without "/*"
+  std::string comment;  ///< text of the leading comment, without "/*"
   /// A stretch of `comment` (offset and length) kept whole on one line:
   /// the words, as opposed to the padding around them.
   size_t comment_words = 0;
   size_t comment_words_length = 0;
-  std::string first;      ///< first shape's codes (no fillers)
-  std::string second;     ///< second shape's codes
+  std::string first;   ///< first shape's codes (no fillers)
+  std::string second;  ///< second shape's codes
   std::string free_text;
   std::string text_size;     ///< digits of `v`'s size
   std::string picture_size;  ///< digits of `b`'s size
@@ -54,11 +54,11 @@ std::string ExpandBody(const ProgramText& program, const ProgramParts& parts);
 
 /// What a boundary between two characters of the stream allows.
 enum BoundaryFlag : uint8_t {
-  kGapOk = 1,        ///< spaces may stand here (outside a literal)
-  kBreakOk = 2,      ///< a line may end here (outside a literal)
-  kSeparate = 4,     ///< the tokens on both sides need a gap or a break
-  kMustBreak = 8,    ///< a line must end here
-  kLiteralGap = 16,  ///< inside a literal whose text may take spaces
+  kGapOk = 1,          ///< spaces may stand here (outside a literal)
+  kBreakOk = 2,        ///< a line may end here (outside a literal)
+  kSeparate = 4,       ///< the tokens on both sides need a gap or a break
+  kMustBreak = 8,      ///< a line must end here
+  kLiteralGap = 16,    ///< inside a literal whose text may take spaces
   kLiteralBreak = 32,  ///< inside a literal that may be closed and reopened
 };
 

@@ -12,8 +12,7 @@ std::string_view Rendered::Picture() const {
 }
 
 Rendered Render(std::span<char> text, std::string_view shape,
-                size_t output_size, RenderTrace* trace,
-                signed char counter) {
+                size_t output_size, RenderTrace* trace, signed char counter) {
   Rendered out;
   RenderStats& stats = out.stats;
   const long size = static_cast<long>(text.size());
@@ -50,7 +49,8 @@ Rendered Render(std::span<char> text, std::string_view shape,
       if (cls == CodeClass::kBreak && !after_copy) {
         trace->breaks_without_copy.push_back(index);
       }
-      if (cls == CodeClass::kCopy) trace->last_copy_code = static_cast<long>(index);
+      if (cls == CodeClass::kCopy)
+        trace->last_copy_code = static_cast<long>(index);
       trace->ends_with_break = cls == CodeClass::kBreak;
       after_copy = cls == CodeClass::kCopy;
     }

@@ -21,9 +21,9 @@ struct RenderStats {
   /// Read-cursor offset, into the text, at the first in-string break
   /// (characters read before it); -1 when there was none.
   long first_instring_read = -1;
-  long read_end = 0;        ///< read-cursor offset into the text at the end
-  bool in_string = false;   ///< the in-string flag at the end
-  int counter = 0;          ///< the run counter at the end
+  long read_end = 0;           ///< read-cursor offset into the text at the end
+  bool in_string = false;      ///< the in-string flag at the end
+  int counter = 0;             ///< the run counter at the end
   bool read_outside = false;   ///< the read cursor left the text buffer
   bool wrote_outside = false;  ///< the picture filled the whole output buffer
 };
@@ -36,11 +36,11 @@ struct RenderTrace {
   std::vector<size_t> code_of_cell;
   std::vector<long> text_of_cell;
   struct InStringBreak {
-    size_t code;        ///< index of the break code in the shape
-    size_t cell;        ///< the cell that became the closing quote
-    long read;          ///< read offset before it moved back
-    char last;          ///< the last character copied
-    char before_last;   ///< the one before it, now followed by the quote
+    size_t code;       ///< index of the break code in the shape
+    size_t cell;       ///< the cell that became the closing quote
+    long read;         ///< read offset before it moved back
+    char last;         ///< the last character copied
+    char before_last;  ///< the one before it, now followed by the quote
   };
   std::vector<InStringBreak> instring_breaks;
   /// Break codes that follow no copy code (fillers aside): they end a line

@@ -9,8 +9,7 @@ namespace pictor {
 
 bool SelectsSecondShape(char digit) { return SignedCode(digit) / 57 != 0; }
 
-RunResult RunProgram(const StoredTexts& texts, char digit,
-                     RenderTrace* trace) {
+RunResult RunProgram(const StoredTexts& texts, char digit, RenderTrace* trace) {
   RunResult result;
   std::vector<char>& v = result.text;
   v.assign(texts.text_size, 0);

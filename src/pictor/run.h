@@ -25,7 +25,7 @@ bool SelectsSecondShape(char digit);
 
 /// Everything a run leaves behind.
 struct RunResult {
-  std::string output;      ///< what `puts` writes: the picture and a newline
+  std::string output;  ///< what `puts` writes: the picture and a newline
   size_t joined_length = 0;
   size_t squeezed_length = 0;  ///< without the closing parenthesis
   bool second_shape = false;
