@@ -42,7 +42,7 @@ std::optional<SourceParts> ReadSourceParts(const std::string& text,
   }
   const std::vector<Token>& tokens = parts.lexed.tokens;
   auto text_of = [&](size_t i) { return tokens[i].Text(text); };
-  auto expect = [&](size_t i, std::string_view want, std::string what) {
+  auto expect = [&](size_t i, std::string_view want, const std::string& what) {
     if (i < tokens.size() && text_of(i) == want) return true;
     report(i < tokens.size() ? tokens[i].begin : text.size(),
            "expected " + what);
