@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pictor/check.h"
+#include "pictor/layout.h"
 #include "pictor/run.h"
 #include "pictor/source.h"
 #include "test_support.h"
@@ -115,10 +116,8 @@ TEST(Gallery, MaskCommandWritesTheMaskThatMakeUses) {
   std::string mask = ReadFile(dir + "/heart.txt");
   EXPECT_NE(mask.find('#'), std::string::npos);
   size_t widest = 0;
-  for (size_t start = 0; start < mask.size();) {
-    size_t end = mask.find('\n', start);
-    widest = std::max(widest, end - start);
-    start = end + 1;
+  for (const std::string& row : SplitLines(mask)) {
+    widest = std::max(widest, row.size());
   }
   EXPECT_LE(widest, 40u);
   EXPECT_GT(widest, 30u);

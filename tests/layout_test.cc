@@ -15,12 +15,6 @@
 namespace pictor {
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
-  return out;
-}
-
 // A stream from `text` where '|' marks a boundary that takes gaps and
 // breaks, '~' one that needs a gap or a break, '!' one that must break;
 // other boundaries take nothing, and the text between double quotes is a
@@ -110,7 +104,7 @@ TEST(Pour, KeepsTheRulesWhereTheMasksEdgesFall) {
     Layout layout = Pour(stream, Rows(c.mask));
     EXPECT_TRUE(layout.complete) << c.name;
     EXPECT_EQ(layout.lines, c.lines) << c.name;
-    EXPECT_EQ(Rendered(layout, stream.text), Joined(layout.lines)) << c.name;
+    EXPECT_EQ(Rendered(layout, stream.text), JoinLines(layout.lines)) << c.name;
   }
 }
 
@@ -143,7 +137,7 @@ TEST(Pour, CodesRenderThePourForRandomMasks) {
     Layout layout = Pour(stream, Rows(rows));
     if (!layout.complete) continue;
     ++poured;
-    EXPECT_EQ(Rendered(layout, stream.text), Joined(layout.lines));
+    EXPECT_EQ(Rendered(layout, stream.text), JoinLines(layout.lines));
     for (const std::string& line : layout.lines) {
       ASSERT_FALSE(line.empty());
       EXPECT_NE(line.back(), ' ');
@@ -176,7 +170,7 @@ TEST(ShapeCodes, PaddingSplitsRunsWithoutChangingThePicture) {
     EXPECT_EQ(padded.find("??"), std::string::npos);
     std::vector<char> text = {'a', 'b', 'c', 'd', 'e', 'f', 'g',
                               'h', 'i', 'j', 'k', 'l', 0};
-    EXPECT_EQ(Render(text, padded, 100).Picture(), Joined(layout.lines));
+    EXPECT_EQ(Render(text, padded, 100).Picture(), JoinLines(layout.lines));
   }
   // Every run split down to single cells: there is no further code to make.
   EXPECT_EQ(PaddedShapeCodes(layout, false, 100), "");

@@ -409,14 +409,7 @@ int Render(std::vector<std::string> args, std::ostream& out,
   // The preview: each cell that differs from the mask is shown as '+'
   // where the picture has ink the mask lacks, '-' where it leaves ink
   // empty.
-  std::string picture(run.Picture());
-  std::vector<std::string> lines;
-  for (size_t start = 0; start <= picture.size();) {
-    size_t end = picture.find('\n', start);
-    if (end == std::string::npos) end = picture.size();
-    lines.push_back(picture.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> lines = SplitLines(run.Picture());
   size_t rows = std::max(lines.size(), static_cast<size_t>(mask->Height()));
   for (size_t r = 0; r < rows; ++r) {
     std::string line = r < lines.size() ? lines[r] : "";

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "pictor/layout.h"
 #include "pictor/lexer.h"
 #include "pictor/run.h"
 #include "pictor/shape.h"
@@ -579,17 +580,13 @@ void Checker::Figures(const SourceParts& parts, const StoredTexts& texts,
     f.copied = stats.copied;
     f.gap_spaces = stats.spaces;
     f.instring_breaks = stats.instring_breaks;
-    const std::string& picture = pictures_[k];
-    size_t start = 0;
-    while (start <= picture.size()) {
-      size_t end = picture.find('\n', start);
-      if (end == std::string::npos) end = picture.size();
-      ++f.lines;
-      f.widest = std::max(f.widest, end - start);
-      f.last_line = end - start;
-      start = end + 1;
+    const std::vector<std::string> lines = SplitLines(pictures_[k]);
+    f.lines = lines.size();
+    for (const std::string& line : lines) {
+      f.widest = std::max(f.widest, line.size());
     }
-    f.characters = picture.size();
+    f.last_line = lines.back().size();
+    f.characters = pictures_[k].size();
   }
 }
 

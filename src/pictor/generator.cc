@@ -76,15 +76,6 @@ ProgramParts PartsWith(const CommentText& comment, const std::string& free_text,
   return parts;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += '\n';
-    out += lines[i];
-  }
-  return out;
-}
-
 size_t Digits(size_t value) { return std::to_string(value).size(); }
 
 // Cells that differ from the mask in the rows before `rows`.
@@ -219,8 +210,8 @@ class Generator {
     if (!stream) return false;
     at.first = Pour(*stream, first_);
     at.second = Pour(*stream, second_);
-    at.first_picture = Joined(at.first.lines);
-    at.second_picture = Joined(at.second.lines);
+    at.first_picture = JoinLines(at.first.lines);
+    at.second_picture = JoinLines(at.second.lines);
     size_t joined = 0;
     for (const std::string* picture : {&at.first_picture, &at.second_picture}) {
       Diagnostics ignored;
@@ -252,8 +243,8 @@ class Generator {
     stream = BuildStream(program_, parts);
     at.first = Pour(*stream, first_);
     at.second = Pour(*stream, second_);
-    at.first_picture = Joined(at.first.lines);
-    at.second_picture = Joined(at.second.lines);
+    at.first_picture = JoinLines(at.first.lines);
+    at.second_picture = JoinLines(at.second.lines);
     return true;
   }
 

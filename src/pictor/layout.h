@@ -4,6 +4,7 @@
 #define PICTOR_LAYOUT_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pictor/mask.h"
@@ -27,6 +28,11 @@ struct Layout {
 /// the nearest legal place is taken instead, before or after, whichever
 /// costs fewer cells that differ from the mask.
 Layout Pour(const Stream& stream, const Mask& mask);
+
+/// A picture's lines, split at its line feeds (the picture's last line has
+/// none of its own), and the same lines joined again.
+std::vector<std::string> SplitLines(std::string_view picture);
+std::string JoinLines(const std::vector<std::string>& lines);
 
 /// Cells where the picture `lines` and `mask` differ (ink against blank),
 /// over the area that either covers.

@@ -46,7 +46,7 @@ struct RenderTrace {
   /// Break codes that follow no copy code (fillers aside): they end a line
   /// on gap spaces or make an empty line.
   std::vector<size_t> breaks_without_copy;
-  /// Index of the last copy or gap code, -1 if none; whether the last
+  /// Index of the last copy code, -1 if none; whether the last
   /// non-filler code is a break.
   long last_copy_code = -1;
   bool ends_with_break = false;
