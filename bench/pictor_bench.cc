@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "pictor/check.h"
-#include "pictor/file_io.h"
-#include "pictor/generator.h"
-#include "pictor/lexer.h"
-#include "pictor/mask.h"
-#include "pictor/program.h"
-#include "pictor/render.h"
-#include "pictor/run.h"
-#include "pictor/source.h"
-#include "pictor/squeeze.h"
+#include "core/check.h"
+#include "core/generator.h"
+#include "core/lexer.h"
+#include "core/mask.h"
+#include "core/program.h"
+#include "core/render.h"
+#include "core/run.h"
+#include "core/source.h"
+#include "core/squeeze.h"
+#include "io/files.h"
 
 namespace pictor {
 namespace {
@@ -33,7 +33,7 @@ std::string Path(const std::string& relative) {
 }
 
 std::string Read(const std::string& relative) {
-  Result<std::string> text = ReadWholeFile(Path(relative));
+  Result<std::string> text = ReadInput(Path(relative));
   if (!text) Die(text.error().ToString());
   return *text;
 }

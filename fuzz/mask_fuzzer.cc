@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pictor/check.h"
-#include "pictor/default_program.h"
-#include "pictor/generator.h"
-#include "pictor/mask.h"
-#include "pictor/program.h"
+#include "core/check.h"
+#include "core/default_program.h"
+#include "core/generator.h"
+#include "core/mask.h"
+#include "core/program.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The checker: one failing fixture per rule, both clean pictures with their
 // figures, and random edits of portrait.cpp that it accepts, built and run.
-#include "pictor/check.h"
+#include "core/check.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "pictor/run.h"
-#include "pictor/source.h"
-#include "pictor/squeeze.h"
+#include "core/run.h"
+#include "core/source.h"
+#include "core/squeeze.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -155,7 +155,7 @@ TEST_P(CheckFixtureTest, ReportsTheRuleAtItsPlace) {
   bool found =
       std::any_of(report.violations.begin(), report.violations.end(),
                   [&](const Diagnostic& d) {
-                    return d.file == file && d.rule == want.rule &&
+                    return d.file == file && RuleName(d.rule) == want.rule &&
                            d.line == want.line && d.column == want.column &&
                            d.message.find(want.message) != std::string::npos;
                   });

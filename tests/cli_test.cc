@@ -526,3 +526,51 @@ TEST(BadOutput, StandardOutputFullOrClosed) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// --- Inputs that can be read only once ------------------------------------
+
+// Pipes, FIFOs and standard input are read once, from the front: the masks
+// give the same picture through each of them as from their files.
+TEST(OnceReadInputs, PipesFifosAndStandardInputGiveTheCommittedPicture) {
+  const std::string pictor = testing::BinaryPath("pictor");
+  const std::string first = Shape("first");
+  const std::string second = Shape("second");
+  const std::string dir = MakeTempDir("cli_once");
+  const std::string fifo = dir + "/second.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string what;
+    std::string script;
+  };
+  const std::vector<Case> cases = {
+      {"process substitution (pipes)",
+       "'" + pictor + "' make <(cat '" + first + "') <(cat '" + second + "')"},
+      {"standard input as -",
+       "cat '" + first + "' | '" + pictor + "' make - '" + second + "'"},
+      {"/dev/stdin over a pipe", "cat '" + first + "' | '" + pictor +
+                                     "' make /dev/stdin '" + second + "'"},
+      {"a FIFO", "cat '" + second + "' > '" + fifo + "' & '" + pictor +
+                     "' make '" + first + "' '" + fifo + "'; wait"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandResult made =
+        testing::Run({"timeout", "-k", "5", "60", "bash", "-c", c.script});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, Portrait());
+  }
+  // A source from standard input checks as its file does.
+  CommandResult checked =
+      testing::Run({"timeout", "-k", "5", "60", pictor, "check", "-"}, "", {},
+                   SourcePath("portrait.cpp"));
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_NE(checked.out.find("| this file | the first-shape picture |"),
+            std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor

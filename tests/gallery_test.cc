@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "pictor/check.h"
-#include "pictor/layout.h"
-#include "pictor/run.h"
-#include "pictor/source.h"
+#include "core/check.h"
+#include "core/layout.h"
+#include "core/run.h"
+#include "core/source.h"
 #include "test_support.h"
 
 namespace pictor {

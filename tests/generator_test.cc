@@ -1,14 +1,14 @@
 // The generator: it reaches the fixed point for other masks than ours,
 // refuses what cannot be stored, and says why with figures.
-#include "pictor/generator.h"
+#include "core/generator.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "pictor/check.h"
-#include "pictor/run.h"
-#include "pictor/source.h"
+#include "core/check.h"
+#include "core/run.h"
+#include "core/source.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -1,6 +1,4 @@
 // Tests of reading images and turning them into masks.
-#include "pictor/image.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/pixels.h"
+#include "io/inputs.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -62,17 +62,16 @@ void ExpectImageError(const Result<T>& result, const std::string& file,
                       const std::string& rule = "image") {
   ASSERT_FALSE(result) << "expected an error about \"" << words << "\"";
   const Diagnostic& error = result.error();
-  EXPECT_EQ(error.rule, rule) << error.ToString();
+  EXPECT_EQ(RuleName(error.rule), rule) << error.ToString();
   EXPECT_EQ(error.file, file) << error.ToString();
   EXPECT_NE(error.ToString().find(file), std::string::npos) << error.ToString();
   EXPECT_NE(error.message.find(words), std::string::npos)
       << "message: " << error.message << "\nexpected: " << words;
 }
 
-GreyImage Uniform(int width, int height, uint8_t grey) {
-  return GreyImage{
-      width, height,
-      std::vector<uint8_t>(static_cast<size_t>(width) * height, grey)};
+Image Uniform(int width, int height, uint8_t grey) {
+  return Image{width, height,
+               std::vector<uint8_t>(static_cast<size_t>(width) * height, grey)};
 }
 
 ImageOptions Square() {
@@ -98,15 +97,17 @@ class ReadFormatTest : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(ReadFormatTest, ReadsPixelsAndMakesTheShape) {
   const FormatCase& c = GetParam();
   std::string path = Fixture(c.file);
-  Result<GreyImage> image = ReadImage(path);
+  Result<Image> image = ReadImage(path);
   ASSERT_TRUE(image) << image.error().ToString();
   ASSERT_EQ(image->width, 13);
   ASSERT_EQ(image->height, 6);
-  ASSERT_EQ(image->pixels.size(), 13u * 6u);
+  // Grey, with any transparency composed over white.
+  const std::vector<uint8_t> grey = GreyPixels(*image);
+  ASSERT_EQ(grey.size(), 13u * 6u);
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 13; ++x) {
       int want = kShape[y][x] == '#' ? c.ink : c.ground;
-      int got = image->pixels[static_cast<size_t>(y) * 13 + x];
+      int got = grey[static_cast<size_t>(y) * 13 + x];
       EXPECT_LE(std::abs(got - want), c.tolerance)
           << "pixel " << x << "," << y << ": " << got << " for " << want;
     }
@@ -150,7 +151,7 @@ TEST(ReadImageTest, TellsTheFormatByItsBytesNotItsName) {
   WriteFile(png_as_pgm, ReadFile(Fixture("shape_rgba.png")));
   WriteFile(png_as_txt, ReadFile(Fixture("shape_rgba.png")));
   for (const std::string& path : {pgm_as_png, png_as_pgm}) {
-    Result<GreyImage> image = ReadImage(path);
+    Result<Image> image = ReadImage(path);
     ASSERT_TRUE(image) << image.error().ToString();
     EXPECT_EQ(image->width, 13);
   }
@@ -183,7 +184,7 @@ TEST(ReadImageTest, ReadsFromAPipe) {
       std::ofstream out(fifo, std::ios::binary);
       out << bytes;
     });
-    Result<GreyImage> image = ReadImage(fifo);
+    Result<Image> image = ReadImage(fifo);
     writer.join();
     if (cases[i].words.empty()) {
       ASSERT_TRUE(image) << image.error().ToString();
@@ -200,7 +201,7 @@ TEST(ReadImageTest, ReadsFromAPipe) {
 
 TEST(ThresholdTest, OtsuSplitsTwoGreysBetweenThem) {
   std::string path = Fixture("two_grey.pgm");  // ink 150, ground 220
-  Result<GreyImage> image = ReadImage(path);
+  Result<Image> image = ReadImage(path);
   ASSERT_TRUE(image) << image.error().ToString();
   int threshold = OtsuThreshold(*image);
   EXPECT_GT(threshold, 150);
@@ -235,7 +236,7 @@ TEST(ThresholdTest, OtsuOnSyntheticHistograms) {
       {{}, 128, 128},         // no pixels at all
   };
   for (const Case& c : cases) {
-    GreyImage image{static_cast<int>(c.pixels.size()), 1, c.pixels};
+    Image image{static_cast<int>(c.pixels.size()), 1, c.pixels};
     int t = OtsuThreshold(image);
     EXPECT_GE(t, c.low) << ::testing::PrintToString(c.pixels);
     EXPECT_LE(t, c.high) << ::testing::PrintToString(c.pixels);
@@ -280,7 +281,7 @@ TEST(ImageToMaskTest, WidthAndAspectGiveTheMaskSize) {
     ImageOptions options;
     options.width = c.width;
     options.aspect = c.aspect;
-    GreyImage image = Uniform(c.image_width, c.image_height, 0);
+    Image image = Uniform(c.image_width, c.image_height, 0);
     Result<Mask> mask = ImageToMask(image, options, "black.png");
     ASSERT_TRUE(mask) << mask.error().ToString();
     EXPECT_EQ(mask->Width(), c.columns)
@@ -314,7 +315,7 @@ TEST(ImageToMaskTest, CellsTakeTheMeanOfTheirArea) {
 TEST(ImageToMaskTest, CellsWeighPixelsTheyCoverInPart) {
   // Three pixels into two cells: the first covers pixel 0 and half of pixel
   // 1, a mean of (0 + 127.5) / 1.5 = 85.
-  GreyImage image{3, 1, {0, 255, 255}};
+  Image image{3, 1, {0, 255, 255}};
   ImageOptions options = Square();
   options.width = 2;
   options.threshold = 86;
@@ -327,7 +328,7 @@ TEST(ImageToMaskTest, CellsWeighPixelsTheyCoverInPart) {
 
   // Upscaling: each of the 4 x 2 cells over a 2 x 1 image is a quarter of
   // a pixel wide and half a pixel tall.
-  GreyImage two{2, 1, {0, 255}};
+  Image two{2, 1, {0, 255}};
   options.width = 4;
   options.aspect = 1.0;
   options.threshold = 128;
@@ -339,10 +340,10 @@ TEST(ImageToMaskTest, CellsWeighPixelsTheyCoverInPart) {
 TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
   struct Case {
     ImageOptions options;
-    GreyImage image;
+    Image image;
     std::string words;
   };
-  GreyImage black = Uniform(20, 10, 0);
+  Image black = Uniform(20, 10, 0);
   auto with = [](int width, double aspect, std::optional<int> threshold) {
     ImageOptions o;
     o.width = width;
@@ -364,9 +365,9 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
       {with(0, 2, 0), black, "no ink at threshold 0"},
       {with(0, 2, {}), Uniform(20, 10, 255),
        "image gives no ink at threshold 128; try --invert or --threshold"},
-      {with(0, 2, {}), GreyImage{20, 10, std::vector<uint8_t>(199)},
+      {with(0, 2, {}), Image{20, 10, std::vector<uint8_t>(199)},
        "20 x 10 pixels has 199 pixel values"},
-      {with(0, 2, {}), GreyImage{}, "0 x 0 pixels"},
+      {with(0, 2, {}), Image{}, "0 x 0 pixels"},
       {with(80, 2, {}), Uniform(10, 3000, 0), "mask would be 12000 rows tall"},
       {with(80, 1e-300, {}), Uniform(10, 10, 0),
        "rows tall; the limit is 1024"},
@@ -520,12 +521,12 @@ TEST(ReadImageTest, SurvivesEveryTruncation) {
     std::string path = MakeTempDir("prefix") + "/" + name;
     for (size_t n = 0; n < bytes.size(); ++n) {
       WriteFile(path, bytes.substr(0, n));
-      Result<GreyImage> image = ReadImage(path);
+      Result<Image> image = ReadImage(path);
       if (image) {
         EXPECT_EQ(image->width, 13) << name << " cut at " << n;
-        EXPECT_EQ(image->pixels.size(), 78u) << name << " cut at " << n;
+        EXPECT_EQ(GreyPixels(*image).size(), 78u) << name << " cut at " << n;
       } else {
-        EXPECT_EQ(image.error().rule, "image") << name << " cut at " << n;
+        EXPECT_EQ(image.error().rule, Rule::kImage) << name << " cut at " << n;
         EXPECT_EQ(image.error().file, path);
         EXPECT_FALSE(image.error().message.empty());
       }
@@ -545,12 +546,12 @@ TEST(ReadImageTest, SurvivesFlippedBytes) {
         std::string damaged = bytes;
         damaged[i] = static_cast<char>(damaged[i] ^ mask);
         WriteFile(path, damaged);
-        Result<GreyImage> image = ReadImage(path);
+        Result<Image> image = ReadImage(path);
         if (image) {
-          EXPECT_EQ(image->pixels.size(),
+          EXPECT_EQ(GreyPixels(*image).size(),
                     static_cast<size_t>(image->width) * image->height);
         } else {
-          EXPECT_EQ(image.error().rule, "image") << name << " byte " << i;
+          EXPECT_EQ(image.error().rule, Rule::kImage) << name << " byte " << i;
         }
       }
     }
@@ -589,7 +590,7 @@ TEST(LoadMaskTest, ReadsTextMasks) {
 TEST(LoadMaskTest, StopsReadingEndlessInput) {
   // Not an image, and endless: refused after a bounded read.
   Result<Mask> mask = LoadMask("/dev/zero", ImageOptions{});
-  ExpectImageError(mask, "/dev/zero", "byte 0 in mask", "mask");
+  ExpectImageError(mask, "/dev/zero", "is larger than 64 MiB", "io");
 }
 
 TEST(LoadMaskTest, AppliesOptionsToImages) {

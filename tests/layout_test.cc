@@ -1,6 +1,6 @@
 // Pouring: the codes derived from a pour render exactly that pour, and the
 // pour keeps the language's rules wherever the mask's edges fall.
-#include "pictor/layout.h"
+#include "core/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pictor/render.h"
-#include "pictor/shape.h"
+#include "core/render.h"
+#include "core/shape.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -1,6 +1,6 @@
 // The lexer: tokens by maximal munch, literals, comments and errors, which
 // tokens may touch, escapes; and portrait.cpp lexed as clang lexes it.
-#include "pictor/lexer.h"
+#include "core/lexer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "pictor/run.h"
-#include "pictor/source.h"
+#include "core/run.h"
+#include "core/source.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -1,6 +1,6 @@
 // Text masks: parsing (ink, trimming, refusals with their place), Scaled and
 // ToText.
-#include "pictor/mask.h"
+#include "core/mask.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ TEST(ParseMask, Refusals) {
     EXPECT_EQ(e.file, "shapes/m.txt");
     EXPECT_EQ(e.line, c.line);
     EXPECT_EQ(e.column, c.column);
-    EXPECT_EQ(e.rule, "mask");
+    EXPECT_EQ(e.rule, Rule::kMask);
     EXPECT_NE(e.message.find(c.word), std::string::npos) << e.message;
   }
 }

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "pictor/run.h"
-#include "pictor/source.h"
+#include "core/run.h"
+#include "core/source.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "pictor/check.h"
-#include "pictor/run.h"
-#include "pictor/source.h"
-#include "pictor/squeeze.h"
+#include "core/check.h"
+#include "core/run.h"
+#include "core/source.h"
+#include "core/squeeze.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -6,8 +6,8 @@
 #include <regex>
 #include <string>
 
-#include "pictor/run.h"
-#include "pictor/source.h"
+#include "core/run.h"
+#include "core/source.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "pictor/check.h"
-#include "pictor/default_program.h"
-#include "pictor/file_io.h"
-#include "pictor/generator.h"
-#include "pictor/image.h"
-#include "pictor/layout.h"
-#include "pictor/run.h"
-#include "pictor/source.h"
+#include "core/check.h"
+#include "core/fit.h"
+#include "core/generator.h"
+#include "core/layout.h"
+#include "core/run.h"
+#include "core/source.h"
+#include "io/files.h"
+#include "io/inputs.h"
 
 namespace pictor::cli {
 namespace {
@@ -23,9 +23,6 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kViolations = 1;
 constexpr int kUsage = 2;
-
-// Widest picture that --fit tries: a standard terminal.
-constexpr int kFitColumns = 80;
 
 constexpr char kUsageText[] =
     "usage: pictor COMMAND [ARGS]\n"
@@ -39,6 +36,7 @@ constexpr char kUsageText[] =
     "                           figures when clean\n"
     "      --program FILE       the program FILE must be a picture of\n"
     "                           (default: built in)\n"
+    "      --list-rules         list the rules that diagnostics name\n"
     "  make FIRST SECOND        fit the program into two masks (text masks,\n"
     "                           or PNG/PBM/PGM images) and write the\n"
     "                           first-shape picture\n"
@@ -63,6 +61,12 @@ int Usage(std::ostream& err, const std::string& problem) {
   err << "pictor: " << problem << "\n"
       << "run 'pictor help' for usage\n";
   return kUsage;
+}
+
+// The status of a failure: an input or output that cannot be read or
+// written is an I/O error, anything else a refusal.
+int StatusOf(const Diagnostic& d) {
+  return InfoOf(d.rule).kind == RuleKind::kIo ? kUsage : kViolations;
 }
 
 bool IsHelp(const std::string& arg) {
@@ -113,13 +117,29 @@ struct MaskFlags {
   }
 };
 
+// The rules, one a line: name, what it is about, what it keeps true.
+void ListRules(std::ostream& out) {
+  constexpr const char* kKinds[] = {"check", "input", "refusal", "io"};
+  for (const RuleInfo& info : Rules()) {
+    std::string name(info.name);
+    std::string kind = kKinds[static_cast<int>(info.kind)];
+    name.resize(16, ' ');
+    kind.resize(9, ' ');
+    out << name << kind << info.guards << "\n";
+  }
+}
+
 int Check(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   ProgramText program = DefaultProgram();
   std::vector<std::string> files;
   for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--list-rules") {
+      ListRules(out);
+      return kOk;
+    }
     if (args[i] == "--program") {
       if (i + 1 >= args.size()) return Usage(err, "--program needs a file");
-      Result<std::string> text = ReadWholeFile(args[++i]);
+      Result<std::string> text = ReadInput(args[++i]);
       if (!text) {
         err << text.error().ToString() << "\n";
         return kUsage;
@@ -139,7 +159,7 @@ int Check(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   if (files.empty()) return Usage(err, "check needs at least one FILE");
   int status = kOk;
   for (const std::string& file : files) {
-    Result<std::string> text = ReadWholeFile(file);
+    Result<std::string> text = ReadInput(file);
     if (!text) {
       err << text.error().ToString() << "\n";
       status = kUsage;
@@ -208,120 +228,51 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       return kUsage;
     }
   }
-  std::string program_text = kDefaultProgram;
-  std::string program_name = "<built-in program>";
+  ProgramText program = DefaultProgram();
   if (!program_file.empty()) {
     if (!output.empty() && SameFile(program_file, output)) {
       err << output << ": error: the output would overwrite the program "
           << program_file << " [io]\n";
       return kUsage;
     }
-    Result<std::string> text = ReadWholeFile(program_file);
+    Result<std::string> text = ReadInput(program_file);
     if (!text) {
       err << text.error().ToString() << "\n";
       return kUsage;
     }
-    program_text = *text;
-    program_name = program_file;
+    Result<ProgramText> parsed = ParseProgram(*text, program_file);
+    if (!parsed) {
+      err << parsed.error().ToString() << "\n";
+      return kUsage;
+    }
+    program = std::move(*parsed);
   }
-  Result<ProgramText> program = ParseProgram(program_text, program_name);
-  if (!program) {
-    err << program.error().ToString() << "\n";
-    return kUsage;
-  }
-  MaskSource sources[2];
+  MaskInput inputs[2];
   for (int k = 0; k < 2; ++k) {
-    Result<MaskSource> source = LoadMaskSource(masks[k]);
-    if (!source) {
-      err << source.error().ToString() << "\n";
-      return source.error().rule == "io" ? kUsage : kViolations;
+    Result<MaskInput> input = LoadMaskInput(masks[k]);
+    if (!input) {
+      err << input.error().ToString() << "\n";
+      return StatusOf(input.error());
     }
-    sources[k] = std::move(*source);
+    inputs[k] = std::move(*input);
   }
-  Mask loaded[2];
-  // Both masks at `widths` columns (0: as given), and the pictures made
-  // from them.
-  auto attempt = [&](const int(&widths)[2]) -> Result<Made> {
-    for (int k = 0; k < 2; ++k) {
-      ImageOptions sized = flags.image;
-      if (widths[k] > 0) sized.width = widths[k];
-      Result<Mask> mask = MaskAt(sources[k], sized);
-      if (!mask) return mask.error();
-      loaded[k] = *mask;
-    }
-    return MakePictures(*program, loaded[0], loaded[1], options);
-  };
-  Result<Made> made = attempt({0, 0});
-  if (fit) {
-    // Each mask is sized for the same amount of ink, since both pictures
-    // hold the same text; the amount is the least that holds the program
-    // with both pictures within 1% of their masks (or as close as that
-    // gets), so that the pictures are as small as they can be.
-    int limit = flags.image.width > 0 ? flags.image.width : kFitColumns;
-    long ink_at_limit[2];
-    for (int k = 0; k < 2; ++k) {
-      ImageOptions sized = flags.image;
-      sized.width = limit;
-      Result<Mask> mask = MaskAt(sources[k], sized);
-      if (!mask) {
-        err << mask.error().ToString() << "\n";
-        return kViolations;
-      }
-      ink_at_limit[k] = std::max(1L, mask->InkCells());
-    }
-    auto widths_for = [&](long ink, int(&widths)[2]) {
-      for (int k = 0; k < 2; ++k) {
-        double scale = std::sqrt(static_cast<double>(ink) / ink_at_limit[k]);
-        widths[k] =
-            std::clamp(static_cast<int>(std::lround(limit * scale)), 8, limit);
-      }
-    };
-    auto worst = [](const Made& m) {
-      return std::max(
-          static_cast<double>(m.first.mismatches) / m.first.mask_cells,
-          static_cast<double>(m.second.mismatches) / m.second.mask_cells);
-    };
-    long low = 200;
-    long high = std::min(ink_at_limit[0], ink_at_limit[1]);
-    int widths[2];
-    widths_for(high, widths);
-    made = attempt(widths);
-    while (made && high - low > high / 100) {
-      long middle = low + (high - low) / 2;
-      widths_for(middle, widths);
-      if (Result<Made> smaller = attempt(widths)) {
-        high = middle;
-      } else {
-        low = middle;
-      }
-    }
-    if (made) {
-      int best[2];
-      widths_for(high, best);
-      made = attempt(best);
-      double best_worst = made ? worst(*made) : 1.0;
-      for (int step = 1; step <= 12 && best_worst > 0.01; ++step) {
-        widths_for(high + high * step / 50, widths);
-        Result<Made> wider = attempt(widths);
-        if (wider && worst(*wider) < best_worst) {
-          best_worst = worst(*wider);
-          best[0] = widths[0];
-          best[1] = widths[1];
-        }
-      }
-      made = attempt(best);
-      err << "fitted to " << best[0] << " and " << best[1] << " columns\n";
-    }
-  }
-  if (!made) {
-    Diagnostic d = made.error();
+  Result<Sized> sized =
+      fit ? FitPictures(program, inputs[0], inputs[1], flags.image, options)
+          : MakeFromInputs(program, inputs[0], inputs[1], flags.image, options);
+  if (!sized) {
+    Diagnostic d = sized.error();
     if (d.file.empty()) d.file = masks[0] + ", " + masks[1];
     err << d.ToString() << "\n";
     return kViolations;
   }
+  if (fit) {
+    err << "fitted to " << sized->widths[0] << " and " << sized->widths[1]
+        << " columns\n";
+  }
+  const Made* made = &sized->made;
   // Nothing is written unless the checker accepts the result.
   std::string name = output.empty() ? "<output>" : output;
-  CheckReport report = pictor::Check(made->source, name, *program);
+  CheckReport report = pictor::Check(made->source, name, program);
   if (!report.ok()) {
     for (const Diagnostic& d : report.violations) err << d.ToString() << "\n";
     err << name << ": error: the generated picture fails the check; "
@@ -376,7 +327,7 @@ int Render(std::vector<std::string> args, std::ostream& out,
     }
   }
   if (file.empty()) return Usage(err, "render needs a FILE");
-  Result<std::string> text = ReadWholeFile(file);
+  Result<std::string> text = ReadInput(file);
   if (!text) {
     err << text.error().ToString() << "\n";
     return kUsage;
@@ -460,7 +411,7 @@ int MaskCommand(std::vector<std::string> args, std::ostream& out,
   Result<Mask> mask = LoadMask(image, flags.image);
   if (!mask) {
     err << mask.error().ToString() << "\n";
-    return mask.error().rule == "io" ? kUsage : kViolations;
+    return StatusOf(mask.error());
   }
   if (output.empty()) {
     out << mask->ToText();

@@ -1,0 +1,766 @@
+// The checker's rules, one function each.
+#include "core/check.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "core/layout.h"
+#include "core/lexer.h"
+#include "core/run.h"
+#include "core/shape.h"
+#include "core/source.h"
+#include "core/squeeze.h"
+
+namespace pictor {
+namespace {
+
+// More violations of one rule than this are summed up in one line.
+constexpr size_t kMaxPerRule = 20;
+
+constexpr std::array<const char*, 2> kShapeNames = {"first", "second"};
+
+bool IsIdentStartChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+class Checker {
+ public:
+  Checker(const std::string& text, const std::string& file,
+          const ProgramText& program)
+      : text_(text), file_(file), program_(program) {}
+
+  CheckReport Run();
+
+ private:
+  void Report(const std::string& in, size_t offset, std::string message,
+              Rule rule) {
+    size_t& count = per_rule_[rule];
+    if (++count > kMaxPerRule) return;
+    Place place = PlaceOf(in, offset);
+    report_.violations.push_back(
+        {file_, place.line, place.column, std::move(message), rule});
+  }
+  void InFile(size_t offset, std::string message, Rule rule) {
+    Report(text_, offset, std::move(message), rule);
+  }
+  // A violation found in shape `k`'s picture: placed in the file when the
+  // file is that picture, else in the picture, with the message saying so.
+  void InPicture(int k, size_t offset, std::string message, Rule rule) {
+    if (k == report_.own_shape) {
+      InFile(offset, std::move(message), rule);
+      return;
+    }
+    Place place = PlaceOf(pictures_[k], offset);
+    Report(text_, 0,
+           std::string("in the ") + kShapeNames[k] + "-shape picture at " +
+               std::to_string(place.line) + ":" + std::to_string(place.column) +
+               ": " + message,
+           rule);
+  }
+  // The file offset of code `index` of the template, or of `t`'s literal.
+  size_t CodeOffset(size_t index) const {
+    return index < template_offsets_.size() ? template_offsets_[index]
+                                            : template_start_;
+  }
+
+  void CheckBytes();
+  void CheckProgram(const SourceParts& parts);
+  void MapTemplate(const SourceParts& parts);
+  void CheckCodes(const StoredTexts& texts);
+  void CheckLiterals(const SourceParts& parts, const std::string& squeezed);
+  void CheckShape(int k, size_t shape_start, const RunResult& run,
+                  const RenderTrace& trace, const std::string& expected);
+  void CheckTokens();
+  void CheckSelf();
+  void Figures(const SourceParts& parts, const StoredTexts& texts,
+               const RunResult (&runs)[2]);
+
+  const std::string& text_;
+  const std::string& file_;
+  const ProgramText& program_;
+  CheckReport report_;
+  std::map<Rule, size_t> per_rule_;
+  std::vector<size_t> template_offsets_;
+  size_t template_start_ = 0;
+  std::string pictures_[2];
+};
+
+void Checker::CheckBytes() {
+  for (size_t i = 0; i < text_.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text_[i]);
+    if (c == '\n' || (c >= 32 && c <= 126)) continue;
+    std::string what = c == '\t'   ? "a tab"
+                       : c == '\r' ? "a carriage return (CRLF line ends?)"
+                       : c == 0    ? "a NUL byte"
+                                   : "byte " + std::to_string(c);
+    InFile(i, what + ": a picture holds only printable ASCII and line feeds",
+           Rule::kBytes);
+  }
+}
+
+// The program's tokens, with the places where a picture may differ marked:
+// "<literal>" for the template's and the prefix's literals, "<number>" for
+// the buffer sizes.
+std::vector<std::string> ProgramTokens(const std::string& source) {
+  std::string text = source;
+  for (const char* marker : {"@TEXT_SIZE@", "@PICTURE_SIZE@"}) {
+    for (size_t at = text.find(marker); at != std::string::npos;
+         at = text.find(marker)) {
+      text.replace(at, std::string(marker).size(), "0x0");
+    }
+  }
+  Lexed lexed = Lex(text);
+  std::vector<std::string> tokens;
+  for (const Token& token : lexed.tokens) {
+    std::string t(token.Text(text));
+    if (token.kind == TokenKind::kComment) continue;
+    if (t == "\"@TEMPLATE@\"" || t == "\"@PREFIX@\"") t = "<literal>";
+    if (t == "0x0") t = "<number>";
+    tokens.push_back(t);
+  }
+  return tokens;
+}
+
+void Checker::CheckProgram(const SourceParts& parts) {
+  // The directive, its comments aside: the layout rules see to them.
+  std::vector<std::string> want = ProgramTokens(program_.directive);
+  size_t i = parts.directive;
+  for (const std::string& t : want) {
+    while (i <= parts.directive_end &&
+           parts.At(i).kind == TokenKind::kComment) {
+      ++i;
+    }
+    if (i > parts.directive_end) break;
+    std::string got(parts.TextOf(i));
+    if (got != t) {
+      InFile(
+          parts.At(i).begin,
+          "the directive reads '" + got + "' where the program has '" + t + "'",
+          Rule::kProgram);
+      return;
+    }
+    ++i;
+  }
+  // The body.
+  want = ProgramTokens(program_.body);
+  i = parts.body_begin;
+  for (const std::string& t : want) {
+    if (i >= parts.body_end) {
+      InFile(parts.At(parts.body_end).begin,
+             "the body ends early: the program goes on with '" + t + "'",
+             Rule::kProgram);
+      return;
+    }
+    const Token& token = parts.At(i);
+    if (t == "<literal>" && token.kind == TokenKind::kString) {
+      while (i < parts.body_end && parts.At(i).kind == TokenKind::kString) ++i;
+      continue;
+    }
+    std::string got(parts.TextOf(i));
+    if (token.kind == TokenKind::kString) {
+      // Pieces of one literal, joined as the build joins them.
+      std::string joined;
+      for (;
+           i + 1 < parts.body_end && parts.At(i + 1).kind == TokenKind::kString;
+           ++i) {
+        joined += DecodeStringContent(StringContent(parts.TextOf(i)));
+      }
+      joined += DecodeStringContent(StringContent(parts.TextOf(i)));
+      got = "\"" + joined + "\"";
+    }
+    bool same = t == "<number>" ? token.kind == TokenKind::kNumber : got == t;
+    if (!same) {
+      InFile(token.begin,
+             "the body reads '" + got + "' where the program has '" +
+                 (t == "<number>" ? std::string("a size") : t) + "'",
+             Rule::kProgram);
+      return;
+    }
+    ++i;
+  }
+  if (i < parts.body_end) {
+    InFile(parts.At(i).begin,
+           "the body goes on after the program's end with '" +
+               std::string(parts.TextOf(i)) + "'",
+           Rule::kProgram);
+  }
+}
+
+void Checker::MapTemplate(const SourceParts& parts) {
+  const LiteralSequence* t = parts.Literal("t");
+  if (!t) return;
+  template_start_ = parts.At(t->first).begin;
+  for (size_t i = t->first; i <= t->last; ++i) {
+    std::string_view piece = parts.TextOf(i);
+    size_t open = piece.find('"') + 1;
+    size_t close = piece.rfind('"');
+    size_t base = parts.At(i).begin + open;
+    for (size_t j = open; j < close; ++j) {
+      template_offsets_.push_back(base + (j - open));
+      if (piece[j] != '\\') continue;
+      // An escape stands for one character: octal takes up to three
+      // digits, \x all hex digits, the rest one character.
+      size_t k = j + 1;
+      if (piece[k] >= '0' && piece[k] <= '7') {
+        while (k < close && k < j + 4 && piece[k] >= '0' && piece[k] <= '7')
+          ++k;
+      } else if (piece[k] == 'x') {
+        ++k;
+        while (k < close && std::isxdigit(static_cast<unsigned char>(piece[k])))
+          ++k;
+      } else {
+        ++k;
+      }
+      j = k - 1;
+    }
+  }
+}
+
+void Checker::CheckCodes(const StoredTexts& texts) {
+  TemplateParts split = SplitTemplate(texts.shape_template);
+  if (split.zeros < 2) {
+    InFile(template_start_,
+           "the template must hold two zeros (\\0): first shape, second "
+           "shape, free text",
+           Rule::kShapeCode);
+  }
+  for (size_t i = 0; i < texts.shape_template.size(); ++i) {
+    char c = texts.shape_template[i];
+    bool in_free =
+        split.zeros >= 2 && i > split.first.size() + split.second.size() + 1;
+    if (c == '\0') continue;
+    if (in_free) {
+      if (c == ' ' || c == '"' || c == '\\' || !IsKept(c)) {
+        InFile(CodeOffset(i),
+               "the free text must hold no blank, double quote or backslash",
+               Rule::kShapeCode);
+      }
+      continue;
+    }
+    bool allowed = c == ' ' || c == '!' || (c >= '#' && c <= '[') ||
+                   (c >= ']' && c <= '~');
+    if (!allowed) {
+      std::string shown = c >= 33 && c <= 126
+                              ? std::string("'") + c + "'"
+                              : std::to_string(static_cast<unsigned char>(c));
+      InFile(CodeOffset(i),
+             "shape code " + shown +
+                 " is outside the codes a picture keeps (space, !, # to [, ] "
+                 "to ~)",
+             Rule::kShapeCode);
+    }
+  }
+}
+
+void Checker::CheckLiterals(const SourceParts& parts,
+                            const std::string& squeezed) {
+  // Quotes: only the literals' own; none escaped, none in comments.
+  for (size_t i = 0; i < parts.lexed.tokens.size(); ++i) {
+    const Token& token = parts.At(i);
+    std::string_view t = parts.TextOf(i);
+    if (token.kind == TokenKind::kComment && t.find('"') != std::string::npos) {
+      InFile(token.begin + t.find('"'),
+             "a double quote in a comment puts the renderer's in-string flag "
+             "out of step",
+             Rule::kQuotes);
+    }
+    if (token.kind != TokenKind::kString) continue;
+    std::string_view content = StringContent(t);
+    size_t base = token.begin + (content.data() - t.data());
+    for (size_t j = 0; j < content.size(); ++j) {
+      if (content[j] != '\\') continue;
+      char next = j + 1 < content.size() ? content[j + 1] : '\0';
+      if (next == '"') {
+        InFile(base + j,
+               "an escaped double quote puts the renderer's in-string flag "
+               "out of step",
+               Rule::kQuotes);
+      } else if (next != '0') {
+        InFile(base + j, "a backslash other than that of a \\0 escape",
+               Rule::kBackslash);
+      } else if (j + 2 < content.size() && content[j + 2] >= '0' &&
+                 content[j + 2] <= '7') {
+        InFile(base + j + 2, "a digit 0 to 7 right after \\0 joins the escape",
+               Rule::kEscape);
+      }
+      ++j;
+    }
+  }
+  size_t quotes = std::count(squeezed.begin(), squeezed.end(), '"');
+  size_t expected = 2 * parts.literals.size();
+  if (quotes != expected) {
+    InFile(template_start_,
+           "the squeezed text holds " + std::to_string(quotes) +
+               " double quotes; its " + std::to_string(parts.literals.size()) +
+               " literals need " + std::to_string(expected),
+           Rule::kQuotes);
+  }
+}
+
+void Checker::CheckShape(int k, size_t shape_start, const RunResult& run,
+                         const RenderTrace& trace,
+                         const std::string& expected) {
+  const std::string name = kShapeNames[k];
+  const RenderStats& stats = run.render.stats;
+  const std::string& picture = pictures_[k];
+  if (stats.read_end != static_cast<long>(expected.size()) ||
+      stats.read_outside) {
+    long net = stats.read_end;
+    InFile(CodeOffset(trace.last_copy_code < 0
+                          ? shape_start
+                          : shape_start + trace.last_copy_code),
+           "the " + name + " shape's copy codes take " +
+               std::to_string(stats.copied) + " characters, " +
+               std::to_string(net) + " net of its " +
+               std::to_string(stats.instring_breaks) +
+               " in-string breaks; the text and its ')' are " +
+               std::to_string(expected.size()),
+           Rule::kConsumption);
+  }
+  if (trace.ends_with_break) {
+    InFile(CodeOffset(shape_start + stats.codes - 1),
+           "the " + name +
+               " shape ends with a break code; its last code "
+               "must copy the closing ')'",
+           Rule::kConsumption);
+  }
+  if (stats.wrote_outside || picture.size() + 1 > report_.picture_size) {
+    InFile(template_start_,
+           "the " + name + "-shape picture has " +
+               std::to_string(picture.size()) + " characters; b holds " +
+               std::to_string(report_.picture_size) +
+               " and needs a zero after the picture",
+           Rule::kPictureBuffer);
+  }
+  if (stats.first_instring_read >= 0 && stats.first_instring_read < 2) {
+    InFile(CodeOffset(shape_start),
+           "the " + name +
+               " shape breaks a line inside a literal before two "
+               "characters have been read",
+           Rule::kEarlyBreak);
+  }
+  for (size_t code : trace.breaks_without_copy) {
+    InFile(CodeOffset(shape_start + code),
+           "a break code of the " + name +
+               " shape follows no copy code: the "
+               "line would end on gap spaces or be empty",
+           Rule::kLineEnd);
+  }
+  for (const RenderTrace::InStringBreak& at : trace.instring_breaks) {
+    if (at.last == '"') {
+      InPicture(k, at.cell,
+                "the line ends right after a literal's opening quote",
+                Rule::kLineEnd);
+    } else if (at.before_last == '\\') {
+      InPicture(k, at.cell,
+                "the line ends with a backslash before the closing quote, "
+                "which escapes it",
+                Rule::kBackslash);
+    }
+  }
+  // The fixed point: the picture squeezes back to the text it was made of.
+  std::string back = Squeeze(picture);
+  if (back != expected) {
+    size_t i = std::mismatch(back.begin(), back.end(), expected.begin(),
+                             expected.end())
+                   .first -
+               back.begin();
+    // Find the picture cell of the i-th kept character (close enough where
+    // quotes cancelled before it).
+    size_t cell = 0;
+    for (size_t kept = 0; cell < picture.size(); ++cell) {
+      if (IsKept(picture[cell]) && kept++ == i) break;
+    }
+    InPicture(k, std::min(cell, picture.size()),
+              "the picture does not squeeze back to the program's text "
+              "(first difference at character " +
+                  std::to_string(i + 1) + " of " +
+                  std::to_string(expected.size()) + ")",
+              Rule::kFixedPoint);
+  }
+  for (size_t i = 0; i + 1 < picture.size(); ++i) {
+    if (picture[i] == '\\' &&
+        (picture[i + 1] == ' ' || picture[i + 1] == '\n')) {
+      InPicture(k, i,
+                "a gap or break right after a backslash splits its escape",
+                Rule::kBackslash);
+    }
+  }
+}
+
+// Tokens as a rebuild sees them: literal pieces joined, blanks inside
+// literals and comments set aside.
+struct Normalized {
+  std::string text;
+  size_t offset;
+};
+
+std::vector<Normalized> NormalizedTokens(const std::string& source,
+                                         const Lexed& lexed) {
+  std::vector<Normalized> out;
+  for (size_t i = 0; i < lexed.tokens.size(); ++i) {
+    const Token& token = lexed.tokens[i];
+    std::string text(token.Text(source));
+    if (token.kind == TokenKind::kString || token.kind == TokenKind::kComment) {
+      std::string squeezed;
+      for (char c : text) {
+        if (c != ' ' && c != '\n') squeezed += c;
+      }
+      text = squeezed;
+    }
+    if (token.kind == TokenKind::kString && !out.empty() && i > 0 &&
+        lexed.tokens[i - 1].kind == TokenKind::kString) {
+      // Join "ab" "cd" into "abcd".
+      std::string& last = out.back().text;
+      if (!last.empty() && last.back() == '"' && text.front() == '"') {
+        last.pop_back();
+        last += text.substr(1);
+        continue;
+      }
+    }
+    out.push_back({text, token.begin});
+  }
+  return out;
+}
+
+bool IsKeyword(std::string_view word) {
+  static const std::set<std::string_view> kKeywords = {
+      "typedef", "signed",   "unsigned", "char",  "int",  "short",
+      "long",    "extern",   "static",   "const", "void", "return",
+      "else",    "for",      "if",       "while", "do",   "struct",
+      "auto",    "register", "volatile", "sizeof"};
+  return kKeywords.count(word) > 0;
+}
+
+void Checker::CheckTokens() {
+  Lexed lexed[2];
+  std::vector<Normalized> tokens[2];
+  for (int k = 0; k < 2; ++k) {
+    lexed[k] = Lex(pictures_[k]);
+    if (!lexed[k].ok()) {
+      InPicture(k, lexed[k].error_offset, lexed[k].error, Rule::kLex);
+      return;
+    }
+    tokens[k] = NormalizedTokens(pictures_[k], lexed[k]);
+  }
+  // Words run together where a shape put no gap: a keyword glued to
+  // another word, or a literal to the word after it.
+  for (int k = 0; k < 2; ++k) {
+    std::set<std::string> words;
+    for (const Normalized& t : tokens[k]) {
+      if (IsIdentStartChar(t.text[0])) words.insert(t.text);
+    }
+    for (size_t i = 0; i < tokens[k].size(); ++i) {
+      const std::string& t = tokens[k][i].text;
+      if (t.size() > 1 && t.front() == '"' && t.back() != '"') {
+        InPicture(k, tokens[k][i].offset,
+                  "a string literal runs into the word after it (a token gap "
+                  "without gap or break)",
+                  Rule::kTokenGap);
+        continue;
+      }
+      if (!IsIdentStartChar(t[0]) || IsKeyword(t)) continue;
+      for (size_t cut = 1; cut < t.size(); ++cut) {
+        std::string a = t.substr(0, cut);
+        std::string b = t.substr(cut);
+        bool a_known = IsKeyword(a) || (words.count(a) && a != t);
+        bool b_known =
+            IsKeyword(b) || (words.count(b) && b != t) || b == "main";
+        if (a_known && b_known && (IsKeyword(a) || IsKeyword(b))) {
+          InPicture(k, tokens[k][i].offset,
+                    "'" + a + "' and '" + b +
+                        "' run together: the shape puts no gap or break "
+                        "between them",
+                    Rule::kTokenGap);
+          break;
+        }
+      }
+    }
+  }
+  // Both pictures must read as the same tokens.
+  const auto& a = tokens[0];
+  const auto& b = tokens[1];
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i].text == b[i].text) ++i;
+  if (i == a.size() && i == b.size()) return;
+  if (i == a.size() || i == b.size()) {
+    int k = i == a.size() ? 1 : 0;
+    InPicture(k, tokens[k][i].offset,
+              "the pictures' tokens differ from here on", Rule::kSameTokens);
+    return;
+  }
+  // The longer token holds the shorter one and more: a gap closed in that
+  // picture, or a token split in the other.
+  int longer = a[i].text.size() > b[i].text.size() ? 0 : 1;
+  const std::string& big = tokens[longer][i].text;
+  const std::string& small = tokens[1 - longer][i].text;
+  if (big.compare(0, small.size(), small) == 0 &&
+      i + 1 < tokens[1 - longer].size() &&
+      big.compare(small.size(), std::string::npos,
+                  tokens[1 - longer][i + 1].text, 0,
+                  big.size() - small.size()) == 0) {
+    InPicture(longer, tokens[longer][i].offset,
+              "'" + big + "' reads as one token where the other picture has '" +
+                  small + "' and '" + tokens[1 - longer][i + 1].text +
+                  "': a token gap without gap or break",
+              Rule::kTokenGap);
+  } else {
+    InPicture(0, a[i].offset,
+              "the pictures read as different tokens here: '" + a[i].text +
+                  "' against '" + b[i].text + "'",
+              Rule::kSameTokens);
+  }
+}
+
+void Checker::CheckSelf() {
+  if (report_.own_shape >= 0) return;
+  // Compare with the picture that the file follows the longer.
+  size_t best = 0;
+  int which = 0;
+  for (int k = 0; k < 2; ++k) {
+    std::string printed = pictures_[k] + "\n";
+    size_t common = std::mismatch(text_.begin(), text_.end(), printed.begin(),
+                                  printed.end())
+                        .first -
+                    text_.begin();
+    if (k == 0 || common > best) {
+      which = k;
+      best = common;
+    }
+  }
+  std::string printed = pictures_[which] + "\n";
+  std::string detail;
+  if (best < printed.size()) {
+    detail = "; it prints '" + std::string(1, printed[best]) + "' here";
+    if (printed[best] == '\n') detail = "; it prints a line end here";
+  } else {
+    detail = "; its print ends here";
+  }
+  InFile(best,
+         "the file is not the picture it prints (" +
+             std::string(kShapeNames[which]) + " shape compared)" + detail,
+         Rule::kSelf);
+}
+
+void Checker::Figures(const SourceParts& parts, const StoredTexts& texts,
+                      const RunResult (&runs)[2]) {
+  report_.prefix_length = texts.prefix.size();
+  report_.prefix_kept = std::count_if(texts.prefix.begin(), texts.prefix.end(),
+                                      [](char c) { return IsKept(c); });
+  report_.body_length = texts.body.size();
+  report_.body_squeezed = Squeeze(texts.body).size();
+  for (const LiteralSequence& literal : parts.literals) {
+    size_t pieces = literal.last - literal.first + 1;
+    if (literal.name == "t") {
+      report_.pieces_template += pieces;
+    } else if (literal.name == "v") {
+      report_.pieces_prefix += pieces;
+    } else {
+      report_.pieces_other += pieces;
+    }
+  }
+  TemplateParts split = SplitTemplate(texts.shape_template);
+  report_.template_length = texts.shape_template.size();
+  report_.first_codes = split.first.size();
+  report_.second_codes = split.second.size();
+  report_.free_text_length = split.free_text.size();
+  for (int k = 0; k < 2; ++k) {
+    ShapeFigures& f = report_.shapes[k];
+    CodeCounts counts = CountCodes(k == 0 ? split.first : split.second);
+    f.codes = counts.codes;
+    f.fillers = counts.fillers;
+    f.breaks = counts.breaks;
+    f.copy_codes = counts.copy_codes;
+    f.gap_codes = counts.gap_codes;
+    const RenderStats& stats = runs[k].render.stats;
+    f.copied = stats.copied;
+    f.gap_spaces = stats.spaces;
+    f.instring_breaks = stats.instring_breaks;
+    const std::vector<std::string> lines = SplitLines(pictures_[k]);
+    f.lines = lines.size();
+    for (const std::string& line : lines) {
+      f.widest = std::max(f.widest, line.size());
+    }
+    f.last_line = lines.back().size();
+    f.characters = pictures_[k].size();
+  }
+}
+
+CheckReport Checker::Run() {
+  CheckBytes();
+  Diagnostics layout;
+  std::optional<SourceParts> parts = ReadSourceParts(text_, file_, layout);
+  for (Diagnostic& d : layout) {
+    size_t& count = per_rule_[d.rule];
+    if (++count <= kMaxPerRule) report_.violations.push_back(std::move(d));
+  }
+  if (!parts || !parts->Literal("t") || !parts->Literal("v")) {
+    return report_;
+  }
+  CheckProgram(*parts);
+  MapTemplate(*parts);
+  StoredTexts texts = StoredTextsOf(*parts);
+  report_.text_size = texts.text_size;
+  report_.picture_size = texts.picture_size;
+  if (texts.text_size == 0 || texts.picture_size == 0) {
+    InFile(parts->At(parts->body_begin).begin,
+           "cannot read the sizes of v and b (write them as v[N] and b[N] or "
+           "b[A*B])",
+           Rule::kLayout);
+    return report_;
+  }
+  report_.joined = texts.prefix.size() + texts.body.size();
+  const LiteralSequence* v = parts->Literal("v");
+  if (texts.prefix.size() + 1 > texts.text_size ||
+      report_.joined + 1 > texts.text_size) {
+    InFile(parts->At(v->first).begin,
+           "the joined text and its zero take " +
+               std::to_string(report_.joined + 1) + " characters; v holds " +
+               std::to_string(texts.text_size),
+           Rule::kTextBuffer);
+    return report_;
+  }
+  std::string squeezed = Squeeze(texts.prefix + texts.body);
+  report_.squeezed = squeezed.size();
+  CheckCodes(texts);
+  CheckLiterals(*parts, squeezed);
+
+  RunResult runs[2];
+  RenderTrace traces[2];
+  for (int k = 0; k < 2; ++k) {
+    runs[k] = RunProgram(texts, k == 0 ? '0' : '9', &traces[k]);
+    pictures_[k] = std::string(runs[k].Picture());
+    if (text_ == pictures_[k] + "\n" && report_.own_shape < 0) {
+      report_.own_shape = k;
+    }
+  }
+  CheckSelf();
+  TemplateParts split = SplitTemplate(texts.shape_template);
+  const std::string expected = squeezed + ")";
+  for (int k = 0; k < 2; ++k) {
+    CheckShape(k, k == 0 ? 0 : split.first.size() + 1, runs[k], traces[k],
+               expected);
+  }
+  // The other picture must be a source with the same parts.
+  for (int k = 0; k < 2; ++k) {
+    if (k == report_.own_shape) continue;
+    Diagnostics other;
+    std::optional<SourceParts> rebuilt =
+        ReadSourceParts(pictures_[k], file_, other);
+    for (const Diagnostic& d : other) {
+      Report(text_, 0,
+             std::string("in the ") + kShapeNames[k] + "-shape picture at " +
+                 std::to_string(d.line) + ":" + std::to_string(d.column) +
+                 ": " + d.message,
+             d.rule);
+    }
+    // A build of that picture stores other blanks and seams, so its joined
+    // text can outgrow v where this file's fits.
+    const LiteralSequence* rebuilt_v =
+        rebuilt ? rebuilt->Literal("v") : nullptr;
+    if (rebuilt_v) {
+      StoredTexts stored = StoredTextsOf(*rebuilt);
+      size_t need = stored.prefix.size() + stored.body.size() + 1;
+      if (stored.text_size > 0 && need > stored.text_size) {
+        InPicture(k, rebuilt->At(rebuilt_v->first).begin,
+                  "the joined text and its zero take " + std::to_string(need) +
+                      " characters; v holds " +
+                      std::to_string(stored.text_size),
+                  Rule::kTextBuffer);
+      }
+    }
+  }
+  for (const std::string& picture : pictures_) {
+    for (size_t i = 0; i + 2 < picture.size(); ++i) {
+      if (picture[i] == '?' && picture[i + 1] == '?' &&
+          std::string_view("=(/)'<!>-").find(picture[i + 2]) !=
+              std::string_view::npos) {
+        InPicture(&picture == &pictures_[0] ? 0 : 1, i,
+                  "\"??" + std::string(1, picture[i + 2]) +
+                      "\" is a trigraph before C++17",
+                  Rule::kEscape);
+      }
+    }
+  }
+  CheckTokens();
+  Figures(*parts, texts, runs);
+  for (const auto& [rule, count] : per_rule_) {
+    if (count > kMaxPerRule) {
+      report_.violations.push_back({file_, 0, 0,
+                                    std::to_string(count - kMaxPerRule) +
+                                        " more violations of this rule",
+                                    rule});
+    }
+  }
+  return report_;
+}
+
+std::string Number(size_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+CheckReport Check(const std::string& text, const std::string& file,
+                  const ProgramText& program) {
+  return Checker(text, file, program).Run();
+}
+
+CheckReport Check(const std::string& text, const std::string& file) {
+  return Check(text, file, DefaultProgram());
+}
+
+std::string FiguresTable(const CheckReport& r) {
+  auto n = [](size_t v) { return Number(v); };
+  std::string out = "| Item | Value |\n|---|---|\n";
+  out += "| prefix fragment | " + n(r.prefix_length) + " characters, " +
+         n(r.prefix_kept) + " of them not blank |\n";
+  out += "| body fragment | " + n(r.body_length) + " characters, " +
+         n(r.body_squeezed) + " of them left after squeezing |\n";
+  out += "| literal pieces in the body fragment | " +
+         n(r.pieces_template + r.pieces_prefix + r.pieces_other) + ": " +
+         n(r.pieces_template) + " for `t`, " + n(r.pieces_prefix) +
+         " for `v`, " + n(r.pieces_other) + " other |\n";
+  out += "| shape template | " + n(r.template_length) +
+         " characters and a zero: first shape " + n(r.first_codes) +
+         " codes, zero, second shape " + n(r.second_codes) +
+         " codes, zero, free text " + n(r.free_text_length) + " characters |\n";
+  for (int k = 0; k < 2; ++k) {
+    const ShapeFigures& f = r.shapes[k];
+    out += std::string("| ") + kShapeNames[k] + " shape | " + n(f.fillers) +
+           " fillers, " + n(f.breaks) + " break codes, " + n(f.copy_codes) +
+           " copy codes, " + n(f.gap_codes) + " gap codes (" +
+           n(f.codes - f.fillers) + " non-filler codes) |\n";
+  }
+  out += "| joined text / squeezed text / with closing parenthesis | " +
+         n(r.joined) + " / " + n(r.squeezed) + " / " + n(r.squeezed + 1) +
+         " characters |\n";
+  for (int k = 0; k < 2; ++k) {
+    const ShapeFigures& f = r.shapes[k];
+    out += std::string("| ") + kShapeNames[k] + "-shape picture | " +
+           n(f.lines) + " lines, " + n(f.characters) +
+           " characters, widest line " + n(f.widest) + ", last line " +
+           n(f.last_line) + "; " + n(f.instring_breaks) +
+           " in-string breaks; " + n(f.copied) + " characters copied, " +
+           n(f.gap_spaces) + " gap spaces |\n";
+  }
+  out += "| buffers | `v` " + n(r.text_size) +
+         " (joined text and zero: " + n(r.joined + 1) + "), `b` " +
+         n(r.picture_size) + " (longer picture and zero: " +
+         n(std::max(r.shapes[0].characters, r.shapes[1].characters) + 1) +
+         ") |\n";
+  out += std::string("| this file | the ") +
+         (r.own_shape == 1 ? "second" : "first") + "-shape picture |\n";
+  return out;
+}
+
+}  // namespace pictor

@@ -1,0 +1,48 @@
+// The generator: fits the program into two masks and brings its texts to
+// the fixed point, where the printed picture is the source again.
+#ifndef PICTOR_CORE_GENERATOR_H_
+#define PICTOR_CORE_GENERATOR_H_
+
+#include <string>
+#include <vector>
+
+#include "core/mask.h"
+#include "core/program.h"
+#include "core/result.h"
+
+namespace pictor {
+
+struct MakeOptions {
+  std::string comment;    ///< leading comment's text; empty: the program's
+  std::string free_text;  ///< start of the free text; empty: the default
+};
+
+inline constexpr char kDefaultFreeText[] = "Drawn-with-its-own-source.";
+
+/// How one picture turned out.
+struct PictureReport {
+  std::string picture;  ///< without the newline that the program adds
+  long mismatches = 0;  ///< cells that differ from the mask
+  long mask_cells = 0;  ///< width times height of the mask
+  long ink = 0;
+  size_t lines = 0;
+  size_t width = 0;
+  size_t instring_breaks = 0;
+  size_t codes = 0;  ///< non-filler codes of its shape
+};
+
+struct Made {
+  std::string source;  ///< the first-shape picture and its newline
+  PictureReport first;
+  PictureReport second;
+};
+
+/// Fits `program` into `first` and `second`. Fails, with figures, when a
+/// mask cannot hold the program or the options' texts cannot be stored.
+/// The result is the same on every run. It is not yet checked: see Check.
+Result<Made> MakePictures(const ProgramText& program, const Mask& first,
+                          const Mask& second, const MakeOptions& options);
+
+}  // namespace pictor
+
+#endif  // PICTOR_CORE_GENERATOR_H_

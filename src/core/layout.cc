@@ -1,0 +1,373 @@
+// Pouring the stream into a mask, and the codes that render the result.
+#include "core/layout.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "core/shape.h"
+
+namespace pictor {
+namespace {
+
+// A pour in progress. It follows the renderer: `text_` changes at every
+// in-string break exactly as the program's text buffer does, and `o_` is
+// the renderer's in-string flag.
+class Pourer {
+ public:
+  Pourer(const Stream& stream, const Mask& mask)
+      : flags_(stream.boundary), mask_(mask), text_(stream.text) {}
+
+  Layout Run();
+
+ private:
+  using Test = std::function<bool(size_t, bool)>;
+
+  bool GapOk(size_t p, bool in_string) const {
+    if (in_string) return (flags_[p] & kLiteralGap) && text_[p - 1] != '\\';
+    return flags_[p] & kGapOk;
+  }
+  // See Note [in-string break] in docs/notes.md for why a literal may not
+  // be closed right after its opening quote or after a backslash.
+  bool BreakOk(size_t p, bool in_string) const {
+    if (in_string) {
+      return (flags_[p] & kLiteralBreak) && text_[p - 1] != '"' && p >= 2 &&
+             text_[p - 2] != '\\';
+    }
+    return flags_[p] & kBreakOk;
+  }
+  bool NeedsSeparation(size_t p) const {
+    return !o_ && (flags_[p] & kSeparate);
+  }
+  bool MustBreak(size_t p) const { return !o_ && (flags_[p] & kMustBreak); }
+
+  void Place(std::string& line) {
+    char c = text_[p_++];
+    if (c == '"') o_ = !o_;
+    line += c;
+    ++chars_;
+  }
+  void Pop(std::string& line) {
+    char c = line.back();
+    line.pop_back();
+    if (c == ' ') return;
+    --chars_;
+    --p_;
+    if (text_[p_] == '"') o_ = !o_;
+  }
+
+  // Characters to copy from here on until `ok` holds, at most `limit`;
+  // -1 when it does not hold within the limit.
+  int Forward(const Test& ok, int limit) const {
+    bool o = o_;
+    for (int j = 1; j <= limit && p_ + j <= text_.size(); ++j) {
+      if (text_[p_ + j - 1] == '"') o = !o;
+      if (p_ + j == text_.size() || ok(p_ + j, o)) return j;
+    }
+    return -1;
+  }
+
+  // Characters to take back from the end of `line` until `ok` holds, at
+  // least one character staying on the line; spaces on the way count for
+  // nothing, and are crossed only when `cross_gaps`. -1 when impossible.
+  int Backward(const std::string& line, const Test& ok, bool cross_gaps) const {
+    bool o = o_;
+    size_t p = p_;
+    int taken = 0;
+    for (size_t i = line.size(); i-- > 0;) {
+      if (line[i] == ' ') {
+        if (!cross_gaps) return -1;
+        continue;
+      }
+      if (static_cast<size_t>(taken) + 1 >= chars_) return -1;
+      --p;
+      ++taken;
+      if (text_[p] == '"') o = !o;
+      if (ok(p, o)) return taken;
+    }
+    return -1;
+  }
+
+  const std::vector<uint8_t>& flags_;
+  const Mask& mask_;
+  std::string text_;
+  size_t p_ = 0;
+  bool o_ = false;
+  // Characters other than spaces on the line being poured, kept by Place
+  // and Pop: asking the line itself at every cell made a row's cost grow
+  // with the square of its width.
+  size_t chars_ = 0;
+};
+
+Layout Pourer::Run() {
+  Layout out;
+  const size_t n = text_.size();
+  const Test gap_ok = [this](size_t p, bool o) { return GapOk(p, o); };
+  const Test break_ok = [this](size_t p, bool o) { return BreakOk(p, o); };
+  int first_col = 0;
+  int row = 0;
+  for (; row < mask_.Height() && p_ < n; ++row) {
+    int last = mask_.Width() - 1;
+    while (last >= 0 && !mask_.Ink(row, last)) --last;
+    std::string line;
+    chars_ = 0;
+    bool forced_end = false;
+    // The last blank column of the stretch that the text is running on
+    // into, if any.
+    int bridge_end = -1;
+    for (int col = 0; col <= last && p_ < n; ++col) {
+      bool ink = mask_.Ink(row, col);
+      if (chars_ == 0) {
+        if (ink) {
+          Place(line);
+        } else {
+          line += ' ';
+        }
+        continue;
+      }
+      bool after_char = line.back() != ' ';
+      if (ink) {
+        if (MustBreak(p_)) {
+          forced_end = true;
+          break;
+        }
+        if (after_char && NeedsSeparation(p_)) {
+          line += ' ';
+        } else {
+          Place(line);
+        }
+        continue;
+      }
+      if (!after_char || GapOk(p_, o_)) {
+        line += ' ';
+        continue;
+      }
+      // Once the text runs on into a blank stretch it runs on until a place
+      // that takes a gap, or the stretch's end: a cell further on, the way
+      // forward is one cell shorter and the way back one longer, so the
+      // choice below stays the same. Not asking again keeps a long stretch
+      // from costing its length squared.
+      if (col <= bridge_end) {
+        Place(line);
+        continue;
+      }
+      // The mask opens a gap where the text may not take one: either end
+      // the gap's ink early, at the last place that takes a gap, or run the
+      // text on into the blank cells until such a place comes.
+      int stretch = 0;
+      while (col + stretch <= last && !mask_.Ink(row, col + stretch)) ++stretch;
+      int forward = Forward(gap_ok, stretch);
+      int back = Backward(line, gap_ok, false);
+      // With no place for a gap within the blank stretch, the text bridges
+      // all of it.
+      int forward_cost = forward < 0 ? stretch : forward;
+      if (back > 0 && back <= forward_cost) {
+        for (int i = 0; i < back; ++i) Pop(line);
+        line.append(back + 1, ' ');
+      } else {
+        Place(line);
+        bridge_end = col + stretch - 1;
+      }
+    }
+    if (p_ >= n) {
+      out.lines.push_back(line);
+      break;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (chars_ == 0) {
+      // Every line holds a character, even where the mask has none.
+      line.assign(first_col, ' ');
+      Place(line);
+    }
+    if (!forced_end && !BreakOk(p_, o_)) {
+      int forward = Forward(break_ok, static_cast<int>(n));
+      int back = Backward(line, break_ok, true);
+      // Running on past the mask's right edge widens the picture: only when
+      // there is no way back.
+      bool forward_fits =
+          forward >= 0 &&
+          static_cast<int>(line.size()) + forward <= mask_.Width();
+      if (back > 0 && (forward < 0 || back <= forward || !forward_fits)) {
+        for (int taken = 0; taken < back;) {
+          if (line.back() != ' ') ++taken;
+          Pop(line);
+        }
+        while (line.back() == ' ') line.pop_back();
+      } else {
+        for (int i = 0; i < forward && p_ < n; ++i) {
+          if (NeedsSeparation(p_)) line += ' ';
+          Place(line);
+        }
+      }
+    }
+    if (p_ >= n) {
+      out.lines.push_back(line);
+      break;
+    }
+    if (o_) {
+      line.back() = '"';
+      text_[p_ - 2] = '"';
+      p_ -= 2;
+      o_ = false;
+      ++out.instring_breaks;
+    }
+    first_col = static_cast<int>(line.find_first_not_of(' '));
+    out.lines.push_back(line);
+  }
+  out.complete = p_ >= n;
+  out.left_over = n - p_;
+  if (out.complete && !out.lines.empty()) {
+    int last_row = static_cast<int>(out.lines.size()) - 1;
+    // The rows below come counted: counting them cell by cell cost a whole
+    // mask per pour, and the generator pours the comment's rows once for
+    // each of its paddings.
+    for (int c = static_cast<int>(out.lines.back().size()); c < mask_.Width();
+         ++c) {
+      out.unfilled_ink += mask_.Ink(last_row, c);
+    }
+    out.unfilled_ink += mask_.InkCellsFrom(last_row + 1);
+  }
+  return out;
+}
+
+struct Run {
+  bool copy;
+  std::vector<int> parts;
+};
+
+std::vector<std::vector<Run>> Runs(const Layout& layout) {
+  std::vector<std::vector<Run>> lines;
+  for (const std::string& line : layout.lines) {
+    std::vector<Run> runs;
+    for (size_t i = 0; i < line.size();) {
+      bool copy = line[i] != ' ';
+      size_t j = i;
+      while (j < line.size() && (line[j] != ' ') == copy) ++j;
+      int count = static_cast<int>(j - i);
+      int most = copy ? kMaxCopyCount : kMaxGapCount;
+      Run run{copy, {}};
+      for (; count > most; count -= most) run.parts.push_back(most);
+      run.parts.push_back(count);
+      runs.push_back(run);
+      i = j;
+    }
+    lines.push_back(runs);
+  }
+  return lines;
+}
+
+size_t CodeLength(const std::vector<std::vector<Run>>& lines) {
+  size_t length = lines.empty() ? 0 : lines.size() - 1;
+  for (const auto& runs : lines) {
+    for (const Run& run : runs) length += run.parts.size();
+  }
+  return length;
+}
+
+std::string Emit(const std::vector<std::vector<Run>>& lines) {
+  std::string codes;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) codes += kBreakCode;
+    for (const Run& run : lines[i]) {
+      for (int part : run.parts) {
+        codes += run.copy ? CopyCode(part) : GapCode(part);
+      }
+    }
+  }
+  return codes;
+}
+
+// Splits one part of `run` into a one-character part and the rest; false
+// when no part can be split without writing "??" (a trigraph's start).
+bool SplitOnce(Run& run) {
+  constexpr int kQuestion = '?' - '"';
+  for (size_t i = 0; i < run.parts.size(); ++i) {
+    int part = run.parts[i];
+    if (part < 2) continue;
+    bool next_question =
+        i + 1 < run.parts.size() && run.parts[i + 1] == kQuestion && run.copy;
+    if (next_question && part - 1 == kQuestion) continue;
+    run.parts[i] = part - 1;
+    run.parts.insert(run.parts.begin() + static_cast<long>(i), 1);
+    return true;
+  }
+  return false;
+}
+
+void AvoidOctalStart(std::vector<std::vector<Run>>& lines) {
+  if (lines.empty() || lines[0].empty()) return;
+  Run& first = lines[0][0];
+  char code = first.copy ? CopyCode(first.parts[0]) : GapCode(first.parts[0]);
+  if (code >= '0' && code <= '7') SplitOnce(first);
+}
+
+}  // namespace
+
+Layout Pour(const Stream& stream, const Mask& mask) {
+  return Pourer(stream, mask).Run();
+}
+
+std::vector<std::string> SplitLines(std::string_view picture) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start <= picture.size();) {
+    size_t end = picture.find('\n', start);
+    if (end == std::string_view::npos) end = picture.size();
+    lines.emplace_back(picture.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
+long Mismatches(const std::vector<std::string>& lines, const Mask& mask) {
+  long count = 0;
+  int rows = std::max(mask.Height(), static_cast<int>(lines.size()));
+  for (int r = 0; r < rows; ++r) {
+    const std::string empty;
+    const std::string& line =
+        r < static_cast<int>(lines.size()) ? lines[r] : empty;
+    int cols = std::max(mask.Width(), static_cast<int>(line.size()));
+    for (int c = 0; c < cols; ++c) {
+      bool drawn = c < static_cast<int>(line.size()) && line[c] != ' ';
+      count += drawn != mask.Ink(r, c);
+    }
+  }
+  return count;
+}
+
+std::string ShapeCodes(const Layout& layout, bool avoid_octal_start) {
+  auto lines = Runs(layout);
+  if (avoid_octal_start) AvoidOctalStart(lines);
+  return Emit(lines);
+}
+
+std::string PaddedShapeCodes(const Layout& layout, bool avoid_octal_start,
+                             size_t length) {
+  auto lines = Runs(layout);
+  if (avoid_octal_start) AvoidOctalStart(lines);
+  // Split the runs in turn, one extra code each per round, so that the
+  // extra codes spread over the picture.
+  size_t have = CodeLength(lines);
+  while (have < length) {
+    bool split = false;
+    for (auto& runs : lines) {
+      for (Run& run : runs) {
+        if (have < length && SplitOnce(run)) {
+          ++have;
+          split = true;
+        }
+      }
+    }
+    if (!split) return {};
+  }
+  return Emit(lines);
+}
+
+}  // namespace pictor

@@ -1,0 +1,44 @@
+// Mask inputs and the masks they give at a size.
+#include "core/mask_input.h"
+
+#include <algorithm>
+
+namespace pictor {
+
+MaskInput TextMaskInput(const Mask& mask, const std::string& name) {
+  MaskInput input;
+  input.name = name;
+  input.is_text = true;
+  input.text = mask;
+  Image& image = input.image;
+  image.width = std::max(1, mask.Width());
+  image.height = mask.Height();
+  image.pixels.assign(static_cast<size_t>(image.width) * image.height, 255);
+  for (int r = 0; r < mask.Height(); ++r) {
+    for (int c = 0; c < mask.Width(); ++c) {
+      if (mask.Ink(r, c)) {
+        image.pixels[static_cast<size_t>(r) * image.width + c] = 0;
+      }
+    }
+  }
+  return input;
+}
+
+MaskInput ImageMaskInput(Image image, const std::string& name) {
+  MaskInput input;
+  input.name = name;
+  input.image = std::move(image);
+  return input;
+}
+
+Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
+  if (!input.is_text) return ImageToMask(input.image, options, input.name);
+  if (options.width == 0) return input.text;
+  ImageOptions square = options;
+  square.aspect = 1.0;
+  square.threshold = 128;
+  square.invert = false;
+  return ImageToMask(input.image, square, input.name);
+}
+
+}  // namespace pictor

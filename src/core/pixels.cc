@@ -1,0 +1,220 @@
+// Resampling pixels to cells and choosing the ink.
+#include "core/pixels.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+
+namespace pictor {
+namespace {
+
+Diagnostic ImageError(const std::string& file, std::string message) {
+  return Diagnostic{file, 0, 0, std::move(message), Rule::kImage};
+}
+
+// The stretch [from, to) of pixels that one cell covers.
+struct Span {
+  double from = 0;
+  double to = 0;
+  int first = 0;  // first and last pixel touched
+  int last = 0;
+};
+
+std::vector<Span> Spans(int pixels, int cells) {
+  std::vector<Span> spans(static_cast<size_t>(cells));
+  for (int c = 0; c < cells; ++c) {
+    Span& s = spans[static_cast<size_t>(c)];
+    s.from = static_cast<double>(c) * pixels / cells;
+    s.to = static_cast<double>(c + 1) * pixels / cells;
+    s.first = std::clamp(static_cast<int>(std::floor(s.from)), 0, pixels - 1);
+    s.last =
+        std::clamp(static_cast<int>(std::ceil(s.to)) - 1, s.first, pixels - 1);
+  }
+  return spans;
+}
+
+// How much of pixel `p` the span covers.
+double Cover(const Span& s, int p) {
+  return std::max(
+      0.0, std::min(s.to, p + 1.0) - std::max(s.from, static_cast<double>(p)));
+}
+
+std::string Show(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+bool PixelsMatchSize(const Image& image) {
+  return image.width > 0 && image.height > 0 && image.channels >= 1 &&
+         image.channels <= 4 &&
+         image.pixels.size() == static_cast<size_t>(image.width) *
+                                    static_cast<size_t>(image.height) *
+                                    static_cast<size_t>(image.channels);
+}
+
+// The mean grey of each cell, row by row.
+std::vector<double> CellMeans(const std::vector<std::uint8_t>& grey, int width,
+                              int height, int columns, int rows) {
+  const std::vector<Span> xs = Spans(width, columns);
+  const std::vector<Span> ys = Spans(height, rows);
+  std::vector<double> means(static_cast<size_t>(rows) * columns);
+  std::vector<double> sums(static_cast<size_t>(columns));
+  for (int r = 0; r < rows; ++r) {
+    const Span& ry = ys[static_cast<size_t>(r)];
+    std::fill(sums.begin(), sums.end(), 0.0);
+    for (int y = ry.first; y <= ry.last; ++y) {
+      double wy = Cover(ry, y);
+      if (wy <= 0) continue;
+      const std::uint8_t* line = grey.data() + static_cast<size_t>(y) * width;
+      for (int c = 0; c < columns; ++c) {
+        const Span& cx = xs[static_cast<size_t>(c)];
+        double row_sum = 0;
+        for (int x = cx.first; x <= cx.last; ++x) {
+          row_sum += Cover(cx, x) * line[x];
+        }
+        sums[static_cast<size_t>(c)] += wy * row_sum;
+      }
+    }
+    for (int c = 0; c < columns; ++c) {
+      const Span& cx = xs[static_cast<size_t>(c)];
+      means[static_cast<size_t>(r) * columns + c] =
+          sums[static_cast<size_t>(c)] /
+          ((ry.to - ry.from) * (cx.to - cx.from));
+    }
+  }
+  return means;
+}
+
+std::optional<Diagnostic> CheckOptions(const ImageOptions& options,
+                                       const std::string& file) {
+  if (options.width < 0 || options.width > kMaxMaskWidth) {
+    return ImageError(file, "mask width " + std::to_string(options.width) +
+                                " is out of range 1 to " +
+                                std::to_string(kMaxMaskWidth) +
+                                " (0 fits the image in 80 columns)");
+  }
+  if (!(options.aspect > 0) || !std::isfinite(options.aspect)) {
+    return ImageError(
+        file, "aspect " + Show(options.aspect) + " is not a positive number");
+  }
+  if (options.threshold &&
+      (*options.threshold < 0 || *options.threshold > 255)) {
+    return ImageError(file, "threshold " + std::to_string(*options.threshold) +
+                                " is out of range 0 to 255");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> GreyPixels(const Image& image) {
+  if (!PixelsMatchSize(image)) return {};
+  if (image.channels == 1) return image.pixels;
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  const size_t step = static_cast<size_t>(image.channels);
+  const bool colour = image.channels >= 3;
+  const bool alpha = image.channels % 2 == 0;
+  std::vector<std::uint8_t> grey(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = image.pixels.data() + i * step;
+    unsigned g = p[0];
+    if (colour && (p[0] != p[1] || p[0] != p[2])) {
+      // libpng's default weights, truncated as libpng truncates them.
+      g = (6968U * p[0] + 23434U * p[1] + 2366U * p[2]) >> 15;
+    }
+    if (alpha) {
+      unsigned a = p[step - 1];
+      g = (g * a + 255 * (255 - a) + 127) / 255;
+    }
+    grey[i] = static_cast<std::uint8_t>(g);
+  }
+  return grey;
+}
+
+int OtsuThreshold(const Image& image) {
+  return OtsuThresholdOf(GreyPixels(image));
+}
+
+int OtsuThresholdOf(const std::vector<std::uint8_t>& grey) {
+  std::array<unsigned long long, 256> histogram{};
+  for (std::uint8_t p : grey) ++histogram[p];
+  const double total = static_cast<double>(grey.size());
+  double sum = 0;
+  for (int g = 0; g < 256; ++g)
+    sum += static_cast<double>(g) * static_cast<double>(histogram[g]);
+  // Classes [0, t) and [t, 255]; the between-class variance times N^2 is
+  // (N * s0 - n0 * S)^2 / (n0 * n1).
+  double best = -1;
+  int first = -1;
+  int last = -1;
+  double below = 0;      // n0
+  double below_sum = 0;  // s0
+  for (int t = 1; t < 256; ++t) {
+    below += static_cast<double>(histogram[t - 1]);
+    below_sum +=
+        static_cast<double>(t - 1) * static_cast<double>(histogram[t - 1]);
+    if (below == 0 || below == total) continue;
+    double difference = total * below_sum - below * sum;
+    double between = difference * difference / (below * (total - below));
+    if (between > best) {
+      best = between;
+      first = last = t;
+    } else if (between == best) {
+      last = t;
+    }
+  }
+  return first < 0 ? 128 : (first + last) / 2;
+}
+
+Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
+                         const std::string& file) {
+  if (auto error = CheckOptions(options, file)) return *error;
+  if (!PixelsMatchSize(image)) {
+    return ImageError(file, "image of " + std::to_string(image.width) + " x " +
+                                std::to_string(image.height) + " pixels has " +
+                                std::to_string(image.pixels.size()) +
+                                " pixel values");
+  }
+  const int columns =
+      options.width > 0 ? options.width : std::min(80, image.width);
+  const double exact_rows = static_cast<double>(image.height) * columns /
+                            image.width / options.aspect;
+  if (exact_rows >= kMaxMaskHeight + 0.5) {
+    std::string rows = exact_rows < 1e9
+                           ? std::to_string(std::lround(exact_rows))
+                           : std::string("over a billion");
+    return ImageError(file, "mask would be " + rows +
+                                " rows tall; the limit is " +
+                                std::to_string(kMaxMaskHeight) +
+                                " (use fewer columns or a larger aspect)");
+  }
+  const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
+  const std::vector<std::uint8_t> grey = GreyPixels(image);
+  const int threshold =
+      options.threshold ? *options.threshold : OtsuThresholdOf(grey);
+  const std::vector<double> means =
+      CellMeans(grey, image.width, image.height, columns, rows);
+  std::vector<std::string> text(static_cast<size_t>(rows),
+                                std::string(static_cast<size_t>(columns), ' '));
+  bool any_ink = false;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      double mean = means[static_cast<size_t>(r) * columns + c];
+      bool ink = options.invert ? !(mean < threshold) : mean < threshold;
+      if (ink) {
+        text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+        any_ink = true;
+      }
+    }
+  }
+  if (!any_ink) {
+    return ImageError(file, "image gives no ink at threshold " +
+                                std::to_string(threshold) +
+                                "; try --invert or --threshold");
+  }
+  return Mask(std::move(text));
+}
+
+}  // namespace pictor

@@ -1,0 +1,70 @@
+// Pixels to mask: decoded images, as a decoder or a browser hands them
+// over, resampled to cells and thresholded into ink.
+#ifndef PICTOR_CORE_PIXELS_H_
+#define PICTOR_CORE_PIXELS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/mask.h"
+#include "core/result.h"
+
+namespace pictor {
+
+/// Largest image we take: at most this many pixels in either direction...
+inline constexpr int kMaxImageSide = 16384;
+/// ...and at most this many pixels in all.
+inline constexpr long kMaxImagePixels = 50'000'000;
+
+/// Decoded pixels: `width * height` pixels row by row from the top, each
+/// `channels` bytes: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA. Grey 0 is
+/// black, alpha 0 transparent.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  int channels = 1;
+};
+
+/// How an image becomes a mask.
+struct ImageOptions {
+  /// Mask columns, 1 to kMaxMaskWidth; 0 fits 80 columns, or the image's
+  /// own width when it is narrower.
+  int width = 0;
+  /// Height of a terminal cell over its width.
+  double aspect = 2.0;
+  /// A cell is ink when its grey is below this (0 to 255); unset, the
+  /// threshold is OtsuThreshold of the image.
+  std::optional<int> threshold;
+  /// Light ink on a dark ground: a cell is ink when its grey is not below
+  /// the threshold.
+  bool invert = false;
+};
+
+/// The image as one grey byte a pixel: colour by the Rec. 709 weights
+/// (as libpng turns colour to grey), transparency composed over white.
+/// Empty when the pixels do not match the size and channels.
+std::vector<std::uint8_t> GreyPixels(const Image& image);
+
+/// Otsu's threshold of the image's grey histogram: the `t` that best
+/// separates the pixels below `t` from the others (where a whole range of
+/// values separates them equally well, its middle). 128 for an image with
+/// fewer than two grey levels.
+int OtsuThreshold(const Image& image);
+/// The same, of grey pixels.
+int OtsuThresholdOf(const std::vector<std::uint8_t>& grey);
+
+/// Turns `image` into a mask `options.width` columns wide and
+/// round(height * columns / width / aspect) rows tall (at least one row),
+/// each cell taking the mean grey of the image area it covers. Errors, with
+/// rule "image" and naming `file`: options out of range, an image whose
+/// pixels do not match its size, a mask taller than kMaxMaskHeight and a
+/// mask without ink.
+Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
+                         const std::string& file);
+
+}  // namespace pictor
+
+#endif  // PICTOR_CORE_PIXELS_H_

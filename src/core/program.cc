@@ -1,0 +1,205 @@
+// The plain program and the stream of characters that shapes pour.
+#include "core/program.h"
+
+#include <algorithm>
+
+#include "core/default_program.h"
+#include "core/lexer.h"
+#include "core/squeeze.h"
+
+namespace pictor {
+namespace {
+
+constexpr std::string_view kTemplateMarker = "@TEMPLATE@";
+constexpr std::string_view kPrefixMarker = "@PREFIX@";
+constexpr std::string_view kTextSizeMarker = "@TEXT_SIZE@";
+constexpr std::string_view kPictureSizeMarker = "@PICTURE_SIZE@";
+
+void ReplaceAll(std::string& text, std::string_view marker,
+                const std::string& value) {
+  for (size_t at = text.find(marker); at != std::string::npos;
+       at = text.find(marker, at + value.size())) {
+    text.replace(at, marker.size(), value);
+  }
+}
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (IsKept(c)) out += c;
+  }
+  return out;
+}
+
+// Where a token of the stream comes from.
+enum class Role { kComment, kDirective, kInvocation, kBody, kClose };
+
+struct Piece {
+  Role role;
+  TokenKind kind;
+  size_t begin;  // offset in the stream
+  size_t size;
+  bool breakable_literal;  // t's or v's literal
+  // Boundaries inside the literal up to this offset may take spaces: all
+  // of v's literal; t's only up to the end of the second shape, since
+  // spaces in the free text would change it.
+  size_t gap_limit;
+  int index;  // index among the tokens of its role
+};
+
+}  // namespace
+
+Result<ProgramText> ParseProgram(std::string_view text,
+                                 const std::string& file) {
+  auto fail = [&](size_t offset, std::string message) {
+    Place place = PlaceOf(text, offset);
+    return Diagnostic{file, place.line, place.column, std::move(message),
+                      Rule::kProgramFile};
+  };
+  ProgramText program;
+  size_t open = text.find_first_not_of(" \n");
+  if (open == std::string_view::npos || text.substr(open, 2) != "/*") {
+    return fail(0, "the program must open with its leading comment");
+  }
+  size_t close = text.find("*/", open + 2);
+  if (close == std::string_view::npos) {
+    return fail(open, "unterminated leading comment");
+  }
+  program.comment = WithoutBlanks(text.substr(open + 2, close - open - 2));
+  size_t define = text.find('#', close);
+  size_t line_end = text.find('\n', define);
+  if (define == std::string_view::npos || line_end == std::string_view::npos) {
+    return fail(close, "the leading comment must be followed by #define");
+  }
+  program.directive = WithoutBlanks(text.substr(define, line_end - define));
+  size_t invocation = text.find("C(", line_end);
+  size_t last = text.rfind(')');
+  if (invocation == std::string_view::npos || last == std::string_view::npos ||
+      last < invocation) {
+    return fail(line_end, "the directive must be followed by C( body )");
+  }
+  program.body =
+      std::string(text.substr(invocation + 2, last - invocation - 2));
+  for (std::string_view marker :
+       {kTemplateMarker, kPrefixMarker, kTextSizeMarker, kPictureSizeMarker}) {
+    if (program.body.find(marker) == std::string::npos) {
+      return fail(invocation,
+                  "the body lacks the marker " + std::string(marker));
+    }
+  }
+  return program;
+}
+
+const ProgramText& DefaultProgram() {
+  static const ProgramText program =
+      *ParseProgram(kDefaultProgram, "program.txt");
+  return program;
+}
+
+std::string SqueezedPrefix(const ProgramText& program,
+                           const ProgramParts& parts) {
+  return "/*" + parts.comment + "*/" + program.directive + "C(";
+}
+
+std::string ExpandBody(const ProgramText& program, const ProgramParts& parts) {
+  std::string body = program.body;
+  ReplaceAll(body, kTemplateMarker,
+             parts.first + "\\0" + parts.second + "\\0" + parts.free_text);
+  ReplaceAll(body, kPrefixMarker, SqueezedPrefix(program, parts));
+  ReplaceAll(body, kTextSizeMarker, parts.text_size);
+  ReplaceAll(body, kPictureSizeMarker, parts.picture_size);
+  return body;
+}
+
+Result<Stream> BuildStream(const ProgramText& program,
+                           const ProgramParts& parts) {
+  auto fail = [](std::string message) {
+    return Diagnostic{"", 0, 0, std::move(message), Rule::kMake};
+  };
+  const std::string prefix = SqueezedPrefix(program, parts);
+  const std::string body = ExpandBody(program, parts);
+  const std::string template_literal = "\"" + parts.first + "\\0" +
+                                       parts.second + "\\0" + parts.free_text +
+                                       "\"";
+  const std::string prefix_literal = "\"" + prefix + "\"";
+
+  Stream stream;
+  std::vector<Piece> pieces;
+  auto add = [&](Role role, std::string_view source) -> bool {
+    Lexed lexed = Lex(source);
+    if (!lexed.ok()) return false;
+    int index = 0;
+    for (const Token& token : lexed.tokens) {
+      std::string_view text = token.Text(source);
+      if (token.kind == TokenKind::kComment && role == Role::kBody) {
+        return false;
+      }
+      bool is_template =
+          token.kind == TokenKind::kString && text == template_literal;
+      bool is_prefix =
+          token.kind == TokenKind::kString && text == prefix_literal;
+      size_t gap_limit = is_template
+                             ? 1 + parts.first.size() + 2 + parts.second.size()
+                             : text.size();
+      pieces.push_back(Piece{role, token.kind, stream.text.size(), text.size(),
+                             is_template || is_prefix, gap_limit, index++});
+      stream.text += text;
+    }
+    return true;
+  };
+  if (!add(Role::kComment, "/*" + parts.comment + "*/") || pieces.size() != 1 ||
+      pieces[0].kind != TokenKind::kComment) {
+    return fail("the leading comment's text must not close the comment");
+  }
+  if (!add(Role::kDirective, program.directive)) {
+    return fail("the directive does not lex");
+  }
+  add(Role::kInvocation, "C(");
+  if (!add(Role::kBody, body)) {
+    return fail("the body does not lex, or holds a comment");
+  }
+  add(Role::kClose, ")");
+
+  stream.boundary.assign(stream.text.size() + 1, 0);
+  // The directive's macro name is its third token: "#", "define", comment.
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
+    // Boundaries inside the token.
+    for (size_t o = 1; o < piece.size; ++o) {
+      uint8_t& flags = stream.boundary[piece.begin + o];
+      bool in_words = piece.role == Role::kComment &&
+                      o > 2 + parts.comment_words &&
+                      o < 2 + parts.comment_words + parts.comment_words_length;
+      if (piece.kind == TokenKind::kComment && o >= 2 && o + 2 <= piece.size &&
+          !in_words) {
+        flags = kGapOk | kBreakOk;
+      } else if (piece.breakable_literal) {
+        flags = kLiteralBreak | (o <= piece.gap_limit ? kLiteralGap : 0);
+      }
+    }
+    if (i == 0) continue;
+    // The boundary before the token.
+    const Piece& prev = pieces[i - 1];
+    uint8_t& flags = stream.boundary[piece.begin];
+    if (piece.role == Role::kDirective && prev.role == Role::kComment) {
+      flags = kMustBreak | kBreakOk;
+    } else if (piece.role == Role::kDirective) {
+      bool name_and_parameters = prev.index == 3 && piece.index == 4;
+      flags = name_and_parameters ? 0 : kGapOk;
+    } else if (piece.role == Role::kInvocation) {
+      flags = piece.index == 0 ? (kMustBreak | kBreakOk) : 0;
+    } else {
+      flags = kGapOk | kBreakOk;
+      std::string_view a(stream.text.data() + prev.begin, prev.size);
+      std::string_view b(stream.text.data() + piece.begin, piece.size);
+      if (!CanTouch(a, b)) flags |= kSeparate;
+    }
+  }
+  if (pieces.size() < 6 || pieces[4].role != Role::kDirective ||
+      stream.text.compare(pieces[4].begin, 1, "C") != 0) {
+    return fail("the directive must read #define/**/C(c)...");
+  }
+  return stream;
+}
+
+}  // namespace pictor

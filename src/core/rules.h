@@ -1,0 +1,71 @@
+// The rules that a diagnostic can name, declared once: the checker's rules
+// and the kinds of bad input and refusal.
+#ifndef PICTOR_CORE_RULES_H_
+#define PICTOR_CORE_RULES_H_
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace pictor {
+
+/// A rule, used by id; its name and meaning are in the table of Rules().
+enum class Rule : std::uint8_t {
+  // What the checker verifies of a candidate source.
+  kBytes,
+  kLex,
+  kLayout,
+  kProgram,
+  kTextBuffer,
+  kShapeCode,
+  kQuotes,
+  kBackslash,
+  kEscape,
+  kConsumption,
+  kPictureBuffer,
+  kEarlyBreak,
+  kLineEnd,
+  kFixedPoint,
+  kTokenGap,
+  kSameTokens,
+  kSelf,
+  // What is wrong with an input or a request.
+  kProgramFile,
+  kMask,
+  kImage,
+  kMake,
+  kIo,
+};
+
+/// What a rule is about, which decides how a failure is reported.
+enum class RuleKind : std::uint8_t {
+  kCheck,    ///< a violation found in a candidate source
+  kInput,    ///< a mask, image or program file that cannot be used
+  kRefusal,  ///< a request that cannot be met as asked
+  kIo,       ///< a file that cannot be read or written
+};
+
+struct RuleInfo {
+  Rule rule;
+  std::string_view name;  ///< as printed: "[name]"
+  RuleKind kind;
+  std::string_view guards;  ///< what the rule keeps true
+  std::string_view stem;    ///< the gist of its messages
+};
+
+/// Every rule, in the order of the enum.
+std::span<const RuleInfo> Rules();
+
+/// The row of `rule`.
+const RuleInfo& InfoOf(Rule rule);
+
+/// The printed name of `rule`.
+inline std::string_view RuleName(Rule rule) { return InfoOf(rule).name; }
+
+/// The rule printed as `name`, if there is one.
+std::optional<Rule> RuleNamed(std::string_view name);
+
+}  // namespace pictor
+
+#endif  // PICTOR_CORE_RULES_H_

@@ -1,0 +1,65 @@
+// A candidate source read as the compiler reads it: its parts (leading
+// comment, directive, invocation, body), its literals, and the texts that a
+// build of it stores.
+#ifndef PICTOR_CORE_SOURCE_H_
+#define PICTOR_CORE_SOURCE_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/diagnostic.h"
+#include "core/lexer.h"
+#include "core/run.h"
+
+namespace pictor {
+
+/// Adjacent string literal pieces that the build joins into one literal.
+struct LiteralSequence {
+  size_t first = 0;   ///< token index of the first piece
+  size_t last = 0;    ///< token index of the last piece
+  std::string name;   ///< the variable it initialises ("t", "v"), if any
+  std::string value;  ///< the joined text, escapes decoded
+};
+
+/// Where the parts of a source are, as token indices into `lexed.tokens`.
+struct SourceParts {
+  std::string text;  ///< the source itself
+  Lexed lexed;
+  size_t comment = 0;        ///< the leading comment
+  size_t directive = 0;      ///< the directive's "#"
+  size_t directive_end = 0;  ///< its last token, the repeated parameter
+  size_t invocation = 0;     ///< the "C" of "C("
+  size_t body_begin = 0;     ///< first token of the body
+  size_t body_end = 0;       ///< one past the body's last token: the ")"
+  std::vector<LiteralSequence> literals;  ///< the body's literals
+  const LiteralSequence* Literal(const std::string& name) const;
+
+  const Token& At(size_t i) const { return lexed.tokens[i]; }
+  std::string_view TextOf(size_t i) const { return At(i).Text(text); }
+  Place PlaceOfToken(size_t i) const { return PlaceOf(text, At(i).begin); }
+};
+
+/// Reads the parts of `text`. Appends a diagnostic for each departure from
+/// the layout (file `file`); returns nothing when the parts cannot be found
+/// at all.
+std::optional<SourceParts> ReadSourceParts(const std::string& text,
+                                           const std::string& file,
+                                           Diagnostics& diagnostics);
+
+/// The body as the build stringizes it: comments and every run of blanks
+/// between tokens become one space, tokens as written.
+std::string StringizedBody(const SourceParts& parts);
+
+/// Value of a size written in the body as `name[N]` or `name[A*B]`; 0 when
+/// it is not found or not a product of numbers.
+size_t ArraySize(const SourceParts& parts, const std::string& name);
+
+/// The texts that a build of `parts` stores: prefix (`v`'s literal), body,
+/// template (`t`'s literal) and the buffer sizes.
+StoredTexts StoredTextsOf(const SourceParts& parts);
+
+}  // namespace pictor
+
+#endif  // PICTOR_CORE_SOURCE_H_

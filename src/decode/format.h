@@ -1,0 +1,81 @@
+// The image formats that masks can be read from, behind one table: each
+// format tells its own bytes and decodes them to pixels.
+#ifndef PICTOR_DECODE_FORMAT_H_
+#define PICTOR_DECODE_FORMAT_H_
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/pixels.h"
+#include "core/result.h"
+
+namespace pictor {
+
+using Bytes = std::span<const std::uint8_t>;
+
+/// `text` as bytes, without a copy.
+inline Bytes AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+/// How surely a file's first bytes say that it is of a format.
+enum class Match {
+  kNo,
+  kWeak,    ///< the magic number alone, as a text mask might start too
+  kStrong,  ///< the magic number and what must follow it
+};
+
+/// One image format: its name in messages, how its first bytes look, how
+/// its bytes become pixels, and the file name extensions it goes by.
+struct ImageFormat {
+  std::string_view name;
+  Match (*sniff)(Bytes head);
+  /// Decodes the whole file `bytes`, named `file` in errors (rule "image").
+  Result<Image> (*decode)(Bytes bytes, const std::string& file);
+  std::span<const std::string_view> extensions;
+};
+
+/// The formats we decode, in the order of messages.
+std::span<const ImageFormat> ImageFormats();
+
+/// The format that `bytes` starts like, at least as surely as `least`;
+/// nullptr when none.
+const ImageFormat* SniffFormat(Bytes bytes, Match least = Match::kWeak);
+
+/// Decodes `bytes` as the format its first bytes name, never by the file's
+/// name. Errors, with rule "image" and naming `file`: an unknown or
+/// unsupported format (saying what it looks like when we can tell), and
+/// those of the format's decoder.
+Result<Image> DecodeImage(Bytes bytes, const std::string& file);
+
+/// True when `path` ends in the extension of an image format, ours or one
+/// we can name (.jpg, .gif, ...): such a file is read as an image even when
+/// its first bytes say otherwise, so that a damaged image gets an image's
+/// error.
+bool HasImageName(std::string_view path);
+
+// For the decoders.
+
+/// A header value, with its digits as written for messages.
+struct HeaderNumber {
+  unsigned long long value = 0;  ///< saturates above 10^15
+  std::string text;
+};
+HeaderNumber NumberOf(unsigned long long value);
+
+/// Refuses empty and oversized images, before anything is allocated for
+/// them: zero width or height, a side above kMaxImageSide, more than
+/// kMaxImagePixels pixels.
+std::optional<Diagnostic> CheckImageSize(const std::string& file,
+                                         const HeaderNumber& width,
+                                         const HeaderNumber& height);
+
+/// A diagnostic of rule "image".
+Diagnostic ImageError(const std::string& file, std::string message);
+
+}  // namespace pictor
+
+#endif  // PICTOR_DECODE_FORMAT_H_

@@ -1,0 +1,35 @@
+// Reading mask inputs: bytes once, then sniffed, decoded or parsed.
+#include "io/inputs.h"
+
+#include "decode/format.h"
+#include "io/files.h"
+
+namespace pictor {
+
+Result<Image> ReadImage(const std::string& path) {
+  Result<std::string> bytes = ReadInput(path, "image");
+  if (!bytes) return bytes.error();
+  return DecodeImage(AsBytes(*bytes), path);
+}
+
+Result<MaskInput> LoadMaskInput(const std::string& path) {
+  Result<std::string> bytes = ReadInput(path, "mask");
+  if (!bytes) return bytes.error();
+  if (SniffFormat(AsBytes(*bytes), Match::kStrong) || HasImageName(path)) {
+    Result<Image> image = DecodeImage(AsBytes(*bytes), path);
+    if (!image) return image.error();
+    return ImageMaskInput(std::move(*image), path);
+  }
+  Result<Mask> mask = ParseMask(*bytes, path);
+  if (!mask) return mask.error();
+  return TextMaskInput(*mask, path);
+}
+
+Result<Mask> LoadMask(const std::string& path, const ImageOptions& options) {
+  Result<MaskInput> input = LoadMaskInput(path);
+  if (!input) return input.error();
+  if (input->is_text) return input->text;
+  return ImageToMask(input->image, options, path);
+}
+
+}  // namespace pictor
