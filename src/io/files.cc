@@ -2,12 +2,15 @@
 #include "io/files.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace pictor {
 namespace {
@@ -36,6 +39,89 @@ std::optional<Diagnostic> WriteInPlace(const std::string& path,
   if (close(fd) != 0) return IoError(path, "cannot write: " + Reason());
   return std::nullopt;
 }
+
+// The temporary file that WriteFileAtomically is writing, removed when
+// SIGINT, SIGTERM or SIGHUP ends the process before the rename. Only
+// async-signal-safe calls may touch it in the handler: a fixed buffer, a
+// flag, unlink and raise.
+char temp_path[PATH_MAX];
+volatile sig_atomic_t temp_pending = 0;
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void RemoveTempAndDie(int signal_number) {
+  if (temp_pending) unlink(temp_path);
+  temp_pending = 0;
+  // Die of the same signal, so that the caller sees what happened.
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigaction(signal_number, &plain, nullptr);
+  raise(signal_number);
+}
+
+// Installs RemoveTempAndDie for the guard's lifetime, and holds the
+// signals back while the temporary file is created or renamed, so that
+// the file and the flag change together.
+class TempFileGuard {
+ public:
+  TempFileGuard() {
+    sigemptyset(&signals_);
+    for (int s : kCleanupSignals) sigaddset(&signals_, s);
+    struct sigaction action {};
+    action.sa_handler = RemoveTempAndDie;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+      sigaction(kCleanupSignals[i], &action, &old_[i]);
+    }
+  }
+  ~TempFileGuard() {
+    temp_pending = 0;
+    for (size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+      sigaction(kCleanupSignals[i], &old_[i], nullptr);
+    }
+  }
+  TempFileGuard(const TempFileGuard&) = delete;
+  TempFileGuard& operator=(const TempFileGuard&) = delete;
+
+  // mkstemp of `pattern`, registered for removal; -1 on failure.
+  int Create(const std::string& pattern) {
+    if (pattern.size() >= sizeof temp_path) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    Hold hold(signals_);
+    pattern.copy(temp_path, pattern.size());
+    temp_path[pattern.size()] = '\0';
+    int fd = mkstemp(temp_path);
+    temp_pending = fd >= 0;
+    return fd;
+  }
+  const char* path() const { return temp_path; }
+
+  // Renames the file to `path`, after which it is no longer removed.
+  bool RenameTo(const std::string& path) {
+    Hold hold(signals_);
+    bool ok = rename(temp_path, path.c_str()) == 0;
+    temp_pending = !ok;
+    return ok;
+  }
+  void Remove() {
+    Hold hold(signals_);
+    unlink(temp_path);
+    temp_pending = 0;
+  }
+
+ private:
+  struct Hold {
+    explicit Hold(const sigset_t& signals) {
+      sigprocmask(SIG_BLOCK, &signals, &old);
+    }
+    ~Hold() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+    sigset_t old;
+  };
+
+  sigset_t signals_;
+  struct sigaction old_[std::size(kCleanupSignals)];
+};
 
 }  // namespace
 
@@ -96,14 +182,15 @@ std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = dir + "/." + base + ".XXXXXX";
-  int fd = mkstemp(temp.data());
+  // Named so that one left by a crash is recognisable.
+  TempFileGuard temp;
+  int fd = temp.Create(dir + "/." + base + ".pictor-XXXXXX");
   if (fd < 0)
     return IoError(path, "cannot create a file beside it: " + Reason());
   auto fail = [&](const std::string& what) {
     std::string reason = Reason();
     close(fd);
-    unlink(temp.c_str());
+    temp.Remove();
     return IoError(path, what + ": " + reason);
   };
   for (size_t done = 0; done < contents.size();) {
@@ -124,12 +211,12 @@ std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
   if (fchmod(fd, mode) != 0) return fail("cannot set permissions");
   if (close(fd) != 0) {
     std::string reason = Reason();
-    unlink(temp.c_str());
+    temp.Remove();
     return IoError(path, "cannot write: " + reason);
   }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
+  if (!temp.RenameTo(path)) {
     std::string reason = Reason();
-    unlink(temp.c_str());
+    temp.Remove();
     return IoError(path, "cannot replace: " + reason);
   }
   return std::nullopt;
