@@ -342,6 +342,7 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
     ImageOptions options;
     Image image;
     std::string words;
+    Rule rule = Rule::kImage;  ///< kUsage: an option out of its range
   };
   Image black = Uniform(20, 10, 0);
   auto with = [](int width, double aspect, std::optional<int> threshold) {
@@ -354,14 +355,20 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<Case> cases = {
-      {with(-1, 2, {}), black, "mask width -1 is out of range 1 to 1024"},
-      {with(1025, 2, {}), black, "mask width 1025 is out of range 1 to 1024"},
-      {with(0, 0, {}), black, "aspect 0 is not a positive number"},
-      {with(0, -2, {}), black, "aspect -2 is not a positive number"},
-      {with(0, nan, {}), black, "is not a positive number"},
-      {with(0, inf, {}), black, "is not a positive number"},
-      {with(0, 2, -1), black, "threshold -1 is out of range 0 to 255"},
-      {with(0, 2, 256), black, "threshold 256 is out of range 0 to 255"},
+      {with(-1, 2, {}), black, "mask width -1 is out of range 1 to 1024",
+       Rule::kUsage},
+      {with(1025, 2, {}), black, "mask width 1025 is out of range 1 to 1024",
+       Rule::kUsage},
+      {with(0, 0, {}), black, "aspect 0 is not a positive number",
+       Rule::kUsage},
+      {with(0, -2, {}), black, "aspect -2 is not a positive number",
+       Rule::kUsage},
+      {with(0, nan, {}), black, "is not a positive number", Rule::kUsage},
+      {with(0, inf, {}), black, "is not a positive number", Rule::kUsage},
+      {with(0, 2, -1), black, "threshold -1 is out of range 0 to 255",
+       Rule::kUsage},
+      {with(0, 2, 256), black, "threshold 256 is out of range 0 to 255",
+       Rule::kUsage},
       {with(0, 2, 0), black, "no ink at threshold 0"},
       {with(0, 2, {}), Uniform(20, 10, 255),
        "image gives no ink at threshold 128; try --invert or --threshold"},
@@ -375,7 +382,7 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
     ExpectImageError(ImageToMask(c.image, c.options, "picture.png"),
-                     "picture.png", c.words);
+                     "picture.png", c.words, std::string(RuleName(c.rule)));
   }
   // Invert with the darkest threshold: every cell is ink.
   ImageOptions all = with(4, 1, 0);

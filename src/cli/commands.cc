@@ -12,6 +12,7 @@
 #include "core/fit.h"
 #include "core/generator.h"
 #include "core/layout.h"
+#include "core/preview.h"
 #include "core/run.h"
 #include "core/source.h"
 #include "io/files.h"
@@ -66,7 +67,9 @@ int Usage(std::ostream& err, const std::string& problem) {
 // The status of a failure: an input or output that cannot be read or
 // written is an I/O error, anything else a refusal.
 int StatusOf(const Diagnostic& d) {
-  return InfoOf(d.rule).kind == RuleKind::kIo ? kUsage : kViolations;
+  RuleKind kind = InfoOf(d.rule).kind;
+  return kind == RuleKind::kIo || kind == RuleKind::kUsage ? kUsage
+                                                           : kViolations;
 }
 
 bool IsHelp(const std::string& arg) {
@@ -89,23 +92,32 @@ struct MaskFlags {
     if (flag == "--width") {
       const std::string* v = value();
       if (!v) return true;
-      image.width = static_cast<int>(std::strtol(v->c_str(), &end, 10));
-      if (*end || image.width < 1) error = "--width needs a positive number";
+      long long width = std::strtoll(v->c_str(), &end, 10);
+      if (*end || v->empty() || width < 1 || width > kMaxMaskWidth) {
+        error = "--width needs a number of columns, 1 to " +
+                std::to_string(kMaxMaskWidth);
+      }
+      image.width =
+          static_cast<int>(std::clamp<long long>(width, 0, kMaxMaskWidth));
       return true;
     }
     if (flag == "--aspect") {
       const std::string* v = value();
       if (!v) return true;
       image.aspect = std::strtod(v->c_str(), &end);
-      if (*end || !(image.aspect > 0))
+      if (*end || v->empty() || !(image.aspect > 0) ||
+          !std::isfinite(image.aspect)) {
         error = "--aspect needs a positive number";
+      }
       return true;
     }
     if (flag == "--threshold") {
       const std::string* v = value();
       if (!v) return true;
       long t = std::strtol(v->c_str(), &end, 10);
-      if (*end || t < 0 || t > 255) error = "--threshold needs 0 to 255";
+      if (*end || v->empty() || t < 0 || t > 255) {
+        error = "--threshold needs 0 to 255";
+      }
       image.threshold = static_cast<int>(t);
       return true;
     }
@@ -119,7 +131,7 @@ struct MaskFlags {
 
 // The rules, one a line: name, what it is about, what it keeps true.
 void ListRules(std::ostream& out) {
-  constexpr const char* kKinds[] = {"check", "input", "refusal", "io"};
+  constexpr const char* kKinds[] = {"check", "input", "refusal", "io", "usage"};
   for (const RuleInfo& info : Rules()) {
     std::string name(info.name);
     std::string kind = kKinds[static_cast<int>(info.kind)];
@@ -309,8 +321,9 @@ int Render(std::vector<std::string> args, std::ostream& out,
     const std::string& arg = args[i];
     std::string error;
     if (arg == "--digit") {
-      if (i + 1 >= args.size() || args[i + 1].size() != 1) {
-        return Usage(err, "--digit needs one character, 0 to 9");
+      if (i + 1 >= args.size() || args[i + 1].size() != 1 ||
+          args[i + 1][0] < '0' || args[i + 1][0] > '9') {
+        return Usage(err, "--digit needs a digit, 0 to 9");
       }
       digit = args[++i][0];
     } else if (arg == "--mask") {
@@ -332,24 +345,13 @@ int Render(std::vector<std::string> args, std::ostream& out,
     err << text.error().ToString() << "\n";
     return kUsage;
   }
-  Diagnostics problems;
-  std::optional<SourceParts> parts = ReadSourceParts(*text, file, problems);
-  if (!parts || !parts->Literal("t") || !parts->Literal("v")) {
-    for (const Diagnostic& d : problems) err << d.ToString() << "\n";
-    return kViolations;
-  }
-  StoredTexts texts = StoredTextsOf(*parts);
-  if (texts.text_size == 0 || texts.picture_size == 0) {
-    err << file << ": error: cannot read the sizes of v and b [layout]\n";
-    return kViolations;
-  }
-  RunResult run = RunProgram(texts, digit);
-  if (run.text_overflow) {
-    err << file << ": error: the joined text does not fit v [text-buffer]\n";
-    return kViolations;
+  Printed printed = PrintOf(*text, file, digit);
+  if (!printed.ok()) {
+    for (const Diagnostic& d : printed.problems) err << d.ToString() << "\n";
+    return StatusOf(printed.problems.front());
   }
   if (mask_file.empty()) {
-    out << run.output;
+    out << printed.output;
     return kOk;
   }
   Result<Mask> mask = LoadMask(mask_file, flags.image);
@@ -357,24 +359,10 @@ int Render(std::vector<std::string> args, std::ostream& out,
     err << mask.error().ToString() << "\n";
     return kUsage;
   }
-  // The preview: each cell that differs from the mask is shown as '+'
-  // where the picture has ink the mask lacks, '-' where it leaves ink
-  // empty.
-  std::vector<std::string> lines = SplitLines(run.Picture());
-  size_t rows = std::max(lines.size(), static_cast<size_t>(mask->Height()));
-  for (size_t r = 0; r < rows; ++r) {
-    std::string line = r < lines.size() ? lines[r] : "";
-    size_t cols = std::max(line.size(), static_cast<size_t>(mask->Width()));
-    line.resize(cols, ' ');
-    for (size_t c = 0; c < cols; ++c) {
-      bool ink = mask->Ink(static_cast<int>(r), static_cast<int>(c));
-      bool drawn = line[c] != ' ';
-      if (drawn && !ink) line[c] = '+';
-      if (!drawn && ink) line[c] = '-';
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    out << line << "\n";
-  }
+  const std::string picture =
+      printed.output.substr(0, printed.output.size() - 1);
+  out << MarkDifferences(picture, *mask);
+  std::vector<std::string> lines = SplitLines(picture);
   long differ = Mismatches(lines, *mask);
   err << differ << " of " << static_cast<long>(mask->Width()) * mask->Height()
       << " cells differ from " << mask_file << " ("

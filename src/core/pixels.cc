@@ -13,6 +13,10 @@ Diagnostic ImageError(const std::string& file, std::string message) {
   return Diagnostic{file, 0, 0, std::move(message), Rule::kImage};
 }
 
+Diagnostic UsageError(const std::string& file, std::string message) {
+  return Diagnostic{file, 0, 0, std::move(message), Rule::kUsage};
+}
+
 // The stretch [from, to) of pixels that one cell covers.
 struct Span {
   double from = 0;
@@ -90,18 +94,18 @@ std::vector<double> CellMeans(const std::vector<std::uint8_t>& grey, int width,
 std::optional<Diagnostic> CheckOptions(const ImageOptions& options,
                                        const std::string& file) {
   if (options.width < 0 || options.width > kMaxMaskWidth) {
-    return ImageError(file, "mask width " + std::to_string(options.width) +
+    return UsageError(file, "mask width " + std::to_string(options.width) +
                                 " is out of range 1 to " +
                                 std::to_string(kMaxMaskWidth) +
                                 " (0 fits the image in 80 columns)");
   }
   if (!(options.aspect > 0) || !std::isfinite(options.aspect)) {
-    return ImageError(
+    return UsageError(
         file, "aspect " + Show(options.aspect) + " is not a positive number");
   }
   if (options.threshold &&
       (*options.threshold < 0 || *options.threshold > 255)) {
-    return ImageError(file, "threshold " + std::to_string(*options.threshold) +
+    return UsageError(file, "threshold " + std::to_string(*options.threshold) +
                                 " is out of range 0 to 255");
   }
   return std::nullopt;

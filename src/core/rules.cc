@@ -8,7 +8,7 @@ namespace {
 
 using enum RuleKind;
 
-constexpr std::array<RuleInfo, 22> kRules = {{
+constexpr std::array<RuleInfo, 23> kRules = {{
     {Rule::kBytes, "bytes", kCheck,
      "a picture holds only printable ASCII and line feeds",
      "a byte that no picture holds"},
@@ -72,6 +72,9 @@ constexpr std::array<RuleInfo, 22> kRules = {{
      "the pictures cannot be made as asked"},
     {Rule::kIo, "io", kIo, "inputs can be read and outputs written whole",
      "a file that cannot be read or written"},
+    {Rule::kUsage, "usage", kUsage,
+     "options and arguments are within their documented ranges",
+     "an option or argument out of its range"},
 }};
 
 constexpr bool InEnumOrder() {
@@ -81,7 +84,7 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder(), "kRules must list the rules in enum order");
-static_assert(kRules.size() == static_cast<size_t>(Rule::kIo) + 1,
+static_assert(kRules.size() == static_cast<size_t>(Rule::kUsage) + 1,
               "every rule needs a row");
 
 }  // namespace

@@ -36,6 +36,7 @@ enum class Rule : std::uint8_t {
   kImage,
   kMake,
   kIo,
+  kUsage,
 };
 
 /// What a rule is about, which decides how a failure is reported.
@@ -44,6 +45,7 @@ enum class RuleKind : std::uint8_t {
   kInput,    ///< a mask, image or program file that cannot be used
   kRefusal,  ///< a request that cannot be met as asked
   kIo,       ///< a file that cannot be read or written
+  kUsage,    ///< an option or argument out of its range
 };
 
 struct RuleInfo {
