@@ -3,7 +3,8 @@
 # installs the missing ones when it can (root with apt-get), else names them.
 set -eu
 needed=(cmake make g++ clang-14 libgtest-dev libgmock-dev libbenchmark-dev
-        libpng-dev libclang-rt-14-dev valgrind)
+        libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
+        libclang-rt-14-dev valgrind)
 missing=()
 for pkg in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \

@@ -87,7 +87,7 @@ TEST(Gallery, BadImagesAreRefusedWithoutOutput) {
   };
   const Case cases[] = {
       {"tests/data/images/truncated.png", "truncated.png"},
-      {"tests/data/images/wrong_magic.png", "not a PNG, PBM or PGM image"},
+      {"tests/data/images/wrong_magic.png", "corrupt GIF"},
       {"tests/data/images/zero_size.pgm", "zero_size.pgm"},
       {"tests/data/images/huge.png", "huge.png"},
   };

@@ -132,6 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Raw PGM, two bytes a sample: 5000 and 60000 of 65535.
         FormatCase{"shape_raw16.pgm", 19, 233, 0},
         FormatCase{"shape_plain.pbm", 0, 255, 0},
+        // JPEG, made with ImageMagick at quality 100: grey from the raw
+        // PGM; colour from the RGBA PNG over white, baseline and
+        // progressive. The DCT blurs the edges of so small a picture.
+        FormatCase{"shape_grey.jpg", 30, 240, 12},
+        FormatCase{"shape_rgb.jpg", 44, 255, 14},
+        FormatCase{"shape_progressive.jpg", 44, 255, 30},
+        // GIF from the palette PNG (transparent ground), plain and
+        // interlaced.
+        FormatCase{"shape_palette.gif", 66, 255, 3},
+        FormatCase{"shape_interlaced.gif", 66, 255, 3},
+        // WebP: lossless with alpha, and lossy over white.
+        FormatCase{"shape_rgba.webp", 44, 255, 3},
+        FormatCase{"shape_lossy.webp", 44, 255, 30},
         // Raw PBM, 13 pixels a row: rows padded to two bytes.
         FormatCase{"shape_raw.pbm", 0, 255, 0}),
     [](const ::testing::TestParamInfo<FormatCase>& info) {
@@ -444,8 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
     Images, BadImageTest,
     ::testing::Values(
         BadCase{"truncated.png", "", "truncated PNG"},
-        BadCase{"wrong_magic.png", "",
-                "looks like a GIF; not a PNG, PBM or PGM image", false},
+        BadCase{"wrong_magic.png", "", "corrupt GIF: Wrong record type", false},
         BadCase{"zero_size.pgm", "", "image has zero width (0 x 6 pixels)"},
         BadCase{"huge.pgm", "",
                 "image is 20000 x 10 pixels; the limit is 16384 pixels in "
@@ -468,9 +480,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"short.png", "\x89PNG\r\n"s,
                 "truncated PNG: the file ends in its signature"},
         BadCase{"jpeg_text.jpg", "\xff\xd8\xff\xe0\0\x10JFIF"s,
-                "looks like a JPEG; not a PNG, PBM or PGM image", false},
-        BadCase{"text_mask.txt", "  ##\n ####\n", "not a PNG, PBM or PGM",
+                "truncated JPEG: the file ends before the image data does",
                 false},
+        BadCase{"text_mask.txt", "  ##\n ####\n",
+                "not a PNG, JPEG, GIF, WebP, PBM or PGM image", false},
         BadCase{"ppm.ppm", "P6 1 1 255\n\xff\0\0"s, "PPM or PAM image"},
         BadCase{"maxval0.pgm", "P5 2 2 0\n\0\0\0\0"s,
                 "bad PGM header: maxval 0 is out of range 1 to 65535"},
@@ -523,7 +536,9 @@ TEST(ReadImageTest, SurvivesEveryTruncation) {
   for (const char* name :
        {"shape_rgba.png", "shape_palette.png", "shape_grey16_interlaced.png",
         "shape_plain.pgm", "shape_raw.pgm", "shape_raw16.pgm",
-        "shape_plain.pbm", "shape_raw.pbm"}) {
+        "shape_plain.pbm", "shape_raw.pbm", "shape_grey.jpg",
+        "shape_progressive.jpg", "shape_palette.gif", "shape_interlaced.gif",
+        "shape_rgba.webp", "shape_lossy.webp"}) {
     std::string bytes = ReadFile(Fixture(name));
     std::string path = MakeTempDir("prefix") + "/" + name;
     for (size_t n = 0; n < bytes.size(); ++n) {
@@ -545,7 +560,8 @@ TEST(ReadImageTest, SurvivesFlippedBytes) {
   // Damage every byte of the small PNGs and PGMs in turn: no crash, and
   // either a 13 x 6 image or an image error.
   for (const char* name : {"shape_rgba.png", "shape_grey16_interlaced.png",
-                           "shape_raw.pgm", "shape_plain.pbm"}) {
+                           "shape_raw.pgm", "shape_plain.pbm", "shape_rgb.jpg",
+                           "shape_interlaced.gif", "shape_rgba.webp"}) {
     std::string bytes = ReadFile(Fixture(name));
     std::string path = MakeTempDir("flip") + "/" + name;
     for (size_t i = 0; i < bytes.size(); ++i) {

@@ -5,18 +5,27 @@
 #include <array>
 #include <cctype>
 
+#include "decode/gif.h"
+#include "decode/jpeg.h"
 #include "decode/netpbm.h"
 #include "decode/png.h"
+#include "decode/webp.h"
 
 namespace pictor {
 namespace {
 
 constexpr std::string_view kPngExtensions[] = {"png"};
+constexpr std::string_view kJpegExtensions[] = {"jpg", "jpeg", "jpe", "jfif"};
+constexpr std::string_view kGifExtensions[] = {"gif"};
+constexpr std::string_view kWebpExtensions[] = {"webp"};
 constexpr std::string_view kPbmExtensions[] = {"pbm"};
 constexpr std::string_view kPgmExtensions[] = {"pgm"};
 
-constexpr std::array<ImageFormat, 3> kFormats = {{
+constexpr std::array<ImageFormat, 6> kFormats = {{
     {"PNG", SniffPng, DecodePng, kPngExtensions},
+    {"JPEG", SniffJpeg, DecodeJpeg, kJpegExtensions},
+    {"GIF", SniffGif, DecodeGif, kGifExtensions},
+    {"WebP", SniffWebp, DecodeWebp, kWebpExtensions},
     {"PBM", SniffPbm, DecodeNetpbm, kPbmExtensions},
     {"PGM", SniffPgm, DecodeNetpbm, kPgmExtensions},
 }};
@@ -29,30 +38,66 @@ struct OtherFormat {
   std::span<const std::string_view> extensions;
 };
 
-constexpr std::string_view kPpmExtensions[] = {"ppm", "pnm", "pam"};
-constexpr std::string_view kJpegExtensions[] = {"jpg", "jpeg"};
-constexpr std::string_view kGifExtensions[] = {"gif"};
-constexpr std::string_view kWebpExtensions[] = {"webp"};
-constexpr std::string_view kBmpExtensions[] = {"bmp"};
+// The text after leading blanks (and a UTF-8 byte order mark).
+std::string_view AfterBlanks(std::string_view head) {
+  if (head.substr(0, 3) == "\xef\xbb\xbf") head.remove_prefix(3);
+  size_t start = head.find_first_not_of(" \t\r\n");
+  return start == std::string_view::npos ? std::string_view()
+                                         : head.substr(start);
+}
 
-constexpr std::array<OtherFormat, 5> kOthers = {{
+constexpr std::string_view kPpmExtensions[] = {"ppm", "pnm", "pam"};
+constexpr std::string_view kSvgExtensions[] = {"svg", "svgz"};
+constexpr std::string_view kXpmExtensions[] = {"xpm"};
+constexpr std::string_view kBmpExtensions[] = {"bmp"};
+constexpr std::string_view kTiffExtensions[] = {"tif", "tiff"};
+constexpr std::string_view kIcoExtensions[] = {"ico"};
+
+constexpr std::string_view kConvert =
+    "; convert it to PNG first, for instance with ImageMagick: convert IN "
+    "OUT.png";
+
+constexpr std::array<OtherFormat, 6> kOthers = {{
     {"PPM or PAM",
      [](std::string_view h) {
-       return h.size() >= 2 && h[0] == 'P' &&
-              (h[1] == '3' || h[1] == '6' || h[1] == '7');
+       return h.size() >= 3 && h[0] == 'P' &&
+              (h[1] == '3' || h[1] == '6' || h[1] == '7') &&
+              (h[2] == ' ' || h[2] == '\n' || h[2] == '\t' || h[2] == '\r' ||
+               h[2] == '#');
      },
-     "convert it to PGM or PNG", kPpmExtensions},
-    {"JPEG",
-     [](std::string_view h) { return h.substr(0, 3) == "\xff\xd8\xff"; }, "",
-     kJpegExtensions},
-    {"GIF", [](std::string_view h) { return h.substr(0, 4) == "GIF8"; }, "",
-     kGifExtensions},
-    {"WebP",
+     "; convert it to PGM or PNG (netpbm: ppmtopgm IN > OUT.pgm)",
+     kPpmExtensions},
+    {"SVG",
      [](std::string_view h) {
-       return h.substr(0, 4) == "RIFF" && h.substr(8, 4) == "WEBP";
+       std::string_view text = AfterBlanks(h);
+       return text.substr(0, 4) == "<svg" || text.substr(0, 5) == "<?xml" ||
+              text.substr(0, 9) == "<!DOCTYPE";
      },
-     "", kWebpExtensions},
-    {"BMP", [](std::string_view) { return false; }, "", kBmpExtensions},
+     "; draw it as PNG first: rsvg-convert -w 512 -o OUT.png IN.svg, or "
+     "ImageMagick: convert IN.svg OUT.png",
+     kSvgExtensions},
+    {"XPM",
+     [](std::string_view h) {
+       return AfterBlanks(h).substr(0, 9) == "/* XPM */";
+     },
+     kConvert, kXpmExtensions},
+    {"BMP",
+     [](std::string_view h) {
+       return h.size() >= 14 && h.substr(0, 2) == "BM" && h[6] == 0 &&
+              h[7] == 0 && h[8] == 0 && h[9] == 0;
+     },
+     kConvert, kBmpExtensions},
+    {"TIFF",
+     [](std::string_view h) {
+       return h.substr(0, 4) == std::string_view("II*\0", 4) ||
+              h.substr(0, 4) == std::string_view("MM\0*", 4);
+     },
+     kConvert, kTiffExtensions},
+    {"ICO",
+     [](std::string_view h) {
+       return h.substr(0, 4) == std::string_view("\0\0\1\0", 4);
+     },
+     kConvert, kIcoExtensions},
 }};
 
 // "a PNG, PBM or PGM image", from the table.
@@ -65,19 +110,31 @@ std::string OurFormats() {
   return "a " + names + " image";
 }
 
-std::string UnknownFormat(std::string_view head) {
-  const std::string what = "not " + OurFormats();
-  if (head.empty()) return "file is empty; " + what;
+std::string_view Head(Bytes bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()),
+          std::min<size_t>(bytes.size(), 64)};
+}
+
+const OtherFormat* OtherFormatOf(std::string_view head) {
   for (const OtherFormat& other : kOthers) {
-    if (!other.looks_like(head)) continue;
-    if (!other.advice.empty()) {
-      // "a PPM or PAM image; not a PNG, PBM or PGM image (convert it ...)"
-      return "a " + std::string(other.name) + " image; " + what + " (" +
-             std::string(other.advice) + ")";
-    }
-    return "looks like a " + std::string(other.name) + "; " + what;
+    if (other.looks_like(head)) return &other;
   }
-  return what;
+  return nullptr;
+}
+
+std::string UnknownFormat(std::string_view head) {
+  const std::string ours = OurFormats();
+  if (head.empty()) return "file is empty; not " + ours;
+  if (const OtherFormat* other = OtherFormatOf(head)) {
+    // "an SVG", "a TIFF": by the name's first sound.
+    const bool vowel = std::string_view("AEFHILMNORSX").find(
+                           other->name[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(other->name) +
+           " image, which pictor does not " +
+           "read (it reads " + ours.substr(2) + "s)" +
+           std::string(other->advice);
+  }
+  return "not " + ours;
 }
 
 bool HasExtension(std::span<const std::string_view> extensions,
@@ -92,6 +149,10 @@ bool HasExtension(std::span<const std::string_view> extensions,
 
 std::span<const ImageFormat> ImageFormats() { return kFormats; }
 
+bool LooksLikeOtherImage(Bytes bytes) {
+  return OtherFormatOf(Head(bytes)) != nullptr;
+}
+
 const ImageFormat* SniffFormat(Bytes bytes, Match least) {
   for (const ImageFormat& format : kFormats) {
     if (format.sniff(bytes) >= least) return &format;
@@ -103,9 +164,7 @@ Result<Image> DecodeImage(Bytes bytes, const std::string& file) {
   if (const ImageFormat* format = SniffFormat(bytes)) {
     return format->decode(bytes, file);
   }
-  std::string_view head(reinterpret_cast<const char*>(bytes.data()),
-                        std::min<size_t>(bytes.size(), 32));
-  return ImageError(file, UnknownFormat(head));
+  return ImageError(file, UnknownFormat(Head(bytes)));
 }
 
 bool HasImageName(std::string_view path) {

@@ -45,6 +45,10 @@ std::span<const ImageFormat> ImageFormats();
 /// nullptr when none.
 const ImageFormat* SniffFormat(Bytes bytes, Match least = Match::kWeak);
 
+/// True when `bytes` start like an image of a format we do not read (SVG,
+/// XPM, BMP, TIFF, ICO, PPM): DecodeImage says so and how to convert it.
+bool LooksLikeOtherImage(Bytes bytes);
+
 /// Decodes `bytes` as the format its first bytes name, never by the file's
 /// name. Errors, with rule "image" and naming `file`: an unknown or
 /// unsupported format (saying what it looks like when we can tell), and

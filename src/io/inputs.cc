@@ -15,7 +15,9 @@ Result<Image> ReadImage(const std::string& path) {
 Result<MaskInput> LoadMaskInput(const std::string& path) {
   Result<std::string> bytes = ReadInput(path, "mask");
   if (!bytes) return bytes.error();
-  if (SniffFormat(AsBytes(*bytes), Match::kStrong) || HasImageName(path)) {
+  const Bytes data = AsBytes(*bytes);
+  if (SniffFormat(data, Match::kStrong) || LooksLikeOtherImage(data) ||
+      HasImageName(path)) {
     Result<Image> image = DecodeImage(AsBytes(*bytes), path);
     if (!image) return image.error();
     return ImageMaskInput(std::move(*image), path);

@@ -18,9 +18,10 @@ namespace pictor {
 Result<Image> ReadImage(const std::string& path);
 
 /// Reads the mask input in `path` ("-": standard input): an image when its
-/// first bytes surely say so (a PNG, or a Netpbm magic number followed by
-/// white space) or its name ends in an image's extension, else a text mask
-/// (see ParseMask).
+/// first bytes surely say so (the magic number of a format we decode, a
+/// Netpbm one followed by white space, or the start of an SVG, XPM or
+/// other image we can name) or its name ends in an image's extension, else
+/// a text mask (see ParseMask).
 Result<MaskInput> LoadMaskInput(const std::string& path);
 
 /// The mask in `path` as `pictor mask` shows it: an image through
