@@ -254,18 +254,15 @@ class Generator {
 };
 
 PictureReport Report(const std::string& picture, const Layout& layout,
-                     const std::string& codes, const Mask& mask) {
+                     const Mask& mask) {
   PictureReport report;
   report.picture = picture;
   report.mismatches = Mismatches(layout.lines, mask);
   report.mask_cells = static_cast<long>(mask.Width()) * mask.Height();
-  report.ink = mask.InkCells();
   report.lines = layout.lines.size();
   for (const std::string& line : layout.lines) {
     report.width = std::max(report.width, line.size());
   }
-  report.instring_breaks = layout.instring_breaks;
-  report.codes = codes.size();
   return report;
 }
 
@@ -367,10 +364,8 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first_mask,
 
   Made made;
   made.source = best->first_picture + "\n";
-  made.first =
-      Report(best->first_picture, best->first, best->parts.first, first);
-  made.second =
-      Report(best->second_picture, best->second, best->parts.second, second);
+  made.first = Report(best->first_picture, best->first, first);
+  made.second = Report(best->second_picture, best->second, second);
   return made;
 }
 
