@@ -51,14 +51,14 @@ std::string BadText(const std::string& text, const std::string& what,
   return {};
 }
 
-// The leading comment's text: the words, with `pad` stars shared out
-// before and after them.
+// The leading comment's text, and where its words stand in it.
 struct CommentText {
   std::string text;
-  size_t words = 0;
+  size_t words = 0;  // offset of the words in `text`
   size_t words_length = 0;
 };
 
+// `words` with `pad` stars shared out before and after them.
 CommentText PaddedComment(const std::string& words, size_t pad) {
   return {std::string(pad / 2, '*') + words + std::string(pad - pad / 2, '*'),
           pad / 2, words.size()};
@@ -119,12 +119,14 @@ class Generator {
   Generator(const ProgramText& program, const Mask& first, const Mask& second)
       : program_(program), first_(first), second_(second) {}
 
-  // The prefix rows' cost of a comment padded by `pad`, over both masks.
+  // What `comment` costs: the cells that differ from both masks in the rows
+  // that the prefix fills above its last one, the row that "C(" starts.
   long CommentCost(const CommentText& comment) const {
     ProgramParts parts = PartsWith(comment, "x", "9");
     Result<Stream> stream = BuildStream(program_, parts);
     if (!stream) return std::numeric_limits<long>::max();
-    // Only the prefix matters: the body starts on a line of its own.
+    // Only the prefix matters: "C(" starts a line of its own, so what comes
+    // after it leaves the rows above as they are.
     size_t prefix = SqueezedPrefix(program_, parts).size();
     stream->text.resize(prefix);
     stream->boundary.resize(prefix + 1);
@@ -138,7 +140,8 @@ class Generator {
   }
 
   // Brings the shapes' codes and the buffer sizes to the fixed point for the
-  // given comment and free text.
+  // given comment and free text, with `pad` codes beyond what the shapes'
+  // runs need.
   Attempt FixedPoint(const CommentText& comment, const std::string& free_text,
                      size_t pad) const {
     Attempt at;

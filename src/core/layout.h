@@ -17,10 +17,10 @@ struct Layout {
   /// The picture's lines; a space is a gap cell, any other character the
   /// copied character shown there (closing and reopening quotes included).
   std::vector<std::string> lines;
-  size_t instring_breaks = 0;
-  bool complete = false;  ///< the whole stream found room in the mask
-  size_t left_over = 0;   ///< characters of the stream that did not fit
-  long unfilled_ink = 0;  ///< ink cells after the stream's last character
+  size_t instring_breaks = 0;  ///< line ends that close and reopen a literal
+  bool complete = false;       ///< the whole stream found room in the mask
+  size_t left_over = 0;        ///< characters of the stream that did not fit
+  long unfilled_ink = 0;       ///< ink cells after the stream's last character
 };
 
 /// Pours `stream` into `mask` row by row. Where the mask's edges would split

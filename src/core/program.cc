@@ -161,7 +161,6 @@ Result<Stream> BuildStream(const ProgramText& program,
   add(Role::kClose, ")");
 
   stream.boundary.assign(stream.text.size() + 1, 0);
-  // The directive's macro name is its third token: "#", "define", comment.
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
     // Boundaries inside the token.
@@ -184,6 +183,8 @@ Result<Stream> BuildStream(const ProgramText& program,
     if (piece.role == Role::kDirective && prev.role == Role::kComment) {
       flags = kMustBreak | kBreakOk;
     } else if (piece.role == Role::kDirective) {
+      // The macro name is the directive's token 3, after "#", "define" and a
+      // comment; its parameter list must touch it.
       bool name_and_parameters = prev.index == 3 && piece.index == 4;
       flags = name_and_parameters ? 0 : kGapOk;
     } else if (piece.role == Role::kInvocation) {
@@ -195,6 +196,7 @@ Result<Stream> BuildStream(const ProgramText& program,
       if (!CanTouch(a, b)) flags |= kSeparate;
     }
   }
+  // pieces[4] is the directive's token 3, after the leading comment.
   if (pieces.size() < 6 || pieces[4].role != Role::kDirective ||
       stream.text.compare(pieces[4].begin, 1, "C") != 0) {
     return fail("the directive must read #define/**/C(c)...");
