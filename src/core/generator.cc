@@ -78,20 +78,6 @@ ProgramParts PartsWith(const CommentText& comment, const std::string& free_text,
 
 size_t Digits(size_t value) { return std::to_string(value).size(); }
 
-// Cells that differ from the mask in the rows before `rows`.
-long MismatchesAbove(const std::vector<std::string>& lines, const Mask& mask,
-                     size_t rows) {
-  std::vector<std::string> head(lines.begin(),
-                                lines.begin() + std::min(rows, lines.size()));
-  std::vector<std::string> mask_rows;
-  for (size_t r = 0; r < rows && static_cast<int>(r) < mask.Height(); ++r) {
-    std::string row;
-    for (int c = 0; c < mask.Width(); ++c) row += mask.Ink(r, c) ? '#' : ' ';
-    mask_rows.push_back(row);
-  }
-  return Mismatches(head, Mask(mask_rows));
-}
-
 // Horizontal runs of ink: each takes a code of its own.
 size_t RunsOf(const Mask& mask) {
   size_t runs = 0;
@@ -134,7 +120,7 @@ class Generator {
     for (const Mask* mask : {&first_, &second_}) {
       Layout layout = Pour(*stream, *mask);
       if (!layout.complete) return std::numeric_limits<long>::max();
-      cost += MismatchesAbove(layout.lines, *mask, layout.lines.size() - 1);
+      cost += Mismatches(layout.lines, *mask, layout.lines.size() - 1);
     }
     return cost;
   }
