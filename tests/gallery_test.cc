@@ -3,6 +3,7 @@
 // refused with a clear message and no output.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ const Pair kPairs[] = {
      "spade.pbm",
      {"--fit", "--invert"}},
 };
+
+void PrintTo(const Pair& pair, std::ostream* os) {
+  *os << pair.folder << ": " << pair.first << " and " << pair.second;
+  for (const std::string& flag : pair.flags) *os << " " << flag;
+}
 
 class GalleryPair : public ::testing::TestWithParam<Pair> {};
 

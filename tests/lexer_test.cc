@@ -162,6 +162,12 @@ const std::vector<LexCase>& LexCases() {
         {kStr, "L\"d\""},
         {kChr, "u8'e'"},
         {kChr, "L'f'"}}},
+      // Raw literals are not read as such: the R stays a word of its own
+      // and the quote opens a plain literal, where a compiler reads a raw
+      // one.
+      {R"(R"a" u8R"b")",
+       {{kId, "R"}, {kStr, "\"a\""}, {kId, "u8R"}, {kStr, "\"b\""}},
+       false},
       {R"(x"a" uu"b" extern"C"{)",
        {{kId, "x"},
         {kStr, "\"a\""},

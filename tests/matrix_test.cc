@@ -160,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Builds, Matrix, ::testing::ValuesIn(MatrixCases()),
 
 // --- Builds under the sanitizers -----------------------------------------
 
+// The compiler's name as the case's name: "Compilers/Binary.X/gcc".
+std::string CompilerName(const ::testing::TestParamInfo<std::string>& info) {
+  return info.param;
+}
+
 class Sanitized : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Sanitized, RunCleanAndPrintTheSame) {
@@ -188,7 +193,7 @@ TEST_P(Sanitized, RunCleanAndPrintTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, Sanitized,
-                         ::testing::Values("gcc", "clang"));
+                         ::testing::Values("gcc", "clang"), CompilerName);
 
 // --- The binary itself ---------------------------------------------------
 
@@ -298,7 +303,8 @@ TEST_P(Binary, SameBuildTwiceGivesTheSameBytes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Compilers, Binary, ::testing::Values("gcc", "clang"));
+INSTANTIATE_TEST_SUITE_P(Compilers, Binary, ::testing::Values("gcc", "clang"),
+                         CompilerName);
 
 }  // namespace
 }  // namespace pictor

@@ -51,14 +51,14 @@ std::string BadText(const std::string& text, const std::string& what,
   return {};
 }
 
-// The leading comment's text: the words, with `pad` stars shared out
-// before and after them.
+// The leading comment's text, and where its words stand in it.
 struct CommentText {
   std::string text;
-  size_t words = 0;
+  size_t words = 0;  // offset of the words in `text`
   size_t words_length = 0;
 };
 
+// `words` with `pad` stars shared out before and after them.
 CommentText PaddedComment(const std::string& words, size_t pad) {
   return {std::string(pad / 2, '*') + words + std::string(pad - pad / 2, '*'),
           pad / 2, words.size()};
@@ -77,20 +77,6 @@ ProgramParts PartsWith(const CommentText& comment, const std::string& free_text,
 }
 
 size_t Digits(size_t value) { return std::to_string(value).size(); }
-
-// Cells that differ from the mask in the rows before `rows`.
-long MismatchesAbove(const std::vector<std::string>& lines, const Mask& mask,
-                     size_t rows) {
-  std::vector<std::string> head(lines.begin(),
-                                lines.begin() + std::min(rows, lines.size()));
-  std::vector<std::string> mask_rows;
-  for (size_t r = 0; r < rows && static_cast<int>(r) < mask.Height(); ++r) {
-    std::string row;
-    for (int c = 0; c < mask.Width(); ++c) row += mask.Ink(r, c) ? '#' : ' ';
-    mask_rows.push_back(row);
-  }
-  return Mismatches(head, Mask(mask_rows));
-}
 
 // Horizontal runs of ink: each takes a code of its own.
 size_t RunsOf(const Mask& mask) {
@@ -119,12 +105,14 @@ class Generator {
   Generator(const ProgramText& program, const Mask& first, const Mask& second)
       : program_(program), first_(first), second_(second) {}
 
-  // The prefix rows' cost of a comment padded by `pad`, over both masks.
+  // What `comment` costs: the cells that differ from both masks in the rows
+  // that the prefix fills above its last one, the row that "C(" starts.
   long CommentCost(const CommentText& comment) const {
     ProgramParts parts = PartsWith(comment, "x", "9");
     Result<Stream> stream = BuildStream(program_, parts);
     if (!stream) return std::numeric_limits<long>::max();
-    // Only the prefix matters: the body starts on a line of its own.
+    // Only the prefix matters: "C(" starts a line of its own, so what comes
+    // after it leaves the rows above as they are.
     size_t prefix = SqueezedPrefix(program_, parts).size();
     stream->text.resize(prefix);
     stream->boundary.resize(prefix + 1);
@@ -132,13 +120,14 @@ class Generator {
     for (const Mask* mask : {&first_, &second_}) {
       Layout layout = Pour(*stream, *mask);
       if (!layout.complete) return std::numeric_limits<long>::max();
-      cost += MismatchesAbove(layout.lines, *mask, layout.lines.size() - 1);
+      cost += Mismatches(layout.lines, *mask, layout.lines.size() - 1);
     }
     return cost;
   }
 
   // Brings the shapes' codes and the buffer sizes to the fixed point for the
-  // given comment and free text.
+  // given comment and free text, with `pad` codes beyond what the shapes'
+  // runs need.
   Attempt FixedPoint(const CommentText& comment, const std::string& free_text,
                      size_t pad) const {
     Attempt at;
@@ -254,18 +243,15 @@ class Generator {
 };
 
 PictureReport Report(const std::string& picture, const Layout& layout,
-                     const std::string& codes, const Mask& mask) {
+                     const Mask& mask) {
   PictureReport report;
   report.picture = picture;
   report.mismatches = Mismatches(layout.lines, mask);
   report.mask_cells = static_cast<long>(mask.Width()) * mask.Height();
-  report.ink = mask.InkCells();
   report.lines = layout.lines.size();
   for (const std::string& line : layout.lines) {
     report.width = std::max(report.width, line.size());
   }
-  report.instring_breaks = layout.instring_breaks;
-  report.codes = codes.size();
   return report;
 }
 
@@ -367,10 +353,8 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first_mask,
 
   Made made;
   made.source = best->first_picture + "\n";
-  made.first =
-      Report(best->first_picture, best->first, best->parts.first, first);
-  made.second =
-      Report(best->second_picture, best->second, best->parts.second, second);
+  made.first = Report(best->first_picture, best->first, first);
+  made.second = Report(best->second_picture, best->second, second);
   return made;
 }
 

@@ -24,11 +24,8 @@ struct PictureReport {
   std::string picture;  ///< without the newline that the program adds
   long mismatches = 0;  ///< cells that differ from the mask
   long mask_cells = 0;  ///< width times height of the mask
-  long ink = 0;
-  size_t lines = 0;
-  size_t width = 0;
-  size_t instring_breaks = 0;
-  size_t codes = 0;  ///< non-filler codes of its shape
+  size_t lines = 0;     ///< lines of the picture
+  size_t width = 0;     ///< length of its widest line
 };
 
 struct Made {

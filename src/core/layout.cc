@@ -22,6 +22,23 @@ class Pourer {
  private:
   using Test = std::function<bool(size_t, bool)>;
 
+  // Pours the row `row` up to its last ink cell, or until the stream ends
+  // or must break there; true when it must.
+  bool PourRow(int row, std::string& line);
+  // At the blank cell `col` of `row`, right after a character where the
+  // text may not take a gap (`last` is the row's last ink cell): opens the
+  // gap earlier, or runs the text on, setting `bridge_end`.
+  void MeetGap(std::string& line, int row, int col, int last, int& bridge_end);
+  // Ends `line` where a line may end, by taking characters back or running
+  // on, unless `forced_end`; a line without a character gets one, at
+  // `first_col`, the column where the line above starts.
+  void SettleRowEnd(std::string& line, int first_col, bool forced_end);
+  // Closes the literal at the end of `line` and reads its last character
+  // again, as the renderer's in-string break does.
+  void CloseLiteral(std::string& line);
+  // Ink cells after the end of the last of `lines`.
+  long UnfilledInk(const std::vector<std::string>& lines) const;
+
   bool GapOk(size_t p, bool in_string) const {
     if (in_string) return (flags_[p] & kLiteralGap) && text_[p - 1] != '\\';
     return flags_[p] & kGapOk;
@@ -87,6 +104,8 @@ class Pourer {
     return -1;
   }
 
+  const Test gap_ok_ = [this](size_t p, bool o) { return GapOk(p, o); };
+  const Test break_ok_ = [this](size_t p, bool o) { return BreakOk(p, o); };
   const std::vector<uint8_t>& flags_;
   const Mask& mask_;
   std::string text_;
@@ -101,113 +120,17 @@ class Pourer {
 Layout Pourer::Run() {
   Layout out;
   const size_t n = text_.size();
-  const Test gap_ok = [this](size_t p, bool o) { return GapOk(p, o); };
-  const Test break_ok = [this](size_t p, bool o) { return BreakOk(p, o); };
   int first_col = 0;
-  int row = 0;
-  for (; row < mask_.Height() && p_ < n; ++row) {
-    int last = mask_.Width() - 1;
-    while (last >= 0 && !mask_.Ink(row, last)) --last;
+  for (int row = 0; row < mask_.Height() && p_ < n; ++row) {
     std::string line;
-    chars_ = 0;
-    bool forced_end = false;
-    // The last blank column of the stretch that the text is running on
-    // into, if any.
-    int bridge_end = -1;
-    for (int col = 0; col <= last && p_ < n; ++col) {
-      bool ink = mask_.Ink(row, col);
-      if (chars_ == 0) {
-        if (ink) {
-          Place(line);
-        } else {
-          line += ' ';
-        }
-        continue;
-      }
-      bool after_char = line.back() != ' ';
-      if (ink) {
-        if (MustBreak(p_)) {
-          forced_end = true;
-          break;
-        }
-        if (after_char && NeedsSeparation(p_)) {
-          line += ' ';
-        } else {
-          Place(line);
-        }
-        continue;
-      }
-      if (!after_char || GapOk(p_, o_)) {
-        line += ' ';
-        continue;
-      }
-      // Once the text runs on into a blank stretch it runs on until a place
-      // that takes a gap, or the stretch's end: a cell further on, the way
-      // forward is one cell shorter and the way back one longer, so the
-      // choice below stays the same. Not asking again keeps a long stretch
-      // from costing its length squared.
-      if (col <= bridge_end) {
-        Place(line);
-        continue;
-      }
-      // The mask opens a gap where the text may not take one: either end
-      // the gap's ink early, at the last place that takes a gap, or run the
-      // text on into the blank cells until such a place comes.
-      int stretch = 0;
-      while (col + stretch <= last && !mask_.Ink(row, col + stretch)) ++stretch;
-      int forward = Forward(gap_ok, stretch);
-      int back = Backward(line, gap_ok, false);
-      // With no place for a gap within the blank stretch, the text bridges
-      // all of it.
-      int forward_cost = forward < 0 ? stretch : forward;
-      if (back > 0 && back <= forward_cost) {
-        for (int i = 0; i < back; ++i) Pop(line);
-        line.append(back + 1, ' ');
-      } else {
-        Place(line);
-        bridge_end = col + stretch - 1;
-      }
-    }
-    if (p_ >= n) {
-      out.lines.push_back(line);
-      break;
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (chars_ == 0) {
-      // Every line holds a character, even where the mask has none.
-      line.assign(first_col, ' ');
-      Place(line);
-    }
-    if (!forced_end && !BreakOk(p_, o_)) {
-      int forward = Forward(break_ok, static_cast<int>(n));
-      int back = Backward(line, break_ok, true);
-      // Running on past the mask's right edge widens the picture: only when
-      // there is no way back.
-      bool forward_fits =
-          forward >= 0 &&
-          static_cast<int>(line.size()) + forward <= mask_.Width();
-      if (back > 0 && (forward < 0 || back <= forward || !forward_fits)) {
-        for (int taken = 0; taken < back;) {
-          if (line.back() != ' ') ++taken;
-          Pop(line);
-        }
-        while (line.back() == ' ') line.pop_back();
-      } else {
-        for (int i = 0; i < forward && p_ < n; ++i) {
-          if (NeedsSeparation(p_)) line += ' ';
-          Place(line);
-        }
-      }
-    }
+    bool forced_end = PourRow(row, line);
+    if (p_ < n) SettleRowEnd(line, first_col, forced_end);
     if (p_ >= n) {
       out.lines.push_back(line);
       break;
     }
     if (o_) {
-      line.back() = '"';
-      text_[p_ - 2] = '"';
-      p_ -= 2;
-      o_ = false;
+      CloseLiteral(line);
       ++out.instring_breaks;
     }
     first_col = static_cast<int>(line.find_first_not_of(' '));
@@ -216,17 +139,123 @@ Layout Pourer::Run() {
   out.complete = p_ >= n;
   out.left_over = n - p_;
   if (out.complete && !out.lines.empty()) {
-    int last_row = static_cast<int>(out.lines.size()) - 1;
-    // The rows below come counted: counting them cell by cell cost a whole
-    // mask per pour, and the generator pours the comment's rows once for
-    // each of its paddings.
-    for (int c = static_cast<int>(out.lines.back().size()); c < mask_.Width();
-         ++c) {
-      out.unfilled_ink += mask_.Ink(last_row, c);
-    }
-    out.unfilled_ink += mask_.InkCellsFrom(last_row + 1);
+    out.unfilled_ink = UnfilledInk(out.lines);
   }
   return out;
+}
+
+bool Pourer::PourRow(int row, std::string& line) {
+  const size_t n = text_.size();
+  int last = mask_.Width() - 1;
+  while (last >= 0 && !mask_.Ink(row, last)) --last;
+  chars_ = 0;
+  // The last blank column of the stretch that the text is running on
+  // into, if any.
+  int bridge_end = -1;
+  for (int col = 0; col <= last && p_ < n; ++col) {
+    bool ink = mask_.Ink(row, col);
+    if (chars_ == 0) {
+      if (ink) {
+        Place(line);
+      } else {
+        line += ' ';
+      }
+      continue;
+    }
+    bool after_char = line.back() != ' ';
+    if (ink) {
+      if (MustBreak(p_)) return true;
+      if (after_char && NeedsSeparation(p_)) {
+        line += ' ';
+      } else {
+        Place(line);
+      }
+      continue;
+    }
+    if (!after_char || GapOk(p_, o_)) {
+      line += ' ';
+      continue;
+    }
+    // Once the text runs on into a blank stretch it runs on until a place
+    // that takes a gap, or the stretch's end: a cell further on, the way
+    // forward is one cell shorter and the way back one longer, so the
+    // choice below stays the same. Not asking again keeps a long stretch
+    // from costing its length squared.
+    if (col <= bridge_end) {
+      Place(line);
+      continue;
+    }
+    MeetGap(line, row, col, last, bridge_end);
+  }
+  return false;
+}
+
+void Pourer::MeetGap(std::string& line, int row, int col, int last,
+                     int& bridge_end) {
+  // Either end the gap's ink early, at the last place that takes a gap, or
+  // run the text on into the blank cells until such a place comes.
+  int stretch = 0;
+  while (col + stretch <= last && !mask_.Ink(row, col + stretch)) ++stretch;
+  int forward = Forward(gap_ok_, stretch);
+  int back = Backward(line, gap_ok_, false);
+  // With no place for a gap within the blank stretch, the text bridges
+  // all of it.
+  int forward_cost = forward < 0 ? stretch : forward;
+  if (back > 0 && back <= forward_cost) {
+    for (int i = 0; i < back; ++i) Pop(line);
+    line.append(back + 1, ' ');
+  } else {
+    Place(line);
+    bridge_end = col + stretch - 1;
+  }
+}
+
+void Pourer::SettleRowEnd(std::string& line, int first_col, bool forced_end) {
+  const size_t n = text_.size();
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  if (chars_ == 0) {
+    // Every line holds a character, even where the mask has none.
+    line.assign(first_col, ' ');
+    Place(line);
+  }
+  if (forced_end || BreakOk(p_, o_)) return;
+  int forward = Forward(break_ok_, static_cast<int>(n));
+  int back = Backward(line, break_ok_, true);
+  // Running on past the mask's right edge widens the picture: only when
+  // there is no way back.
+  bool forward_fits =
+      forward >= 0 && static_cast<int>(line.size()) + forward <= mask_.Width();
+  if (back > 0 && (forward < 0 || back <= forward || !forward_fits)) {
+    for (int taken = 0; taken < back;) {
+      if (line.back() != ' ') ++taken;
+      Pop(line);
+    }
+    while (line.back() == ' ') line.pop_back();
+  } else {
+    for (int i = 0; i < forward && p_ < n; ++i) {
+      if (NeedsSeparation(p_)) line += ' ';
+      Place(line);
+    }
+  }
+}
+
+void Pourer::CloseLiteral(std::string& line) {
+  line.back() = '"';
+  text_[p_ - 2] = '"';
+  p_ -= 2;
+  o_ = false;
+}
+
+long Pourer::UnfilledInk(const std::vector<std::string>& lines) const {
+  int last_row = static_cast<int>(lines.size()) - 1;
+  // The rows below come counted: counting them cell by cell cost a whole
+  // mask per pour, and the generator pours the comment's rows once for
+  // each of its paddings.
+  long unfilled = 0;
+  for (int c = static_cast<int>(lines.back().size()); c < mask_.Width(); ++c) {
+    unfilled += mask_.Ink(last_row, c);
+  }
+  return unfilled + mask_.InkCellsFrom(last_row + 1);
 }
 
 struct Run {
@@ -326,17 +355,25 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-long Mismatches(const std::vector<std::string>& lines, const Mask& mask) {
+CellMatch CompareCell(std::string_view line, const Mask& mask, int row,
+                      int column) {
+  bool drawn = column >= 0 && column < static_cast<int>(line.size()) &&
+               line[column] != ' ';
+  if (drawn == mask.Ink(row, column)) return CellMatch::kSame;
+  return drawn ? CellMatch::kExtraInk : CellMatch::kMissingInk;
+}
+
+long Mismatches(const std::vector<std::string>& lines, const Mask& mask,
+                size_t rows) {
   long count = 0;
-  int rows = std::max(mask.Height(), static_cast<int>(lines.size()));
-  for (int r = 0; r < rows; ++r) {
-    const std::string empty;
-    const std::string& line =
-        r < static_cast<int>(lines.size()) ? lines[r] : empty;
+  rows = std::min(rows,
+                  std::max(static_cast<size_t>(mask.Height()), lines.size()));
+  for (size_t r = 0; r < rows; ++r) {
+    std::string_view line = r < lines.size() ? lines[r] : std::string_view();
     int cols = std::max(mask.Width(), static_cast<int>(line.size()));
     for (int c = 0; c < cols; ++c) {
-      bool drawn = c < static_cast<int>(line.size()) && line[c] != ' ';
-      count += drawn != mask.Ink(r, c);
+      count +=
+          CompareCell(line, mask, static_cast<int>(r), c) != CellMatch::kSame;
     }
   }
   return count;

@@ -3,6 +3,7 @@
 #ifndef PICTOR_CORE_LAYOUT_H_
 #define PICTOR_CORE_LAYOUT_H_
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,10 @@ struct Layout {
   /// The picture's lines; a space is a gap cell, any other character the
   /// copied character shown there (closing and reopening quotes included).
   std::vector<std::string> lines;
-  size_t instring_breaks = 0;
-  bool complete = false;  ///< the whole stream found room in the mask
-  size_t left_over = 0;   ///< characters of the stream that did not fit
-  long unfilled_ink = 0;  ///< ink cells after the stream's last character
+  size_t instring_breaks = 0;  ///< line ends that close and reopen a literal
+  bool complete = false;       ///< the whole stream found room in the mask
+  size_t left_over = 0;        ///< characters of the stream that did not fit
+  long unfilled_ink = 0;       ///< ink cells after the stream's last character
 };
 
 /// Pours `stream` into `mask` row by row. Where the mask's edges would split
@@ -34,9 +35,22 @@ Layout Pour(const Stream& stream, const Mask& mask);
 std::vector<std::string> SplitLines(std::string_view picture);
 std::string JoinLines(const std::vector<std::string>& lines);
 
+/// How a cell of a picture stands against the same cell of a mask.
+enum class CellMatch {
+  kSame,        ///< drawn on ink, or blank on blank
+  kExtraInk,    ///< drawn where the mask is blank
+  kMissingInk,  ///< left blank where the mask has ink
+};
+
+/// Compares the cell at `column` of `line`, the picture's row `row`, with
+/// the mask's cell there; a column past the line's end is blank.
+CellMatch CompareCell(std::string_view line, const Mask& mask, int row,
+                      int column);
+
 /// Cells where the picture `lines` and `mask` differ (ink against blank),
-/// over the area that either covers.
-long Mismatches(const std::vector<std::string>& lines, const Mask& mask);
+/// over the area that either covers, within its first `rows` rows.
+long Mismatches(const std::vector<std::string>& lines, const Mask& mask,
+                size_t rows = std::numeric_limits<size_t>::max());
 
 /// The shape codes that render `layout`: one copy or gap code per run (more
 /// for long runs), "!" between lines. When `avoid_octal_start`, the first

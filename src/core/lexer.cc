@@ -38,10 +38,10 @@ const std::array<std::vector<std::string_view>, 256>& PunctuatorsByFirst() {
   return table;
 }
 
+// Raw literals are not lexed as such (our programs hold none): in R"x" and
+// u8R"x" the word stays an identifier and the quote opens a plain literal.
 bool IsEncodingPrefix(std::string_view word) {
-  return word == "u8" || word == "u" || word == "U" || word == "L" ||
-         word == "R" || word == "u8R" || word == "uR" || word == "UR" ||
-         word == "LR";
+  return word == "u8" || word == "u" || word == "U" || word == "L";
 }
 
 class Lexer {
@@ -101,8 +101,6 @@ class Lexer {
     return false;
   }
 
-  // A user-defined-literal suffix is an identifier: "C"int is one token,
-  // "x"1 two.
   // The first "*/" at or after `from`. Found by its slash: a comment of
   // stars (a padded leading comment) would stop a search for the "*" at
   // every character.
@@ -114,6 +112,8 @@ class Lexer {
     return std::string_view::npos;
   }
 
+  // A user-defined-literal suffix is an identifier: "C"int is one token,
+  // "x"1 two.
   void SkipSuffix() {
     if (i_ >= s_.size() || !IsIdentStart(s_[i_])) return;
     while (i_ < s_.size() && IsIdentChar(s_[i_])) ++i_;
@@ -141,7 +141,7 @@ class Lexer {
       while (i_ < s_.size() && IsIdentChar(s_[i_])) ++i_;
       std::string_view word = s_.substr(start, i_ - start);
       if (i_ < s_.size() && (s_[i_] == '"' || s_[i_] == '\'') &&
-          IsEncodingPrefix(word) && word.back() != 'R') {
+          IsEncodingPrefix(word)) {
         return LexQuoted(token, out, start);
       }
       token.kind = TokenKind::kIdentifier;

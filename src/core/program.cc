@@ -47,6 +47,48 @@ struct Piece {
   int index;  // index among the tokens of its role
 };
 
+// Sets the flags of the boundaries inside `piece`: a comment takes gaps and
+// breaks except inside its delimiters and within the words of the leading
+// comment; t's and v's literals may be broken, and take gaps up to their
+// gap limit.
+void MarkInside(const Piece& piece, const ProgramParts& parts,
+                std::vector<uint8_t>& boundary) {
+  for (size_t o = 1; o < piece.size; ++o) {
+    uint8_t& flags = boundary[piece.begin + o];
+    bool in_words = piece.role == Role::kComment &&
+                    o > 2 + parts.comment_words &&
+                    o < 2 + parts.comment_words + parts.comment_words_length;
+    if (piece.kind == TokenKind::kComment && o >= 2 && o + 2 <= piece.size &&
+        !in_words) {
+      flags = kGapOk | kBreakOk;
+    } else if (piece.breakable_literal) {
+      flags = kLiteralBreak | (o <= piece.gap_limit ? kLiteralGap : 0);
+    }
+  }
+}
+
+// The flags of the boundary between `prev` and `piece`, both in `text`.
+uint8_t FlagsBefore(const Piece& prev, const Piece& piece,
+                    const std::string& text) {
+  if (piece.role == Role::kDirective && prev.role == Role::kComment) {
+    return kMustBreak | kBreakOk;
+  }
+  if (piece.role == Role::kDirective) {
+    // The macro name is the directive's token 3, after "#", "define" and a
+    // comment; its parameter list must touch it.
+    bool name_and_parameters = prev.index == 3 && piece.index == 4;
+    return name_and_parameters ? 0 : kGapOk;
+  }
+  if (piece.role == Role::kInvocation) {
+    return piece.index == 0 ? (kMustBreak | kBreakOk) : 0;
+  }
+  uint8_t flags = kGapOk | kBreakOk;
+  std::string_view a(text.data() + prev.begin, prev.size);
+  std::string_view b(text.data() + piece.begin, piece.size);
+  if (!CanTouch(a, b)) flags |= kSeparate;
+  return flags;
+}
+
 }  // namespace
 
 Result<ProgramText> ParseProgram(std::string_view text,
@@ -161,40 +203,14 @@ Result<Stream> BuildStream(const ProgramText& program,
   add(Role::kClose, ")");
 
   stream.boundary.assign(stream.text.size() + 1, 0);
-  // The directive's macro name is its third token: "#", "define", comment.
   for (size_t i = 0; i < pieces.size(); ++i) {
-    const Piece& piece = pieces[i];
-    // Boundaries inside the token.
-    for (size_t o = 1; o < piece.size; ++o) {
-      uint8_t& flags = stream.boundary[piece.begin + o];
-      bool in_words = piece.role == Role::kComment &&
-                      o > 2 + parts.comment_words &&
-                      o < 2 + parts.comment_words + parts.comment_words_length;
-      if (piece.kind == TokenKind::kComment && o >= 2 && o + 2 <= piece.size &&
-          !in_words) {
-        flags = kGapOk | kBreakOk;
-      } else if (piece.breakable_literal) {
-        flags = kLiteralBreak | (o <= piece.gap_limit ? kLiteralGap : 0);
-      }
-    }
-    if (i == 0) continue;
-    // The boundary before the token.
-    const Piece& prev = pieces[i - 1];
-    uint8_t& flags = stream.boundary[piece.begin];
-    if (piece.role == Role::kDirective && prev.role == Role::kComment) {
-      flags = kMustBreak | kBreakOk;
-    } else if (piece.role == Role::kDirective) {
-      bool name_and_parameters = prev.index == 3 && piece.index == 4;
-      flags = name_and_parameters ? 0 : kGapOk;
-    } else if (piece.role == Role::kInvocation) {
-      flags = piece.index == 0 ? (kMustBreak | kBreakOk) : 0;
-    } else {
-      flags = kGapOk | kBreakOk;
-      std::string_view a(stream.text.data() + prev.begin, prev.size);
-      std::string_view b(stream.text.data() + piece.begin, piece.size);
-      if (!CanTouch(a, b)) flags |= kSeparate;
+    MarkInside(pieces[i], parts, stream.boundary);
+    if (i > 0) {
+      stream.boundary[pieces[i].begin] =
+          FlagsBefore(pieces[i - 1], pieces[i], stream.text);
     }
   }
+  // pieces[4] is the directive's token 3, after the leading comment.
   if (pieces.size() < 6 || pieces[4].role != Role::kDirective ||
       stream.text.compare(pieces[4].begin, 1, "C") != 0) {
     return fail("the directive must read #define/**/C(c)...");

@@ -33,12 +33,6 @@ Rendered Render(std::span<char> text, std::string_view shape,
     }
     text[static_cast<size_t>(at)] = c;
   };
-  auto mark = [&](size_t code, long from) {
-    if (trace) {
-      trace->code_of_cell.push_back(code);
-      trace->text_of_cell.push_back(from);
-    }
-  };
   bool after_copy = false;
   for (size_t index = 0; index < shape.size(); ++index) {
     char code = shape[index];
@@ -76,14 +70,12 @@ Rendered Render(std::span<char> text, std::string_view shape,
           ++stats.instring_breaks;
         }
         out.written += '\n';
-        mark(index, -1);
         ++stats.breaks;
         break;
       case CodeClass::kCopy:
         // The counter is tested and then decremented, the last test too,
         // so a run leaves it at -1.
         for (d = static_cast<signed char>(CodeCount(code)); d-- != 0;) {
-          mark(index, p);
           char c = read(p++);
           if (c == '"') in_string = !in_string;
           out.written += c;
@@ -93,7 +85,6 @@ Rendered Render(std::span<char> text, std::string_view shape,
       case CodeClass::kGap:
         for (d = static_cast<signed char>(CodeCount(code)); d-- != 0;) {
           out.written += ' ';
-          mark(index, -1);
           ++stats.spaces;
         }
         break;

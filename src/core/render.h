@@ -30,11 +30,6 @@ struct RenderStats {
 
 /// What happened where, for the checker's messages.
 struct RenderTrace {
-  /// For each cell written, the index (in the shape) of the code that wrote
-  /// it, and the text offset it was copied from (-1 for spaces and line
-  /// feeds).
-  std::vector<size_t> code_of_cell;
-  std::vector<long> text_of_cell;
   struct InStringBreak {
     size_t code;       ///< index of the break code in the shape
     size_t cell;       ///< the cell that became the closing quote
