@@ -49,7 +49,10 @@ constexpr std::array<OtherFormat, 5> kOthers = {{
      kGifExtensions},
     {"WebP",
      [](std::string_view h) {
-       return h.substr(0, 4) == "RIFF" && h.substr(8, 4) == "WEBP";
+       // substr throws when it starts past the end: a short "RIFF" file
+       // must not reach the second one.
+       return h.size() >= 12 && h.substr(0, 4) == "RIFF" &&
+              h.substr(8, 4) == "WEBP";
      },
      "", kWebpExtensions},
     {"BMP", [](std::string_view) { return false; }, "", kBmpExtensions},
