@@ -10,8 +10,10 @@ EPOCH_first := 1700000000
 EPOCH_second := 1700000009
 EPOCH_now :=
 # Fuzz targets: a clang++ build of their own. `make fuzz` runs each for
-# FUZZ_SECONDS; `make test` for FUZZ_TEST_SECONDS after the unit tests.
+# FUZZ_SECONDS; `make test` for FUZZ_TEST_SECONDS after the unit tests,
+# whose ctest run already replays every input in tests/data/fuzz/.
 FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS := check_fuzzer mask_fuzzer image_fuzzer
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 CLANGXX ?= $(shell command -v clang++ || command -v clang++-14)
@@ -40,7 +42,7 @@ test: all
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(CLANGXX) \
 	  -DPICTOR_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-	cmake --build $(FUZZ_BUILD) -j$$(nproc) --target check_fuzzer mask_fuzzer
+	cmake --build $(FUZZ_BUILD) -j$$(nproc) --target $(FUZZ_TARGETS)
 
 fuzz: fuzz-build
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -13,9 +13,9 @@ fi
 build=$(cd "$1" && pwd)
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-targets=(check_fuzzer mask_fuzzer)
+targets=(check_fuzzer mask_fuzzer image_fuzzer)
 
-declare -A max_len=([check_fuzzer]=8192 [mask_fuzzer]=4096)
+declare -A max_len=([check_fuzzer]=8192 [mask_fuzzer]=4096 [image_fuzzer]=8192)
 pids=()
 for target in "${targets[@]}"; do
   corpus=$build/fuzz/corpus/$target

@@ -1,0 +1,69 @@
+// Fuzz target: the image decoders on arbitrary bytes, and what they decode
+// turned into masks.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/mask.h"
+#include "core/pixels.h"
+#include "decode/format.h"
+
+namespace {
+
+const std::string kFile = "fuzz.img";
+
+// An error from the decoders or the resampler: rule "image", naming the
+// file, saying something.
+void CheckError(const pictor::Diagnostic& error) {
+  if (error.rule != pictor::Rule::kImage || error.file != kFile ||
+      error.message.empty()) {
+    __builtin_trap();
+  }
+}
+
+// The mask that `options` make of `image`, and what must hold of it.
+void CheckMask(const pictor::Image& image,
+               const pictor::ImageOptions& options) {
+  pictor::Result<pictor::Mask> mask =
+      pictor::ImageToMask(image, options, kFile);
+  if (!mask) return CheckError(mask.error());
+  const int columns = options.width > 0 ? options.width : image.width;
+  if (mask->Width() < 1 || mask->Width() > columns || mask->Height() < 1 ||
+      mask->Height() > pictor::kMaxMaskHeight || mask->InkCells() < 1) {
+    __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  pictor::Result<pictor::Image> image =
+      pictor::DecodeImage(pictor::Bytes(data, size), kFile);
+  if (!image) {
+    CheckError(image.error());
+    return 0;
+  }
+  // The pixels are what the size and channels promise, and the size is
+  // within the limits the decoders enforce.
+  const pictor::Image& decoded = *image;
+  if (decoded.width < 1 || decoded.height < 1 ||
+      decoded.width > pictor::kMaxImageSide ||
+      decoded.height > pictor::kMaxImageSide ||
+      static_cast<long>(decoded.width) * decoded.height >
+          pictor::kMaxImagePixels ||
+      decoded.channels < 1 || decoded.channels > 4 ||
+      decoded.pixels.size() != static_cast<size_t>(decoded.width) *
+                                   static_cast<size_t>(decoded.height) *
+                                   static_cast<size_t>(decoded.channels)) {
+    __builtin_trap();
+  }
+  // Fitted, with the threshold found from the pixels; and narrow, inverted
+  // at a fixed threshold, so that a cell spans several pixels.
+  CheckMask(decoded, pictor::ImageOptions{});
+  pictor::ImageOptions narrow;
+  narrow.width = 7;
+  narrow.threshold = 128;
+  narrow.invert = true;
+  CheckMask(decoded, narrow);
+  return 0;
+}
