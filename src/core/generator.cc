@@ -281,6 +281,14 @@ std::string TooSmall(const Attempt& at, const Mask& mask, const char* which) {
 
 }  // namespace
 
+PictureMaker::PictureMaker(const ProgramText& program,
+                           const MakeOptions& options)
+    : program_(program), options_(options) {}
+
+Result<Made> PictureMaker::Make(const Mask& first, const Mask& second) {
+  return MakePictures(program_, first, second, options_);
+}
+
 Result<Made> MakePictures(const ProgramText& program, const Mask& first_mask,
                           const Mask& second_mask, const MakeOptions& options) {
   // Blank rows above or below the ink would make lines of their own.

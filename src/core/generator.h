@@ -34,6 +34,22 @@ struct Made {
   PictureReport second;
 };
 
+/// Makes pictures of one program with one set of options for one pair of
+/// masks after another (as the fit tries sizes), keeping what does not
+/// depend on the masks from one pair to the next.
+class PictureMaker {
+ public:
+  /// `program` must outlive the maker.
+  PictureMaker(const ProgramText& program, const MakeOptions& options);
+
+  /// MakePictures(program, first, second, options).
+  Result<Made> Make(const Mask& first, const Mask& second);
+
+ private:
+  const ProgramText& program_;
+  MakeOptions options_;
+};
+
 /// Fits `program` into `first` and `second`. Fails, with figures, when a
 /// mask cannot hold the program or the options' texts cannot be stored.
 /// The result is the same on every run. It is not yet checked: see Check.
