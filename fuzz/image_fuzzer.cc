@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pictor::ImageOptions narrow;
   narrow.width = 7;
   narrow.threshold = 128;
-  narrow.invert = true;
+  narrow.ink = pictor::Ink::kLight;
   CheckMask(decoded, narrow);
   return 0;
 }

@@ -228,7 +228,7 @@ TEST(ThresholdTest, OtsuSplitsTwoGreysBetweenThem) {
   ImageOptions fixed = Square();
   fixed.threshold = 128;
   ExpectImageError(ImageToMask(*image, fixed, path), path,
-                   "image gives no ink at threshold 128; try --invert or "
+                   "image gives no ink at threshold 128; try --ink light or "
                    "--threshold");
   fixed.threshold = 200;
   mask = ImageToMask(*image, fixed, path);
@@ -259,12 +259,12 @@ TEST(ThresholdTest, OtsuOnSyntheticHistograms) {
 TEST(ThresholdTest, InvertTakesLightInkOnADarkGround) {
   std::string path = Fixture("light_on_dark.pgm");  // ink 230, ground 20
   ImageOptions options = Square();
-  options.invert = true;
+  options.ink = Ink::kLight;
   Result<Mask> mask = LoadMask(path, options);
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->ToText(), MaskText(kShape));
 
-  options.invert = false;
+  options.ink = Ink::kDark;
   mask = LoadMask(path, options);
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->ToText(), MaskText(kShape, /*inverted=*/true));
@@ -384,7 +384,7 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
        Rule::kUsage},
       {with(0, 2, 0), black, "no ink at threshold 0"},
       {with(0, 2, {}), Uniform(20, 10, 255),
-       "image gives no ink at threshold 128; try --invert or --threshold"},
+       "image gives no ink at threshold 128; try --ink light or --threshold"},
       {with(0, 2, {}), Image{20, 10, std::vector<uint8_t>(199)},
        "20 x 10 pixels has 199 pixel values"},
       {with(0, 2, {}), Image{}, "0 x 0 pixels"},
@@ -399,7 +399,7 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
   }
   // Invert with the darkest threshold: every cell is ink.
   ImageOptions all = with(4, 1, 0);
-  all.invert = true;
+  all.ink = Ink::kLight;
   Result<Mask> mask = ImageToMask(Uniform(4, 4, 255), all, "white.png");
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->InkCells(), 16);

@@ -45,8 +45,12 @@ constexpr char kUsageText[] =
     "      --comment TEXT       text of the leading comment\n"
     "      --free-text TEXT     start of the free text in the template\n"
     "      --program FILE       the unshaped program (default: built in)\n"
-    "      --width N, --aspect A, --threshold T, --invert\n"
+    "      --width N, --aspect A, --threshold T\n"
     "                           how images become masks\n"
+    "      --ink alpha|dark|light\n"
+    "                           which part of an image is ink (default:\n"
+    "                           its opaque area when it has transparency,\n"
+    "                           else its dark part); --invert is light\n"
     "      --fit                size both masks to the smallest width (up to\n"
     "                           --width, default 80) whose ink holds the\n"
     "                           program within 1% of the masks\n"
@@ -122,7 +126,21 @@ struct MaskFlags {
       return true;
     }
     if (flag == "--invert") {
-      image.invert = true;
+      image.ink = Ink::kLight;
+      return true;
+    }
+    if (flag == "--ink") {
+      const std::string* v = value();
+      if (!v) return true;
+      if (*v == "alpha") {
+        image.ink = Ink::kAlpha;
+      } else if (*v == "dark") {
+        image.ink = Ink::kDark;
+      } else if (*v == "light") {
+        image.ink = Ink::kLight;
+      } else {
+        error = "--ink needs alpha, dark or light";
+      }
       return true;
     }
     return false;
@@ -139,6 +157,14 @@ void ListRules(std::ostream& out) {
     kind.resize(9, ' ');
     out << name << kind << info.guards << "\n";
   }
+}
+
+// Says so when the ink chosen for an image loses most of its figure.
+void WarnAboutInk(const MaskInput& input, const ImageOptions& options,
+                  std::ostream& err) {
+  if (input.is_text) return;
+  std::string note = InkNote(input.image, options);
+  if (!note.empty()) err << input.name << ": warning: " << note << "\n";
 }
 
 int Check(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -266,6 +292,7 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       err << input.error().ToString() << "\n";
       return StatusOf(input.error());
     }
+    WarnAboutInk(*input, flags.image, err);
     inputs[k] = std::move(*input);
   }
   Result<Sized> sized =
@@ -331,7 +358,7 @@ int Render(std::vector<std::string> args, std::ostream& out,
       mask_file = args[++i];
     } else if (flags.Parse(args, i, error)) {
       if (!error.empty()) return Usage(err, error);
-    } else if (!arg.empty() && arg[0] == '-') {
+    } else if (arg.size() > 1 && arg[0] == '-') {
       return Usage(err, "unknown option " + arg);
     } else if (file.empty()) {
       file = arg;
@@ -383,7 +410,7 @@ int MaskCommand(std::vector<std::string> args, std::ostream& out,
       output = args[++i];
     } else if (flags.Parse(args, i, error)) {
       if (!error.empty()) return Usage(err, error);
-    } else if (!args[i].empty() && args[i][0] == '-') {
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
       return Usage(err, "unknown option " + args[i]);
     } else if (image.empty()) {
       image = args[i];
@@ -396,7 +423,14 @@ int MaskCommand(std::vector<std::string> args, std::ostream& out,
     err << output << ": error: the output would overwrite the input [io]\n";
     return kUsage;
   }
-  Result<Mask> mask = LoadMask(image, flags.image);
+  // The mask that make would use, sized by the same options.
+  Result<MaskInput> input = LoadMaskInput(image);
+  if (!input) {
+    err << input.error().ToString() << "\n";
+    return StatusOf(input.error());
+  }
+  WarnAboutInk(*input, flags.image, err);
+  Result<Mask> mask = MaskAt(*input, flags.image);
   if (!mask) {
     err << mask.error().ToString() << "\n";
     return StatusOf(mask.error());

@@ -37,7 +37,7 @@ Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
   ImageOptions square = options;
   square.aspect = 1.0;
   square.threshold = 128;
-  square.invert = false;
+  square.ink = Ink::kDark;
   return ImageToMask(input.image, square, input.name);
 }
 

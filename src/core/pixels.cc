@@ -111,7 +111,92 @@ std::optional<Diagnostic> CheckOptions(const ImageOptions& options,
   return std::nullopt;
 }
 
+// Luma of a pixel by libpng's default weights, truncated as libpng
+// truncates them.
+unsigned Luma(const std::uint8_t* p, bool colour) {
+  if (!colour || (p[0] == p[1] && p[0] == p[2])) return p[0];
+  return (6968U * p[0] + 23434U * p[1] + 2366U * p[2]) >> 15;
+}
+
+// One plane of the image: each pixel's luma (not composed with anything),
+// or its opacity (255 where the image has no alpha channel).
+std::vector<std::uint8_t> Plane(const Image& image, bool alpha) {
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  const size_t step = static_cast<size_t>(image.channels);
+  const bool has_alpha = image.channels % 2 == 0;
+  std::vector<std::uint8_t> plane(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = image.pixels.data() + i * step;
+    plane[i] = static_cast<std::uint8_t>(alpha ? (has_alpha ? p[step - 1] : 255)
+                                               : Luma(p, image.channels >= 3));
+  }
+  return plane;
+}
+
+// The cells of an image with transparency: each cell's opacity, and the
+// grey of what shows (its pixels' grey weighted by their opacity).
+struct Cells {
+  std::vector<double> grey;
+  std::vector<double> alpha;
+};
+
+Cells TransparentCells(const Image& image, int columns, int rows) {
+  std::vector<std::uint8_t> grey = Plane(image, false);
+  const std::vector<std::uint8_t> alpha = Plane(image, true);
+  Cells cells;
+  cells.alpha = CellMeans(alpha, image.width, image.height, columns, rows);
+  // Grey times opacity, scaled back to bytes for the means: the mean of the
+  // product over the mean opacity is the opacity-weighted grey.
+  std::vector<std::uint8_t> weighted(grey.size());
+  for (size_t i = 0; i < grey.size(); ++i) {
+    weighted[i] = static_cast<std::uint8_t>((grey[i] * alpha[i] + 127) / 255);
+  }
+  cells.grey = CellMeans(weighted, image.width, image.height, columns, rows);
+  for (size_t i = 0; i < cells.grey.size(); ++i) {
+    cells.grey[i] =
+        cells.alpha[i] > 0 ? cells.grey[i] * 255 / cells.alpha[i] : 255;
+  }
+  return cells;
+}
+
 }  // namespace
+
+bool HasTransparency(const Image& image) {
+  if (!PixelsMatchSize(image) || image.channels % 2 != 0) return false;
+  const size_t step = static_cast<size_t>(image.channels);
+  for (size_t i = step - 1; i < image.pixels.size(); i += step) {
+    if (image.pixels[i] < 128) return true;
+  }
+  return false;
+}
+
+Ink InkFor(const Image& image, Ink ink) {
+  if (ink != Ink::kAuto) return ink;
+  return HasTransparency(image) ? Ink::kAlpha : Ink::kDark;
+}
+
+std::string InkNote(const Image& image, const ImageOptions& options) {
+  const Ink ink = InkFor(image, options.ink);
+  if (ink == Ink::kAlpha || !HasTransparency(image)) return {};
+  const std::vector<std::uint8_t> grey = Plane(image, false);
+  const std::vector<std::uint8_t> alpha = Plane(image, true);
+  std::vector<bool> opaque(alpha.size());
+  for (size_t i = 0; i < alpha.size(); ++i) opaque[i] = alpha[i] >= 128;
+  const int threshold =
+      options.threshold ? *options.threshold : OtsuThresholdOf(grey, &opaque);
+  long opaque_count = 0;
+  long ink_count = 0;
+  for (size_t i = 0; i < grey.size(); ++i) {
+    if (!opaque[i]) continue;
+    ++opaque_count;
+    ink_count += (grey[i] < threshold) == (ink == Ink::kDark);
+  }
+  if (opaque_count == 0 || 2 * ink_count >= opaque_count) return {};
+  const long percent = 100 * ink_count / opaque_count;
+  return std::string(ink == Ink::kDark ? "dark" : "light") + " ink covers " +
+         std::to_string(percent) +
+         "% of the image's opaque area; --ink alpha keeps all of it";
+}
 
 std::vector<std::uint8_t> GreyPixels(const Image& image) {
   if (!PixelsMatchSize(image)) return {};
@@ -123,11 +208,7 @@ std::vector<std::uint8_t> GreyPixels(const Image& image) {
   std::vector<std::uint8_t> grey(count);
   for (size_t i = 0; i < count; ++i) {
     const std::uint8_t* p = image.pixels.data() + i * step;
-    unsigned g = p[0];
-    if (colour && (p[0] != p[1] || p[0] != p[2])) {
-      // libpng's default weights, truncated as libpng truncates them.
-      g = (6968U * p[0] + 23434U * p[1] + 2366U * p[2]) >> 15;
-    }
+    unsigned g = Luma(p, colour);
     if (alpha) {
       unsigned a = p[step - 1];
       g = (g * a + 255 * (255 - a) + 127) / 255;
@@ -141,10 +222,15 @@ int OtsuThreshold(const Image& image) {
   return OtsuThresholdOf(GreyPixels(image));
 }
 
-int OtsuThresholdOf(const std::vector<std::uint8_t>& grey) {
+int OtsuThresholdOf(const std::vector<std::uint8_t>& grey,
+                    const std::vector<bool>* opaque) {
   std::array<unsigned long long, 256> histogram{};
-  for (std::uint8_t p : grey) ++histogram[p];
-  const double total = static_cast<double>(grey.size());
+  double total = 0;
+  for (size_t i = 0; i < grey.size(); ++i) {
+    if (opaque && !(*opaque)[i]) continue;
+    ++histogram[grey[i]];
+    ++total;
+  }
   double sum = 0;
   for (int g = 0; g < 256; ++g)
     sum += static_cast<double>(g) * static_cast<double>(histogram[g]);
@@ -195,28 +281,54 @@ Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
                                 " (use fewer columns or a larger aspect)");
   }
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
-  const std::vector<std::uint8_t> grey = GreyPixels(image);
-  const int threshold =
-      options.threshold ? *options.threshold : OtsuThresholdOf(grey);
-  const std::vector<double> means =
-      CellMeans(grey, image.width, image.height, columns, rows);
+  const Ink ink = InkFor(image, options.ink);
+  std::vector<double> grey_cells;
+  std::vector<double> alpha_cells;
+  int threshold = 128;
+  if (HasTransparency(image)) {
+    Cells cells = TransparentCells(image, columns, rows);
+    grey_cells = std::move(cells.grey);
+    alpha_cells = std::move(cells.alpha);
+    if (options.threshold) {
+      threshold = *options.threshold;
+    } else if (ink != Ink::kAlpha) {
+      const std::vector<std::uint8_t> alpha = Plane(image, true);
+      std::vector<bool> opaque(alpha.size());
+      for (size_t i = 0; i < alpha.size(); ++i) opaque[i] = alpha[i] >= 128;
+      threshold = OtsuThresholdOf(Plane(image, false), &opaque);
+    }
+  } else {
+    const std::vector<std::uint8_t> grey = GreyPixels(image);
+    threshold = options.threshold    ? *options.threshold
+                : ink == Ink::kAlpha ? 128
+                                     : OtsuThresholdOf(grey);
+    grey_cells = CellMeans(grey, image.width, image.height, columns, rows);
+  }
   std::vector<std::string> text(static_cast<size_t>(rows),
                                 std::string(static_cast<size_t>(columns), ' '));
   bool any_ink = false;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      double mean = means[static_cast<size_t>(r) * columns + c];
-      bool ink = options.invert ? !(mean < threshold) : mean < threshold;
-      if (ink) {
+      const size_t at = static_cast<size_t>(r) * columns + c;
+      const double opacity = alpha_cells.empty() ? 255 : alpha_cells[at];
+      const double mean = grey_cells[at];
+      bool is_ink = ink == Ink::kAlpha  ? !(opacity < threshold)
+                    : opacity < 127.5   ? false
+                    : ink == Ink::kDark ? mean < threshold
+                                        : !(mean < threshold);
+      if (is_ink) {
         text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
         any_ink = true;
       }
     }
   }
   if (!any_ink) {
+    const char* other = ink == Ink::kDark    ? "--ink light"
+                        : ink == Ink::kLight ? "--ink dark"
+                                             : "--ink dark or --ink light";
     return ImageError(file, "image gives no ink at threshold " +
-                                std::to_string(threshold) +
-                                "; try --invert or --threshold");
+                                std::to_string(threshold) + "; try " + other +
+                                " or --threshold");
   }
   return Mask(std::move(text));
 }

@@ -28,6 +28,14 @@ struct Image {
   int channels = 1;
 };
 
+/// Which part of an image is ink.
+enum class Ink {
+  kAuto,   ///< kAlpha for an image with transparent pixels, else kDark
+  kAlpha,  ///< the opaque area
+  kDark,   ///< the dark part (of the opaque area)
+  kLight,  ///< the light part (of the opaque area)
+};
+
 /// How an image becomes a mask.
 struct ImageOptions {
   /// Mask columns, 1 to kMaxMaskWidth; 0 fits 80 columns, or the image's
@@ -35,13 +43,23 @@ struct ImageOptions {
   int width = 0;
   /// Height of a terminal cell over its width.
   double aspect = 2.0;
-  /// A cell is ink when its grey is below this (0 to 255); unset, the
-  /// threshold is OtsuThreshold of the image.
+  /// Dark ink: a cell is ink when its grey is below this (0 to 255);
+  /// light ink: when it is not; alpha ink: when its opacity is not. Unset:
+  /// Otsu's threshold of the opaque pixels' grey, or 128 for alpha.
   std::optional<int> threshold;
-  /// Light ink on a dark ground: a cell is ink when its grey is not below
-  /// the threshold.
-  bool invert = false;
+  Ink ink = Ink::kAuto;
 };
+
+/// True when some pixels of `image` are more transparent than opaque.
+bool HasTransparency(const Image& image);
+
+/// The ink that `ink` means for `image`: kAuto resolved.
+Ink InkFor(const Image& image, Ink ink);
+
+/// A one-line note when the ink chosen for `image` covers less than half
+/// of its opaque area (the figure would lose most of itself), naming the
+/// option that keeps it; empty otherwise.
+std::string InkNote(const Image& image, const ImageOptions& options);
 
 /// The image as one grey byte a pixel: colour by the Rec. 709 weights
 /// (as libpng turns colour to grey), transparency composed over white.
@@ -53,12 +71,15 @@ std::vector<std::uint8_t> GreyPixels(const Image& image);
 /// values separates them equally well, its middle). 128 for an image with
 /// fewer than two grey levels.
 int OtsuThreshold(const Image& image);
-/// The same, of grey pixels.
-int OtsuThresholdOf(const std::vector<std::uint8_t>& grey);
+/// The same, of grey pixels; of those where `opaque` is set, when given.
+int OtsuThresholdOf(const std::vector<std::uint8_t>& grey,
+                    const std::vector<bool>* opaque = nullptr);
 
 /// Turns `image` into a mask `options.width` columns wide and
 /// round(height * columns / width / aspect) rows tall (at least one row),
-/// each cell taking the mean grey of the image area it covers. Errors, with
+/// each cell taking the mean grey (and opacity) of the image area it
+/// covers; with transparency, a cell more transparent than opaque is never
+/// ink. Errors, with
 /// rule "image" and naming `file`: options out of range, an image whose
 /// pixels do not match its size, a mask taller than kMaxMaskHeight and a
 /// mask without ink.
