@@ -1,5 +1,7 @@
-// The checker: one failing fixture per rule, both clean pictures with their
-// figures, and random edits of portrait.cpp that it accepts, built and run.
+// The checker: edits of portrait.cpp, each with the full list of diagnostics
+// that it gives and together breaking every checker rule; both clean
+// pictures with their figures; random edits of portrait.cpp that it accepts,
+// built and run.
 #include "core/check.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +9,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/rules.h"
 #include "core/run.h"
 #include "core/source.h"
 #include "core/squeeze.h"
@@ -22,6 +28,7 @@ namespace {
 
 using testing::ReadFile;
 using testing::SourcePath;
+using namespace std::string_literals;
 
 std::string Listed(const Diagnostics& violations) {
   std::string out;
@@ -29,154 +36,773 @@ std::string Listed(const Diagnostics& violations) {
   return out.empty() ? "  (none)\n" : out;
 }
 
-// --- One fixture per rule --------------------------------------------------
+// --- Edits of portrait.cpp, each with every diagnostic that it gives -------
 
-struct Expected {
-  const char* fixture;  ///< in tests/data/check/
-  const char* rule;
+// An edit of a text: the place of `find` becomes `replace`. `find` must occur
+// once, unless `occurrence` picks one of its places (from 1).
+struct TextEdit {
+  std::string find;
+  std::string replace;
+  int occurrence = 0;
+};
+
+// A diagnostic that a case must give: its rule, its place and a part of its
+// message.
+struct Want {
+  Rule rule;
   int line;
   int column;
-  const char* message;  ///< a part of the message
+  std::string message;  ///< a part of the message
 };
 
-// Each fixture is portrait.cpp, the first-shape picture, with one edit.
+// portrait.cpp with `edits` made in turn (each finds its text in the file as
+// the edits before it left it) gives the diagnostics `want`, in any order,
+// and no other.
+struct CheckCase {
+  std::string name;
+  std::vector<TextEdit> edits;
+  std::vector<Want> want;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+// Each case is an edit of the current portrait.cpp, the first-shape picture,
+// with every diagnostic that it gives, cascades included, each read and
+// explained. When portrait.cpp is regenerated, an edit whose text is gone
+// fails by name, and a changed cascade is listed in the row's own syntax.
 // Edits of shape codes change the second shape and keep the number of codes
 // and, where the fault allows, the characters copied, so the file still
-// prints itself and the fault shows in the second picture alone; the
-// checker places such a violation at 1:1 and names the picture's place.
-const Expected kExpected[] = {
-    // Copy codes: a "#" of the second shape made "$" (one more), a "$" made
-    // "#" (one less). The place is the shape's last copy code, the "-"
-    // before the second \0.
-    {"consumption_more.cpp", "consumption", 32, 30,
-     "the second shape's copy codes take 2093 characters, 2029 net of its 32 "
-     "in-string breaks; the text and its ')' are 2028"},
-    {"consumption_less.cpp", "consumption", 32, 30,
-     "the second shape's copy codes take 2091 characters, 2027 net"},
-    // "####']####$" made "####'######": the gap between 'typedef' and
-    // 'signed' becomes a copy of the same total.
-    {"token_gap.cpp", "token-gap", 1, 1,
-     "in the second-shape picture at 6:22: 'typedef' and 'signed' run "
-     "together"},
-    // "####,!]" made "####,]!" on line 7: the line inside t's literal ends
-    // on a gap space, which the closing quote replaces; the last copied
-    // character is copied again on the next line.
-    {"gap_break.cpp", "line-end", 24, 51,
-     "a break code of the second shape follows no copy code"},
-    {"gap_break.cpp", "fixed-point", 1, 1,
-     "in the second-shape picture at 7:64: the picture does not squeeze "
-     "back"},
-    // Line 37 of the second picture ends right after the 0 of the \0 that
-    // ends the second shape: "\" and the closing quote, which it escapes.
-    {"escape_break.cpp", "backslash", 1, 1,
-     "in the second-shape picture at 37:45: the line ends with a backslash "
-     "before the closing quote"},
-    // Line 6 copies two characters more and ends on t's opening quote.
-    {"quote_break.cpp", "line-end", 1, 1,
-     "in the second-shape picture at 6:63: the line ends right after a "
-     "literal's opening quote"},
+// prints itself and the fault shows in the second picture alone; the checker
+// places such a violation at 1:1 and names the picture's place.
+const CheckCase kCases[] = {
+    // A "#" of the second shape made "$": its copy codes take one character
+    // more than the text and its ')'. The place is the shape's last copy code,
+    // the "-" before the second \0. The picture reads the cell after the ')' (a
+    // leftover of the squeeze, '*'), has one character more than b holds with
+    // its zero, and from the edit on sits one cell further in the shape: a gap
+    // right after the backslash of \0, 'w d' closed to 'wd', 'const char' cut
+    // to 'constc har', v's size cut to '2' '643'. Checker quirks, kept as
+    // reported: the fixed-point place counts the cancelled quote pairs of the
+    // 32 in-string breaks as kept and lands 64 cells early (the '*' is at
+    // 45:74); "v holds 1286" is the cut size "[2 643]" read as 2*643.
+    {"consumption_more",
+     {{"]]]]i####,]]]", "]]]]i$###,]]]"}},
+     {
+         {Rule::kConsumption, 32, 30,
+          "the second shape's copy codes take 2093 characters, 2029 net of its "
+          "32 in-string breaks; the text and its ')' are 2028"},
+         {Rule::kPictureBuffer, 7, 19,
+          "the second-shape picture has 3068 characters; b holds 3068 and "
+          "needs a zero after the picture"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the second-shape picture at 45:10: the picture does not squeeze "
+          "back to the program's text (first difference at character 2029 of "
+          "2028)"},
+         {Rule::kBackslash, 1, 1,
+          "in the second-shape picture at 37:34: a gap or break right after a "
+          "backslash splits its escape"},
+         {Rule::kLayout, 1, 1,
+          "in the second-shape picture at 45:74: nothing may follow the ')' "
+          "that closes the invocation"},
+         {Rule::kTextBuffer, 1, 1,
+          "in the second-shape picture at 39:6: the joined text and its zero "
+          "take 2643 characters; v holds 1286"},
+         {Rule::kTokenGap, 1, 1,
+          "in the second-shape picture at 38:34: 'const' and 'c' run together: "
+          "the shape puts no gap or break between them"},
+         {Rule::kTokenGap, 1, 1,
+          "in the second-shape picture at 37:73: 'wd' reads as one token where "
+          "the other picture has 'w' and 'd': a token gap without gap or "
+          "break"},
+     }},
+    // A "$" of the second shape made "#": one character less. The picture ends
+    // before the ')' and from the edit on sits one cell earlier in the shape:
+    // 'signed char' and 'const char' cut to 'signe dchar' and 'cons tchar'.
+    // Checker quirks: the fixed-point place lands 64 cells early (see above);
+    // the token comparison blames 'signed' in the file, where the second
+    // picture cut it.
+    {"consumption_less",
+     {{"####']####$", "####']#####"}},
+     {
+         {Rule::kConsumption, 32, 30,
+          "the second shape's copy codes take 2091 characters, 2027 net of its "
+          "32 in-string breaks; the text and its ')' are 2028"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the second-shape picture at 45:11: the picture does not squeeze "
+          "back to the program's text (first difference at character 2028 of "
+          "2028)"},
+         {Rule::kLayout, 1, 1,
+          "in the second-shape picture at 45:75: the invocation C( is never "
+          "closed"},
+         {Rule::kTokenGap, 1, 1,
+          "in the second-shape picture at 6:46: 'd' and 'char' run together: "
+          "the shape puts no gap or break between them"},
+         {Rule::kTokenGap, 1, 1,
+          "in the second-shape picture at 38:44: 't' and 'char' run together: "
+          "the shape puts no gap or break between them"},
+         {Rule::kTokenGap, 6, 30,
+          "'signed' reads as one token where the other picture has 'signe' and "
+          "'dchar': a token gap without gap or break"},
+     }},
+    // "####']####$" made "####'######": the gap between 'typedef' and 'signed'
+    // becomes a copy of the same total. The token-gap rule reports it twice:
+    // the word check and the token comparison.
+    {"token_gap",
+     {{"####']####$", "####'######"}},
+     {
+         {Rule::kTokenGap, 1, 1,
+          "in the second-shape picture at 6:22: 'typedef' and 'signed' run "
+          "together: the shape puts no gap or break between them"},
+         {Rule::kTokenGap, 1, 1,
+          "in the second-shape picture at 6:22: 'typedefsigned' reads as one "
+          "token where the other picture has 'typedef' and 'signed': a token "
+          "gap without gap or break"},
+     }},
+    // "####,!]" made "####,]!" on line 7 of the second picture: the line inside
+    // t's literal ends on a gap space, which the closing quote replaces; the
+    // last copied character is copied again on the next line. That ']' makes
+    // the picture's text one longer than the program's: it does not squeeze
+    // back, v of its rebuild is one cell short, and its t literal holds
+    // "]]]]]q" where the file's holds "]]]]q". The fixed-point place is the
+    // closing quote at 7:64; the repeated ']' is at 8:17.
+    {"gap_break",
+     {{"]j####,!]]]]h", "]j####,]!]]]h"}},
+     {
+         {Rule::kLineEnd, 24, 51,
+          "a break code of the second shape follows no copy code: the line "
+          "would end on gap spaces or be empty"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the second-shape picture at 7:64: the picture does not squeeze "
+          "back to the program's text (first difference at character 200 of "
+          "2028)"},
+         {Rule::kTextBuffer, 1, 1,
+          "in the second-shape picture at 39:7: the joined text and its zero "
+          "take 2644 characters; v holds 2643"},
+         {Rule::kSameTokens, 7, 19,
+          "' against '\"]]]]y####,!]]]]t####6!]]]]]q####<!"},
+     }},
+    // Line 37 of the second picture ends right after the 0 of the \0 that ends
+    // the second shape: "\" and the closing quote, which it escapes, so the
+    // literal that the line opens is never closed (reported twice: by the
+    // rebuild of the picture and by the token comparison). The moved break
+    // makes the picture two characters longer, more than b holds.
+    {"escape_break",
+     {{"]]]b##\"\n\"#>]###$!###(", "]]]b$!\"\n\"##?]###$###("}},
+     {
+         {Rule::kPictureBuffer, 7, 19,
+          "the second-shape picture has 3069 characters; b holds 3068 and "
+          "needs a zero after the picture"},
+         {Rule::kBackslash, 1, 1,
+          "in the second-shape picture at 37:45: the line ends with a "
+          "backslash before the closing quote, which escapes it"},
+         {Rule::kLex, 1, 1,
+          "in the second-shape picture at 37:1: unterminated string literal"},
+         {Rule::kLex, 1, 1,
+          "in the second-shape picture at 37:1: unterminated string literal"},
+     }},
+    // Line 6 of the second picture copies two characters more and ends on t's
+    // opening quote: the in-string flag is out of step from there on (7
+    // in-string breaks counted instead of 32), so the shape reads past the ')'
+    // and the picture outgrows b; the literal opened at 6:63 is never closed
+    // (reported twice). The fixed-point place lands 14 cells early (at 45:23 in
+    // fact).
+    {"quote_break",
+     {{"]]]]c####-!", "]]]]c####/!"}},
+     {
+         {Rule::kConsumption, 32, 30,
+          "the second shape's copy codes take 2094 characters, 2080 net of its "
+          "7 in-string breaks; the text and its ')' are 2028"},
+         {Rule::kPictureBuffer, 7, 19,
+          "the second-shape picture has 3069 characters; b holds 3068 and "
+          "needs a zero after the picture"},
+         {Rule::kLineEnd, 1, 1,
+          "in the second-shape picture at 6:63: the line ends right after a "
+          "literal's opening quote"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the second-shape picture at 45:9: the picture does not squeeze "
+          "back to the program's text (first difference at character 2029 of "
+          "2028)"},
+         {Rule::kLex, 1, 1,
+          "in the second-shape picture at 6:63: unterminated string literal"},
+         {Rule::kLex, 1, 1,
+          "in the second-shape picture at 6:63: unterminated string literal"},
+     }},
     // v's text opens with an escaped quote, and the second shape breaks its
-    // first line after one character: the in-string break would move the
-    // read cursor before v. The place is the second shape's first code.
-    {"early_break.cpp", "early-break", 23, 22,
-     "the second shape breaks a line inside a literal before two characters "
-     "have been read"},
-    {"early_break.cpp", "quotes", 33, 77, "an escaped double quote"},
-    // A tab code (written \t) in the second shape; a blank in the free text.
-    {"shape_code.cpp", "shape-code", 23, 36, "shape code 9 is outside"},
-    {"shape_code.cpp", "shape-code", 32, 38,
-     "the free text must hold no blank, double quote or backslash"},
-    {"shape_code.cpp", "backslash", 23, 36,
-     "a backslash other than that of a \\0 escape"},
-    // "\0Drawn" made "\07rawn": the digit joins the escape.
-    {"escape_digit.cpp", "escape", 32, 33,
-     "a digit 0 to 7 right after \\0 joins the escape"},
-    {"escape_digit.cpp", "shape-code", 7, 19, "must hold two zeros"},
-    // A double quote in the leading comment; an escaped one in the free
-    // text.
-    {"quote_comment.cpp", "quotes", 1, 41, "a double quote in a comment"},
-    {"quote_escaped.cpp", "quotes", 32, 38, "an escaped double quote"},
-    {"quote_escaped.cpp", "quotes", 7, 19,
-     "the squeezed text holds 7 double quotes; its 3 literals need 6"},
-    // v and b one cell too small for this file's texts, for the texts of
-    // the second picture (its v literal holds more gap spaces), and for the
-    // longer picture and its zero.
-    {"text_buffer.cpp", "text-buffer", 33, 76,
-     "the joined text and its zero take 2556 characters; v holds 2555"},
-    {"text_buffer_rebuilt.cpp", "text-buffer", 1, 1,
-     "in the second-shape picture at 39:7: the joined text and its zero take "
-     "2643 characters; v holds 2642"},
-    {"picture_buffer.cpp", "picture-buffer", 7, 19,
-     "the second-shape picture has 3067 characters; b holds 3067"},
-    // One leading space less on line 2; the final newline left out.
-    {"self.cpp", "self", 2, 28,
-     "the file is not the picture it prints (first shape compared); it prints "
-     "' ' here"},
-    {"self_no_newline.cpp", "self", 40, 71, "it prints a line end here"},
+    // first line after one character: the in-string break would move the read
+    // cursor before v. The place is the second shape's first code. The quote
+    // also sits in the squeezed text twice (v's text and the stringized body)
+    // and puts the in-string flag out of step in both pictures: the file prints
+    // it where its comment starts; the first shape breaks in and out of
+    // literals at the wrong lines (9 in-string breaks for 27), reads past the
+    // ')' and leaves a "'" of t outside a literal (its lex error reported
+    // twice); the second stops after that first line.
+    {"early_break",
+     {{"\\0]]]]y####,!", "\\0]]]]y#!###,"},
+      {"w(v)[2643]=\"/**\"", "w(v)[2643]=\"\\\"*\""}},
+     {
+         {Rule::kQuotes, 33, 77,
+          "an escaped double quote puts the renderer's in-string flag out of "
+          "step"},
+         {Rule::kQuotes, 7, 19,
+          "the squeezed text holds 8 double quotes; its 3 literals need 6"},
+         {Rule::kSelf, 1, 34,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints '\"' here"},
+         {Rule::kConsumption, 23, 19,
+          "the first shape's copy codes take 2082 characters, 2064 net of its "
+          "9 in-string breaks; the text and its ')' are 2027"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the first-shape picture at 40:16: the picture does not squeeze "
+          "back to the program's text (first difference at character 2028 of "
+          "2027)"},
+         {Rule::kConsumption, 32, 30,
+          "the second shape's copy codes take 2092 characters, 2074 net of its "
+          "9 in-string breaks; the text and its ')' are 2027"},
+         {Rule::kEarlyBreak, 23, 22,
+          "the second shape breaks a line inside a literal before two "
+          "characters have been read"},
+         {Rule::kLineEnd, 1, 1,
+          "in the second-shape picture at 1:34: the line ends right after a "
+          "literal's opening quote"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the second-shape picture at 2:1: the picture does not squeeze "
+          "back to the program's text (first difference at character 2 of "
+          "2027)"},
+         {Rule::kLex, 1, 1,
+          "in the first-shape picture at 10:19: unterminated character "
+          "constant"},
+         {Rule::kLex, 1, 1,
+          "in the second-shape picture at 1:34: unterminated string literal"},
+         {Rule::kLex, 1, 1,
+          "in the first-shape picture at 10:19: unterminated character "
+          "constant"},
+     }},
+    // A tab code (written \t, in place of "]t") in the second shape; a blank in
+    // the free text. The tab, below 34 and not a space, works as a break after
+    // a gap code. The blank drops out of the squeezed text, one shorter now, so
+    // both shapes read one past the ')' and both pictures shift by one from the
+    // free text on: the file prints 'w' at the blank, 'const char' is cut to
+    // 'constc har', the second picture cuts v's size to '2' '643'. Checker
+    // quirks: "v holds 1286" (see consumption_more); the token comparison
+    // blames '2643' in the first picture, where the second cut it.
+    {"shape_code",
+     {{"]]]]t####6!", "]]]\\t####6!"}, {"Drawn-with", "Drawn with"}},
+     {
+         {Rule::kShapeCode, 23, 36,
+          "shape code 9 is outside the codes a picture keeps (space, !, # to "
+          "[, ] to ~)"},
+         {Rule::kShapeCode, 32, 38,
+          "the free text must hold no blank, double quote or backslash"},
+         {Rule::kBackslash, 23, 36,
+          "a backslash other than that of a \\0 escape"},
+         {Rule::kSelf, 32, 38,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints 'w' here"},
+         {Rule::kConsumption, 23, 19,
+          "the first shape's copy codes take 2082 characters, 2028 net of its "
+          "27 in-string breaks; the text and its ')' are 2027"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the first-shape picture at 40:16: the picture does not squeeze "
+          "back to the program's text (first difference at character 2028 of "
+          "2027)"},
+         {Rule::kConsumption, 32, 30,
+          "the second shape's copy codes take 2092 characters, 2028 net of its "
+          "32 in-string breaks; the text and its ')' are 2027"},
+         {Rule::kLineEnd, 23, 36,
+          "a break code of the second shape follows no copy code: the line "
+          "would end on gap spaces or be empty"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the second-shape picture at 46:10: the picture does not squeeze "
+          "back to the program's text (first difference at character 2028 of "
+          "2027)"},
+         {Rule::kLayout, 1, 1,
+          "in the first-shape picture at 40:70: nothing may follow the ')' "
+          "that closes the invocation"},
+         {Rule::kLayout, 1, 1,
+          "in the second-shape picture at 46:74: nothing may follow the ')' "
+          "that closes the invocation"},
+         {Rule::kTextBuffer, 1, 1,
+          "in the second-shape picture at 40:6: the joined text and its zero "
+          "take 2642 characters; v holds 1286"},
+         {Rule::kTokenGap, 1, 1,
+          "in the first-shape picture at 33:21: 'const' and 'c' run together: "
+          "the shape puts no gap or break between them"},
+         {Rule::kTokenGap, 1, 1,
+          "in the second-shape picture at 39:34: 'const' and 'c' run together: "
+          "the shape puts no gap or break between them"},
+         {Rule::kTokenGap, 1, 1,
+          "in the first-shape picture at 33:69: '2643' reads as one token "
+          "where the other picture has '2' and '643': a token gap without gap "
+          "or break"},
+     }},
+    // "\0Drawn" made "\07rawn": the digit joins the escape, one character 7,
+    // and the template keeps a single zero. The second shape runs on through
+    // the free text (7 a break code, "-" and "." copy codes, the letters gaps)
+    // and copies 2148 characters into a picture of 3501 that goes on after its
+    // ')'; a build of it crashes.
+    {"escape_digit",
+     {{"\\0Drawn", "\\07rawn"}},
+     {
+         {Rule::kShapeCode, 7, 19,
+          "the template must hold two zeros (\\0): first shape, second shape, "
+          "free text"},
+         {Rule::kShapeCode, 32, 31,
+          "shape code 7 is outside the codes a picture keeps (space, !, # to "
+          "[, ] to ~)"},
+         {Rule::kEscape, 32, 33,
+          "a digit 0 to 7 right after \\0 joins the escape"},
+         {Rule::kConsumption, 32, 58,
+          "the second shape's copy codes take 2148 characters, 2084 net of its "
+          "32 in-string breaks; the text and its ')' are 2028"},
+         {Rule::kPictureBuffer, 7, 19,
+          "the second-shape picture has 3501 characters; b holds 3068 and "
+          "needs a zero after the picture"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the second-shape picture at 45:11: the picture does not squeeze "
+          "back to the program's text (first difference at character 2029 of "
+          "2028)"},
+         {Rule::kLayout, 1, 1,
+          "in the second-shape picture at 46:73: nothing may follow the ')' "
+          "that closes the invocation"},
+         {Rule::kSameTokens, 1, 1,
+          "in the second-shape picture at 46:73: the pictures' tokens differ "
+          "from here on"},
+     }},
+    // A double quote in the leading comment, which v's copy of the comment, and
+    // so the picture, does not hold.
+    {"quote_comment",
+     {{"/*************\n", "/******\"******\n"}},
+     {
+         {Rule::kQuotes, 1, 41,
+          "a double quote in a comment puts the renderer's in-string flag out "
+          "of step"},
+         {Rule::kSelf, 1, 41,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints '*' here"},
+     }},
+    // An escaped double quote in the free text. Both pictures take it for the
+    // end of a literal: from there on their breaks open and close literals at
+    // the wrong lines, so both shapes copy 2020 characters net (31 and 36
+    // in-string breaks counted for 27 and 32) and the first picture writes a
+    // quote for the '0' of "O=0" (32:80), which opens a literal that the line
+    // ends (reported twice).
+    {"quote_escaped",
+     {{"Drawn-with", "Drawn\\\"ith"}},
+     {
+         {Rule::kShapeCode, 32, 38,
+          "the free text must hold no blank, double quote or backslash"},
+         {Rule::kQuotes, 32, 38,
+          "an escaped double quote puts the renderer's in-string flag out of "
+          "step"},
+         {Rule::kQuotes, 7, 19,
+          "the squeezed text holds 7 double quotes; its 3 literals need 6"},
+         {Rule::kSelf, 32, 80,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints '\"' here"},
+         {Rule::kConsumption, 23, 19,
+          "the first shape's copy codes take 2082 characters, 2020 net of its "
+          "31 in-string breaks; the text and its ')' are 2028"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the first-shape picture at 40:9: the picture does not squeeze "
+          "back to the program's text (first difference at character 2021 of "
+          "2028)"},
+         {Rule::kConsumption, 32, 30,
+          "the second shape's copy codes take 2092 characters, 2020 net of its "
+          "36 in-string breaks; the text and its ')' are 2028"},
+         {Rule::kFixedPoint, 1, 1,
+          "in the second-shape picture at 44:75: the picture does not squeeze "
+          "back to the program's text (first difference at character 2021 of "
+          "2028)"},
+         {Rule::kLex, 1, 1,
+          "in the first-shape picture at 32:80: unterminated string literal"},
+         {Rule::kLex, 1, 1,
+          "in the second-shape picture at 37:80: unterminated string literal"},
+         {Rule::kLex, 1, 1,
+          "in the first-shape picture at 32:80: unterminated string literal"},
+     }},
+    // v one cell too small for the joined text and its zero.
+    {"text_buffer",
+     {{"w(v)[2643]", "w(v)[2555]"}},
+     {
+         {Rule::kTextBuffer, 33, 76,
+          "the joined text and its zero take 2556 characters; v holds 2555"},
+     }},
+    // v one cell too small for the texts of the second picture, whose v literal
+    // holds more gap spaces.
+    {"text_buffer_rebuilt",
+     {{"w(v)[2643]", "w(v)[2642]"}},
+     {
+         {Rule::kTextBuffer, 1, 1,
+          "in the second-shape picture at 39:7: the joined text and its zero "
+          "take 2643 characters; v holds 2642"},
+     }},
+    // b one cell too small for the longer picture and its zero.
+    {"picture_buffer",
+     {{"w(b)[3068]", "w(b)[3067]"}},
+     {
+         {Rule::kPictureBuffer, 7, 19,
+          "the second-shape picture has 3067 characters; b holds 3067 and "
+          "needs a zero after the picture"},
+     }},
+    // One leading space less on line 2.
+    {"self",
+     {{"/*************\n ", "/*************\n"}},
+     {
+         {Rule::kSelf, 2, 28,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints ' ' here"},
+     }},
+    // The final newline left out.
+    {"self_no_newline",
+     {{"fflush(0));})\n", "fflush(0));})"}},
+     {
+         {Rule::kSelf, 40, 71,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints a line end here"},
+     }},
     // A piece of t's literal that lost its closing quote.
-    {"lex.cpp", "lex", 8, 17, "unterminated string literal"},
-    // Layout.
-    {"layout_no_comment.cpp", "layout", 5, 21,
-     "the source must open with a /* comment */"},
-    {"layout_macro_space.cpp", "layout", 5, 34,
-     "nothing may stand between the macro name and its '('"},
-    {"layout_directive_split.cpp", "layout", 6, 21,
-     "the directive may break its line only inside its empty comments"},
-    {"layout_comma.cpp", "layout", 38, 68,
-     "a comma in the body splits the macro's argument"},
-    {"layout_trailing.cpp", "layout", 40, 71,
-     "nothing may follow the ')' that closes the invocation"},
-    {"layout_body_comment.cpp", "layout", 6, 36,
-     "the body holds a comment, which a rebuild would lose"},
+    {"lex",
+     {{"]n####B!]]]\"", "]n####B!]]] "}},
+     {
+         {Rule::kLex, 8, 17, "unterminated string literal"},
+     }},
+    // The leading comment blanked out.
+    {"layout_no_comment",
+     {{"/*************\n", std::string(14, ' ') + "\n"},
+      {"************************\n", std::string(24, ' ') + "\n"},
+      {"********portrait.cpp**********\n", std::string(30, ' ') + "\n"},
+      {"***********************************/\n", std::string(36, ' ') + "\n"}},
+     {
+         {Rule::kLayout, 5, 21, "the source must open with a /* comment */"},
+     }},
+    // A space before the macro's "(", which v's copy of the directive does not
+    // hold.
+    {"layout_macro_space",
+     {{"#define/**/C(c)", "#define/**/C (c)"}},
+     {
+         {Rule::kLayout, 5, 34,
+          "nothing may stand between the macro name and its '('"},
+         {Rule::kSelf, 5, 33,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints '(' here"},
+     }},
+    // The directive broken between its parts, which v's copy does not break.
+    {"layout_directive_split",
+     {{"#define/**/C(c)/**/",
+       "#define/**/C(c)\n" + std::string(20, ' ') + "/**/"}},
+     {
+         {Rule::kLayout, 6, 21,
+          "the directive may break its line only inside its empty comments"},
+         {Rule::kSelf, 5, 36,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints '/' here"},
+     }},
+    // A comma for a semicolon: also a token that the program does not have, and
+    // the second picture holds it too.
+    {"layout_comma",
+     {{"p-=2;", "p-=2,"}},
+     {
+         {Rule::kLayout, 38, 68,
+          "a comma in the body splits the macro's argument"},
+         {Rule::kProgram, 38, 68,
+          "the body reads ',' where the program has ';'"},
+         {Rule::kLayout, 1, 1,
+          "in the second-shape picture at 43:79: a comma in the body splits "
+          "the macro's argument"},
+     }},
+    // A ";" after the closing ")", which no picture prints.
+    {"layout_trailing",
+     {{"fflush(0));})\n", "fflush(0));});\n"}},
+     {
+         {Rule::kLayout, 40, 71,
+          "nothing may follow the ')' that closes the invocation"},
+         {Rule::kSelf, 40, 71,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints a line end here"},
+     }},
+    // A comment in the body: the stringized body holds a space for it, which
+    // the picture prints. The program rule reads the comment as a token where
+    // the compiler sees a blank (a checker quirk).
+    {"layout_body_comment",
+     {{"signed    ", "signed/**/"}},
+     {
+         {Rule::kLayout, 6, 36,
+          "the body holds a comment, which a rebuild would lose"},
+         {Rule::kProgram, 6, 36,
+          "the body reads '/**/' where the program has 'char'"},
+         {Rule::kSelf, 6, 36,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints ' ' here"},
+     }},
     // A line feed written as 11: both pictures show it, the program has 10.
-    {"program.cpp", "program", 39, 19,
-     "the body reads '11' where the program has '10'"},
-    // A CR line end, a NUL and a two-byte UTF-8 letter in the leading
-    // comment, a tab for a gap space.
-    {"bytes.cpp", "bytes", 1, 48, "a carriage return"},
-    {"bytes.cpp", "bytes", 2, 31, "a NUL byte"},
-    {"bytes.cpp", "bytes", 3, 27, "byte 195"},
-    {"bytes.cpp", "bytes", 4, 1, "a tab"},
-    // The second picture puts a gap between the "/" and "*" of the first
-    // empty comment: "/" "*" "*" "/" against "/**/".
-    {"same_tokens.cpp", "same-tokens", 5, 28,
-     "the pictures read as different tokens here: '/**/' against '/'"},
-    {"same_tokens.cpp", "layout", 1, 1,
-     "in the second-shape picture at 5:27: expected an empty comment"},
+    {"program",
+     {{"*q++=10;", "*q++=11;"}},
+     {
+         {Rule::kProgram, 39, 19,
+          "the body reads '11' where the program has '10'"},
+     }},
+    // A CR line end, a NUL and a two-byte UTF-8 letter (each byte reported) in
+    // the leading comment, a tab for a gap space. The file prints a line end
+    // where it holds the CR.
+    {"bytes",
+     {{"/*************\n", "/*************\r\n"},
+      {"************************\n", "**\0*********************\n"s},
+      {" ********portrait", " *\xc3\xa9******portrait"},
+      {"portrait.cpp**********\n ", "portrait.cpp**********\n\t"}},
+     {
+         {Rule::kBytes, 1, 48,
+          "a carriage return (CRLF line ends?): a picture holds only printable "
+          "ASCII and line feeds"},
+         {Rule::kBytes, 2, 31,
+          "a NUL byte: a picture holds only printable ASCII and line feeds"},
+         {Rule::kBytes, 3, 27,
+          "byte 195: a picture holds only printable ASCII and line feeds"},
+         {Rule::kBytes, 3, 28,
+          "byte 169: a picture holds only printable ASCII and line feeds"},
+         {Rule::kBytes, 4, 1,
+          "a tab: a picture holds only printable ASCII and line feeds"},
+         {Rule::kSelf, 1, 48,
+          "the file is not the picture it prints (first shape compared); it "
+          "prints a line end here"},
+     }},
+    // The second picture puts a gap between the "/" and "*" of the first empty
+    // comment: "/" "*" "*" "/" against "/**/".
+    {"same_tokens",
+     {{"]]]]l####C!]]]\"", "]]]l*]###<!]]]\""}},
+     {
+         {Rule::kLayout, 1, 1,
+          "in the second-shape picture at 5:27: expected an empty comment /**/ "
+          "between 'define' and the macro name"},
+         {Rule::kSameTokens, 5, 28,
+          "the pictures read as different tokens here: '/**/' against '/'"},
+     }},
 };
 
-class CheckFixtureTest : public ::testing::TestWithParam<Expected> {};
-
-TEST_P(CheckFixtureTest, ReportsTheRuleAtItsPlace) {
-  const Expected& want = GetParam();
-  const std::string file = std::string("tests/data/check/") + want.fixture;
-  CheckReport report = Check(ReadFile(SourcePath(file)), file);
-  EXPECT_FALSE(report.ok());
-  bool found =
-      std::any_of(report.violations.begin(), report.violations.end(),
-                  [&](const Diagnostic& d) {
-                    return d.file == file && RuleName(d.rule) == want.rule &&
-                           d.line == want.line && d.column == want.column &&
-                           d.message.find(want.message) != std::string::npos;
-                  });
-  EXPECT_TRUE(found) << "expected " << file << ":" << want.line << ":"
-                     << want.column << ": ... " << want.message << " ["
-                     << want.rule << "]\ngot:\n"
-                     << Listed(report.violations);
+// `text` as a C++ string literal.
+std::string CppString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 32 || byte > 126) {
+      // Three octal digits, so that no digit after it joins the escape.
+      out += '\\';
+      out += static_cast<char>('0' + (byte >> 6));
+      out += static_cast<char>('0' + ((byte >> 3) & 7));
+      out += static_cast<char>('0' + (byte & 7));
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
 }
 
-std::string FixtureName(const ::testing::TestParamInfo<Expected>& info) {
-  std::string name = std::string(info.param.fixture) + "_" + info.param.rule +
-                     "_" + std::to_string(info.param.line) + "_" +
-                     std::to_string(info.param.column);
+// The enumerator of `rule`, as a row writes it: "text-buffer" is
+// Rule::kTextBuffer.
+std::string RuleId(Rule rule) {
+  std::string id = "Rule::k";
+  bool upper = true;
+  for (char c : RuleName(rule)) {
+    if (c == '-') {
+      upper = true;
+      continue;
+    }
+    id += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                : c;
+    upper = false;
+  }
+  return id;
+}
+
+// A diagnostic as a row lists it.
+std::string RowEntry(Rule rule, int line, int column,
+                     std::string_view message) {
+  return "{" + RuleId(rule) + ", " + std::to_string(line) + ", " +
+         std::to_string(column) + ", " + CppString(message) + "},";
+}
+
+// The places (line:column) of `offsets` in `text`, the first few of them.
+std::string PlacesOf(const std::string& text,
+                     const std::vector<size_t>& offsets) {
+  constexpr size_t kShown = 8;
+  std::string out;
+  for (size_t n = 0; n < offsets.size() && n < kShown; ++n) {
+    const Place place = PlaceOf(text, offsets[n]);
+    out += (out.empty() ? "" : ", ") + std::to_string(place.line) + ":" +
+           std::to_string(place.column);
+  }
+  if (offsets.size() > kShown) out += ", ...";
+  return out;
+}
+
+// `original` with `edits` made in turn; nullopt, with `error` saying why,
+// when a find text is missing or not unique.
+std::optional<std::string> ApplyEdits(const std::string& original,
+                                      const std::vector<TextEdit>& edits,
+                                      std::string& error) {
+  std::string text = original;
+  for (size_t n = 0; n < edits.size(); ++n) {
+    const TextEdit& edit = edits[n];
+    const std::string which = "edit " + std::to_string(n + 1) + " (find " +
+                              CppString(edit.find) + ")";
+    if (edit.find.empty()) {
+      error = which + " has an empty find text";
+      return std::nullopt;
+    }
+    std::vector<size_t> found;
+    for (size_t at = text.find(edit.find); at != std::string::npos;
+         at = text.find(edit.find, at + 1)) {
+      found.push_back(at);
+    }
+    const std::string stale =
+        "; if portrait.cpp was regenerated, rewrite the edit against the "
+        "current file and check the case's diagnostics";
+    if (found.empty()) {
+      error = which + ": the text is not in portrait.cpp" +
+              (n > 0 ? " as the edits before it left it" : "") + stale;
+      return std::nullopt;
+    }
+    if (edit.occurrence == 0 && found.size() > 1) {
+      error = which + ": the text occurs " + std::to_string(found.size()) +
+              " times, at " + PlacesOf(text, found) +
+              "; make it longer or give an occurrence" + stale;
+      return std::nullopt;
+    }
+    if (edit.occurrence < 0 ||
+        static_cast<size_t>(edit.occurrence) > found.size()) {
+      error = which + " asks for occurrence " +
+              std::to_string(edit.occurrence) + " of a text that occurs " +
+              std::to_string(found.size()) + " times, at " +
+              PlacesOf(text, found) + stale;
+      return std::nullopt;
+    }
+    const size_t at = found[edit.occurrence == 0 ? 0 : edit.occurrence - 1];
+    text.replace(at, edit.find.size(), edit.replace);
+  }
+  return text;
+}
+
+bool Fits(const Want& want, const Diagnostic& d) {
+  return d.rule == want.rule && d.line == want.line &&
+         d.column == want.column &&
+         d.message.find(want.message) != std::string::npos;
+}
+
+// Tries to give want `w` a diagnostic of its own, taking one from another
+// want that can move to a free one (an augmenting path); `owner` holds the
+// want of each diagnostic, or -1.
+bool Assign(size_t w, const std::vector<std::vector<bool>>& fits,
+            std::vector<int>& owner, std::vector<bool>& seen) {
+  for (size_t d = 0; d < owner.size(); ++d) {
+    if (!fits[w][d] || seen[d]) continue;
+    seen[d] = true;
+    if (owner[d] < 0 ||
+        Assign(static_cast<size_t>(owner[d]), fits, owner, seen)) {
+      owner[d] = static_cast<int>(w);
+      return true;
+    }
+  }
+  return false;
+}
+
+class CheckEditTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckEditTest, GivesExactlyTheListedDiagnostics) {
+  const CheckCase& c = GetParam();
+  ASSERT_FALSE(c.edits.empty()) << c.name << ": a case makes an edit";
+  // Not fatal: the comparison below lists what a new row should hold.
+  EXPECT_FALSE(c.want.empty())
+      << c.name << ": a case lists the diagnostics that its edit gives";
+  const std::string original = ReadFile(SourcePath("portrait.cpp"));
+  ASSERT_FALSE(original.empty());
+  std::string error;
+  const std::optional<std::string> text = ApplyEdits(original, c.edits, error);
+  ASSERT_TRUE(text) << "case " << c.name << ", " << error;
+  ASSERT_NE(*text, original) << c.name << ": the edits change nothing";
+
+  const std::string file = c.name + ".cpp";
+  const Diagnostics got = Check(*text, file).violations;
+  for (const Diagnostic& d : got) EXPECT_EQ(d.file, file) << d.ToString();
+
+  // The listed diagnostics and the reported ones, compared as multisets: a
+  // largest matching of wants to diagnostics that fit them.
+  std::vector<std::vector<bool>> fits(c.want.size(),
+                                      std::vector<bool>(got.size()));
+  for (size_t w = 0; w < c.want.size(); ++w) {
+    for (size_t d = 0; d < got.size(); ++d) {
+      fits[w][d] = Fits(c.want[w], got[d]);
+    }
+  }
+  std::vector<int> owner(got.size(), -1);
+  for (size_t w = 0; w < c.want.size(); ++w) {
+    std::vector<bool> seen(got.size());
+    Assign(w, fits, owner, seen);
+  }
+  std::vector<bool> met(c.want.size());
+  for (int w : owner) {
+    if (w >= 0) met[static_cast<size_t>(w)] = true;
+  }
+  std::string missing;
+  for (size_t w = 0; w < c.want.size(); ++w) {
+    if (met[w]) continue;
+    const Want& want = c.want[w];
+    missing += "      " +
+               RowEntry(want.rule, want.line, want.column, want.message) + "\n";
+  }
+  std::string unexpected;
+  for (size_t d = 0; d < got.size(); ++d) {
+    if (owner[d] >= 0) continue;
+    unexpected +=
+        "      " +
+        RowEntry(got[d].rule, got[d].line, got[d].column, got[d].message) +
+        "\n";
+  }
+  EXPECT_TRUE(missing.empty() && unexpected.empty())
+      << "case " << c.name << " does not give the diagnostics its row lists\n"
+      << "the checker reports:\n"
+      << Listed(got) << "listed, not reported:\n"
+      << (missing.empty() ? "  (none)\n" : missing)
+      << "reported, not listed (check each, then paste it into the row):\n"
+      << (unexpected.empty() ? "  (none)\n" : unexpected);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<CheckCase>& info) {
+  std::string name = info.param.name;
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, CheckFixtureTest,
-                         ::testing::ValuesIn(kExpected), FixtureName);
+INSTANTIATE_TEST_SUITE_P(Edits, CheckEditTest, ::testing::ValuesIn(kCases),
+                         CaseName);
+
+// A new checker rule comes with a case that shows it.
+TEST(CheckEditCoverageTest, EveryCheckerRuleHasACase) {
+  std::string uncovered;
+  for (const RuleInfo& info : Rules()) {
+    if (info.kind != RuleKind::kCheck) continue;
+    const bool listed =
+        std::any_of(std::begin(kCases), std::end(kCases), [&](const auto& c) {
+          return std::any_of(c.want.begin(), c.want.end(), [&](const Want& w) {
+            return w.rule == info.rule;
+          });
+        });
+    if (!listed) uncovered += " " + RuleId(info.rule);
+  }
+  EXPECT_TRUE(uncovered.empty())
+      << "no case in kCases lists a diagnostic of these checker rules; add "
+         "an edit that breaks each:"
+      << uncovered;
+}
 
 // --- Clean pictures and their figures --------------------------------------
 
@@ -210,9 +836,14 @@ PictureFigures Measure(const std::string& picture) {
 }
 
 std::string WithCommas(size_t n) {
-  std::string digits = std::to_string(n);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  // Built forwards: an insert in place sets off GCC 12's -Wrestrict.
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
 // The second picture, as a build of `first` at a time whose seconds end in
