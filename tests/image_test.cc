@@ -629,3 +629,90 @@ TEST(LoadMaskTest, AppliesOptionsToImages) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// An 8 x 8 RGBA picture: a light grey square (rows and columns 1 to 6) on
+// a transparent ground, with a black 2 x 2 spot in its middle; a pixel of
+// the ground is white but transparent, so that grey alone would not tell
+// it from the square.
+Image SquareWithSpot(bool transparent_ground = true) {
+  Image image;
+  image.width = 8;
+  image.height = 8;
+  image.channels = 4;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool square = x >= 1 && x <= 6 && y >= 1 && y <= 6;
+      const bool spot = x >= 3 && x <= 4 && y >= 3 && y <= 4;
+      const uint8_t grey = spot ? 0 : square ? 220 : 255;
+      const uint8_t alpha = square || !transparent_ground ? 255 : 0;
+      image.pixels.insert(image.pixels.end(), {grey, grey, grey, alpha});
+    }
+  }
+  return image;
+}
+
+TEST(InkTest, TransparencyChoosesTheOpaqueAreaAndEachInkItsPart) {
+  struct Case {
+    Ink ink;
+    long cells;        // ink cells of the 8 x 8 mask
+    bool spot_is_ink;  // the black spot
+    bool note;         // InkNote says the figure is mostly lost
+  };
+  const Case cases[] = {
+      {Ink::kAuto, 36, true, false},
+      {Ink::kAlpha, 36, true, false},
+      {Ink::kDark, 4, true, true},
+      {Ink::kLight, 32, false, false},
+  };
+  const Image image = SquareWithSpot();
+  ASSERT_TRUE(HasTransparency(image));
+  EXPECT_EQ(InkFor(image, Ink::kAuto), Ink::kAlpha);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.ink));
+    ImageOptions options;
+    options.width = 8;
+    options.aspect = 1;
+    options.ink = c.ink;
+    Result<Mask> mask = ImageToMask(image, options, "square.png");
+    ASSERT_TRUE(mask) << mask.error().ToString();
+    EXPECT_EQ(mask->InkCells(), c.cells) << mask->ToText();
+    EXPECT_EQ(mask->Ink(3, 3), c.spot_is_ink);
+    // The transparent ground is never ink, light or dark.
+    EXPECT_FALSE(mask->Ink(0, 0));
+    EXPECT_FALSE(mask->Ink(7, 7));
+    std::string note = InkNote(image, options);
+    EXPECT_EQ(!note.empty(), c.note) << note;
+    if (c.note) {
+      EXPECT_EQ(note,
+                "dark ink covers 11% of the image's opaque area; --ink alpha "
+                "keeps all of it");
+    }
+  }
+}
+
+TEST(InkTest, WithoutTransparencyDarkInkAsBefore) {
+  // The same picture on an opaque white ground: no transparency, so the
+  // default is dark ink by Otsu's threshold of the grey, as for any grey
+  // image: the spot alone.
+  const Image image = SquareWithSpot(/*transparent_ground=*/false);
+  EXPECT_FALSE(HasTransparency(image));
+  EXPECT_EQ(InkFor(image, Ink::kAuto), Ink::kDark);
+  ImageOptions options;
+  options.width = 8;
+  options.aspect = 1;
+  Result<Mask> mask = ImageToMask(image, options, "square.png");
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->InkCells(), 4) << mask->ToText();
+  EXPECT_EQ(InkNote(image, options), "");
+  // Alpha ink of an opaque image is all of it.
+  options.ink = Ink::kAlpha;
+  mask = ImageToMask(image, options, "square.png");
+  ASSERT_TRUE(mask);
+  EXPECT_EQ(mask->InkCells(), 64);
+}
+
+}  // namespace
+}  // namespace pictor
