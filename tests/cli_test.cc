@@ -361,7 +361,9 @@ TEST(BadMask, MakeRefusesAndLeavesTheOutputAsItWas) {
       {"one row",
        Bad("one_row.txt"),
        second,
-       {1, Bad("one_row.txt"), "the first mask cannot hold the program"}},
+       {1, Bad("one_row.txt"),
+        "the first mask holds too little ink for the program at the size it "
+        "is drawn (60 ink cells); --width"}},
       {"wider than the limit",
        Bad("wide.txt"),
        second,
@@ -390,12 +392,14 @@ TEST(BadMask, MakeRefusesAndLeavesTheOutputAsItWas) {
        Bad("small_20x5.txt"),
        second,
        {1, Bad("small_20x5.txt"),
-        "the first mask cannot hold the program: 100 ink cells"}},
+        "the first mask holds too little ink for the program at the size it "
+        "is drawn (100 ink cells); --width"}},
       {"too little ink in the second",
        Shape("first"),
        Bad("small_20x5.txt"),
        {1, Bad("small_20x5.txt"),
-        "the second mask cannot hold the program: 100 ink cells"}},
+        "the second mask holds too little ink for the program at the size "
+        "it is drawn (100 ink cells); --width"}},
       {"too detailed",
        Bad("checkerboard_80x45.txt"),
        second,

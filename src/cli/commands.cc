@@ -308,6 +308,9 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     err << "fitted to " << sized->widths[0] << " and " << sized->widths[1]
         << " columns\n";
   }
+  for (const std::string& note : sized->notes) {
+    err << "warning: " << note << "\n";
+  }
   const Made* made = &sized->made;
   // Nothing is written unless the checker accepts the result.
   std::string name = output.empty() ? "<output>" : output;

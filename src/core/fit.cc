@@ -1,102 +1,325 @@
-// The fit: a bisection on the amount of ink, then a few wider tries.
+// The sizer: pairs the two inputs' widths for equal ink, and searches
+// upward from the least ink that could hold the program.
 #include "core/fit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "core/squeeze.h"
 
 namespace pictor {
 namespace {
 
-class Fitter {
+using Widths = std::array<int, 2>;
+
+constexpr const char* kWhich[] = {"first", "second"};
+
+Diagnostic Refusal(const std::string& file, std::string message) {
+  return Diagnostic{file, 0, 0, std::move(message), Rule::kMake};
+}
+
+long Kept(std::string_view text) {
+  return static_cast<long>(std::count_if(text.begin(), text.end(), IsKept));
+}
+
+// Characters every picture holds whatever its shapes: the body, the copy
+// of the prefix in v's literal, the free text. Shape codes come on top.
+long TextFloor(const ProgramText& program, const MakeOptions& options) {
+  const long comment =
+      Kept(options.comment.empty() ? program.comment : options.comment);
+  const long prefix = comment + 4 + Kept(program.directive) + 2;
+  const long free_text =
+      Kept(options.free_text.empty() ? kDefaultFreeText : options.free_text);
+  return Kept(program.body) + 2 * prefix + free_text;
+}
+
+// Ink cells and the codes a shape of the mask needs at least: one per run
+// of ink, one per gap before it, one per line.
+struct MaskStats {
+  long ink = 0;
+  long codes = 0;
+};
+
+MaskStats StatsOf(const Mask& mask) {
+  MaskStats stats;
+  stats.ink = mask.InkCells();
+  stats.codes = mask.Height();
+  for (int r = 0; r < mask.Height(); ++r) {
+    for (int c = 0; c < mask.Width(); ++c) {
+      if (mask.Ink(r, c) && !mask.Ink(r, c - 1)) stats.codes += c > 0 ? 2 : 1;
+    }
+  }
+  return stats;
+}
+
+// Whether the generator refused for want of room, which more ink mends,
+// rather than for a text or option that no size mends.
+bool ShortOfInk(const Diagnostic& refusal) {
+  return refusal.rule == Rule::kMake &&
+         refusal.message.find("cannot hold the program") != std::string::npos;
+}
+
+double Worst(const Made& made) {
+  return std::max(
+      static_cast<double>(made.first.mismatches) / made.first.mask_cells,
+      static_cast<double>(made.second.mismatches) / made.second.mask_cells);
+}
+
+std::string Percent(double fraction) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * fraction);
+  return text;
+}
+
+class Sizer {
  public:
-  Fitter(const ProgramText& program, const MaskInput& first,
-         const MaskInput& second, const ImageOptions& image,
-         const MakeOptions& options)
-      : program_(program),
+  Sizer(const ProgramText& program, const MaskInput& first,
+        const MaskInput& second, const ImageOptions& image,
+        const MakeOptions& options)
+      : maker_(program, options),
         inputs_{&first, &second},
         image_(image),
-        options_(options) {}
+        floor_(TextFloor(program, options)) {}
 
-  // Both masks at `widths` columns (0: as given), and the pictures.
-  Result<Made> Attempt(const int (&widths)[2]) const {
-    Mask masks[2];
-    for (int k = 0; k < 2; ++k) {
-      ImageOptions sized = image_;
-      if (widths[k] > 0) sized.width = widths[k];
-      Result<Mask> mask = MaskAt(*inputs_[k], sized);
-      if (!mask) return mask.error();
-      masks[k] = std::move(*mask);
-    }
-    return MakePictures(program_, masks[0], masks[1], options_);
-  }
-
+  Result<Sized> Default();
   Result<Sized> Fit();
 
  private:
-  // The widths at which each mask holds about `ink` cells.
-  void WidthsFor(long ink, int (&widths)[2]) const {
-    for (int k = 0; k < 2; ++k) {
-      double scale = std::sqrt(static_cast<double>(ink) / ink_at_limit_[k]);
-      widths[k] =
-          std::clamp(static_cast<int>(std::lround(limit_ * scale)), 8, limit_);
-    }
+  // The mask of input `k` at `width` columns (0: a text mask as drawn).
+  Result<Mask>& MaskOf(int k, int width) {
+    auto found = masks_[k].find(width);
+    if (found != masks_[k].end()) return found->second;
+    ImageOptions sized = image_;
+    sized.width = width;
+    return masks_[k].emplace(width, MaskAt(*inputs_[k], sized)).first->second;
+  }
+  long InkOf(int k, int width) {
+    Result<Mask>& mask = MaskOf(k, width);
+    return mask ? mask->InkCells() : 0;
   }
 
-  static double Worst(const Made& m) {
-    return std::max(
-        static_cast<double>(m.first.mismatches) / m.first.mask_cells,
-        static_cast<double>(m.second.mismatches) / m.second.mask_cells);
-  }
+  int WidthMatching(int k, long ink, int most);
+  Widths Pair(int lead_width);
+  std::optional<Diagnostic> MaskError(const Widths& widths);
+  bool MayHold(const Widths& widths);
+  int FirstThatMayHold(int from);
+  const Result<Made>& Attempt(const Widths& widths);
+  std::optional<int> LeastWorkingWidth(int from);
+  Diagnostic TooSmall(const Widths& tried, bool fit);
+  Sized Finish(const Widths& widths, bool fit);
 
-  const ProgramText& program_;
+  PictureMaker maker_;
   const MaskInput* inputs_[2];
   const ImageOptions& image_;
-  const MakeOptions& options_;
-  int limit_ = kFitColumns;
-  long ink_at_limit_[2] = {1, 1};
+  const long floor_;
+  int lead_ = 0;  // the input with the less ink: it takes the lead width
+  std::map<int, Result<Mask>> masks_[2];
+  std::map<Widths, Result<Made>> made_;
 };
 
-Result<Sized> Fitter::Fit() {
-  limit_ = image_.width > 0 ? image_.width : kFitColumns;
+// The least width of input `k` whose mask holds at least `ink` cells, at
+// most `most`. Ink grows about as the square of the width, so the guess
+// from the ink at a reference width is close, and the walk from it short.
+int Sizer::WidthMatching(int k, long ink, int most) {
+  const int reference = std::max(1, std::min(most, kFitColumns));
+  const long at_reference = std::max(1L, InkOf(k, reference));
+  int width = static_cast<int>(std::lround(
+      reference * std::sqrt(static_cast<double>(ink) / at_reference)));
+  width = std::clamp(width, 1, most);
+  while (width > 1 && InkOf(k, width - 1) >= ink) --width;
+  while (width < most && InkOf(k, width) < ink) ++width;
+  return width;
+}
+
+Widths Sizer::Pair(int lead_width) {
+  Widths widths;
+  widths[lead_] = lead_width;
+  const int other = 1 - lead_;
+  widths[other] = WidthMatching(other, InkOf(lead_, lead_width), lead_width);
+  return widths;
+}
+
+std::optional<Diagnostic> Sizer::MaskError(const Widths& widths) {
   for (int k = 0; k < 2; ++k) {
-    ImageOptions sized = image_;
-    sized.width = limit_;
-    Result<Mask> mask = MaskAt(*inputs_[k], sized);
+    Result<Mask>& mask = MaskOf(k, widths[k]);
     if (!mask) return mask.error();
-    ink_at_limit_[k] = std::max(1L, mask->InkCells());
   }
-  long low = 200;
-  long high = std::min(ink_at_limit_[0], ink_at_limit_[1]);
-  int widths[2];
-  WidthsFor(high, widths);
-  Result<Made> made = Attempt(widths);
-  if (!made) return made.error();
-  while (high - low > high / 100) {
-    long middle = low + (high - low) / 2;
-    WidthsFor(middle, widths);
-    if (Attempt(widths)) {
+  return std::nullopt;
+}
+
+// Whether the masks hold the program's characters and their shapes' codes
+// at all: a bound from below, so that no size that holds it is skipped.
+bool Sizer::MayHold(const Widths& widths) {
+  MaskStats stats[2];
+  for (int k = 0; k < 2; ++k) {
+    Result<Mask>& mask = MaskOf(k, widths[k]);
+    if (!mask) return false;
+    stats[k] = StatsOf(*mask);
+  }
+  const long text = floor_ + stats[0].codes + stats[1].codes;
+  return stats[0].ink >= text && stats[1].ink >= text;
+}
+
+// The least lead width from `from` on whose pair may hold the program
+// (kMaxMaskWidth + 1 if none): doubling from `from`, then bisecting, since
+// the bound grows with the width. Large widths are never looked at when
+// small ones do.
+int Sizer::FirstThatMayHold(int from) {
+  int low = from;
+  int high = std::max(from, 16);
+  while (high <= kMaxMaskWidth && !MayHold(Pair(high))) {
+    low = high + 1;
+    high *= 2;
+  }
+  high = std::min(high, kMaxMaskWidth + 1);
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    if (MayHold(Pair(middle))) {
       high = middle;
     } else {
-      low = middle;
+      low = middle + 1;
     }
   }
-  Sized best;
-  WidthsFor(high, best.widths);
-  made = Attempt(best.widths);
-  double best_worst = made ? Worst(*made) : 1.0;
-  for (int step = 1; step <= 12 && best_worst > 0.01; ++step) {
-    WidthsFor(high + high * step / 50, widths);
-    Result<Made> wider = Attempt(widths);
-    if (wider && Worst(*wider) < best_worst) {
-      best_worst = Worst(*wider);
-      best.widths[0] = widths[0];
-      best.widths[1] = widths[1];
+  return low;
+}
+
+const Result<Made>& Sizer::Attempt(const Widths& widths) {
+  auto found = made_.find(widths);
+  if (found != made_.end()) return found->second;
+  if (std::optional<Diagnostic> error = MaskError(widths)) {
+    return made_.emplace(widths, *error).first->second;
+  }
+  Result<Made> made = maker_.Make(*MaskOf(0, widths[0]), *MaskOf(1, widths[1]));
+  return made_.emplace(widths, std::move(made)).first->second;
+}
+
+// The least lead width from `from` on that makes the pictures, tried
+// upward from the first that may hold the program.
+std::optional<int> Sizer::LeastWorkingWidth(int from) {
+  for (int width = FirstThatMayHold(from); width <= kMaxMaskWidth;
+       width += std::max(1, width / 64)) {
+    const Result<Made>& made = Attempt(Pair(width));
+    if (made) return width;
+    if (!ShortOfInk(made.error())) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+Diagnostic Sizer::TooSmall(const Widths& tried, bool fit) {
+  // The mask with the less ink is the one short of it: both pictures hold
+  // the same text.
+  const int ink[2] = {static_cast<int>(InkOf(0, tried[0])),
+                      static_cast<int>(InkOf(1, tried[1]))};
+  const int k = ink[0] == ink[1] ? lead_ : (ink[0] < ink[1] ? 0 : 1);
+  const int limit = std::max(tried[0], tried[1]);
+  std::string message =
+      std::string("the ") + kWhich[k] +
+      " mask holds too little ink for the program at " +
+      (tried[k] == 0 ? std::string("the size it is drawn")
+                     : std::to_string(tried[k]) + " columns") +
+      " (" + std::to_string(ink[k]) + " ink cells)";
+  if (Result<Mask>& mask = MaskOf(k, tried[k])) {
+    // Every run of ink takes a code of its own.
+    const long runs = (StatsOf(*mask).codes - mask->Height() + 1) / 2;
+    const double mean_run = runs ? static_cast<double>(ink[k]) / runs : 0;
+    if (mean_run < 3.0) {
+      char detail[160];
+      std::snprintf(detail, sizeof detail,
+                    "; it is too detailed: %ld runs of ink, %.1f cells long "
+                    "on average, each needing a code of its own",
+                    runs, mean_run);
+      message += detail;
     }
   }
-  made = Attempt(best.widths);
-  if (!made) return made.error();
-  best.made = std::move(*made);
-  return best;
+  const int from = std::max(1, limit + 1);
+  if (std::optional<int> works = LeastWorkingWidth(from)) {
+    message += std::string("; ") + (fit ? "--fit " : "") + "--width " +
+               std::to_string(*works) + " works";
+  } else {
+    message += "; no width up to " + std::to_string(kMaxMaskWidth) +
+               " holds it: use an image with more ink";
+  }
+  return Refusal(inputs_[k]->name, message);
+}
+
+Sized Sizer::Finish(const Widths& widths, bool fit) {
+  Sized sized;
+  sized.made = *Attempt(widths);
+  sized.widths[0] = widths[0];
+  sized.widths[1] = widths[1];
+  const PictureReport* reports[2] = {&sized.made.first, &sized.made.second};
+  for (int k = 0; k < 2; ++k) {
+    const double off = static_cast<double>(reports[k]->mismatches) /
+                       std::max(1L, reports[k]->mask_cells);
+    if (off <= kNoteMismatch) continue;
+    sized.notes.push_back(
+        std::string("the ") + kWhich[k] + " picture differs from its mask in " +
+        Percent(off) + " of its cells; " +
+        (fit ? "its details are finer than the program's text: a larger "
+               "--width keeps more of them"
+             : "--fit sizes both masks for the program"));
+  }
+  return sized;
+}
+
+Result<Sized> Sizer::Default() {
+  const int width = image_.width > 0 ? image_.width : kFitColumns;
+  const bool drawn[2] = {inputs_[0]->is_text && image_.width == 0,
+                         inputs_[1]->is_text && image_.width == 0};
+  Widths widths = {0, 0};
+  if (drawn[0] != drawn[1]) {
+    // A text mask as drawn, and an image sized to hold as much ink.
+    const int fixed = drawn[0] ? 0 : 1;
+    lead_ = fixed;
+    widths[1 - fixed] = WidthMatching(1 - fixed, InkOf(fixed, 0), width);
+  } else if (!drawn[0]) {
+    lead_ = InkOf(0, width) <= InkOf(1, width) ? 0 : 1;
+    widths = Pair(width);
+  }
+  if (std::optional<Diagnostic> error = MaskError(widths)) return *error;
+  const Result<Made>& made = Attempt(widths);
+  if (!made && !ShortOfInk(made.error())) return made.error();
+  if (!made) {
+    if (drawn[0] || drawn[1]) {
+      // The suggestion sizes both: --width applies to text masks too.
+      lead_ = InkOf(0, width) <= InkOf(1, width) ? 0 : 1;
+    }
+    return TooSmall(widths, false);
+  }
+  return Finish(widths, false);
+}
+
+Result<Sized> Sizer::Fit() {
+  const int limit = image_.width > 0 ? image_.width : kFitColumns;
+  lead_ = InkOf(0, limit) <= InkOf(1, limit) ? 0 : 1;
+  if (std::optional<Diagnostic> error = MaskError({limit, limit})) {
+    return *error;
+  }
+  std::optional<int> first = LeastWorkingWidth(1);
+  if (!first) {
+    const Result<Made>& at_limit = Attempt(Pair(limit));
+    if (!at_limit && !ShortOfInk(at_limit.error())) return at_limit.error();
+  }
+  if (!first || *first > limit) return TooSmall(Pair(limit), true);
+  // A few wider sizes, while they bring both pictures closer to their
+  // masks than the fit aims for.
+  int best = *first;
+  double best_worst = Worst(*Attempt(Pair(best)));
+  for (int width = *first + 1; width <= std::min(limit, *first + *first / 4) &&
+                               best_worst > kFitMismatch;
+       ++width) {
+    const Result<Made>& made = Attempt(Pair(width));
+    if (made && Worst(*made) < best_worst) {
+      best = width;
+      best_worst = Worst(*made);
+    }
+  }
+  return Finish(Pair(best), true);
 }
 
 }  // namespace
@@ -104,18 +327,13 @@ Result<Sized> Fitter::Fit() {
 Result<Sized> MakeFromInputs(const ProgramText& program, const MaskInput& first,
                              const MaskInput& second, const ImageOptions& image,
                              const MakeOptions& options) {
-  Result<Made> made =
-      Fitter(program, first, second, image, options).Attempt({0, 0});
-  if (!made) return made.error();
-  Sized sized;
-  sized.made = std::move(*made);
-  return sized;
+  return Sizer(program, first, second, image, options).Default();
 }
 
 Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
                           const MaskInput& second, const ImageOptions& image,
                           const MakeOptions& options) {
-  return Fitter(program, first, second, image, options).Fit();
+  return Sizer(program, first, second, image, options).Fit();
 }
 
 }  // namespace pictor

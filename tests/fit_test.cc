@@ -1,0 +1,128 @@
+// Sizing: the fit finds the least size whatever its limit, the default
+// pairs the inputs for equal ink, and every refusal's suggested width works.
+#include "core/fit.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "core/check.h"
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+using testing::ReadFile;
+using testing::SourcePath;
+
+MaskInput TextInput(const std::string& path) {
+  Result<Mask> mask = ParseMask(ReadFile(SourcePath(path)), path);
+  EXPECT_TRUE(mask) << mask.error().ToString();
+  return TextMaskInput(*mask, path);
+}
+
+ImageOptions Width(int width) {
+  ImageOptions options;
+  options.width = width;
+  return options;
+}
+
+// The width that a refusal says works, or 0.
+int SuggestedWidth(const std::string& message) {
+  std::smatch match;
+  if (!std::regex_search(message, match, std::regex("--width (\\d+) works"))) {
+    return 0;
+  }
+  return std::stoi(match[1]);
+}
+
+TEST(Fit, FindsTheLeastSizeWhateverItsLimit) {
+  const MaskInput first = TextInput("shapes/first.txt");
+  const MaskInput second = TextInput("shapes/second.txt");
+  const ProgramText& program = DefaultProgram();
+  Result<Sized> wide = FitPictures(program, first, second, Width(1024), {});
+  ASSERT_TRUE(wide) << wide.error().ToString();
+  const int least = std::max(wide->widths[0], wide->widths[1]);
+  EXPECT_LT(least, 80);
+  // Any limit at or above the size found gives the same pictures: the
+  // search grows from the bottom and never starts at the limit.
+  for (int limit : {least, least + 1, least + 13, 80, 121, 333}) {
+    SCOPED_TRACE(limit);
+    Result<Sized> sized = FitPictures(program, first, second, Width(limit), {});
+    ASSERT_TRUE(sized) << sized.error().ToString();
+    EXPECT_LE(std::max(sized->widths[0], sized->widths[1]), limit);
+    EXPECT_EQ(sized->made.source, wide->made.source);
+  }
+  // Below it, the refusal names a limit that works, and it does.
+  Result<Sized> narrow = FitPictures(program, first, second, Width(40), {});
+  ASSERT_FALSE(narrow);
+  const int suggested = SuggestedWidth(narrow.error().message);
+  ASSERT_GT(suggested, 40) << narrow.error().ToString();
+  EXPECT_NE(narrow.error().message.find("--fit --width"), std::string::npos);
+  Result<Sized> followed =
+      FitPictures(program, first, second, Width(suggested), {});
+  EXPECT_TRUE(followed) << followed.error().ToString();
+}
+
+TEST(Fit, PicturesEndCloseToTheirMasks) {
+  Result<Sized> sized =
+      FitPictures(DefaultProgram(), TextInput("tests/data/masks/ellipse.txt"),
+                  TextInput("tests/data/masks/diamond.txt"), Width(0), {});
+  ASSERT_TRUE(sized) << sized.error().ToString();
+  // The edges of resampled masks differ in about a cell a row, so the fit
+  // ends near one percent; far from the five that earn a note.
+  for (const PictureReport* r : {&sized->made.first, &sized->made.second}) {
+    EXPECT_LE(static_cast<double>(r->mismatches) / r->mask_cells, 0.02);
+  }
+  EXPECT_TRUE(sized->notes.empty());
+  EXPECT_TRUE(Check(sized->made.source, "fitted.cpp").ok());
+}
+
+TEST(Default, PairsTheInputsForEqualInkWithTheWiderAtTheWidth) {
+  const MaskInput first = TextInput("shapes/first.txt");
+  const MaskInput second = TextInput("shapes/second.txt");
+  Result<Sized> sized =
+      MakeFromInputs(DefaultProgram(), first, second, Width(90), {});
+  ASSERT_TRUE(sized) << sized.error().ToString();
+  EXPECT_EQ(std::max(sized->widths[0], sized->widths[1]), 90);
+  Result<Mask> masks[2] = {MaskAt(first, Width(sized->widths[0])),
+                           MaskAt(second, Width(sized->widths[1]))};
+  ASSERT_TRUE(masks[0] && masks[1]);
+  const double ratio = static_cast<double>(masks[0]->InkCells()) /
+                       static_cast<double>(masks[1]->InkCells());
+  EXPECT_NEAR(ratio, 1.0, 0.05)
+      << masks[0]->InkCells() << " against " << masks[1]->InkCells();
+  // Text masks without a width are used as drawn.
+  Result<Sized> drawn =
+      MakeFromInputs(DefaultProgram(), first, second, Width(0), {});
+  ASSERT_TRUE(drawn) << drawn.error().ToString();
+  EXPECT_EQ(drawn->widths[0], 0);
+  EXPECT_EQ(drawn->widths[1], 0);
+}
+
+TEST(Default, ARefusalNamesTheShortMaskAndAWidthThatWorks) {
+  const MaskInput small = TextInput("tests/data/bad/small_20x5.txt");
+  const MaskInput second = TextInput("shapes/second.txt");
+  for (bool small_first : {true, false}) {
+    SCOPED_TRACE(small_first ? "small first" : "small second");
+    const MaskInput& a = small_first ? small : second;
+    const MaskInput& b = small_first ? second : small;
+    Result<Sized> refused = MakeFromInputs(DefaultProgram(), a, b, {}, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().file, small.name);
+    EXPECT_NE(refused.error().message.find(small_first ? "the first mask"
+                                                       : "the second mask"),
+              std::string::npos)
+        << refused.error().ToString();
+    const int suggested = SuggestedWidth(refused.error().message);
+    ASSERT_GT(suggested, 0) << refused.error().ToString();
+    Result<Sized> followed =
+        MakeFromInputs(DefaultProgram(), a, b, Width(suggested), {});
+    ASSERT_TRUE(followed) << followed.error().ToString();
+    EXPECT_TRUE(Check(followed->made.source, "followed.cpp").ok());
+  }
+}
+
+}  // namespace
+}  // namespace pictor
