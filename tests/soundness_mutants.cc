@@ -283,8 +283,9 @@ void Maker::BlanksInLiterals() {
   }
 }
 
-// The sizes of v and b replaced, by zero, by the largest size accepted and
-// the next, and by sizes that do not link or do not fit 32 bits.
+// The sizes of v and b replaced: by others of the same length (which keep
+// the layout), by zero, by the largest size accepted and the next, and by
+// sizes that do not link or do not fit 32 bits.
 void Maker::Sizes() {
   for (const Base& base : bases_) {
     const SourceParts& parts = base.parts;
@@ -296,8 +297,9 @@ void Maker::Sizes() {
         }
         const Token& number = parts.At(i + 3);
         for (const char* size :
-             {"0", "1", "0*7", "16777216", "16777217", "4096*4097",
-              "3068000000", "4294967296", "65536*65536", "0x7fffffff"}) {
+             {"0000", "9999", "0x9f", "0", "1", "0*7", "16777216", "16777217",
+              "4096*4097", "3068000000", "4294967296", "65536*65536",
+              "0x7fffffff"}) {
           std::string edited = base.text;
           edited.replace(number.begin, number.end - number.begin, size);
           Add(base, "size",
