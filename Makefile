@@ -18,7 +18,13 @@ FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 CLANGXX ?= $(shell command -v clang++ || command -v clang++-14)
 
-.PHONY: all deps configure run test bench format fuzz fuzz-build clean
+# `make soundness N=5000`: the soundness test with N mutants, every
+# standard's syntax checked, and REFUSED=R refused mutants built in search of
+# false refusals.
+N ?= 3000
+REFUSED ?= 200
+
+.PHONY: all deps configure run test bench format fuzz fuzz-build clean soundness
 
 all: configure
 	cmake --build $(BUILD) -j$$(nproc)
@@ -46,6 +52,11 @@ fuzz-build: deps
 
 fuzz: fuzz-build
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+soundness: configure
+	cmake --build $(BUILD) -j$$(nproc) --target soundness_test
+	PICTOR_SOUNDNESS_MUTANTS=$(N) PICTOR_SOUNDNESS_REFUSED=$(REFUSED) \
+	  ./$(BUILD)/tests/soundness_test
 
 bench: all
 	@bash bench/run.sh $(BUILD)

@@ -218,6 +218,15 @@ TEST(ArraySizeTest, SizesAsTheCompilerReadsThem) {
       {"w v[];", 0},
       {"w v[1'000];", 0},
       {"w u[9];", 0},
+      // Sizes the program cannot have: none, or more than links everywhere.
+      {"w v[0];", 0},
+      {"w v[0*9];", 0},
+      {"w v[16777216];", 16777216},
+      {"w v[4096*4096];", 16777216},
+      {"w v[16777217];", 0},
+      {"w v[4097*4096];", 0},
+      {"w(v)[3068000000];", 0},
+      {"w v[65536*65536*65536];", 0},
   };
   for (const Case& c : cases) {
     const std::string text =

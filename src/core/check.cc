@@ -21,10 +21,26 @@ namespace {
 constexpr size_t kMaxPerRule = 20;
 
 constexpr std::array<const char*, 2> kShapeNames = {"first", "second"};
+// The build digits that select each shape.
+constexpr std::array<char, 2> kDigits = {'0', '9'};
 
 bool IsIdentStartChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
+
+// One picture under check: the file, or the other picture that a build of
+// it prints; its parts, and where its template's codes stand in it.
+struct Subject {
+  int shape = -1;  // -1 for the file, else the shape of the other picture
+  const SourceParts* parts = nullptr;
+  std::vector<size_t> code_offsets;  // of each code of the template
+  size_t template_start = 0;         // of `t`'s literal
+
+  // The offset of code `index` of the template, or of `t`'s literal.
+  size_t CodeOffset(size_t index) const {
+    return index < code_offsets.size() ? code_offsets[index] : template_start;
+  }
+};
 
 class Checker {
  public:
@@ -60,31 +76,51 @@ class Checker {
                ": " + message,
            rule);
   }
-  // The file offset of code `index` of the template, or of `t`'s literal.
+  // A violation of a per-picture rule in `subject`. The other picture
+  // repeats most of the file's faults, so there only the rules that the
+  // file keeps are reported.
+  void At(const Subject& subject, size_t offset, std::string message,
+          Rule rule) {
+    if (subject.shape < 0) {
+      InFile(offset, std::move(message), rule);
+    } else if (!broken_by_file_.count(rule)) {
+      InPicture(subject.shape, offset, std::move(message), rule);
+    }
+  }
   size_t CodeOffset(size_t index) const {
-    return index < template_offsets_.size() ? template_offsets_[index]
-                                            : template_start_;
+    return file_subject_.CodeOffset(index);
   }
 
+  // The rules that each picture must keep, the file's and the other one.
+  bool CheckPicture(const Subject& subject, StoredTexts& texts,
+                    std::string& squeezed);
+  void CheckPlainPieces(const Subject& subject);
+  void CheckProgram(const Subject& subject);
+  bool CheckSizes(const Subject& subject, const StoredTexts& texts);
+  void CheckCodes(const Subject& subject, const StoredTexts& texts);
+  void CheckLiterals(const Subject& subject, const std::string& squeezed);
+  // The rules on the pictures that a build of the file prints.
   void CheckBytes();
-  void CheckProgram(const SourceParts& parts);
-  void MapTemplate(const SourceParts& parts);
-  void CheckCodes(const StoredTexts& texts);
-  void CheckLiterals(const SourceParts& parts, const std::string& squeezed);
+  void RenderPictures(const StoredTexts& texts, RunResult (&runs)[2],
+                      RenderTrace (&traces)[2]);
   void CheckShape(int k, size_t shape_start, const RunResult& run,
                   const RenderTrace& trace, const std::string& expected);
+  void CheckOtherPictures();
+  void CheckOtherFixedPoint(const Subject& subject, const StoredTexts& texts);
+  void CheckTrigraphs();
   void CheckTokens();
   void CheckSelf();
   void Figures(const SourceParts& parts, const StoredTexts& texts,
                const RunResult (&runs)[2]);
+  void SumUpLongRules();
 
   const std::string& text_;
   const std::string& file_;
   const ProgramText& program_;
   CheckReport report_;
   std::map<Rule, size_t> per_rule_;
-  std::vector<size_t> template_offsets_;
-  size_t template_start_ = 0;
+  std::set<Rule> broken_by_file_;
+  Subject file_subject_;
   std::string pictures_[2];
 };
 
@@ -124,7 +160,8 @@ std::vector<std::string> ProgramTokens(const std::string& source) {
   return tokens;
 }
 
-void Checker::CheckProgram(const SourceParts& parts) {
+void Checker::CheckProgram(const Subject& subject) {
+  const SourceParts& parts = *subject.parts;
   // The directive, its comments aside: the layout rules see to them.
   std::vector<std::string> want = ProgramTokens(program_.directive);
   size_t i = parts.directive;
@@ -136,10 +173,9 @@ void Checker::CheckProgram(const SourceParts& parts) {
     if (i > parts.directive_end) break;
     std::string got(parts.TextOf(i));
     if (got != t) {
-      InFile(
-          parts.At(i).begin,
-          "the directive reads '" + got + "' where the program has '" + t + "'",
-          Rule::kProgram);
+      At(subject, parts.At(i).begin,
+         "the directive reads '" + got + "' where the program has '" + t + "'",
+         Rule::kProgram);
       return;
     }
     ++i;
@@ -149,9 +185,9 @@ void Checker::CheckProgram(const SourceParts& parts) {
   i = parts.body_begin;
   for (const std::string& t : want) {
     if (i >= parts.body_end) {
-      InFile(parts.At(parts.body_end).begin,
-             "the body ends early: the program goes on with '" + t + "'",
-             Rule::kProgram);
+      At(subject, parts.At(parts.body_end).begin,
+         "the body ends early: the program goes on with '" + t + "'",
+         Rule::kProgram);
       return;
     }
     const Token& token = parts.At(i);
@@ -173,33 +209,35 @@ void Checker::CheckProgram(const SourceParts& parts) {
     }
     bool same = t == "<number>" ? token.kind == TokenKind::kNumber : got == t;
     if (!same) {
-      InFile(token.begin,
-             "the body reads '" + got + "' where the program has '" +
-                 (t == "<number>" ? std::string("a size") : t) + "'",
-             Rule::kProgram);
+      At(subject, token.begin,
+         "the body reads '" + got + "' where the program has '" +
+             (t == "<number>" ? std::string("a size") : t) + "'",
+         Rule::kProgram);
       return;
     }
     ++i;
   }
   if (i < parts.body_end) {
-    InFile(parts.At(i).begin,
-           "the body goes on after the program's end with '" +
-               std::string(parts.TextOf(i)) + "'",
-           Rule::kProgram);
+    At(subject, parts.At(i).begin,
+       "the body goes on after the program's end with '" +
+           std::string(parts.TextOf(i)) + "'",
+       Rule::kProgram);
   }
 }
 
-void Checker::MapTemplate(const SourceParts& parts) {
+// Where each code of the template stands in the subject's text.
+void MapTemplate(Subject& subject) {
+  const SourceParts& parts = *subject.parts;
   const LiteralSequence* t = parts.Literal("t");
   if (!t) return;
-  template_start_ = parts.At(t->first).begin;
+  subject.template_start = parts.At(t->first).begin;
   for (size_t i = t->first; i <= t->last; ++i) {
     std::string_view piece = parts.TextOf(i);
     size_t open = piece.find('"') + 1;
     size_t close = piece.rfind('"');
     size_t base = parts.At(i).begin + open;
     for (size_t j = open; j < close; ++j) {
-      template_offsets_.push_back(base + (j - open));
+      subject.code_offsets.push_back(base + (j - open));
       if (piece[j] != '\\') continue;
       // An escape stands for one character: octal takes up to three
       // digits, \x all hex digits, the rest one character.
@@ -219,13 +257,13 @@ void Checker::MapTemplate(const SourceParts& parts) {
   }
 }
 
-void Checker::CheckCodes(const StoredTexts& texts) {
+void Checker::CheckCodes(const Subject& subject, const StoredTexts& texts) {
   TemplateParts split = SplitTemplate(texts.shape_template);
   if (split.zeros < 2) {
-    InFile(template_start_,
-           "the template must hold two zeros (\\0): first shape, second "
-           "shape, free text",
-           Rule::kShapeCode);
+    At(subject, subject.template_start,
+       "the template must hold two zeros (\\0): first shape, second "
+       "shape, free text",
+       Rule::kShapeCode);
   }
   for (size_t i = 0; i < texts.shape_template.size(); ++i) {
     char c = texts.shape_template[i];
@@ -234,9 +272,9 @@ void Checker::CheckCodes(const StoredTexts& texts) {
     if (c == '\0') continue;
     if (in_free) {
       if (c == ' ' || c == '"' || c == '\\' || !IsKept(c)) {
-        InFile(CodeOffset(i),
-               "the free text must hold no blank, double quote or backslash",
-               Rule::kShapeCode);
+        At(subject, subject.CodeOffset(i),
+           "the free text must hold no blank, double quote or backslash",
+           Rule::kShapeCode);
       }
       continue;
     }
@@ -246,26 +284,27 @@ void Checker::CheckCodes(const StoredTexts& texts) {
       std::string shown = c >= 33 && c <= 126
                               ? std::string("'") + c + "'"
                               : std::to_string(static_cast<unsigned char>(c));
-      InFile(CodeOffset(i),
-             "shape code " + shown +
-                 " is outside the codes a picture keeps (space, !, # to [, ] "
-                 "to ~)",
-             Rule::kShapeCode);
+      At(subject, subject.CodeOffset(i),
+         "shape code " + shown +
+             " is outside the codes a picture keeps (space, !, # to [, ] "
+             "to ~)",
+         Rule::kShapeCode);
     }
   }
 }
 
-void Checker::CheckLiterals(const SourceParts& parts,
+void Checker::CheckLiterals(const Subject& subject,
                             const std::string& squeezed) {
+  const SourceParts& parts = *subject.parts;
   // Quotes: only the literals' own; none escaped, none in comments.
   for (size_t i = 0; i < parts.lexed.tokens.size(); ++i) {
     const Token& token = parts.At(i);
     std::string_view t = parts.TextOf(i);
     if (token.kind == TokenKind::kComment && t.find('"') != std::string::npos) {
-      InFile(token.begin + t.find('"'),
-             "a double quote in a comment puts the renderer's in-string flag "
-             "out of step",
-             Rule::kQuotes);
+      At(subject, token.begin + t.find('"'),
+         "a double quote in a comment puts the renderer's in-string flag "
+         "out of step",
+         Rule::kQuotes);
     }
     if (token.kind != TokenKind::kString) continue;
     std::string_view content = StringContent(t);
@@ -274,17 +313,17 @@ void Checker::CheckLiterals(const SourceParts& parts,
       if (content[j] != '\\') continue;
       char next = j + 1 < content.size() ? content[j + 1] : '\0';
       if (next == '"') {
-        InFile(base + j,
-               "an escaped double quote puts the renderer's in-string flag "
-               "out of step",
-               Rule::kQuotes);
+        At(subject, base + j,
+           "an escaped double quote puts the renderer's in-string flag "
+           "out of step",
+           Rule::kQuotes);
       } else if (next != '0') {
-        InFile(base + j, "a backslash other than that of a \\0 escape",
-               Rule::kBackslash);
+        At(subject, base + j, "a backslash other than that of a \\0 escape",
+           Rule::kBackslash);
       } else if (j + 2 < content.size() && content[j + 2] >= '0' &&
                  content[j + 2] <= '7') {
-        InFile(base + j + 2, "a digit 0 to 7 right after \\0 joins the escape",
-               Rule::kEscape);
+        At(subject, base + j + 2,
+           "a digit 0 to 7 right after \\0 joins the escape", Rule::kEscape);
       }
       ++j;
     }
@@ -292,11 +331,11 @@ void Checker::CheckLiterals(const SourceParts& parts,
   size_t quotes = std::count(squeezed.begin(), squeezed.end(), '"');
   size_t expected = 2 * parts.literals.size();
   if (quotes != expected) {
-    InFile(template_start_,
-           "the squeezed text holds " + std::to_string(quotes) +
-               " double quotes; its " + std::to_string(parts.literals.size()) +
-               " literals need " + std::to_string(expected),
-           Rule::kQuotes);
+    At(subject, subject.template_start,
+       "the squeezed text holds " + std::to_string(quotes) +
+           " double quotes; its " + std::to_string(parts.literals.size()) +
+           " literals need " + std::to_string(expected),
+       Rule::kQuotes);
   }
 }
 
@@ -328,7 +367,7 @@ void Checker::CheckShape(int k, size_t shape_start, const RunResult& run,
            Rule::kConsumption);
   }
   if (stats.wrote_outside || picture.size() + 1 > report_.picture_size) {
-    InFile(template_start_,
+    InFile(file_subject_.template_start,
            "the " + name + "-shape picture has " +
                std::to_string(picture.size()) + " characters; b holds " +
                std::to_string(report_.picture_size) +
@@ -589,6 +628,151 @@ void Checker::Figures(const SourceParts& parts, const StoredTexts& texts,
   }
 }
 
+// Every literal piece is a plain "..." (Note [both pictures]): a prefix or a
+// suffix changes the type or the value of the literal, which the token
+// comparison and the stored texts would not see, and u8 is no prefix at all
+// before C++11.
+void Checker::CheckPlainPieces(const Subject& subject) {
+  const SourceParts& parts = *subject.parts;
+  for (size_t i = parts.body_begin; i < parts.body_end; ++i) {
+    if (parts.At(i).kind != TokenKind::kString) continue;
+    std::string_view piece = parts.TextOf(i);
+    size_t open = piece.find('"');
+    size_t close = piece.rfind('"');
+    if (open == 0 && close + 1 == piece.size()) continue;
+    std::string what =
+        open > 0 ? "the prefix '" + std::string(piece.substr(0, open)) + "'"
+                 : "the suffix '" + std::string(piece.substr(close + 1)) + "'";
+    At(subject, parts.At(i).begin + (open > 0 ? 0 : close + 1),
+       "a literal piece with " + what + ": every piece must be a plain \"...\"",
+       Rule::kProgram);
+  }
+}
+
+bool Checker::CheckSizes(const Subject& subject, const StoredTexts& texts) {
+  const SourceParts& parts = *subject.parts;
+  if (texts.text_size == 0 || texts.picture_size == 0) {
+    At(subject, parts.At(parts.body_begin).begin,
+       "cannot read the sizes of v and b (write them as v[N] and b[N] or "
+       "b[A*B], from 1 to 16777216: Note [buffer sizes])",
+       Rule::kLayout);
+    return false;
+  }
+  const size_t need = texts.prefix.size() + texts.body.size() + 1;
+  if (need > texts.text_size) {
+    At(subject, parts.At(parts.Literal("v")->first).begin,
+       "the joined text and its zero take " + std::to_string(need) +
+           " characters; v holds " + std::to_string(texts.text_size),
+       Rule::kTextBuffer);
+    return false;
+  }
+  return true;
+}
+
+// The rules that hold of each picture on its own, the file's and the other
+// one's alike; false when its stored texts cannot be run.
+bool Checker::CheckPicture(const Subject& subject, StoredTexts& texts,
+                           std::string& squeezed) {
+  CheckPlainPieces(subject);
+  CheckProgram(subject);
+  if (!CheckSizes(subject, texts)) return false;
+  squeezed = Squeeze(texts.prefix + texts.body);
+  CheckCodes(subject, texts);
+  CheckLiterals(subject, squeezed);
+  return true;
+}
+
+void Checker::RenderPictures(const StoredTexts& texts, RunResult (&runs)[2],
+                             RenderTrace (&traces)[2]) {
+  for (int k = 0; k < 2; ++k) {
+    runs[k] = RunProgram(texts, kDigits[k], &traces[k]);
+    pictures_[k] = std::string(runs[k].Picture());
+    if (text_ == pictures_[k] + "\n" && report_.own_shape < 0) {
+      report_.own_shape = k;
+    }
+  }
+}
+
+// The other picture is a source of its own: it must keep the same rules,
+// and its build must print the same two pictures, so that the pair is a
+// fixed point seen from either side (Note [fixed point]).
+void Checker::CheckOtherPictures() {
+  for (const auto& [rule, count] : per_rule_) broken_by_file_.insert(rule);
+  for (int k = 0; k < 2; ++k) {
+    if (k == report_.own_shape) continue;
+    Diagnostics other;
+    std::optional<SourceParts> parts =
+        ReadSourceParts(pictures_[k], file_, other);
+    for (const Diagnostic& d : other) {
+      Report(text_, 0,
+             std::string("in the ") + kShapeNames[k] + "-shape picture at " +
+                 std::to_string(d.line) + ":" + std::to_string(d.column) +
+                 ": " + d.message,
+             d.rule);
+    }
+    if (!parts || !parts->Literal("t") || !parts->Literal("v")) continue;
+    Subject subject;
+    subject.shape = k;
+    subject.parts = &*parts;
+    MapTemplate(subject);
+    StoredTexts texts = StoredTextsOf(*parts);
+    std::string squeezed;
+    if (!CheckPicture(subject, texts, squeezed)) continue;
+    if (report_.own_shape >= 0) CheckOtherFixedPoint(subject, texts);
+  }
+}
+
+void Checker::CheckOtherFixedPoint(const Subject& subject,
+                                   const StoredTexts& texts) {
+  for (int k = 0; k < 2; ++k) {
+    RunResult run = RunProgram(texts, kDigits[k]);
+    const RenderStats& stats = run.render.stats;
+    std::string_view got = run.Picture();
+    const std::string& want = pictures_[k];
+    if (!stats.read_outside && !stats.wrote_outside && got == want) continue;
+    size_t i =
+        std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
+        got.begin();
+    Place place = PlaceOf(want, i);
+    std::string why = stats.read_outside    ? "reads beyond v"
+                      : stats.wrote_outside ? "writes beyond b"
+                                            : "prints another picture";
+    At(subject, subject.template_start,
+       "built at digit " + std::string(1, kDigits[k]) + ", this picture " +
+           why + " than the " + kShapeNames[k] +
+           "-shape one (first difference at " + std::to_string(place.line) +
+           ":" + std::to_string(place.column) + ")",
+       Rule::kFixedPoint);
+  }
+}
+
+void Checker::CheckTrigraphs() {
+  for (int k = 0; k < 2; ++k) {
+    const std::string& picture = pictures_[k];
+    for (size_t i = 0; i + 2 < picture.size(); ++i) {
+      if (picture[i] == '?' && picture[i + 1] == '?' &&
+          std::string_view("=(/)'<!>-").find(picture[i + 2]) !=
+              std::string_view::npos) {
+        InPicture(k, i,
+                  "\"??" + std::string(1, picture[i + 2]) +
+                      "\" is a trigraph before C++17",
+                  Rule::kEscape);
+      }
+    }
+  }
+}
+
+void Checker::SumUpLongRules() {
+  for (const auto& [rule, count] : per_rule_) {
+    if (count > kMaxPerRule) {
+      report_.violations.push_back({file_, 0, 0,
+                                    std::to_string(count - kMaxPerRule) +
+                                        " more violations of this rule",
+                                    rule});
+    }
+  }
+}
+
 CheckReport Checker::Run() {
   CheckBytes();
   Diagnostics layout;
@@ -600,43 +784,19 @@ CheckReport Checker::Run() {
   if (!parts || !parts->Literal("t") || !parts->Literal("v")) {
     return report_;
   }
-  CheckProgram(*parts);
-  MapTemplate(*parts);
+  file_subject_.parts = &*parts;
+  MapTemplate(file_subject_);
   StoredTexts texts = StoredTextsOf(*parts);
   report_.text_size = texts.text_size;
   report_.picture_size = texts.picture_size;
-  if (texts.text_size == 0 || texts.picture_size == 0) {
-    InFile(parts->At(parts->body_begin).begin,
-           "cannot read the sizes of v and b (write them as v[N] and b[N] or "
-           "b[A*B])",
-           Rule::kLayout);
-    return report_;
-  }
   report_.joined = texts.prefix.size() + texts.body.size();
-  const LiteralSequence* v = parts->Literal("v");
-  if (texts.prefix.size() + 1 > texts.text_size ||
-      report_.joined + 1 > texts.text_size) {
-    InFile(parts->At(v->first).begin,
-           "the joined text and its zero take " +
-               std::to_string(report_.joined + 1) + " characters; v holds " +
-               std::to_string(texts.text_size),
-           Rule::kTextBuffer);
-    return report_;
-  }
-  std::string squeezed = Squeeze(texts.prefix + texts.body);
+  std::string squeezed;
+  if (!CheckPicture(file_subject_, texts, squeezed)) return report_;
   report_.squeezed = squeezed.size();
-  CheckCodes(texts);
-  CheckLiterals(*parts, squeezed);
 
   RunResult runs[2];
   RenderTrace traces[2];
-  for (int k = 0; k < 2; ++k) {
-    runs[k] = RunProgram(texts, k == 0 ? '0' : '9', &traces[k]);
-    pictures_[k] = std::string(runs[k].Picture());
-    if (text_ == pictures_[k] + "\n" && report_.own_shape < 0) {
-      report_.own_shape = k;
-    }
-  }
+  RenderPictures(texts, runs, traces);
   CheckSelf();
   TemplateParts split = SplitTemplate(texts.shape_template);
   const std::string expected = squeezed + ")";
@@ -644,57 +804,11 @@ CheckReport Checker::Run() {
     CheckShape(k, k == 0 ? 0 : split.first.size() + 1, runs[k], traces[k],
                expected);
   }
-  // The other picture must be a source with the same parts.
-  for (int k = 0; k < 2; ++k) {
-    if (k == report_.own_shape) continue;
-    Diagnostics other;
-    std::optional<SourceParts> rebuilt =
-        ReadSourceParts(pictures_[k], file_, other);
-    for (const Diagnostic& d : other) {
-      Report(text_, 0,
-             std::string("in the ") + kShapeNames[k] + "-shape picture at " +
-                 std::to_string(d.line) + ":" + std::to_string(d.column) +
-                 ": " + d.message,
-             d.rule);
-    }
-    // A build of that picture stores other blanks and seams, so its joined
-    // text can outgrow v where this file's fits.
-    const LiteralSequence* rebuilt_v =
-        rebuilt ? rebuilt->Literal("v") : nullptr;
-    if (rebuilt_v) {
-      StoredTexts stored = StoredTextsOf(*rebuilt);
-      size_t need = stored.prefix.size() + stored.body.size() + 1;
-      if (stored.text_size > 0 && need > stored.text_size) {
-        InPicture(k, rebuilt->At(rebuilt_v->first).begin,
-                  "the joined text and its zero take " + std::to_string(need) +
-                      " characters; v holds " +
-                      std::to_string(stored.text_size),
-                  Rule::kTextBuffer);
-      }
-    }
-  }
-  for (const std::string& picture : pictures_) {
-    for (size_t i = 0; i + 2 < picture.size(); ++i) {
-      if (picture[i] == '?' && picture[i + 1] == '?' &&
-          std::string_view("=(/)'<!>-").find(picture[i + 2]) !=
-              std::string_view::npos) {
-        InPicture(&picture == &pictures_[0] ? 0 : 1, i,
-                  "\"??" + std::string(1, picture[i + 2]) +
-                      "\" is a trigraph before C++17",
-                  Rule::kEscape);
-      }
-    }
-  }
+  CheckOtherPictures();
+  CheckTrigraphs();
   CheckTokens();
   Figures(*parts, texts, runs);
-  for (const auto& [rule, count] : per_rule_) {
-    if (count > kMaxPerRule) {
-      report_.violations.push_back({file_, 0, 0,
-                                    std::to_string(count - kMaxPerRule) +
-                                        " more violations of this rule",
-                                    rule});
-    }
-  }
+  SumUpLongRules();
   return report_;
 }
 

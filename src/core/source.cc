@@ -15,6 +15,191 @@ bool IsEmptyComment(std::string_view text) {
   return true;
 }
 
+// Reads one source's parts, step by step; each step reports what departs
+// from the layout and says whether the next step can go on.
+class PartsReader {
+ public:
+  PartsReader(SourceParts& parts, const std::string& file,
+              Diagnostics& diagnostics)
+      : parts_(parts),
+        tokens_(parts.lexed.tokens),
+        file_(file),
+        diagnostics_(diagnostics) {}
+
+  bool ReadDirective();
+  bool ReadInvocation();
+  bool ReadBody();
+  void ReadLiterals();
+
+ private:
+  void Report(size_t offset, std::string message, Rule rule = Rule::kLayout) {
+    Place place = PlaceOf(parts_.text, offset);
+    diagnostics_.push_back(
+        {file_, place.line, place.column, std::move(message), rule});
+  }
+  std::string_view TextOf(size_t i) const { return parts_.TextOf(i); }
+  bool Expect(size_t i, std::string_view want, const std::string& what) {
+    if (i < tokens_.size() && TextOf(i) == want) return true;
+    Report(i < tokens_.size() ? tokens_[i].begin : parts_.text.size(),
+           "expected " + what);
+    return false;
+  }
+  std::string NameInitialisedBy(size_t first) const;
+
+  SourceParts& parts_;
+  const std::vector<Token>& tokens_;
+  const std::string& file_;
+  Diagnostics& diagnostics_;
+};
+
+// The leading comment and the directive:
+// /* ... */ # define /**/ C ( c ) /**/ replacement list.
+bool PartsReader::ReadDirective() {
+  if (tokens_.empty() || tokens_[0].kind != TokenKind::kComment ||
+      TextOf(0).substr(0, 2) != "/*") {
+    Report(tokens_.empty() ? 0 : tokens_[0].begin,
+           "the source must open with a /* comment */");
+    return false;
+  }
+  parts_.directive = 1;
+  if (!Expect(1, "#", "the #define directive after the leading comment") ||
+      !Expect(2, "define", "'define' after '#'")) {
+    return false;
+  }
+  if (!tokens_[1].newline_before) {
+    Report(tokens_[1].begin, "the directive's '#' must start its line");
+  }
+  if (tokens_.size() < 10 || tokens_[3].kind != TokenKind::kComment ||
+      !IsEmptyComment(TextOf(3))) {
+    Report(tokens_[std::min<size_t>(3, tokens_.size() - 1)].begin,
+           "expected an empty comment /**/ between 'define' and the macro "
+           "name");
+    return false;
+  }
+  if (!Expect(4, "C", "the macro name C") || !Expect(5, "(", "'(' after C") ||
+      !Expect(6, "c", "the parameter c") || !Expect(7, ")", "')'")) {
+    return false;
+  }
+  if (tokens_[5].space_before || tokens_[5].newline_before) {
+    Report(tokens_[5].begin,
+           "nothing may stand between the macro name and its '('");
+  }
+  if (tokens_[8].kind != TokenKind::kComment || !IsEmptyComment(TextOf(8))) {
+    Report(tokens_[8].begin,
+           "expected an empty comment /**/ after the parameter list");
+  }
+  // A line break outside the comments ends the directive early; the search
+  // for its end below starts after them and would not see it.
+  for (size_t i = 2; i <= 8; ++i) {
+    if (tokens_[i].newline_before) {
+      Report(tokens_[i].begin,
+             "the directive may break its line only inside its empty "
+             "comments");
+      break;
+    }
+  }
+  size_t end = 9;
+  while (end < tokens_.size() && !tokens_[end].newline_before) ++end;
+  parts_.directive_end = end - 1;
+  if (TextOf(parts_.directive_end) != "c") {
+    Report(tokens_[parts_.directive_end].begin,
+           "the directive must end with the parameter c");
+  }
+  return true;
+}
+
+// The invocation C( at the start of the line after the directive.
+bool PartsReader::ReadInvocation() {
+  size_t end = parts_.directive_end + 1;
+  if (end + 1 >= tokens_.size() || TextOf(end) != "C" ||
+      TextOf(end + 1) != "(") {
+    Report(end < tokens_.size() ? tokens_[end].begin : parts_.text.size(),
+           "expected the invocation C( at the start of the line after the "
+           "directive");
+    return false;
+  }
+  parts_.invocation = end;
+  parts_.body_begin = end + 2;
+  return true;
+}
+
+// The body runs to the ')' that closes the invocation: the last token.
+bool PartsReader::ReadBody() {
+  int depth = 1;
+  size_t close = parts_.body_begin;
+  for (; close < tokens_.size(); ++close) {
+    std::string_view t = TextOf(close);
+    if (t == "(") ++depth;
+    if (t == ")" && --depth == 0) break;
+    if (t == "," && depth == 1) {
+      Report(tokens_[close].begin,
+             "a comma in the body splits the macro's argument");
+    }
+    if (tokens_[close].kind == TokenKind::kComment) {
+      Report(tokens_[close].begin,
+             "the body holds a comment, which a rebuild would lose");
+    }
+    if (tokens_[close].kind == TokenKind::kCharacter) {
+      Report(tokens_[close].begin,
+             "the body holds a character constant; write codes as numbers");
+    }
+  }
+  if (close >= tokens_.size()) {
+    Report(parts_.text.size(), "the invocation C( is never closed");
+    return false;
+  }
+  parts_.body_end = close;
+  if (close + 1 != tokens_.size()) {
+    Report(tokens_[close + 1].begin,
+           "nothing may follow the ')' that closes the invocation");
+  }
+  return true;
+}
+
+// The variable that the literal starting at token `first` initialises:
+// "name = (cast)" or "name[size] =", the declarator perhaps in parentheses.
+std::string PartsReader::NameInitialisedBy(size_t first) const {
+  const size_t begin = parts_.body_begin;
+  size_t j = first;
+  while (j > begin && TextOf(j - 1) != "=" && TextOf(j - 1) != ";" &&
+         TextOf(j - 1) != "{") {
+    --j;
+  }
+  if (j <= begin + 1 || TextOf(j - 1) != "=") return "";
+  size_t k = j - 2;
+  if (TextOf(k) == "]") {
+    while (k > begin && TextOf(k) != "[") --k;
+    --k;
+  }
+  // A declarator in parentheses: "w(v)[N]=".
+  if (TextOf(k) == ")" && k > begin + 1 && TextOf(k - 2) == "(") --k;
+  if (tokens_[k].kind != TokenKind::kIdentifier) return "";
+  return std::string(TextOf(k));
+}
+
+// The body's literals, and the variables they initialise.
+void PartsReader::ReadLiterals() {
+  for (size_t i = parts_.body_begin; i < parts_.body_end; ++i) {
+    if (tokens_[i].kind != TokenKind::kString) continue;
+    LiteralSequence literal;
+    literal.first = i;
+    while (i < parts_.body_end && tokens_[i].kind == TokenKind::kString) {
+      literal.value += DecodeStringContent(StringContent(TextOf(i)));
+      literal.last = i++;
+    }
+    literal.name = NameInitialisedBy(literal.first);
+    parts_.literals.push_back(literal);
+    i = literal.last;
+  }
+  for (const char* name : {"t", "v"}) {
+    if (!parts_.Literal(name)) {
+      Report(tokens_[parts_.body_begin].begin,
+             std::string("the body has no string literal that initialises ") +
+                 name);
+    }
+  }
+}
+
 }  // namespace
 
 const LiteralSequence* SourceParts::Literal(const std::string& name) const {
@@ -30,158 +215,20 @@ std::optional<SourceParts> ReadSourceParts(const std::string& text,
   SourceParts parts;
   parts.text = text;
   parts.lexed = Lex(text);
-  auto report = [&](size_t offset, std::string message,
-                    Rule rule = Rule::kLayout) {
-    Place place = PlaceOf(text, offset);
-    diagnostics.push_back(
-        {file, place.line, place.column, std::move(message), rule});
-  };
   if (!parts.lexed.ok()) {
-    report(parts.lexed.error_offset, parts.lexed.error, Rule::kLex);
+    Place place = PlaceOf(text, parts.lexed.error_offset);
+    diagnostics.push_back(
+        {file, place.line, place.column, parts.lexed.error, Rule::kLex});
     return std::nullopt;
   }
-  const std::vector<Token>& tokens = parts.lexed.tokens;
-  auto text_of = [&](size_t i) { return tokens[i].Text(text); };
-  auto expect = [&](size_t i, std::string_view want, const std::string& what) {
-    if (i < tokens.size() && text_of(i) == want) return true;
-    report(i < tokens.size() ? tokens[i].begin : text.size(),
-           "expected " + what);
-    return false;
-  };
-  if (tokens.empty() || tokens[0].kind != TokenKind::kComment ||
-      text_of(0).substr(0, 2) != "/*") {
-    report(tokens.empty() ? 0 : tokens[0].begin,
-           "the source must open with a /* comment */");
+  PartsReader reader(parts, file, diagnostics);
+  if (!reader.ReadDirective() || !reader.ReadInvocation() ||
+      !reader.ReadBody()) {
     return std::nullopt;
   }
-  // The directive: # define /**/ C ( c ) /**/ replacement list.
-  parts.directive = 1;
-  if (!expect(1, "#", "the #define directive after the leading comment") ||
-      !expect(2, "define", "'define' after '#'")) {
-    return std::nullopt;
-  }
-  if (!tokens[1].newline_before) {
-    report(tokens[1].begin, "the directive's '#' must start its line");
-  }
-  if (tokens.size() < 10 || tokens[3].kind != TokenKind::kComment ||
-      !IsEmptyComment(text_of(3))) {
-    report(tokens[std::min<size_t>(3, tokens.size() - 1)].begin,
-           "expected an empty comment /**/ between 'define' and the macro "
-           "name");
-    return std::nullopt;
-  }
-  if (!expect(4, "C", "the macro name C") || !expect(5, "(", "'(' after C") ||
-      !expect(6, "c", "the parameter c") || !expect(7, ")", "')'")) {
-    return std::nullopt;
-  }
-  if (tokens[5].space_before || tokens[5].newline_before) {
-    report(tokens[5].begin,
-           "nothing may stand between the macro name and its '('");
-  }
-  if (tokens[8].kind != TokenKind::kComment || !IsEmptyComment(text_of(8))) {
-    report(tokens[8].begin,
-           "expected an empty comment /**/ after the parameter list");
-  }
-  // A line break outside the comments ends the directive early; the search
-  // for its end below starts after them and would not see it.
-  for (size_t i = 2; i <= 8; ++i) {
-    if (tokens[i].newline_before) {
-      report(tokens[i].begin,
-             "the directive may break its line only inside its empty "
-             "comments");
-      break;
-    }
-  }
-  size_t end = 9;
-  while (end < tokens.size() && !tokens[end].newline_before) ++end;
-  parts.directive_end = end - 1;
-  if (text_of(parts.directive_end) != "c") {
-    report(tokens[parts.directive_end].begin,
-           "the directive must end with the parameter c");
-  }
-  // The invocation C( at the start of the next line.
-  if (end + 1 >= tokens.size() || text_of(end) != "C" ||
-      text_of(end + 1) != "(") {
-    report(end < tokens.size() ? tokens[end].begin : text.size(),
-           "expected the invocation C( at the start of the line after the "
-           "directive");
-    return std::nullopt;
-  }
-  parts.invocation = end;
-  parts.body_begin = end + 2;
-  // The body runs to the ')' that closes the invocation: the last token.
-  int depth = 1;
-  size_t close = parts.body_begin;
-  for (; close < tokens.size(); ++close) {
-    std::string_view t = text_of(close);
-    if (t == "(") ++depth;
-    if (t == ")" && --depth == 0) break;
-    if (t == "," && depth == 1) {
-      report(tokens[close].begin,
-             "a comma in the body splits the macro's argument");
-    }
-    if (tokens[close].kind == TokenKind::kComment) {
-      report(tokens[close].begin,
-             "the body holds a comment, which a rebuild would lose");
-    }
-    if (tokens[close].kind == TokenKind::kCharacter) {
-      report(tokens[close].begin,
-             "the body holds a character constant; write codes as numbers");
-    }
-  }
-  if (close >= tokens.size()) {
-    report(text.size(), "the invocation C( is never closed");
-    return std::nullopt;
-  }
-  parts.body_end = close;
-  if (close + 1 != tokens.size()) {
-    report(tokens[close + 1].begin,
-           "nothing may follow the ')' that closes the invocation");
-  }
-  // The body's literals, and the variables they initialise.
-  for (size_t i = parts.body_begin; i < parts.body_end; ++i) {
-    if (tokens[i].kind != TokenKind::kString) continue;
-    LiteralSequence literal;
-    literal.first = i;
-    while (i < parts.body_end && tokens[i].kind == TokenKind::kString) {
-      literal.value += DecodeStringContent(StringContent(text_of(i)));
-      literal.last = i++;
-    }
-    // Walk back to the '=' that this literal initialises: "name = (cast)"
-    // or "name[size] =".
-    size_t j = literal.first;
-    while (j > parts.body_begin && text_of(j - 1) != "=" &&
-           text_of(j - 1) != ";" && text_of(j - 1) != "{") {
-      --j;
-    }
-    if (j > parts.body_begin + 1 && text_of(j - 1) == "=") {
-      size_t k = j - 2;
-      if (text_of(k) == "]") {
-        while (k > parts.body_begin && text_of(k) != "[") --k;
-        --k;
-      }
-      // A declarator in parentheses: "w(v)[N]=".
-      if (text_of(k) == ")" && k > parts.body_begin + 1 &&
-          text_of(k - 2) == "(") {
-        --k;
-      }
-      if (tokens[k].kind == TokenKind::kIdentifier) {
-        literal.name = std::string(text_of(k));
-      }
-    }
-    parts.literals.push_back(literal);
-    i = literal.last;
-  }
-  for (const char* name : {"t", "v"}) {
-    if (!parts.Literal(name)) {
-      report(tokens[parts.body_begin].begin,
-             std::string("the body has no string literal that initialises ") +
-                 name);
-    }
-  }
+  reader.ReadLiterals();
   return parts;
 }
-
 std::string StringizedBody(const SourceParts& parts) {
   std::string out;
   bool separated = false;
@@ -217,10 +264,10 @@ size_t ArraySize(const SourceParts& parts, const std::string& name) {
       const std::string digits(t);
       char* end = nullptr;
       const unsigned long long factor = std::strtoull(digits.c_str(), &end, 0);
-      // Sizes beyond 2^40 are refused before they can wrap around.
-      constexpr size_t kLargest = size_t{1} << 40;
-      if (*end != '\0' || factor > kLargest ||
-          value > kLargest / std::max<unsigned long long>(factor, 1)) {
+      // A size the program cannot have reads as none; see Note [buffer
+      // sizes]. Dividing keeps the product from wrapping around.
+      if (*end != '\0' || factor == 0 || factor > kMaxArraySize ||
+          value > kMaxArraySize / factor) {
         return 0;
       }
       value *= factor;

@@ -52,8 +52,14 @@ std::optional<SourceParts> ReadSourceParts(const std::string& text,
 /// between tokens become one space, tokens as written.
 std::string StringizedBody(const SourceParts& parts);
 
+/// The largest buffer size a picture may declare: 2^24 cells, which links on
+/// every target and stays a constant expression where `int` and `size_t`
+/// have 32 bits (Note [buffer sizes] in docs/notes.md).
+inline constexpr size_t kMaxArraySize = size_t{1} << 24;
+
 /// Value of a size written in the body as `name[N]` or `name[A*B]`; 0 when
-/// it is not found or not a product of numbers.
+/// it is not found, not a product of numbers, has a zero factor or exceeds
+/// kMaxArraySize.
 size_t ArraySize(const SourceParts& parts, const std::string& name);
 
 /// The texts that a build of `parts` stores: prefix (`v`'s literal), body,

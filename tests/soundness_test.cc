@@ -1,0 +1,254 @@
+// The checker's "ok" is a proof: every mutant of the two pictures that it
+// accepts builds with g++ and clang++ at both digits, prints the picture of
+// its digit, and so does its partner.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/check.h"
+#include "core/run.h"
+#include "core/source.h"
+#include "soundness_mutants.h"
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+using testing::Mutant;
+
+// About 25 s on two cores (some 40 accepted mutants to build);
+// PICTOR_SOUNDNESS_MUTANTS gives a longer run
+// (`make soundness N=...`), PICTOR_SOUNDNESS_REFUSED a sample of refused
+// mutants to build in search of false refusals.
+constexpr size_t kDefaultMutants = 160;
+constexpr uint32_t kSeed = 20260412;
+
+size_t FromEnvironment(const char* name, size_t fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::strtoull(value, nullptr, 10) : fallback;
+}
+
+const char* const kStandards[] = {"-std=c++98", "-std=c++03", "-std=c++11",
+                                  "-std=c++14", "-std=c++17", "-std=c++20",
+                                  "-std=c++2b"};
+constexpr size_t kStandardCount = sizeof kStandards / sizeof *kStandards;
+constexpr char kDigits[2] = {'0', '9'};
+
+// Builds `picture` with `compiler` at both digits with `standard` and
+// returns what each prints; `why` says what went wrong, if anything.
+bool BuildAndRun(const testing::Compiler& compiler, const std::string& dir,
+                 const std::string& picture, const std::string& standard,
+                 std::string (&printed)[2], std::string& why) {
+  const std::string source = dir + "/picture.cpp";
+  const std::string binary = dir + "/picture";
+  testing::WriteFile(source, picture);
+  for (int k = 0; k < 2; ++k) {
+    testing::CommandResult built = testing::BuildProgram(
+        compiler, source, binary, kDigits[k], {standard, "-w"});
+    if (built.status != 0) {
+      why = compiler.name + " " + standard + " does not build it: " +
+            built.err.substr(0, built.err.find('\n', built.err.find("error")));
+      return false;
+    }
+    testing::CommandResult ran = testing::Run({binary});
+    if (ran.status != 0) {
+      why = compiler.name + " " + standard + ": it exits with " +
+            std::to_string(ran.status) + " at digit " + kDigits[k];
+      return false;
+    }
+    printed[k] = ran.out;
+  }
+  return true;
+}
+
+// The other standards, the syntax only: the digit changes no token.
+bool CompilesEverywhere(const testing::Compiler& compiler,
+                        const std::string& dir, const std::string& picture,
+                        bool all_standards, std::string& why) {
+  const std::string source = dir + "/picture.cpp";
+  testing::WriteFile(source, picture);
+  for (size_t s = 0; s < kStandardCount; ++s) {
+    if (!all_standards && s != 0 && s + 1 != kStandardCount) continue;
+    testing::CommandResult built = testing::BuildProgram(
+        compiler, source, "/dev/null", '0', {kStandards[s], "-fsyntax-only"});
+    if (built.status != 0) {
+      why = compiler.name + " " + kStandards[s] + " refuses it";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Empty when `mutant` and its partner reproduce with every compiler, else
+// what failed. Mutant `index` picks the standards of the full builds.
+std::string Reproduces(const std::string& mutant, size_t index,
+                       const std::vector<testing::Compiler>& compilers,
+                       const std::string& dir, bool all_standards) {
+  std::string why;
+  std::string partner;
+  for (size_t c = 0; c < compilers.size(); ++c) {
+    const testing::Compiler& compiler = compilers[c];
+    std::string printed[2];
+    const std::string standard = kStandards[(index + 3 * c) % kStandardCount];
+    if (!BuildAndRun(compiler, dir, mutant, standard, printed, why)) {
+      return why;
+    }
+    int own = printed[0] == mutant ? 0 : printed[1] == mutant ? 1 : -1;
+    if (own < 0) return compiler.name + ": it prints neither itself";
+    if (partner.empty()) partner = printed[1 - own];
+    if (printed[1 - own] != partner) {
+      return compiler.name + ": its partner differs from the other compiler's";
+    }
+    std::string again[2];
+    const std::string other = kStandards[(index + 3 * c + 4) % kStandardCount];
+    if (!BuildAndRun(compiler, dir, partner, other, again, why)) {
+      return "its partner: " + why;
+    }
+    if (again[own] != mutant || again[1 - own] != partner) {
+      return compiler.name + ": its partner prints other pictures";
+    }
+    if (!CompilesEverywhere(compiler, dir, mutant, all_standards, why) ||
+        !CompilesEverywhere(compiler, dir, partner, all_standards, why)) {
+      return why;
+    }
+  }
+  return "";
+}
+
+struct Verdict {
+  size_t index;
+  std::string why;  // empty: it reproduces
+};
+
+// Reproduces() for each of `mutants`, in `workers` processes of their own
+// (each with its own scratch folders), one line per mutant in a file each.
+std::vector<Verdict> VerifyAll(const std::vector<const Mutant*>& mutants,
+                               const std::vector<size_t>& indices,
+                               size_t workers, bool all_standards) {
+  const std::vector<testing::Compiler> compilers = testing::Compilers();
+  const std::string dir = testing::MakeTempDir("soundness");
+  std::vector<pid_t> children;
+  for (size_t w = 0; w < workers; ++w) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      const std::string scratch = testing::MakeTempDir("soundness_worker");
+      std::string lines;
+      for (size_t i = w; i < mutants.size(); i += workers) {
+        std::string why = Reproduces(mutants[i]->text, indices[i], compilers,
+                                     scratch, all_standards);
+        for (char& c : why) c = c == '\n' ? ' ' : c;
+        lines += std::to_string(i) + " " + why + "\n";
+      }
+      testing::WriteFile(dir + "/" + std::to_string(w), lines);
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  std::vector<Verdict> verdicts;
+  for (size_t w = 0; w < workers; ++w) {
+    std::string lines = testing::ReadFile(dir + "/" + std::to_string(w));
+    for (size_t at = 0; at < lines.size();) {
+      size_t end = lines.find('\n', at);
+      std::string line = lines.substr(at, end - at);
+      size_t space = line.find(' ');
+      verdicts.push_back(
+          {std::stoul(line.substr(0, space)), line.substr(space + 1)});
+      at = end + 1;
+    }
+  }
+  return verdicts;
+}
+
+std::string Pictures(std::string (&pictures)[2]) {
+  pictures[0] = testing::ReadFile(testing::SourcePath("portrait.cpp"));
+  Diagnostics unused;
+  std::optional<SourceParts> parts =
+      ReadSourceParts(pictures[0], "portrait.cpp", unused);
+  if (!parts) return "portrait.cpp has no parts";
+  pictures[1] = RunProgram(StoredTextsOf(*parts), '9').output;
+  return "";
+}
+
+TEST(SoundnessTest, EveryAcceptedMutantReproducesWithBothCompilers) {
+  const std::vector<testing::Compiler> compilers = testing::Compilers();
+  if (compilers.size() < 2) GTEST_SKIP() << "needs both g++ and clang++";
+  std::string pictures[2];
+  ASSERT_EQ(Pictures(pictures), "");
+  const size_t count =
+      FromEnvironment("PICTOR_SOUNDNESS_MUTANTS", kDefaultMutants);
+  const size_t refused_sample = FromEnvironment("PICTOR_SOUNDNESS_REFUSED", 0);
+  const bool long_run = count > kDefaultMutants;
+  const std::vector<Mutant> mutants =
+      testing::MakeMutants(pictures, count, kSeed);
+
+  std::vector<const Mutant*> accepted, refused;
+  std::vector<size_t> accepted_at, refused_at;
+  std::map<std::string, std::pair<size_t, size_t>> by_kind;  // made, accepted
+  for (size_t i = 0; i < mutants.size(); ++i) {
+    const bool ok = Check(mutants[i].text, "mutant.cpp").ok();
+    ++by_kind[mutants[i].kind].first;
+    if (ok) {
+      ++by_kind[mutants[i].kind].second;
+      accepted.push_back(&mutants[i]);
+      accepted_at.push_back(i);
+    } else {
+      refused.push_back(&mutants[i]);
+      refused_at.push_back(i);
+    }
+  }
+  cpu_set_t cpus;
+  sched_getaffinity(0, sizeof cpus, &cpus);
+  const size_t workers = std::max(2, CPU_COUNT(&cpus));
+  std::vector<Verdict> verdicts =
+      VerifyAll(accepted, accepted_at, workers, long_run);
+  std::string false_ok;
+  size_t false_ok_count = 0;
+  for (const Verdict& v : verdicts) {
+    if (v.why.empty()) continue;
+    ++false_ok_count;
+    false_ok += "  " + accepted[v.index]->what + ": " + v.why + "\n";
+  }
+  // A spread sample of the refused ones: any that reproduces everywhere is
+  // a false refusal, reported, not failed.
+  std::vector<const Mutant*> sample;
+  std::vector<size_t> sample_at;
+  for (size_t i = 0; refused_sample > 0 && i < refused.size();
+       i += std::max<size_t>(1, refused.size() / refused_sample)) {
+    sample.push_back(refused[i]);
+    sample_at.push_back(refused_at[i]);
+  }
+  std::string false_refusals;
+  size_t false_refusal_count = 0;
+  for (const Verdict& v : VerifyAll(sample, sample_at, workers, long_run)) {
+    if (!v.why.empty()) continue;
+    ++false_refusal_count;
+    Diagnostics d = Check(sample[v.index]->text, "mutant.cpp").violations;
+    false_refusals += "  " + sample[v.index]->what + ": " +
+                      (d.empty() ? "" : d[0].ToString()) + "\n";
+  }
+  std::cout << "mutants " << mutants.size() << ", accepted " << accepted.size()
+            << ", false ok " << false_ok_count << "; refused mutants built "
+            << sample.size() << ", false refusals " << false_refusal_count
+            << "\n";
+  for (const auto& [kind, made] : by_kind) {
+    std::cout << "  " << kind << ": " << made.first << " made, " << made.second
+              << " accepted\n";
+  }
+  if (!false_refusals.empty())
+    std::cout << "false refusals:\n" << false_refusals;
+  RecordProperty("mutants", static_cast<int>(mutants.size()));
+  RecordProperty("accepted", static_cast<int>(accepted.size()));
+  EXPECT_EQ(false_ok_count, 0u) << "accepted, but they do not reproduce:\n"
+                                << false_ok;
+}
+
+}  // namespace
+}  // namespace pictor
