@@ -114,6 +114,10 @@ const CheckCase kCases[] = {
           "in the second-shape picture at 37:73: 'wd' reads as one token where "
           "the other picture has 'w' and 'd': a token gap without gap or "
           "break"},
+         // The shifted text closes the gap of 'w d' in the second picture.
+         {Rule::kProgram, 1, 1,
+          "in the second-shape picture at 37:73: the body reads 'wd' where "
+          "the program has 'w'"},
      }},
     // A "$" of the second shape made "#": one character less. The picture ends
     // before the ')' and from the edit on sits one cell earlier in the shape:
@@ -157,6 +161,11 @@ const CheckCase kCases[] = {
           "in the second-shape picture at 6:22: 'typedefsigned' reads as one "
           "token where the other picture has 'typedef' and 'signed': a token "
           "gap without gap or break"},
+         // The partner read as the program: the glued word where the
+         // program has two.
+         {Rule::kProgram, 1, 1,
+          "in the second-shape picture at 6:22: the body reads "
+          "'typedefsigned' where the program has 'typedef'"},
      }},
     // "####,!]" made "####,]!" on line 7 of the second picture: the line inside
     // t's literal ends on a gap space, which the closing quote replaces; the
@@ -334,6 +343,13 @@ const CheckCase kCases[] = {
           "in the first-shape picture at 33:69: '2643' reads as one token "
           "where the other picture has '2' and '643': a token gap without gap "
           "or break"},
+         // The tab code shifts the text of both pictures past 'w d'.
+         {Rule::kProgram, 1, 1,
+          "in the first-shape picture at 32:60: the body reads 'wd' where "
+          "the program has 'w'"},
+         {Rule::kProgram, 1, 1,
+          "in the second-shape picture at 38:73: the body reads 'wd' where "
+          "the program has 'w'"},
      }},
     // "\0Drawn" made "\07rawn": the digit joins the escape, one character 7,
     // and the template keeps a single zero. The second shape runs on through
@@ -443,6 +459,11 @@ const CheckCase kCases[] = {
          {Rule::kPictureBuffer, 7, 19,
           "the second-shape picture has 3067 characters; b holds 3067 and "
           "needs a zero after the picture"},
+         // The partner, built, runs off the end of b as well.
+         {Rule::kFixedPoint, 1, 1,
+          "in the second-shape picture at 7:19: built at digit 9, this "
+          "picture does not print the second-shape picture (it writes beyond "
+          "b; first difference at 45:75)"},
      }},
     // One leading space less on line 2.
     {"self",

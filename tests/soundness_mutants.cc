@@ -10,6 +10,7 @@
 
 #include "core/diagnostic.h"
 #include "core/run.h"
+#include "core/shape.h"
 #include "core/source.h"
 #include "core/squeeze.h"
 
@@ -194,16 +195,36 @@ void Maker::Affixes() {
 // Where each code of `shape` stands in the squeezed text: the offset of the
 // character that follows the code's first cell.
 std::vector<long> Maker::CodePositions(const Base& base, int shape) {
-  RenderTrace trace;
-  RunProgram(base.texts, kDigits[shape], &trace);
+  // The render's read cursor, followed code by code: copy codes advance it,
+  // an in-string break moves it back two and rewrites the text as the
+  // program does.
+  const TemplateParts split = SplitTemplate(base.texts.shape_template);
+  const std::string_view codes = shape == 0 ? split.first : split.second;
+  std::string text = base.squeezed + ")";
   std::vector<long> at(base.shape_end[shape] - base.shape_begin[shape], -1);
-  long last = -1;
-  for (size_t cell = 0; cell < trace.code_of_cell.size(); ++cell) {
-    const size_t code = trace.code_of_cell[cell];
-    if (trace.text_of_cell[cell] >= 0) {
-      last = trace.text_of_cell[cell];
-    } else if (code < at.size() && at[code] < 0) {
-      at[code] = last + 1;
+  long p = 0;
+  bool in_string = false;
+  const long size = static_cast<long>(text.size());
+  for (size_t i = 0; i < codes.size() && i < at.size(); ++i) {
+    switch (Classify(codes[i])) {
+      case CodeClass::kCopy:
+        for (int n = CodeCount(codes[i]); n > 0; --n, ++p) {
+          if (p >= 0 && p < size && text[p] == '"') in_string = !in_string;
+        }
+        break;
+      case CodeClass::kGap:
+        at[i] = p;
+        break;
+      case CodeClass::kBreak:
+        at[i] = p;
+        if (in_string) {
+          p -= 2;
+          if (p >= 0 && p < size) text[p] = '"';
+          in_string = false;
+        }
+        break;
+      default:
+        break;
     }
   }
   return at;

@@ -734,14 +734,15 @@ void Checker::CheckOtherFixedPoint(const Subject& subject,
         std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
         got.begin();
     Place place = PlaceOf(want, i);
-    std::string why = stats.read_outside    ? "reads beyond v"
-                      : stats.wrote_outside ? "writes beyond b"
-                                            : "prints another picture";
+    std::string why = stats.read_outside    ? "it reads beyond v; "
+                      : stats.wrote_outside ? "it writes beyond b; "
+                                            : "";
     At(subject, subject.template_start,
-       "built at digit " + std::string(1, kDigits[k]) + ", this picture " +
-           why + " than the " + kShapeNames[k] +
-           "-shape one (first difference at " + std::to_string(place.line) +
-           ":" + std::to_string(place.column) + ")",
+       "built at digit " + std::string(1, kDigits[k]) +
+           ", this picture does not print the " + kShapeNames[k] +
+           "-shape picture (" + why + "first difference at " +
+           std::to_string(place.line) + ":" + std::to_string(place.column) +
+           ")",
        Rule::kFixedPoint);
   }
 }
