@@ -48,15 +48,18 @@ class Lexer {
  public:
   explicit Lexer(std::string_view source) : s_(source) {}
 
-  Lexed Run() {
+  Lexed Run(const std::function<bool(const Token&)>* more = nullptr) {
     Lexed out;
     // Room for a token every four bytes (our pictures have one every seven
     // or so), so that a large source fills one block instead of growing by
-    // copies: the page faults of the growth were most of the time taken to
-    // check a 50 MB file. Capacity never written to takes no memory.
-    out.tokens.reserve(s_.size() / 4 + 1);
+    // copies. Capacity never written to takes no memory; a lex that may
+    // stop early grows as it goes instead.
+    out.tokens.reserve(more ? 1024 : s_.size() / 4 + 1);
     Token token;
-    while (Next(token, out)) out.tokens.push_back(token);
+    while (Next(token, out)) {
+      out.tokens.push_back(token);
+      if (more && !(*more)(token)) break;
+    }
     return out;
   }
 
@@ -219,6 +222,11 @@ int HexValue(char c) {
 }  // namespace
 
 Lexed Lex(std::string_view source) { return Lexer(source).Run(); }
+
+Lexed Lex(std::string_view source,
+          const std::function<bool(const Token&)>& more) {
+  return Lexer(source).Run(&more);
+}
 
 bool CanTouch(std::string_view a, std::string_view b) {
   std::string joined;

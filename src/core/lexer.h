@@ -4,6 +4,7 @@
 #define PICTOR_CORE_LEXER_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,11 @@ struct Lexed {
 /// String literals and character constants end at the line's end at the
 /// latest; there the lexer stops with an error.
 Lexed Lex(std::string_view source);
+
+/// The same, stopping after the first token for which `more` returns false
+/// (that token is kept), so that what follows a source's end is not lexed.
+Lexed Lex(std::string_view source,
+          const std::function<bool(const Token&)>& more);
 
 /// True when `a` and `b`, written with nothing between them, lex as those
 /// two tokens again (so no blank is needed between them).

@@ -209,12 +209,47 @@ const LiteralSequence* SourceParts::Literal(const std::string& name) const {
   return nullptr;
 }
 
+// Tells the lexer to stop one token after the ')' that closes the
+// invocation (the "C(" that starts a line after the directive's "#"): what
+// follows is never part of a picture, and one token of it is enough to say
+// so. A source of many megabytes is then read no further than its end.
+class InvocationEnd {
+ public:
+  explicit InvocationEnd(std::string_view text) : text_(text) {}
+
+  bool operator()(const Token& token) {
+    if (done_) return false;
+    std::string_view t = token.Text(text_);
+    if (depth_ == 0) {
+      seen_hash_ = seen_hash_ || t == "#";
+      if (seen_hash_ && last_was_c_ && t == "(") depth_ = 1;
+      last_was_c_ = seen_hash_ && token.newline_before && t == "C";
+      return true;
+    }
+    if (t == "(") ++depth_;
+    if (t == ")" && --depth_ == 0) done_ = true;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  bool seen_hash_ = false;
+  bool last_was_c_ = false;
+  int depth_ = 0;
+  bool done_ = false;
+};
+
 std::optional<SourceParts> ReadSourceParts(const std::string& text,
                                            const std::string& file,
                                            Diagnostics& diagnostics) {
   SourceParts parts;
-  parts.text = text;
-  parts.lexed = Lex(text);
+  InvocationEnd end(text);
+  parts.lexed = Lex(text, std::ref(end));
+  // The parts keep the text up to the last token read, not what follows.
+  const size_t kept = parts.lexed.tokens.empty() || !parts.lexed.ok()
+                          ? text.size()
+                          : parts.lexed.tokens.back().end;
+  parts.text = text.substr(0, kept);
   if (!parts.lexed.ok()) {
     Place place = PlaceOf(text, parts.lexed.error_offset);
     diagnostics.push_back(
