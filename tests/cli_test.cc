@@ -578,3 +578,45 @@ TEST(OnceReadInputs, PipesFifosAndStandardInputGiveTheCommittedPicture) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// The leading comment names the file written, unless --comment says
+// otherwise; written to standard output, the program's own comment stays.
+TEST(MakeComment, NamesTheOutputFile) {
+  const std::string dir = MakeTempDir("cli_comment");
+  struct Case {
+    std::vector<std::string> extra;
+    std::string path;  // empty: standard output
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {{}, dir + "/music.cpp", "music.cpp"},
+      {{}, dir + "/two words.cpp", "two-words.cpp"},
+      {{"--comment", "mine"}, dir + "/other.cpp", "mine"},
+      {{}, "", "portrait.cpp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::vector<std::string> args = {"make", Shape("first"), Shape("second")};
+    if (!c.path.empty()) args.insert(args.end(), {"-o", c.path});
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    CommandResult made = Pictor(args);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string picture = c.path.empty() ? made.out : ReadFile(c.path);
+    const std::string squeezed = [&] {
+      std::string out;
+      for (char ch : picture.substr(0, picture.find("#define"))) {
+        if (ch != ' ' && ch != '\n') out += ch;
+      }
+      return out;
+    }();
+    EXPECT_NE(squeezed.find("*" + c.words + "*"), std::string::npos)
+        << squeezed;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor

@@ -54,11 +54,13 @@ TEST_P(GalleryPair, IsWhatMakeGivesAndPrintsItself) {
                                    SourcePath(pair.folder + "/" + pair.first),
                                    SourcePath(pair.folder + "/" + pair.second),
                                    "-o",
-                                   dir + "/made.cpp"};
+                                   dir + "/" + name + ".cpp"};
   argv.insert(argv.end(), pair.flags.begin(), pair.flags.end());
   CommandResult made = testing::Run(argv);
   ASSERT_EQ(made.status, 0) << made.err;
-  std::string picture = ReadFile(dir + "/made.cpp");
+  // Written under the committed name, which the leading comment names.
+  const std::string made_path = dir + "/" + name + ".cpp";
+  std::string picture = ReadFile(made_path);
   EXPECT_EQ(picture, ReadFile(SourcePath(pair.folder + "/" + name + ".cpp")))
       << "the committed picture is stale";
 
@@ -72,7 +74,7 @@ TEST_P(GalleryPair, IsWhatMakeGivesAndPrintsItself) {
   for (char digit : {'0', '9'}) {
     std::string binary = dir + "/program" + digit;
     CommandResult built = testing::BuildProgram(
-        compiler, dir + "/made.cpp", binary, digit,
+        compiler, made_path, binary, digit,
         {"-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror"});
     ASSERT_EQ(built.status, 0) << built.err;
     EXPECT_EQ(testing::Run({binary}).out, digit == '9' ? second : picture);

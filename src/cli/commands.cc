@@ -159,6 +159,24 @@ void ListRules(std::ostream& out) {
   }
 }
 
+// The leading comment that names the output file: its name, with what a
+// comment of ours cannot hold made a dash; empty (the program's own) for
+// standard output or a name that would still not do.
+std::string CommentFor(const std::string& output) {
+  if (output.empty() || output == "-") return {};
+  std::string name = output.substr(output.rfind('/') + 1);
+  for (char& c : name) {
+    if (c <= ' ' || c > '~' || c == '"' || c == '\\') c = '-';
+  }
+  if (name.empty() || name.find("*/") != std::string::npos ||
+      name.find("/*") != std::string::npos ||
+      name.find("??") != std::string::npos || name.front() == '/' ||
+      name.back() == '/') {
+    return {};
+  }
+  return name;
+}
+
 // Says so when the ink chosen for an image loses most of its figure.
 void WarnAboutInk(const MaskInput& input, const ImageOptions& options,
                   std::ostream& err) {
@@ -259,6 +277,7 @@ int Make(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   }
   if (masks.size() != 2)
     return Usage(err, "make needs two masks: FIRST SECOND");
+  if (options.comment.empty()) options.comment = CommentFor(output);
   for (const std::string& mask : masks) {
     if (!output.empty() && SameFile(mask, output)) {
       err << output << ": error: the output would overwrite the input mask "

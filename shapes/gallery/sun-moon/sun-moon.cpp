@@ -1,6 +1,6 @@
                                  /****
                                  ****
-                 portrait.cpp    *****            ***/
+                 sun-moon.cpp    *****            ***/
                 #define         /**/C(c         )/*
                  */char*        o=(char        *)#c;c
                   C(typedef                  signed
@@ -17,8 +17,8 @@
 "<!]_#<!]^#   <!]^#<!]^#<!]^#=!]^#=!]^#>!]_#;]##!]_#-]#2!   ]`#-]#3!]`"
 "#A!]b#B]w#   !]bFr&!eHi)!fZ!hV!iS!lN!nJ!rC!v;!})\0Drawn-with-its-own-"
 "source.";w   d;w(b)[1915];w O=0;extern"C"{int(puts)(const  char*);int(
-              fflush)(void*);}w*p;w(v)[1414]="/********p"
-              "ortrait.cpp********/#define/**/C(c)/**/ch"
+              fflush)(void*);}w*p;w(v)[1414]="/********s"
+              "un-moon.cpp********/#define/**/C(c)/**/ch"
                "ar*o=(char*)#c;cC(";w*q=v;int(main)(){for
            (;*  q;)q++;for(p=(w*)o;*p;)*q++=*p++;*q=0;   for
         (p=q=v;  *p;)if((*q=*p++)>32)*q-34||q==v||q[-1  ]-34?q
