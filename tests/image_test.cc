@@ -716,3 +716,47 @@ TEST(InkTest, WithoutTransparencyDarkInkAsBefore) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// A light 40 x 40 square with a dark line, two pixels wide, across its
+// middle, taken whole as ink (alpha): with edges kept, the line's inner
+// cells are blank and the outline stays.
+TEST(EdgesTest, KeepsALineInsideTheInkAsBlankCells) {
+  Image image;
+  image.width = 40;
+  image.height = 40;
+  image.channels = 2;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool line = y >= 19 && y <= 20 && x >= 4 && x < 36;
+      image.pixels.push_back(line ? 40 : 220);
+      image.pixels.push_back(255);
+    }
+  }
+  ImageOptions options;
+  options.width = 10;
+  options.aspect = 1;
+  options.ink = Ink::kAlpha;
+  Result<Mask> plain = ImageToMask(image, options, "line.png");
+  ASSERT_TRUE(plain) << plain.error().ToString();
+  EXPECT_EQ(plain->InkCells(), 100) << plain->ToText();
+  options.edges = true;
+  Result<Mask> edged = ImageToMask(image, options, "line.png");
+  ASSERT_TRUE(edged) << edged.error().ToString();
+  // The line crosses rows 4 and 5 of cells; their inner cells go blank,
+  // the border of the square stays ink.
+  for (int c = 1; c < 9; ++c) {
+    EXPECT_FALSE(edged->Ink(4, c) && edged->Ink(5, c)) << edged->ToText();
+  }
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_TRUE(edged->Ink(0, i) && edged->Ink(9, i) && edged->Ink(i, 0) &&
+                edged->Ink(i, 9))
+        << edged->ToText();
+  }
+  EXPECT_LT(edged->InkCells(), 100);
+}
+
+}  // namespace
+}  // namespace pictor

@@ -51,6 +51,8 @@ constexpr char kUsageText[] =
     "                           which part of an image is ink (default:\n"
     "                           its opaque area when it has transparency,\n"
     "                           else its dark part); --invert is light\n"
+    "      --edges              keep strong edges inside the ink as blank\n"
+    "                           cells, so that inner lines survive\n"
     "      --fit                size both masks to the smallest width (up to\n"
     "                           --width, default 80) whose ink holds the\n"
     "                           program within 1% of the masks\n"
@@ -127,6 +129,10 @@ struct MaskFlags {
     }
     if (flag == "--invert") {
       image.ink = Ink::kLight;
+      return true;
+    }
+    if (flag == "--edges") {
+      image.edges = true;
       return true;
     }
     if (flag == "--ink") {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace pictor {
 namespace {
@@ -157,6 +159,63 @@ Cells TransparentCells(const Image& image, int columns, int rows) {
         cells.alpha[i] > 0 ? cells.grey[i] * 255 / cells.alpha[i] : 255;
   }
   return cells;
+}
+
+// Pixels on a strong edge of the grey, within the opaque area (an edge of
+// opacity is the figure's outline, not a line inside it), as 255 against
+// 0, for the cell means.
+std::vector<std::uint8_t> EdgePixels(const Image& image) {
+  // A step of a tenth of the grey range between neighbours: the lines
+  // drawn inside icons are often that faint.
+  constexpr int kStrongStep = 24;
+  const std::vector<std::uint8_t> grey = GreyPixels(image);
+  const std::vector<std::uint8_t> alpha = Plane(image, true);
+  const int w = image.width;
+  const int h = image.height;
+  std::vector<std::uint8_t> edges(grey.size(), 0);
+  auto opaque = [&](size_t i) { return alpha[i] >= 128; };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      if (!opaque(i)) continue;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        if (x + dx >= w || y + dy >= h) continue;
+        const size_t j = static_cast<size_t>(y + dy) * w + (x + dx);
+        if (!opaque(j) || std::abs(grey[i] - grey[j]) < kStrongStep) continue;
+        edges[i] = edges[j] = 255;
+      }
+    }
+  }
+  return edges;
+}
+
+// Blanks the ink cells inside the figure (their four neighbours ink too)
+// that a strong edge crosses: enough of their pixels lie on one.
+void KeepEdges(const Image& image, int columns, int rows,
+               std::vector<std::string>& text) {
+  // A cell of which a tenth lies on an edge holds a line.
+  constexpr double kEdgeShare = 0.10 * 255;
+  const std::vector<double> share =
+      CellMeans(EdgePixels(image), image.width, image.height, columns, rows);
+  auto ink = [&](int r, int c) {
+    return r >= 0 && r < rows && c >= 0 && c < columns &&
+           text[static_cast<size_t>(r)][static_cast<size_t>(c)] != ' ';
+  };
+  std::vector<std::pair<int, int>> blank;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (!ink(r, c) || !ink(r - 1, c) || !ink(r + 1, c) || !ink(r, c - 1) ||
+          !ink(r, c + 1)) {
+        continue;
+      }
+      if (share[static_cast<size_t>(r) * columns + c] >= kEdgeShare) {
+        blank.emplace_back(r, c);
+      }
+    }
+  }
+  for (auto [r, c] : blank) {
+    text[static_cast<size_t>(r)][static_cast<size_t>(c)] = ' ';
+  }
 }
 
 }  // namespace
@@ -322,6 +381,7 @@ Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
       }
     }
   }
+  if (any_ink && options.edges) KeepEdges(image, columns, rows, text);
   if (!any_ink) {
     const char* other = ink == Ink::kDark    ? "--ink light"
                         : ink == Ink::kLight ? "--ink dark"

@@ -48,6 +48,9 @@ struct ImageOptions {
   /// Otsu's threshold of the opaque pixels' grey, or 128 for alpha.
   std::optional<int> threshold;
   Ink ink = Ink::kAuto;
+  /// Keeps strong edges inside the ink (a mouth, a slot, an outline within
+  /// the figure) as blank cells, so that inner lines survive.
+  bool edges = false;
 };
 
 /// True when some pixels of `image` are more transparent than opaque.
