@@ -112,7 +112,13 @@ void ExpectRefusal(const CommandResult& r, const Refusal& want) {
   EXPECT_EQ(r.status, want.status) << r.err;
   ASSERT_FALSE(r.err.empty());
   EXPECT_EQ(r.err.back(), '\n') << "the message ends mid-line";
-  std::vector<std::string> lines = Lines(r.err);
+  // The diagnostics' own lines, not the source lines and carets under
+  // them.
+  std::vector<std::string> lines;
+  for (const std::string& line : Lines(r.err)) {
+    if (line.find("error: ") != std::string::npos) lines.push_back(line);
+  }
+  ASSERT_FALSE(lines.empty()) << r.err;
   EXPECT_TRUE(NamesFile(lines.back(), want.file))
       << "last line: " << lines.back();
   bool found = false;

@@ -3,12 +3,28 @@
 #define PICTOR_CLI_COMMANDS_H_
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace pictor::cli {
 
-/// Runs the command line `argv`; returns the exit status: 0 ok, 1
-/// violations found (or a refusal), 2 usage or I/O error.
-int Main(int argc, char** argv, std::ostream& out, std::ostream& err);
+/// Exit statuses.
+inline constexpr int kOk = 0;
+inline constexpr int kViolations = 1;  ///< violations found, or a refusal
+inline constexpr int kUsage = 2;       ///< usage or I/O error
+
+/// What main knows of its surroundings.
+struct Terminal {
+  bool err_is_terminal = false;  ///< standard error is a terminal
+  bool no_color = false;         ///< NO_COLOR is set
+};
+
+/// Runs the command line `argv`; returns the exit status.
+int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
+         const Terminal& terminal = {});
+
+/// The command line's usage, as `pictor --help` prints it.
+std::string UsageText();
 
 }  // namespace pictor::cli
 

@@ -1,5 +1,9 @@
-// The pictor command line: check, make and render self-printing pictures.
+// The pictor command line: check, make, render and mask self-printing
+// pictures.
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -7,7 +11,11 @@
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
-  int status = pictor::cli::Main(argc, argv, std::cout, std::cerr);
+  pictor::cli::Terminal terminal;
+  terminal.err_is_terminal = isatty(2) == 1;
+  const char* no_color = std::getenv("NO_COLOR");
+  terminal.no_color = no_color != nullptr && no_color[0] != '\0';
+  int status = pictor::cli::Main(argc, argv, std::cout, std::cerr, terminal);
   // Output lost to a full disk or a closed descriptor must not pass for
   // success. errno still tells why the last write failed.
   std::cout.flush();

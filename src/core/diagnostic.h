@@ -18,6 +18,12 @@ struct Diagnostic {
   int column = 0;
   std::string message;
   Rule rule = Rule::kIo;
+  /// A violation found in one of the two pictures that is not the file
+  /// itself: 0 or 1, the shape whose picture holds it, and its place there
+  /// (the message says so too); -1 otherwise.
+  int shape = -1;
+  int shape_line = 0;
+  int shape_column = 0;
 
   /// "file:line:col: error: message [rule]" (without ":line:col" when the
   /// problem has no place).

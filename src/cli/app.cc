@@ -1,0 +1,188 @@
+// The command line: one subcommand per command, parsed by CLI11, with the
+// conventions of the tools people know (--opt=value, -oFILE, --, - for
+// standard input and output) and CLI11's errors mapped to our statuses.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/commands.h"
+#include "cli/report.h"
+#include "core/version.h"
+
+namespace pictor::cli {
+namespace {
+
+// Options that take a value. Given as a word of its own, the next word is
+// its value whatever it looks like (--comment -h), as getopt has it.
+constexpr const char* kValueOptions[] = {
+    "-o",        "--output", "--comment", "--free-text",
+    "--program", "--width",  "--aspect",  "--threshold",
+    "--ink",     "--digit",  "--mask",    "--color"};
+
+std::vector<std::string> JoinValues(const std::vector<std::string>& args) {
+  std::vector<std::string> joined;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      joined.insert(joined.end(), args.begin() + static_cast<long>(i),
+                    args.end());
+      break;
+    }
+    const bool takes_value =
+        std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) !=
+        std::end(kValueOptions);
+    if (takes_value && i + 1 < args.size()) {
+      joined.push_back((arg == "-o" ? "--output" : arg) + "=" + args[++i]);
+    } else {
+      joined.push_back(arg);
+    }
+  }
+  return joined;
+}
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1,
+                         diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+constexpr const char* kCommands[] = {"check", "make", "render", "mask", "help"};
+
+// "unknown command 'mak'; did you mean 'make'?"
+std::string UnknownCommand(const std::string& word) {
+  std::string message = "unknown command '" + word + "'";
+  for (const char* command : kCommands) {
+    if (EditDistance(word, command) <= 2) {
+      return message + "; did you mean '" + command + "'?";
+    }
+  }
+  return message + "; the commands are check, make, render and mask";
+}
+
+struct Parser {
+  CLI::App app{
+      "Makes and checks self-printing pictures: C++ sources laid out as a "
+      "picture that print themselves.",
+      "pictor"};
+  std::vector<std::unique_ptr<Command>> commands;
+  std::vector<CLI::App*> subcommands;
+  CLI::App* help = nullptr;
+  std::string help_topic;
+  std::string color = "auto";
+
+  Parser() {
+    app.set_version_flag("--version", std::string("pictor ") + kVersion);
+    app.add_option("--color", color,
+                   "colour in diagnostics: auto (on a terminal, unless "
+                   "NO_COLOR is set), always or never")
+        ->check(CLI::IsMember({"auto", "always", "never"}))
+        ->option_text("WHEN");
+    app.require_subcommand(1);
+    app.footer(
+        "Exit status: 0 ok, 1 violations found or a refusal, 2 usage or "
+        "I/O error.\nRun 'pictor help COMMAND' for a command's options.");
+    for (auto make :
+         {NewCheckCommand, NewMakeCommand, NewRenderCommand, NewMaskCommand}) {
+      commands.push_back(make());
+      CLI::App* sub = commands.back()->Add(app);
+      LastOneCountsIn(*sub);
+      subcommands.push_back(sub);
+    }
+    help = app.add_subcommand("help", "show the usage, or a command's");
+    help->add_option("COMMAND", help_topic, "the command");
+  }
+
+  static void LastOneCountsIn(CLI::App& command) {
+    for (CLI::Option* option : command.get_options()) {
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+  }
+};
+
+}  // namespace
+
+std::string UsageText() { return Parser().app.help(); }
+
+int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
+         const Terminal& terminal) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Parser parser;
+  // A colour decision before parsing, for the parser's own errors.
+  bool colour = terminal.err_is_terminal && !terminal.no_color;
+  Reporter plain(err, colour);
+  if (!args.empty() && args[0][0] != '-' &&
+      std::find(std::begin(kCommands), std::end(kCommands), args[0]) ==
+          std::end(kCommands)) {
+    plain.Usage(UnknownCommand(args[0]));
+    return kUsage;
+  }
+  std::vector<std::string> joined = JoinValues(args);
+  std::reverse(joined.begin(), joined.end());
+  try {
+    parser.app.parse(joined);
+  } catch (const CLI::CallForHelp&) {
+    out << parser.app.help();
+    return kOk;
+  } catch (const CLI::CallForAllHelp&) {
+    out << parser.app.help("", CLI::AppFormatMode::All);
+    return kOk;
+  } catch (const CLI::CallForVersion&) {
+    out << "pictor " << kVersion << "\n";
+    return kOk;
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) {
+      // --help given to a subcommand.
+      for (CLI::App* sub : parser.subcommands) {
+        if (sub->parsed()) {
+          out << sub->help();
+          return kOk;
+        }
+      }
+      out << parser.app.help();
+      return kOk;
+    }
+    plain.Usage(e.what());
+    err << "Run 'pictor help' for usage.\n";
+    return kUsage;
+  }
+  if (parser.color == "always") colour = true;
+  if (parser.color == "never") colour = false;
+  Reporter report(err, colour);
+  Context context{out, report};
+  if (parser.help->parsed()) {
+    if (parser.help_topic.empty()) {
+      out << parser.app.help();
+      return kOk;
+    }
+    for (CLI::App* sub : parser.subcommands) {
+      if (sub->get_name() == parser.help_topic) {
+        out << sub->help();
+        return kOk;
+      }
+    }
+    report.Usage(UnknownCommand(parser.help_topic));
+    return kUsage;
+  }
+  for (size_t i = 0; i < parser.subcommands.size(); ++i) {
+    if (parser.subcommands[i]->parsed()) {
+      return parser.commands[i]->Run(context);
+    }
+  }
+  report.Usage("no command given");
+  return kUsage;
+}
+
+}  // namespace pictor::cli

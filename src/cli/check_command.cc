@@ -1,0 +1,102 @@
+// pictor check: verify candidates, print their figures when clean.
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/commands.h"
+#include "core/check.h"
+#include "core/preview.h"
+#include "io/files.h"
+
+namespace pictor::cli {
+namespace {
+
+class CheckCommand : public Command {
+ public:
+  CLI::App* Add(CLI::App& app) override {
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "verify that each FILE prints itself and keeps every rule a rebuild "
+        "relies on; print its figures when clean");
+    check->add_option("FILE", files_,
+                      "candidate sources (- for standard input)");
+    check
+        ->add_option("--program", program_file_,
+                     "the program FILE must be a picture of (default: built "
+                     "in)")
+        ->option_text("FILE");
+    check->add_flag("--list-rules", list_rules_,
+                    "list the rules that diagnostics name, and exit");
+    return check;
+  }
+
+  int Run(Context& context) override {
+    if (list_rules_) {
+      ListRules(context.out);
+      return kOk;
+    }
+    if (files_.empty()) {
+      context.report.Usage("check needs at least one FILE");
+      return kUsage;
+    }
+    std::optional<ProgramText> program = ReadProgram(program_file_, context);
+    if (!program) return kUsage;
+    int status = kOk;
+    for (const std::string& file : files_) {
+      int one = CheckOne(file, *program, context);
+      if (one == kUsage || status == kOk) status = one;
+    }
+    return status;
+  }
+
+ private:
+  int CheckOne(const std::string& file, const ProgramText& program,
+               Context& context) const {
+    Result<std::string> text = ReadInput(file);
+    if (!text) {
+      context.report.Error(text.error());
+      return kUsage;
+    }
+    CheckReport report = Check(*text, file, program);
+    if (!report.ok()) {
+      // The pictures, for the violations placed in them.
+      std::string pictures[2];
+      for (int k = 0; k < 2; ++k) {
+        Printed printed = PrintOf(*text, file, k == 0 ? '0' : '9');
+        if (printed.ok()) pictures[k] = printed.output;
+      }
+      for (const Diagnostic& d : report.violations) {
+        context.report.Error(d, *text, pictures);
+      }
+      return kViolations;
+    }
+    if (files_.size() > 1) context.out << file << ":\n";
+    context.out << FiguresTable(report);
+    return kOk;
+  }
+
+  // The rules, one a line: name, what it is about, what it keeps true.
+  static void ListRules(std::ostream& out) {
+    constexpr const char* kKinds[] = {"check", "input", "refusal", "io",
+                                      "usage"};
+    for (const RuleInfo& info : Rules()) {
+      std::string name(info.name);
+      std::string kind = kKinds[static_cast<int>(info.kind)];
+      name.resize(16, ' ');
+      kind.resize(9, ' ');
+      out << name << kind << info.guards << "\n";
+    }
+  }
+
+  std::vector<std::string> files_;
+  std::string program_file_;
+  bool list_rules_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> NewCheckCommand() {
+  return std::make_unique<CheckCommand>();
+}
+
+}  // namespace pictor::cli

@@ -1,0 +1,43 @@
+// Steps that several commands take.
+#include "cli/command.h"
+
+#include "io/files.h"
+
+namespace pictor::cli {
+
+int StatusOf(const Diagnostic& d) {
+  RuleKind kind = InfoOf(d.rule).kind;
+  return kind == RuleKind::kIo || kind == RuleKind::kUsage ? 2 : 1;
+}
+
+std::optional<ProgramText> ReadProgram(const std::string& path,
+                                       Context& context) {
+  if (path.empty()) return DefaultProgram();
+  Result<std::string> text = ReadInput(path);
+  if (!text) {
+    context.report.Error(text.error());
+    return std::nullopt;
+  }
+  Result<ProgramText> program = ParseProgram(*text, path);
+  if (!program) {
+    context.report.Error(program.error(), *text);
+    return std::nullopt;
+  }
+  return *program;
+}
+
+int WriteOutput(const std::string& path, const std::string& contents,
+                Context& context) {
+  if (path.empty() || path == "-") {
+    context.out << contents;
+    context.out.flush();
+    return context.out ? 0 : 2;
+  }
+  if (std::optional<Diagnostic> failed = WriteFileAtomically(path, contents)) {
+    context.report.Error(*failed);
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace pictor::cli

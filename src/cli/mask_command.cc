@@ -1,0 +1,74 @@
+// pictor mask: the text mask that make would use.
+#include <string>
+
+#include "cli/command.h"
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "io/files.h"
+#include "io/inputs.h"
+
+namespace pictor::cli {
+namespace {
+
+class MaskCommand : public Command {
+ public:
+  CLI::App* Add(CLI::App& app) override {
+    CLI::App* mask = app.add_subcommand(
+        "mask",
+        "write the text mask that make would use for IMAGE at the same "
+        "options, for touching up by hand");
+    mask->add_option("IMAGE", input_,
+                     "an image or text mask (- for "
+                     "standard input)")
+        ->required();
+    mask->add_option("-o,--output", output_,
+                     "write to OUT, atomically (default, or -: standard "
+                     "output)")
+        ->option_text("OUT");
+    image_.Add(*mask);
+    return mask;
+  }
+
+  int Run(Context& context) override {
+    if (!output_.empty() && output_ != "-" && SameFile(input_, output_)) {
+      context.report.Error(
+          {output_, 0, 0, "the output would overwrite the input", Rule::kIo});
+      return kUsage;
+    }
+    Result<MaskInput> input = LoadMaskInput(input_);
+    if (!input) {
+      context.report.Error(input.error());
+      return StatusOf(input.error());
+    }
+    if (input->is_text && image_.ImageOnlyGiven()) {
+      context.report.Usage(
+          "--threshold, --ink, --invert and --edges apply to images; " +
+          input_ + " is a text mask");
+      return kUsage;
+    }
+    const ImageOptions image = image_.Resolved();
+    if (!input->is_text) {
+      std::string note = InkNote(input->image, image);
+      if (!note.empty()) context.report.Warning(input->name, note);
+    }
+    Result<Mask> mask = MaskAt(*input, image);
+    if (!mask) {
+      context.report.Error(mask.error());
+      return StatusOf(mask.error());
+    }
+    return WriteOutput(output_, mask->ToText(), context);
+  }
+
+ private:
+  std::string input_;
+  std::string output_;
+  ImageFlags image_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> NewMaskCommand() {
+  return std::make_unique<MaskCommand>();
+}
+
+}  // namespace pictor::cli

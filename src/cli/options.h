@@ -1,0 +1,33 @@
+// The options that several commands share, declared once for the parser.
+#ifndef PICTOR_CLI_OPTIONS_H_
+#define PICTOR_CLI_OPTIONS_H_
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "core/pixels.h"
+
+namespace pictor::cli {
+
+/// How images become masks: --width, --aspect, --threshold, --ink,
+/// --invert, --edges.
+struct ImageFlags {
+  ImageOptions options;
+  std::string ink;  ///< as given; empty for the default
+  bool invert = false;
+  int threshold = 128;  ///< used when --threshold is given
+  /// Whether any option that only images use was given.
+  bool ImageOnlyGiven() const;
+
+  /// Declares the options on `command`.
+  void Add(CLI::App& command, bool with_width = true);
+  /// The options as given, --ink and --invert resolved.
+  ImageOptions Resolved() const;
+
+ private:
+  CLI::App* command_ = nullptr;
+};
+
+}  // namespace pictor::cli
+
+#endif  // PICTOR_CLI_OPTIONS_H_
