@@ -78,6 +78,28 @@ TEST(Generator, AnotherPairOfOtherSizesPrintsItselfWhenBuilt) {
   }
 }
 
+// 23 full rows with a notch of two blank cells in the second row, where
+// the leading comment ends in the pour of these sizes: the directive that
+// follows must start the next line, not bridge the notch.
+TEST(Generator, TheDirectiveStartsItsLineWhereABlankFollowsTheComment) {
+  std::vector<std::string> notched(23, std::string(101, '#'));
+  notched[1].replace(55, 2, "  ");
+  const Mask full = Filled(104, 23);
+  const std::pair<Mask, Mask> pairs[] = {{Mask(notched), full},
+                                         {full, Mask(notched)}};
+  for (const auto& [first, second] : pairs) {
+    Result<Made> made = MakePictures(Program(), first, second, {});
+    ASSERT_TRUE(made) << made.error().ToString();
+    for (const std::string& source :
+         {made->source, made->second.picture + "\n"}) {
+      CheckReport report = Check(source, "made.cpp");
+      for (const Diagnostic& d : report.violations) {
+        ADD_FAILURE() << d.ToString();
+      }
+    }
+  }
+}
+
 TEST(Generator, SameResultOnEveryRun) {
   Mask first = MaskFile("shapes/first.txt");
   Mask second = MaskFile("shapes/second.txt");

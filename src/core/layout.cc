@@ -162,9 +162,11 @@ bool Pourer::PourRow(int row, std::string& line) {
       }
       continue;
     }
+    // A line that must end here ends, on ink or blank: running the text on
+    // into a blank stretch would carry the next line's start with it.
+    if (MustBreak(p_)) return true;
     bool after_char = line.back() != ' ';
     if (ink) {
-      if (MustBreak(p_)) return true;
       if (after_char && NeedsSeparation(p_)) {
         line += ' ';
       } else {
