@@ -100,6 +100,30 @@ TEST(Generator, TheDirectiveStartsItsLineWhereABlankFollowsTheComment) {
   }
 }
 
+// The comment's paddings are priced on the prefix's stream alone, made
+// without the body: it must be the whole stream's start, flags and all.
+TEST(Generator, ThePrefixStreamIsTheWholeStreamsStart) {
+  for (const char* comment : {"portrait.cpp", "***a-b***", "x"}) {
+    ProgramParts parts;
+    parts.comment = comment;
+    parts.comment_words = 1;
+    parts.comment_words_length = 3;
+    parts.first = "###";
+    parts.second = "##";
+    parts.free_text = "x";
+    parts.text_size = parts.picture_size = "999";
+    Result<Stream> whole = BuildStream(Program(), parts);
+    Result<Stream> prefix = BuildPrefixStream(Program(), parts);
+    ASSERT_TRUE(whole && prefix) << comment;
+    size_t n = SqueezedPrefix(Program(), parts).size();
+    EXPECT_EQ(prefix->text, whole->text.substr(0, n)) << comment;
+    EXPECT_EQ(prefix->boundary,
+              std::vector<uint8_t>(whole->boundary.begin(),
+                                   whole->boundary.begin() + n + 1))
+        << comment;
+  }
+}
+
 TEST(Generator, SameResultOnEveryRun) {
   Mask first = MaskFile("shapes/first.txt");
   Mask second = MaskFile("shapes/second.txt");
