@@ -311,6 +311,33 @@ bool Spread(std::vector<Run>& runs, size_t extra) {
     long lb = (runs[b].length + runs[b].pieces - 1) / runs[b].pieces;
     return la != lb ? la < lb : a > b;
   };
+  // Giving out the codes one at a time, the runs reach the state where no
+  // code is longer than some t: each run split into its fewest codes of at
+  // most t. Jump to the least t within the extra codes, then go on one by
+  // one; the result is the same, without a step per extra code.
+  auto ceil_div = [](long a, long b) { return (a + b - 1) / b; };
+  auto codes_at = [&](long t) {
+    size_t total = 0;
+    for (const Run& run : runs) {
+      total += std::max<long>(run.pieces, ceil_div(run.length, t));
+    }
+    return total;
+  };
+  const size_t target = CodeLength(runs, 1) + extra;
+  long low = 1, high = kMaxCopyCount;  // codes_at(high) <= target
+  if (codes_at(low) < target) return false;
+  while (low < high) {
+    long middle = low + (high - low) / 2;
+    if (codes_at(middle) <= target) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  for (Run& run : runs) {
+    run.pieces = std::max<int>(run.pieces, ceil_div(run.length, high));
+  }
+  extra = target - codes_at(high);
   std::vector<size_t> heap;
   for (size_t i = 0; i < runs.size(); ++i) {
     if (runs[i].pieces < runs[i].length) heap.push_back(i);
