@@ -13,6 +13,7 @@
 #include "core/generator.h"
 #include "core/lexer.h"
 #include "core/mask.h"
+#include "core/mask_input.h"
 #include "core/program.h"
 #include "core/render.h"
 #include "core/run.h"
@@ -181,6 +182,40 @@ void BM_Make(benchmark::State& state) {
   SetSize(state, factor, bytes);
 }
 
+// The pair resampled to `width` columns, as the fit sizes it.
+const Mask& PairAtWidth(int which, int width) {
+  static std::map<std::pair<int, int>, Mask> masks;
+  auto key = std::pair{which, width};
+  auto found = masks.find(key);
+  if (found != masks.end()) return found->second;
+  MaskInput input = TextMaskInput(PairMask(which, 1), "pair");
+  ImageOptions options;
+  options.width = width;
+  Result<Mask> mask = MaskAt(input, options);
+  if (!mask) Die(mask.error().ToString());
+  return masks[key] = *mask;
+}
+
+// One attempt of the fit: a maker kept from one attempt to the next, as the
+// fit keeps it, making the pair resampled to range(0) columns.
+void BM_MakeAttempt(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const Mask& first = PairAtWidth(0, width);
+  const Mask& second = PairAtWidth(1, width);
+  PictureMaker maker(Program(), {});
+  size_t bytes = 0;
+  for (auto _ : state) {
+    Result<Made> made = maker.Make(first, second);
+    if (!made) state.SkipWithError("make failed");
+    bytes = made ? made->source.size() : 0;
+    benchmark::DoNotOptimize(bytes);
+  }
+  SetCounters(state, 1, static_cast<size_t>(width), 0, bytes);
+  state.counters["cells"] =
+      static_cast<double>(static_cast<long>(first.Width()) * first.Height() +
+                          static_cast<long>(second.Width()) * second.Height());
+}
+
 // A text of `length` characters that the comment and the free text both
 // accept: letters and dashes, no "??", no slash.
 std::string Filler(const std::string& start, size_t length) {
@@ -233,6 +268,11 @@ BENCHMARK(BM_Render)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Check)->Apply(Scales)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Make)->Apply(Scales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeAttempt)
+    ->Arg(80)
+    ->Arg(160)
+    ->Arg(320)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeLength)
     ->ArgsProduct({{1024, 2048, 4096, 8192, 16384}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

@@ -71,7 +71,9 @@ library_tables() {
       family = part[1] "/*"; for (i = 3; i <= n; ++i) family = family "/" part[i]
       t = $col["real_time"]; unit = $col["time_unit"]
       us = unit == "ns" ? t / 1000 : unit == "ms" ? t * 1000 : unit == "s" ? t * 1e6 : t
-      if (family ~ /^BM_MakeLength/) {
+      if (family ~ /^BM_MakeAttempt/) {
+        size = $col["cells"]; what = "width " $col["length"] ", " size " cells"
+      } else if (family ~ /^BM_MakeLength/) {
         size = $col["program"]; what = "program " size " (free text or comment " $col["length"] ")"
       } else {
         size = $col["cells"]; what = "scale " $col["scale"] ", " size " cells"
@@ -113,7 +115,9 @@ echo "(Mask::Scaled); cells: width x height of the two masks together. At"
 echo "scale 1 the sources are the committed portrait.cpp; at 2, 4 and 8 the"
 echo "pictures made from the scaled masks. BM_MakeLength: make on the pair"
 echo "scaled by 4 with a longer free text (/0) or comment (/1); size: the"
-echo "program's characters (directive, body and that text)."
+echo "program's characters (directive, body and that text). BM_MakeAttempt:"
+echo "one attempt of the fit, a PictureMaker kept from one Make to the next,"
+echo "on the pair resampled to the width shown."
 echo
 library_tables
 echo
@@ -164,6 +168,8 @@ echo "| command | runs | median | interquartile range | fastest |"
 echo "|---|---|---|---|---|"
 time_process "pictor help (start-up)" "$runs" "$pictor" help
 time_process "pictor make first.txt second.txt" 20 "$pictor" make "$first" "$second"
+time_process "pictor make --fit --width 320 first.txt second.txt" 5 \
+    "$pictor" make --fit --width 320 "$first" "$second"
 time_process "pictor check portrait.cpp" "$runs" "$pictor" check "$portrait"
 time_process "pictor check padded-comment.cpp (50 MB)" 5 \
     "$pictor" check "$work/padded-comment.cpp"

@@ -78,6 +78,52 @@ TEST(Generator, AnotherPairOfOtherSizesPrintsItselfWhenBuilt) {
   }
 }
 
+// 23 full rows with a notch of two blank cells in the second row, where
+// the leading comment ends in the pour of these sizes: the directive that
+// follows must start the next line, not bridge the notch.
+TEST(Generator, TheDirectiveStartsItsLineWhereABlankFollowsTheComment) {
+  std::vector<std::string> notched(23, std::string(101, '#'));
+  notched[1].replace(55, 2, "  ");
+  const Mask full = Filled(104, 23);
+  const std::pair<Mask, Mask> pairs[] = {{Mask(notched), full},
+                                         {full, Mask(notched)}};
+  for (const auto& [first, second] : pairs) {
+    Result<Made> made = MakePictures(Program(), first, second, {});
+    ASSERT_TRUE(made) << made.error().ToString();
+    for (const std::string& source :
+         {made->source, made->second.picture + "\n"}) {
+      CheckReport report = Check(source, "made.cpp");
+      for (const Diagnostic& d : report.violations) {
+        ADD_FAILURE() << d.ToString();
+      }
+    }
+  }
+}
+
+// The comment's paddings are priced on the prefix's stream alone, made
+// without the body: it must be the whole stream's start, flags and all.
+TEST(Generator, ThePrefixStreamIsTheWholeStreamsStart) {
+  for (const char* comment : {"portrait.cpp", "***a-b***", "x"}) {
+    ProgramParts parts;
+    parts.comment = comment;
+    parts.comment_words = 1;
+    parts.comment_words_length = 3;
+    parts.first = "###";
+    parts.second = "##";
+    parts.free_text = "x";
+    parts.text_size = parts.picture_size = "999";
+    Result<Stream> whole = BuildStream(Program(), parts);
+    Result<Stream> prefix = BuildPrefixStream(Program(), parts);
+    ASSERT_TRUE(whole && prefix) << comment;
+    size_t n = SqueezedPrefix(Program(), parts).size();
+    EXPECT_EQ(prefix->text, whole->text.substr(0, n)) << comment;
+    EXPECT_EQ(prefix->boundary,
+              std::vector<uint8_t>(whole->boundary.begin(),
+                                   whole->boundary.begin() + n + 1))
+        << comment;
+  }
+}
+
 TEST(Generator, SameResultOnEveryRun) {
   Mask first = MaskFile("shapes/first.txt");
   Mask second = MaskFile("shapes/second.txt");

@@ -87,6 +87,10 @@ TEST(Pour, KeepsTheRulesWhereTheMasksEdgesFall) {
        {"#####", "#####"},
        {"abc", "defgh"}},
       {"a line must break here", "ab!cd", {"#####", "##"}, {"ab", "cd"}},
+      {"even where a blank stretch follows that the text would bridge",
+       "ab!c|def",
+       {"##  ####", "####"},
+       {"ab", "cdef"}},
       {"a literal closes and reopens across lines",
        "x=\"abcdef\"|;",
        {"#####", "########"},
@@ -147,18 +151,36 @@ TEST(Pour, CodesRenderThePourForRandomMasks) {
   EXPECT_GT(poured, 20) << "the masks should mostly hold the stream";
 }
 
-TEST(ShapeCodes, LongRunsTakeSeveralCodes) {
+TEST(ShapeCodes, LongRunsTakeTheFewestCodesThatHoldThem) {
   Layout layout;
   layout.lines = {std::string(40, ' ') + std::string(60, 'x'), "y"};
-  EXPECT_EQ(ShapeCodes(layout, false), std::string("~") + GapCode(6) + "[" +
-                                           CopyCode(3) + "!" + CopyCode(1));
+  std::string codes = ShapeCodes(layout, false);
+  ASSERT_EQ(codes.size(), 6u) << codes;  // 2 gap codes, 2 copy codes, "!", 1
+  EXPECT_EQ(CodeCount(codes[0]) + CodeCount(codes[1]), 40) << codes;
+  EXPECT_EQ(CodeCount(codes[2]) + CodeCount(codes[3]), 60) << codes;
+  EXPECT_EQ(codes.substr(4), std::string("!") + CopyCode(1));
 }
 
 TEST(ShapeCodes, NoOctalDigitRightAfterTheZeroEscape) {
   Layout layout;
   layout.lines = {std::string(15, 'x')};  // one code: '1'
   EXPECT_EQ(ShapeCodes(layout, false), "1");
-  EXPECT_EQ(ShapeCodes(layout, true), std::string("#") + CopyCode(14));
+  EXPECT_EQ(ShapeCodes(layout, true),
+            std::string() + CopyCode(7) + CopyCode(8));
+}
+
+// The text that `codes` render over a text as long as `layout`'s, and
+// whether that is `layout`'s picture.
+void ExpectRendersLayout(const std::string& codes, const Layout& layout) {
+  std::vector<char> text;
+  for (const std::string& line : layout.lines) {
+    for (char c : line) {
+      if (c != ' ') text.push_back(c);
+    }
+  }
+  text.push_back(0);
+  EXPECT_EQ(Render(text, codes, 1 << 20).Picture(), JoinLines(layout.lines))
+      << codes;
 }
 
 TEST(ShapeCodes, PaddingSplitsRunsWithoutChangingThePicture) {
@@ -168,13 +190,65 @@ TEST(ShapeCodes, PaddingSplitsRunsWithoutChangingThePicture) {
   for (size_t length : {plain.size(), plain.size() + 1, plain.size() + 7}) {
     std::string padded = PaddedShapeCodes(layout, false, length);
     ASSERT_EQ(padded.size(), length);
-    EXPECT_EQ(padded.find("??"), std::string::npos);
-    std::vector<char> text = {'a', 'b', 'c', 'd', 'e', 'f', 'g',
-                              'h', 'i', 'j', 'k', 'l', 0};
-    EXPECT_EQ(Render(text, padded, 100).Picture(), JoinLines(layout.lines));
+    ExpectRendersLayout(padded, layout);
   }
   // Every run split down to single cells: there is no further code to make.
-  EXPECT_EQ(PaddedShapeCodes(layout, false, 100), "");
+  EXPECT_EQ(PaddedShapeCodes(layout, false, 17).size(), 17u);
+  EXPECT_EQ(PaddedShapeCodes(layout, false, 18), "");
+}
+
+// The fence that splitting off one cell at a time drew across the picture
+// ("]]]]y####,!"): the longest codes are halved first, so no code of one
+// or two cells appears while runs are long.
+TEST(ShapeCodes, PaddingHalvesTheLongestCodesFirst) {
+  Layout layout;
+  for (int row = 0; row < 12; ++row) {
+    layout.lines.push_back(std::string(4 + row % 5, ' ') +
+                           std::string(30 + 7 * row, 'x') + "   " +
+                           std::string(20 + row, 'y'));
+  }
+  std::string plain = ShapeCodes(layout, false);
+  for (size_t extra : {1, 20, 60}) {
+    std::string padded = PaddedShapeCodes(layout, false, plain.size() + extra);
+    ASSERT_EQ(padded.size(), plain.size() + extra);
+    ExpectRendersLayout(padded, layout);
+    for (char code : padded) {
+      if (Classify(code) == CodeClass::kCopy) {
+        EXPECT_GT(CodeCount(code), 2) << extra << ": " << padded;
+      }
+    }
+  }
+}
+
+TEST(ShapeCodes, SplitsWriteNoTrigraphNorOctalStart) {
+  struct Case {
+    const char* name;
+    int run;  // copied cells on the only line
+    size_t extra;
+    bool avoid_octal_start;
+  };
+  const Case cases[] = {
+      {"58 cells in two codes would be 29 and 29", 58, 0, false},
+      {"87 cells in three, by padding", 87, 1, false},
+      {"116 cells in four, by padding", 116, 1, false},
+      {"a first code of 15 after the zero escape", 30, 1, true},
+      {"a first code of 20", 100, 3, true},
+  };
+  for (const Case& c : cases) {
+    Layout layout;
+    layout.lines = {std::string(c.run, 'x')};
+    std::string plain = ShapeCodes(layout, c.avoid_octal_start);
+    std::string padded =
+        PaddedShapeCodes(layout, c.avoid_octal_start, plain.size() + c.extra);
+    for (const std::string& codes : {plain, padded}) {
+      EXPECT_EQ(codes.find("??"), std::string::npos) << c.name << ": " << codes;
+      if (c.avoid_octal_start) {
+        EXPECT_FALSE(codes[0] >= '0' && codes[0] <= '7')
+            << c.name << ": " << codes;
+      }
+      ExpectRendersLayout(codes, layout);
+    }
+  }
 }
 
 TEST(Mismatches, CountsInkAgainstBlankOverBothAreas) {

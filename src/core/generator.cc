@@ -105,20 +105,15 @@ class Generator {
   Generator(const ProgramText& program, const Mask& first, const Mask& second)
       : program_(program), first_(first), second_(second) {}
 
-  // What `comment` costs: the cells that differ from both masks in the rows
-  // that the prefix fills above its last one, the row that "C(" starts.
-  long CommentCost(const CommentText& comment) const {
-    ProgramParts parts = PartsWith(comment, "x", "9");
-    Result<Stream> stream = BuildStream(program_, parts);
-    if (!stream) return std::numeric_limits<long>::max();
-    // Only the prefix matters: "C(" starts a line of its own, so what comes
-    // after it leaves the rows above as they are.
-    size_t prefix = SqueezedPrefix(program_, parts).size();
-    stream->text.resize(prefix);
-    stream->boundary.resize(prefix + 1);
+  // What the comment of `prefix` (the stream up to "C(") costs: the cells
+  // that differ from both masks in the rows that the prefix fills above
+  // its last one, the row that "C(" starts. Only the prefix matters: "C("
+  // starts a line of its own, so what comes after it leaves the rows above
+  // as they are.
+  long CommentCost(const Stream& prefix) const {
     long cost = 0;
     for (const Mask* mask : {&first_, &second_}) {
-      Layout layout = Pour(*stream, *mask);
+      Layout layout = Pour(prefix, *mask);
       if (!layout.complete) return std::numeric_limits<long>::max();
       cost += Mismatches(layout.lines, *mask, layout.lines.size() - 1);
     }
@@ -285,12 +280,31 @@ PictureMaker::PictureMaker(const ProgramText& program,
                            const MakeOptions& options)
     : program_(program), options_(options) {}
 
-Result<Made> PictureMaker::Make(const Mask& first, const Mask& second) {
-  return MakePictures(program_, first, second, options_);
+const Stream* PictureMaker::PrefixStream(const std::string& comment,
+                                         size_t pad) {
+  if (comment != prefix_comment_) {
+    prefix_comment_ = comment;
+    prefix_streams_.clear();
+  }
+  if (pad >= prefix_streams_.size()) prefix_streams_.resize(pad + 1);
+  std::optional<Stream>& stream = prefix_streams_[pad];
+  if (!stream) {
+    Result<Stream> built = BuildPrefixStream(
+        program_, PartsWith(PaddedComment(comment, pad), "x", "9"));
+    stream = built ? std::move(*built) : Stream{};
+  }
+  return stream->text.empty() ? nullptr : &*stream;
 }
 
-Result<Made> MakePictures(const ProgramText& program, const Mask& first_mask,
-                          const Mask& second_mask, const MakeOptions& options) {
+Result<Made> MakePictures(const ProgramText& program, const Mask& first,
+                          const Mask& second, const MakeOptions& options) {
+  return PictureMaker(program, options).Make(first, second);
+}
+
+Result<Made> PictureMaker::Make(const Mask& first_mask,
+                                const Mask& second_mask) {
+  const ProgramText& program = program_;
+  const MakeOptions& options = options_;
   // Blank rows above or below the ink would make lines of their own.
   const Mask first = first_mask.Trimmed();
   const Mask second = second_mask.Trimmed();
@@ -316,7 +330,9 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first_mask,
   size_t best_pad = 0;
   long best_cost = std::numeric_limits<long>::max();
   for (size_t pad = 0; pad <= 2 * widest; ++pad) {
-    long cost = generator.CommentCost(PaddedComment(comment, pad));
+    const Stream* prefix = PrefixStream(comment, pad);
+    long cost = prefix ? generator.CommentCost(*prefix)
+                       : std::numeric_limits<long>::max();
     if (cost < best_cost) {
       best_cost = cost;
       best_pad = pad;

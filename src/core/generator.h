@@ -3,6 +3,7 @@
 #ifndef PICTOR_CORE_GENERATOR_H_
 #define PICTOR_CORE_GENERATOR_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,14 @@ class PictureMaker {
   Result<Made> Make(const Mask& first, const Mask& second);
 
  private:
+  // The stream of the prefix with the comment padded by `pad` stars, made
+  // once for every Make; null when it does not build.
+  const Stream* PrefixStream(const std::string& comment, size_t pad);
+
   const ProgramText& program_;
   MakeOptions options_;
+  std::string prefix_comment_;  // the comment that prefix_streams_ are of
+  std::vector<std::optional<Stream>> prefix_streams_;  // by pad
 };
 
 /// Fits `program` into `first` and `second`. Fails, with figures, when a

@@ -153,13 +153,18 @@ std::string ExpandBody(const ProgramText& program, const ProgramParts& parts) {
   return body;
 }
 
-Result<Stream> BuildStream(const ProgramText& program,
-                           const ProgramParts& parts) {
-  auto fail = [](std::string message) {
-    return Diagnostic{"", 0, 0, std::move(message), Rule::kMake};
-  };
+namespace {
+
+Diagnostic StreamError(std::string message) {
+  return Diagnostic{"", 0, 0, std::move(message), Rule::kMake};
+}
+
+// The stream up to and with "C(", or the whole program's when `whole`.
+Result<Stream> StreamOf(const ProgramText& program, const ProgramParts& parts,
+                        bool whole) {
+  auto fail = StreamError;
   const std::string prefix = SqueezedPrefix(program, parts);
-  const std::string body = ExpandBody(program, parts);
+  const std::string body = whole ? ExpandBody(program, parts) : "";
   const std::string template_literal = "\"" + parts.first + "\\0" +
                                        parts.second + "\\0" + parts.free_text +
                                        "\"";
@@ -197,10 +202,12 @@ Result<Stream> BuildStream(const ProgramText& program,
     return fail("the directive does not lex");
   }
   add(Role::kInvocation, "C(");
-  if (!add(Role::kBody, body)) {
-    return fail("the body does not lex, or holds a comment");
+  if (whole) {
+    if (!add(Role::kBody, body)) {
+      return fail("the body does not lex, or holds a comment");
+    }
+    add(Role::kClose, ")");
   }
-  add(Role::kClose, ")");
 
   stream.boundary.assign(stream.text.size() + 1, 0);
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -215,7 +222,21 @@ Result<Stream> BuildStream(const ProgramText& program,
       stream.text.compare(pieces[4].begin, 1, "C") != 0) {
     return fail("the directive must read #define/**/C(c)...");
   }
+  // Any body token may follow "C(" with a gap or a break.
+  if (!whole) stream.boundary.back() = kGapOk | kBreakOk;
   return stream;
+}
+
+}  // namespace
+
+Result<Stream> BuildStream(const ProgramText& program,
+                           const ProgramParts& parts) {
+  return StreamOf(program, parts, true);
+}
+
+Result<Stream> BuildPrefixStream(const ProgramText& program,
+                                 const ProgramParts& parts) {
+  return StreamOf(program, parts, false);
 }
 
 }  // namespace pictor

@@ -75,6 +75,12 @@ struct Stream {
 Result<Stream> BuildStream(const ProgramText& program,
                            const ProgramParts& parts);
 
+/// The first SqueezedPrefix(program, parts).size() characters of that
+/// stream, with the same flags, built without the body: what comes before
+/// the body's first token.
+Result<Stream> BuildPrefixStream(const ProgramText& program,
+                                 const ProgramParts& parts);
+
 }  // namespace pictor
 
 #endif  // PICTOR_CORE_PROGRAM_H_
