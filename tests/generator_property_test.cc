@@ -121,7 +121,7 @@ std::vector<Named> Sized(const std::string& path,
   for (int width : widths) {
     ImageOptions options;
     options.width = width;
-    options.invert = invert;
+    options.ink = invert ? Ink::kLight : Ink::kAuto;
     Result<Mask> mask = MaskAt(*input, options);
     EXPECT_TRUE(mask) << path << " at " << width << ": "
                       << mask.error().ToString();
