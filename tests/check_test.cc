@@ -81,10 +81,9 @@ const CheckCase kCases[] = {
     // leftover of the squeeze, '*'), has one character more than b holds with
     // its zero, and from the edit on sits one cell further in the shape: a gap
     // right after the backslash of \0, 'w d' closed to 'wd', 'const char' cut
-    // to 'constc har', v's size cut to '2' '643'. Checker quirks, kept as
-    // reported: the fixed-point place counts the cancelled quote pairs of the
-    // 32 in-string breaks as kept and lands 64 cells early (the '*' is at
-    // 45:74); "v holds 1286" is the cut size "[2 643]" read as 2*643.
+    // to 'constc har', v's size cut to '2' (38:79) '643' (39:1), which is no
+    // size at all. The fixed-point place is the '*' after the ')'. The glued
+    // 'wd' also breaks the program's tokens: reported once, as a token gap.
     {"consumption_more",
      {{"]]]]i####,]]]", "]]]]i$###,]]]"}},
      {
@@ -95,7 +94,7 @@ const CheckCase kCases[] = {
           "the second-shape picture has 3068 characters; b holds 3068 and "
           "needs a zero after the picture"},
          {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 45:10: the picture does not squeeze "
+          "in the second-shape picture at 45:74: the picture does not squeeze "
           "back to the program's text (first difference at character 2029 of "
           "2028)"},
          {Rule::kBackslash, 1, 1,
@@ -104,9 +103,10 @@ const CheckCase kCases[] = {
          {Rule::kLayout, 1, 1,
           "in the second-shape picture at 45:74: nothing may follow the ')' "
           "that closes the invocation"},
-         {Rule::kTextBuffer, 1, 1,
-          "in the second-shape picture at 39:6: the joined text and its zero "
-          "take 2643 characters; v holds 1286"},
+         {Rule::kLayout, 1, 1,
+          "in the second-shape picture at 38:79: the size of v reads as '2 "
+          "643': numbers side by side, which do not compile; only factors "
+          "joined by '*' multiply"},
          {Rule::kTokenGap, 1, 1,
           "in the second-shape picture at 38:34: 'const' and 'c' run together: "
           "the shape puts no gap or break between them"},
@@ -114,17 +114,13 @@ const CheckCase kCases[] = {
           "in the second-shape picture at 37:73: 'wd' reads as one token where "
           "the other picture has 'w' and 'd': a token gap without gap or "
           "break"},
-         // The shifted text closes the gap of 'w d' in the second picture.
-         {Rule::kProgram, 1, 1,
-          "in the second-shape picture at 37:73: the body reads 'wd' where "
-          "the program has 'w'"},
      }},
     // A "$" of the second shape made "#": one character less. The picture ends
     // before the ')' and from the edit on sits one cell earlier in the shape:
     // 'signed char' and 'const char' cut to 'signe dchar' and 'cons tchar'.
-    // Checker quirks: the fixed-point place lands 64 cells early (see above);
-    // the token comparison blames 'signed' in the file, where the second
-    // picture cut it.
+    // The fixed-point place is where the ')' is missing, right after the
+    // picture's last character. The token comparison blames the second
+    // picture, which cut 'signed'; its 'dchar' is the same fault.
     {"consumption_less",
      {{"####']####$", "####']#####"}},
      {
@@ -132,48 +128,39 @@ const CheckCase kCases[] = {
           "the second shape's copy codes take 2091 characters, 2027 net of its "
           "32 in-string breaks; the text and its ')' are 2028"},
          {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 45:11: the picture does not squeeze "
+          "in the second-shape picture at 45:75: the picture does not squeeze "
           "back to the program's text (first difference at character 2028 of "
           "2028)"},
          {Rule::kLayout, 1, 1,
           "in the second-shape picture at 45:75: the invocation C( is never "
           "closed"},
          {Rule::kTokenGap, 1, 1,
-          "in the second-shape picture at 6:46: 'd' and 'char' run together: "
-          "the shape puts no gap or break between them"},
-         {Rule::kTokenGap, 1, 1,
           "in the second-shape picture at 38:44: 't' and 'char' run together: "
           "the shape puts no gap or break between them"},
-         {Rule::kTokenGap, 6, 30,
-          "'signed' reads as one token where the other picture has 'signe' and "
-          "'dchar': a token gap without gap or break"},
+         {Rule::kTokenGap, 1, 1,
+          "in the second-shape picture at 6:30: 'signe' and 'dchar' read as "
+          "two tokens where the other picture, as the program, has 'signed': "
+          "a token cut apart"},
      }},
     // "####']####$" made "####'######": the gap between 'typedef' and 'signed'
-    // becomes a copy of the same total. The token-gap rule reports it twice:
-    // the word check and the token comparison.
+    // becomes a copy of the same total. The word check, the token comparison
+    // and the program rule of the second picture all see the glued word: it
+    // is reported once, by the token comparison.
     {"token_gap",
      {{"####']####$", "####'######"}},
      {
          {Rule::kTokenGap, 1, 1,
-          "in the second-shape picture at 6:22: 'typedef' and 'signed' run "
-          "together: the shape puts no gap or break between them"},
-         {Rule::kTokenGap, 1, 1,
           "in the second-shape picture at 6:22: 'typedefsigned' reads as one "
           "token where the other picture has 'typedef' and 'signed': a token "
           "gap without gap or break"},
-         // The partner read as the program: the glued word where the
-         // program has two.
-         {Rule::kProgram, 1, 1,
-          "in the second-shape picture at 6:22: the body reads "
-          "'typedefsigned' where the program has 'typedef'"},
      }},
     // "####,!]" made "####,]!" on line 7 of the second picture: the line inside
     // t's literal ends on a gap space, which the closing quote replaces; the
     // last copied character is copied again on the next line. That ']' makes
     // the picture's text one longer than the program's: it does not squeeze
     // back, v of its rebuild is one cell short, and its t literal holds
-    // "]]]]]q" where the file's holds "]]]]q". The fixed-point place is the
-    // closing quote at 7:64; the repeated ']' is at 8:17.
+    // "]]]]]q" where the file's holds "]]]]q" (quoted around the difference).
+    // The fixed-point place is the repeated ']' at 8:17.
     {"gap_break",
      {{"]j####,!]]]]h", "]j####,]!]]]h"}},
      {
@@ -181,20 +168,21 @@ const CheckCase kCases[] = {
           "a break code of the second shape follows no copy code: the line "
           "would end on gap spaces or be empty"},
          {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 7:64: the picture does not squeeze "
+          "in the second-shape picture at 8:17: the picture does not squeeze "
           "back to the program's text (first difference at character 200 of "
           "2028)"},
          {Rule::kTextBuffer, 1, 1,
           "in the second-shape picture at 39:7: the joined text and its zero "
           "take 2644 characters; v holds 2643"},
          {Rule::kSameTokens, 7, 19,
-          "' against '\"]]]]y####,!]]]]t####6!]]]]]q####<!"},
+          "the pictures read as different tokens here: "
+          "'...]t####6!]]]]q####<!]]]]n####B!]]]]l#...' against "
+          "'...]t####6!]]]]]q####<!]]]]n####B!]]]]l...'"},
      }},
     // Line 37 of the second picture ends right after the 0 of the \0 that ends
     // the second shape: "\" and the closing quote, which it escapes, so the
-    // literal that the line opens is never closed (reported twice: by the
-    // rebuild of the picture and by the token comparison). The moved break
-    // makes the picture two characters longer, more than b holds.
+    // literal that the line opens is never closed. The moved break makes the
+    // picture two characters longer, more than b holds.
     {"escape_break",
      {{"]]]b##\"\n\"#>]###$!###(", "]]]b$!\"\n\"##?]###$###("}},
      {
@@ -206,15 +194,12 @@ const CheckCase kCases[] = {
           "backslash before the closing quote, which escapes it"},
          {Rule::kLex, 1, 1,
           "in the second-shape picture at 37:1: unterminated string literal"},
-         {Rule::kLex, 1, 1,
-          "in the second-shape picture at 37:1: unterminated string literal"},
      }},
     // Line 6 of the second picture copies two characters more and ends on t's
     // opening quote: the in-string flag is out of step from there on (7
     // in-string breaks counted instead of 32), so the shape reads past the ')'
-    // and the picture outgrows b; the literal opened at 6:63 is never closed
-    // (reported twice). The fixed-point place lands 14 cells early (at 45:23 in
-    // fact).
+    // and the picture outgrows b; the literal opened at 6:63 is never closed.
+    // The fixed-point place is the first cell read past the ')'.
     {"quote_break",
      {{"]]]]c####-!", "]]]]c####/!"}},
      {
@@ -228,11 +213,9 @@ const CheckCase kCases[] = {
           "in the second-shape picture at 6:63: the line ends right after a "
           "literal's opening quote"},
          {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 45:9: the picture does not squeeze "
+          "in the second-shape picture at 45:23: the picture does not squeeze "
           "back to the program's text (first difference at character 2029 of "
           "2028)"},
-         {Rule::kLex, 1, 1,
-          "in the second-shape picture at 6:63: unterminated string literal"},
          {Rule::kLex, 1, 1,
           "in the second-shape picture at 6:63: unterminated string literal"},
      }},
@@ -243,8 +226,8 @@ const CheckCase kCases[] = {
     // and puts the in-string flag out of step in both pictures: the file prints
     // it where its comment starts; the first shape breaks in and out of
     // literals at the wrong lines (9 in-string breaks for 27), reads past the
-    // ')' and leaves a "'" of t outside a literal (its lex error reported
-    // twice); the second stops after that first line.
+    // ')' and leaves a "'" of t outside a literal; the second stops after
+    // that first line, whose quote is all that it squeezes to.
     {"early_break",
      {{"\\0]]]]y####,!", "\\0]]]]y#!###,"},
       {"w(v)[2643]=\"/**\"", "w(v)[2643]=\"\\\"*\""}},
@@ -261,7 +244,7 @@ const CheckCase kCases[] = {
           "the first shape's copy codes take 2082 characters, 2064 net of its "
           "9 in-string breaks; the text and its ')' are 2027"},
          {Rule::kFixedPoint, 1, 1,
-          "in the first-shape picture at 40:16: the picture does not squeeze "
+          "in the first-shape picture at 40:34: the picture does not squeeze "
           "back to the program's text (first difference at character 2028 of "
           "2027)"},
          {Rule::kConsumption, 32, 30,
@@ -274,7 +257,7 @@ const CheckCase kCases[] = {
           "in the second-shape picture at 1:34: the line ends right after a "
           "literal's opening quote"},
          {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 2:1: the picture does not squeeze "
+          "in the second-shape picture at 1:35: the picture does not squeeze "
           "back to the program's text (first difference at character 2 of "
           "2027)"},
          {Rule::kLex, 1, 1,
@@ -282,18 +265,16 @@ const CheckCase kCases[] = {
           "constant"},
          {Rule::kLex, 1, 1,
           "in the second-shape picture at 1:34: unterminated string literal"},
-         {Rule::kLex, 1, 1,
-          "in the first-shape picture at 10:19: unterminated character "
-          "constant"},
      }},
     // A tab code (written \t, in place of "]t") in the second shape; a blank in
     // the free text. The tab, below 34 and not a space, works as a break after
     // a gap code. The blank drops out of the squeezed text, one shorter now, so
     // both shapes read one past the ')' and both pictures shift by one from the
     // free text on: the file prints 'w' at the blank, 'const char' is cut to
-    // 'constc har', the second picture cuts v's size to '2' '643'. Checker
-    // quirks: "v holds 1286" (see consumption_more); the token comparison
-    // blames '2643' in the first picture, where the second cut it.
+    // 'constc har', the second picture cuts v's size to '2' (39:79) '643'
+    // (40:1), which the token comparison blames on it; its size rule sees the
+    // same cut and yields. The fixed-point places are the cells read past
+    // the ')'.
     {"shape_code",
      {{"]]]]t####6!", "]]]\\t####6!"}, {"Drawn-with", "Drawn with"}},
      {
@@ -311,7 +292,7 @@ const CheckCase kCases[] = {
           "the first shape's copy codes take 2082 characters, 2028 net of its "
           "27 in-string breaks; the text and its ')' are 2027"},
          {Rule::kFixedPoint, 1, 1,
-          "in the first-shape picture at 40:16: the picture does not squeeze "
+          "in the first-shape picture at 40:70: the picture does not squeeze "
           "back to the program's text (first difference at character 2028 of "
           "2027)"},
          {Rule::kConsumption, 32, 30,
@@ -321,7 +302,7 @@ const CheckCase kCases[] = {
           "a break code of the second shape follows no copy code: the line "
           "would end on gap spaces or be empty"},
          {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 46:10: the picture does not squeeze "
+          "in the second-shape picture at 46:74: the picture does not squeeze "
           "back to the program's text (first difference at character 2028 of "
           "2027)"},
          {Rule::kLayout, 1, 1,
@@ -330,9 +311,6 @@ const CheckCase kCases[] = {
          {Rule::kLayout, 1, 1,
           "in the second-shape picture at 46:74: nothing may follow the ')' "
           "that closes the invocation"},
-         {Rule::kTextBuffer, 1, 1,
-          "in the second-shape picture at 40:6: the joined text and its zero "
-          "take 2642 characters; v holds 1286"},
          {Rule::kTokenGap, 1, 1,
           "in the first-shape picture at 33:21: 'const' and 'c' run together: "
           "the shape puts no gap or break between them"},
@@ -340,9 +318,9 @@ const CheckCase kCases[] = {
           "in the second-shape picture at 39:34: 'const' and 'c' run together: "
           "the shape puts no gap or break between them"},
          {Rule::kTokenGap, 1, 1,
-          "in the first-shape picture at 33:69: '2643' reads as one token "
-          "where the other picture has '2' and '643': a token gap without gap "
-          "or break"},
+          "in the second-shape picture at 39:79: '2' and '643' read as two "
+          "tokens where the other picture, as the program, has '2643': a "
+          "token cut apart"},
          // The tab code shifts the text of both pictures past 'w d'.
          {Rule::kProgram, 1, 1,
           "in the first-shape picture at 32:60: the body reads 'wd' where "
@@ -374,7 +352,7 @@ const CheckCase kCases[] = {
           "the second-shape picture has 3501 characters; b holds 3068 and "
           "needs a zero after the picture"},
          {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 45:11: the picture does not squeeze "
+          "in the second-shape picture at 46:73: the picture does not squeeze "
           "back to the program's text (first difference at character 2029 of "
           "2028)"},
          {Rule::kLayout, 1, 1,
@@ -401,7 +379,8 @@ const CheckCase kCases[] = {
     // the wrong lines, so both shapes copy 2020 characters net (31 and 36
     // in-string breaks counted for 27 and 32) and the first picture writes a
     // quote for the '0' of "O=0" (32:80), which opens a literal that the line
-    // ends (reported twice).
+    // ends. Both pictures squeeze to 2020 characters: the fixed-point places
+    // are right after their last characters.
     {"quote_escaped",
      {{"Drawn-with", "Drawn\\\"ith"}},
      {
@@ -419,22 +398,20 @@ const CheckCase kCases[] = {
           "the first shape's copy codes take 2082 characters, 2020 net of its "
           "31 in-string breaks; the text and its ')' are 2028"},
          {Rule::kFixedPoint, 1, 1,
-          "in the first-shape picture at 40:9: the picture does not squeeze "
+          "in the first-shape picture at 40:71: the picture does not squeeze "
           "back to the program's text (first difference at character 2021 of "
           "2028)"},
          {Rule::kConsumption, 32, 30,
           "the second shape's copy codes take 2092 characters, 2020 net of its "
           "36 in-string breaks; the text and its ')' are 2028"},
          {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 44:75: the picture does not squeeze "
+          "in the second-shape picture at 45:75: the picture does not squeeze "
           "back to the program's text (first difference at character 2021 of "
           "2028)"},
          {Rule::kLex, 1, 1,
           "in the first-shape picture at 32:80: unterminated string literal"},
          {Rule::kLex, 1, 1,
           "in the second-shape picture at 37:80: unterminated string literal"},
-         {Rule::kLex, 1, 1,
-          "in the first-shape picture at 32:80: unterminated string literal"},
      }},
     // v one cell too small for the joined text and its zero.
     {"text_buffer",
@@ -542,15 +519,13 @@ const CheckCase kCases[] = {
           "prints a line end here"},
      }},
     // A comment in the body: the stringized body holds a space for it, which
-    // the picture prints. The program rule reads the comment as a token where
-    // the compiler sees a blank (a checker quirk).
+    // the picture prints. The program rule reads the comment as the compiler
+    // does, as a blank.
     {"layout_body_comment",
      {{"signed    ", "signed/**/"}},
      {
          {Rule::kLayout, 6, 36,
           "the body holds a comment, which a rebuild would lose"},
-         {Rule::kProgram, 6, 36,
-          "the body reads '/**/' where the program has 'char'"},
          {Rule::kSelf, 6, 36,
           "the file is not the picture it prints (first shape compared); it "
           "prints ' ' here"},

@@ -202,6 +202,7 @@ TEST(ArraySizeTest, SizesAsTheCompilerReadsThem) {
   struct Case {
     std::string declaration;
     size_t size;
+    bool split = false;
   };
   const std::vector<Case> cases = {
       {"w v[2643];", 2643},
@@ -216,8 +217,16 @@ TEST(ArraySizeTest, SizesAsTheCompilerReadsThem) {
       {"w v[3*n];", 0},
       {"w v[3+4];", 0},
       {"w v[];", 0},
+      {"w v[*7];", 0},
+      {"w v[7*];", 0},
+      {"w v[7**3];", 0},
       {"w v[1'000];", 0},
       {"w u[9];", 0},
+      // Numbers side by side, as where a line cut a size apart: no product,
+      // and no size at all.
+      {"w(v)[2 643];", 0, true},
+      {"w v[2\n643];", 0, true},
+      {"w v[7*4 57];", 0, true},
       // Sizes the program cannot have: none, or more than links everywhere.
       {"w v[0];", 0},
       {"w v[0*9];", 0},
@@ -234,7 +243,22 @@ TEST(ArraySizeTest, SizesAsTheCompilerReadsThem) {
     std::optional<SourceParts> parts = PartsOf(text);
     ASSERT_TRUE(parts) << c.declaration;
     EXPECT_EQ(ArraySize(*parts, "v"), c.size) << c.declaration;
+    const ArraySizeReading reading = ReadArraySize(*parts, "v");
+    EXPECT_EQ(reading.value, c.size) << c.declaration;
+    EXPECT_EQ(reading.split, c.split) << c.declaration;
   }
+}
+
+// A size cut apart is quoted as written and placed at its first number.
+TEST(ArraySizeTest, ASplitSizeIsQuotedWhereItStarts) {
+  const std::string declaration = "w(v)[2\n643];";
+  const std::string text = kPrefix + "w*t=(w*)\"\";" + declaration + ")\n";
+  std::optional<SourceParts> parts = PartsOf(text);
+  ASSERT_TRUE(parts);
+  const ArraySizeReading reading = ReadArraySize(*parts, "v");
+  EXPECT_TRUE(reading.split);
+  EXPECT_EQ(reading.written, "2 643");
+  EXPECT_EQ(reading.offset, text.find("2\n643"));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/layout.h"
 #include "core/lexer.h"
@@ -42,6 +45,13 @@ struct Subject {
   }
 };
 
+// Tokens as a rebuild sees them: literal pieces joined, blanks inside
+// literals and comments set aside.
+struct Normalized {
+  std::string text;
+  size_t offset;
+};
+
 class Checker {
  public:
   Checker(const std::string& text, const std::string& file,
@@ -51,16 +61,30 @@ class Checker {
   CheckReport Run();
 
  private:
-  void Report(const std::string& in, size_t offset, std::string message,
-              Rule rule) {
-    size_t& count = per_rule_[rule];
+  // Where a violation stands, so that one fault is reported once: the
+  // picture and its offset there, kInFile for the file, kNowhere for none.
+  static constexpr int kInFile = -1;
+  static constexpr int kNowhere = -2;
+  struct Spot {
+    int picture;
+    size_t offset;
+    bool operator<(const Spot& o) const {
+      return picture != o.picture ? picture < o.picture : offset < o.offset;
+    }
+  };
+  void Push(Diagnostic diagnostic, Spot spot) {
+    size_t& count = per_rule_[diagnostic.rule];
     if (++count > kMaxPerRule) return;
+    report_.violations.push_back(std::move(diagnostic));
+    spots_.push_back(spot);
+  }
+  void Report(const std::string& in, size_t offset, std::string message,
+              Rule rule, Spot spot) {
     Place place = PlaceOf(in, offset);
-    report_.violations.push_back(
-        {file_, place.line, place.column, std::move(message), rule});
+    Push({file_, place.line, place.column, std::move(message), rule}, spot);
   }
   void InFile(size_t offset, std::string message, Rule rule) {
-    Report(text_, offset, std::move(message), rule);
+    Report(text_, offset, std::move(message), rule, {kInFile, offset});
   }
   // A violation found in shape `k`'s picture: placed in the file when the
   // file is that picture, else in the picture, with the message saying so.
@@ -74,7 +98,11 @@ class Checker {
            std::string("in the ") + kShapeNames[k] + "-shape picture at " +
                std::to_string(place.line) + ":" + std::to_string(place.column) +
                ": " + message,
-           rule);
+           rule, {k, offset});
+  }
+  // The spot of shape `k`'s picture at `offset`, as InPicture records it.
+  Spot PictureSpot(int k, size_t offset) const {
+    return {k == report_.own_shape ? kInFile : k, offset};
   }
   // A violation of a per-picture rule in `subject`. The other picture
   // repeats most of the file's faults, so there only the rules that the
@@ -109,9 +137,12 @@ class Checker {
   void CheckOtherFixedPoint(const Subject& subject, const StoredTexts& texts);
   void CheckTrigraphs();
   void CheckTokens();
+  void CompareTokens(const std::vector<Normalized> (&tokens)[2]);
+  void CheckWords(int k, const std::vector<Normalized>& tokens);
   void CheckSelf();
   void Figures(const SourceParts& parts, const StoredTexts& texts,
                const RunResult (&runs)[2]);
+  void DropRepeatsOfTokenGaps();
   void SumUpLongRules();
 
   const std::string& text_;
@@ -119,6 +150,8 @@ class Checker {
   const ProgramText& program_;
   CheckReport report_;
   std::map<Rule, size_t> per_rule_;
+  std::vector<Spot> spots_;         // of each violation reported
+  std::set<Spot> token_gap_spots_;  // reported or covered by a token gap
   std::set<Rule> broken_by_file_;
   Subject file_subject_;
   std::string pictures_[2];
@@ -180,10 +213,15 @@ void Checker::CheckProgram(const Subject& subject) {
     }
     ++i;
   }
-  // The body.
+  // The body. The compiler reads a comment as a blank, and the layout rule
+  // reports one in the body: the comparison steps over them.
   want = ProgramTokens(program_.body);
   i = parts.body_begin;
+  auto skip_comments = [&] {
+    while (i < parts.body_end && parts.At(i).kind == TokenKind::kComment) ++i;
+  };
   for (const std::string& t : want) {
+    skip_comments();
     if (i >= parts.body_end) {
       At(subject, parts.At(parts.body_end).begin,
          "the body ends early: the program goes on with '" + t + "'",
@@ -217,6 +255,7 @@ void Checker::CheckProgram(const Subject& subject) {
     }
     ++i;
   }
+  skip_comments();
   if (i < parts.body_end) {
     At(subject, parts.At(i).begin,
        "the body goes on after the program's end with '" +
@@ -339,6 +378,24 @@ void Checker::CheckLiterals(const Subject& subject,
   }
 }
 
+// The picture cell that character `i` of the squeezed picture comes from,
+// with the cancelled quote pairs taken out as the squeeze takes them out;
+// past the squeezed text, the cell after its last character.
+size_t SqueezedCell(std::string_view picture, size_t i) {
+  std::vector<size_t> cells;  // of each character that the squeeze keeps
+  for (size_t p = 0; p < picture.size() && picture[p] != 0; ++p) {
+    const char c = picture[p];
+    if (!IsKept(c)) continue;
+    if (c == '"' && !cells.empty() && picture[cells.back()] == '"') {
+      cells.pop_back();
+    } else {
+      cells.push_back(p);
+    }
+  }
+  if (i < cells.size()) return cells[i];
+  return cells.empty() ? 0 : cells.back() + 1;
+}
+
 void Checker::CheckShape(int k, size_t shape_start, const RunResult& run,
                          const RenderTrace& trace,
                          const std::string& expected) {
@@ -407,13 +464,7 @@ void Checker::CheckShape(int k, size_t shape_start, const RunResult& run,
                              expected.end())
                    .first -
                back.begin();
-    // Find the picture cell of the i-th kept character (close enough where
-    // quotes cancelled before it).
-    size_t cell = 0;
-    for (size_t kept = 0; cell < picture.size(); ++cell) {
-      if (IsKept(picture[cell]) && kept++ == i) break;
-    }
-    InPicture(k, std::min(cell, picture.size()),
+    InPicture(k, SqueezedCell(picture, i),
               "the picture does not squeeze back to the program's text "
               "(first difference at character " +
                   std::to_string(i + 1) + " of " +
@@ -429,13 +480,6 @@ void Checker::CheckShape(int k, size_t shape_start, const RunResult& run,
     }
   }
 }
-
-// Tokens as a rebuild sees them: literal pieces joined, blanks inside
-// literals and comments set aside.
-struct Normalized {
-  std::string text;
-  size_t offset;
-};
 
 std::vector<Normalized> NormalizedTokens(const std::string& source,
                                          const Lexed& lexed) {
@@ -474,52 +518,53 @@ bool IsKeyword(std::string_view word) {
   return kKeywords.count(word) > 0;
 }
 
-void Checker::CheckTokens() {
-  Lexed lexed[2];
-  std::vector<Normalized> tokens[2];
-  for (int k = 0; k < 2; ++k) {
-    lexed[k] = Lex(pictures_[k]);
-    if (!lexed[k].ok()) {
-      InPicture(k, lexed[k].error_offset, lexed[k].error, Rule::kLex);
-      return;
+// A stretch of `text` around offset `at`, the first difference, short
+// enough to quote.
+std::string StretchAround(const std::string& text, size_t at) {
+  constexpr size_t kBefore = 12;
+  constexpr size_t kAfter = 24;
+  const size_t begin = at > kBefore ? at - kBefore : 0;
+  std::string out = text.substr(begin, at - begin + kAfter);
+  if (begin > 0) out = "..." + out;
+  if (at + kAfter < text.size()) out += "...";
+  return out;
+}
+
+// Whether token `i` of `tokens`, with the tokens on either side of it
+// (comments aside), stands somewhere in the program's tokens `program`: any
+// literal where it has a literal marker, any number where it has a size.
+bool ReadsAsProgram(const std::vector<Normalized>& tokens,
+                    const std::vector<std::string>& program, size_t i) {
+  auto is_comment = [&](size_t j) {
+    return tokens[j].text.compare(0, 2, "/*") == 0;
+  };
+  std::vector<const std::string*> window;
+  size_t before = i;
+  while (before > 0 && is_comment(before - 1)) --before;
+  if (before > 0) window.push_back(&tokens[before - 1].text);
+  window.push_back(&tokens[i].text);
+  size_t after = i + 1;
+  while (after < tokens.size() && is_comment(after)) ++after;
+  if (after < tokens.size()) window.push_back(&tokens[after].text);
+  auto fits = [](const std::string& got, const std::string& want) {
+    if (want == "<literal>") return got.front() == '"';
+    if (want == "<number>") {
+      return std::isdigit(static_cast<unsigned char>(got.front())) != 0;
     }
-    tokens[k] = NormalizedTokens(pictures_[k], lexed[k]);
+    return got == want;
+  };
+  for (size_t n = 0; n + window.size() <= program.size(); ++n) {
+    size_t j = 0;
+    while (j < window.size() && fits(*window[j], program[n + j])) ++j;
+    if (j == window.size()) return true;
   }
-  // Words run together where a shape put no gap: a keyword glued to
-  // another word, or a literal to the word after it.
-  for (int k = 0; k < 2; ++k) {
-    std::set<std::string> words;
-    for (const Normalized& t : tokens[k]) {
-      if (IsIdentStartChar(t.text[0])) words.insert(t.text);
-    }
-    for (size_t i = 0; i < tokens[k].size(); ++i) {
-      const std::string& t = tokens[k][i].text;
-      if (t.size() > 1 && t.front() == '"' && t.back() != '"') {
-        InPicture(k, tokens[k][i].offset,
-                  "a string literal runs into the word after it (a token gap "
-                  "without gap or break)",
-                  Rule::kTokenGap);
-        continue;
-      }
-      if (!IsIdentStartChar(t[0]) || IsKeyword(t)) continue;
-      for (size_t cut = 1; cut < t.size(); ++cut) {
-        std::string a = t.substr(0, cut);
-        std::string b = t.substr(cut);
-        bool a_known = IsKeyword(a) || (words.count(a) && a != t);
-        bool b_known =
-            IsKeyword(b) || (words.count(b) && b != t) || b == "main";
-        if (a_known && b_known && (IsKeyword(a) || IsKeyword(b))) {
-          InPicture(k, tokens[k][i].offset,
-                    "'" + a + "' and '" + b +
-                        "' run together: the shape puts no gap or break "
-                        "between them",
-                    Rule::kTokenGap);
-          break;
-        }
-      }
-    }
-  }
-  // Both pictures must read as the same tokens.
+  return false;
+}
+
+// Both pictures must read as the same tokens. Where one picture has a token
+// that the other reads as two, the one that departs from the program is
+// blamed: the longer one glued a token gap, or the shorter one cut a token.
+void Checker::CompareTokens(const std::vector<Normalized> (&tokens)[2]) {
   const auto& a = tokens[0];
   const auto& b = tokens[1];
   size_t i = 0;
@@ -531,27 +576,102 @@ void Checker::CheckTokens() {
               "the pictures' tokens differ from here on", Rule::kSameTokens);
     return;
   }
-  // The longer token holds the shorter one and more: a gap closed in that
-  // picture, or a token split in the other.
-  int longer = a[i].text.size() > b[i].text.size() ? 0 : 1;
-  const std::string& big = tokens[longer][i].text;
-  const std::string& small = tokens[1 - longer][i].text;
-  if (big.compare(0, small.size(), small) == 0 &&
-      i + 1 < tokens[1 - longer].size() &&
-      big.compare(small.size(), std::string::npos,
-                  tokens[1 - longer][i + 1].text, 0,
+  const int longer = a[i].text.size() > b[i].text.size() ? 0 : 1;
+  const auto& whole = tokens[longer];
+  const auto& parts = tokens[1 - longer];
+  const std::string& big = whole[i].text;
+  const std::string& small = parts[i].text;
+  if (big.compare(0, small.size(), small) == 0 && i + 1 < parts.size() &&
+      big.compare(small.size(), std::string::npos, parts[i + 1].text, 0,
                   big.size() - small.size()) == 0) {
-    InPicture(longer, tokens[longer][i].offset,
-              "'" + big + "' reads as one token where the other picture has '" +
-                  small + "' and '" + tokens[1 - longer][i + 1].text +
-                  "': a token gap without gap or break",
-              Rule::kTokenGap);
-  } else {
-    InPicture(0, a[i].offset,
-              "the pictures read as different tokens here: '" + a[i].text +
-                  "' against '" + b[i].text + "'",
-              Rule::kSameTokens);
+    std::vector<std::string> program = ProgramTokens(program_.directive);
+    program.insert(program.end(), {"C", "("});
+    for (std::string& t : ProgramTokens(program_.body)) {
+      program.push_back(std::move(t));
+    }
+    const bool cut =
+        ReadsAsProgram(whole, program, i) && !ReadsAsProgram(parts, program, i);
+    if (cut) {
+      InPicture(1 - longer, parts[i].offset,
+                "'" + small + "' and '" + parts[i + 1].text +
+                    "' read as two tokens where the other picture, as the "
+                    "program, has '" +
+                    big + "': a token cut apart",
+                Rule::kTokenGap);
+      token_gap_spots_.insert(PictureSpot(1 - longer, parts[i].offset));
+      token_gap_spots_.insert(PictureSpot(1 - longer, parts[i + 1].offset));
+    } else {
+      InPicture(longer, whole[i].offset,
+                "'" + big +
+                    "' reads as one token where the other picture has '" +
+                    small + "' and '" + parts[i + 1].text +
+                    "': a token gap without gap or break",
+                Rule::kTokenGap);
+      token_gap_spots_.insert(PictureSpot(longer, whole[i].offset));
+    }
+    return;
   }
+  size_t at = std::mismatch(a[i].text.begin(), a[i].text.end(),
+                            b[i].text.begin(), b[i].text.end())
+                  .first -
+              a[i].text.begin();
+  InPicture(0, a[i].offset,
+            "the pictures read as different tokens here: '" +
+                StretchAround(a[i].text, at) + "' against '" +
+                StretchAround(b[i].text, at) + "'",
+            Rule::kSameTokens);
+}
+
+// Words run together where a shape put no gap: a keyword glued to another
+// word, or a literal to the word after it. A spot that the token comparison
+// reported already is not reported again.
+void Checker::CheckWords(int k, const std::vector<Normalized>& tokens) {
+  std::set<std::string> words;
+  for (const Normalized& t : tokens) {
+    if (IsIdentStartChar(t.text[0])) words.insert(t.text);
+  }
+  for (const Normalized& token : tokens) {
+    const std::string& t = token.text;
+    const Spot spot = PictureSpot(k, token.offset);
+    if (token_gap_spots_.count(spot)) continue;
+    if (t.size() > 1 && t.front() == '"' && t.back() != '"') {
+      InPicture(k, token.offset,
+                "a string literal runs into the word after it (a token gap "
+                "without gap or break)",
+                Rule::kTokenGap);
+      token_gap_spots_.insert(spot);
+      continue;
+    }
+    if (!IsIdentStartChar(t[0]) || IsKeyword(t)) continue;
+    for (size_t cut = 1; cut < t.size(); ++cut) {
+      std::string a = t.substr(0, cut);
+      std::string b = t.substr(cut);
+      bool a_known = IsKeyword(a) || (words.count(a) && a != t);
+      bool b_known = IsKeyword(b) || (words.count(b) && b != t) || b == "main";
+      if (a_known && b_known && (IsKeyword(a) || IsKeyword(b))) {
+        InPicture(k, token.offset,
+                  "'" + a + "' and '" + b +
+                      "' run together: the shape puts no gap or break "
+                      "between them",
+                  Rule::kTokenGap);
+        token_gap_spots_.insert(spot);
+        break;
+      }
+    }
+  }
+}
+
+void Checker::CheckTokens() {
+  std::vector<Normalized> tokens[2];
+  for (int k = 0; k < 2; ++k) {
+    const Lexed lexed = Lex(pictures_[k]);
+    // A picture that does not lex has had its error reported already: the
+    // file's when it was read, the other's when it was read as a source.
+    if (!lexed.ok()) return;
+    tokens[k] = NormalizedTokens(pictures_[k], lexed);
+  }
+  CompareTokens(tokens);
+  for (int k = 0; k < 2; ++k) CheckWords(k, tokens[k]);
 }
 
 void Checker::CheckSelf() {
@@ -651,6 +771,18 @@ void Checker::CheckPlainPieces(const Subject& subject) {
 
 bool Checker::CheckSizes(const Subject& subject, const StoredTexts& texts) {
   const SourceParts& parts = *subject.parts;
+  bool split = false;
+  for (const char* name : {"v", "b"}) {
+    const ArraySizeReading size = ReadArraySize(parts, name);
+    if (!size.split) continue;
+    At(subject, size.offset,
+       std::string("the size of ") + name + " reads as '" + size.written +
+           "': numbers side by side, which do not compile; only factors "
+           "joined by '*' multiply",
+       Rule::kLayout);
+    split = true;
+  }
+  if (split) return false;
   if (texts.text_size == 0 || texts.picture_size == 0) {
     At(subject, parts.At(parts.body_begin).begin,
        "cannot read the sizes of v and b (write them as v[N] and b[N] or "
@@ -708,7 +840,7 @@ void Checker::CheckOtherPictures() {
              std::string("in the ") + kShapeNames[k] + "-shape picture at " +
                  std::to_string(d.line) + ":" + std::to_string(d.column) +
                  ": " + d.message,
-             d.rule);
+             d.rule, {kNowhere, 0});
     }
     if (!parts || !parts->Literal("t") || !parts->Literal("v")) continue;
     Subject subject;
@@ -763,6 +895,28 @@ void Checker::CheckTrigraphs() {
   }
 }
 
+// A token glued or cut apart also breaks the program's tokens, and a size
+// cut apart the layout of the sizes, at the same spot: the token gap says
+// best what went wrong, and the others are dropped.
+void Checker::DropRepeatsOfTokenGaps() {
+  size_t kept = 0;
+  for (size_t i = 0; i < report_.violations.size(); ++i) {
+    const Rule rule = report_.violations[i].rule;
+    if ((rule == Rule::kProgram || rule == Rule::kLayout) &&
+        token_gap_spots_.count(spots_[i])) {
+      --per_rule_[rule];
+      continue;
+    }
+    if (kept != i) {
+      report_.violations[kept] = std::move(report_.violations[i]);
+      spots_[kept] = spots_[i];
+    }
+    ++kept;
+  }
+  report_.violations.resize(kept);
+  spots_.resize(kept);
+}
+
 void Checker::SumUpLongRules() {
   for (const auto& [rule, count] : per_rule_) {
     if (count > kMaxPerRule) {
@@ -778,10 +932,7 @@ CheckReport Checker::Run() {
   CheckBytes();
   Diagnostics layout;
   std::optional<SourceParts> parts = ReadSourceParts(text_, file_, layout);
-  for (Diagnostic& d : layout) {
-    size_t& count = per_rule_[d.rule];
-    if (++count <= kMaxPerRule) report_.violations.push_back(std::move(d));
-  }
+  for (Diagnostic& d : layout) Push(std::move(d), {kNowhere, 0});
   if (!parts || !parts->Literal("t") || !parts->Literal("v")) {
     return report_;
   }
@@ -809,6 +960,7 @@ CheckReport Checker::Run() {
   CheckTrigraphs();
   CheckTokens();
   Figures(*parts, texts, runs);
+  DropRepeatsOfTokenGaps();
   SumUpLongRules();
   return report_;
 }

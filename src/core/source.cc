@@ -280,20 +280,40 @@ std::string StringizedBody(const SourceParts& parts) {
   return out;
 }
 
-size_t ArraySize(const SourceParts& parts, const std::string& name) {
+ArraySizeReading ReadArraySize(const SourceParts& parts,
+                               const std::string& name) {
+  ArraySizeReading reading;
   for (size_t i = parts.body_begin; i + 2 < parts.body_end; ++i) {
     if (parts.TextOf(i) != name) continue;
     // "name[" or, with the declarator in parentheses, "name)[".
     size_t open = i + 1;
     if (parts.TextOf(open) == ")") ++open;
     if (open >= parts.body_end || parts.TextOf(open) != "[") continue;
+    reading.offset = parts.At(std::min(open + 1, parts.body_end)).begin;
     size_t value = 1;
-    bool any = false;
+    bool valid = true;
+    bool want_factor = true;  // a number must come next, not a '*' or ']'
+    bool after_number = false;
     for (size_t j = open + 1; j < parts.body_end; ++j) {
       std::string_view t = parts.TextOf(j);
-      if (t == "]") return any ? value : 0;
-      if (t == "*") continue;
-      if (parts.At(j).kind != TokenKind::kNumber) return 0;
+      if (t == "]") {
+        if (valid && !want_factor) reading.value = value;
+        return reading;
+      }
+      reading.written += (reading.written.empty() ? "" : " ") + std::string(t);
+      const bool number = parts.At(j).kind == TokenKind::kNumber;
+      if (number && after_number) reading.split = true;
+      after_number = number;
+      if (t == "*") {
+        valid = valid && !want_factor;
+        want_factor = true;
+        continue;
+      }
+      if (!number || !want_factor) {
+        valid = false;
+        continue;
+      }
+      want_factor = false;
       // As the compiler reads it: 0x hex, a leading 0 octal. A number with
       // a suffix or digit separators is not read.
       const std::string digits(t);
@@ -303,13 +323,18 @@ size_t ArraySize(const SourceParts& parts, const std::string& name) {
       // sizes]. Dividing keeps the product from wrapping around.
       if (*end != '\0' || factor == 0 || factor > kMaxArraySize ||
           value > kMaxArraySize / factor) {
-        return 0;
+        valid = false;
+        continue;
       }
       value *= factor;
-      any = true;
     }
+    return reading;
   }
-  return 0;
+  return reading;
+}
+
+size_t ArraySize(const SourceParts& parts, const std::string& name) {
+  return ReadArraySize(parts, name).value;
 }
 
 StoredTexts StoredTextsOf(const SourceParts& parts) {

@@ -57,9 +57,24 @@ std::string StringizedBody(const SourceParts& parts);
 /// have 32 bits (Note [buffer sizes] in docs/notes.md).
 inline constexpr size_t kMaxArraySize = size_t{1} << 24;
 
-/// Value of a size written in the body as `name[N]` or `name[A*B]`; 0 when
-/// it is not found, not a product of numbers, has a zero factor or exceeds
-/// kMaxArraySize.
+/// A size written in the body as `name[N]` or `name[A*B]`, as read.
+struct ArraySizeReading {
+  /// The product of its factors; 0 when it is not found, not a product of
+  /// numbers, has a zero factor or exceeds kMaxArraySize.
+  size_t value = 0;
+  size_t offset = 0;    ///< of the size's first token, when found
+  std::string written;  ///< its tokens, one space between two
+  /// Two numbers stand side by side, as where a line cut one apart: no
+  /// factors of one product, and no size the compiler accepts.
+  bool split = false;
+};
+
+/// Reads the first size of `name` in the body; only factors joined by `*`
+/// multiply.
+ArraySizeReading ReadArraySize(const SourceParts& parts,
+                               const std::string& name);
+
+/// The value of ReadArraySize(parts, name).
 size_t ArraySize(const SourceParts& parts, const std::string& name);
 
 /// The texts that a build of `parts` stores: prefix (`v`'s literal), body,
