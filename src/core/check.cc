@@ -94,11 +94,20 @@ class Checker {
       return;
     }
     Place place = PlaceOf(pictures_[k], offset);
-    Report(text_, 0,
-           std::string("in the ") + kShapeNames[k] + "-shape picture at " +
-               std::to_string(place.line) + ":" + std::to_string(place.column) +
-               ": " + message,
-           rule, {k, offset});
+    InOtherPicture(k, place, std::move(message), rule, {k, offset});
+  }
+  // Placed at the file's start, saying where in picture `k` it stands.
+  void InOtherPicture(int k, Place place, const std::string& message, Rule rule,
+                      Spot spot) {
+    Diagnostic d{file_, 1, 1,
+                 std::string("in the ") + kShapeNames[k] +
+                     "-shape picture at " + std::to_string(place.line) + ":" +
+                     std::to_string(place.column) + ": " + message,
+                 rule};
+    d.shape = k;
+    d.shape_line = place.line;
+    d.shape_column = place.column;
+    Push(std::move(d), spot);
   }
   // The spot of shape `k`'s picture at `offset`, as InPicture records it.
   Spot PictureSpot(int k, size_t offset) const {
@@ -836,11 +845,7 @@ void Checker::CheckOtherPictures() {
     std::optional<SourceParts> parts =
         ReadSourceParts(pictures_[k], file_, other);
     for (const Diagnostic& d : other) {
-      Report(text_, 0,
-             std::string("in the ") + kShapeNames[k] + "-shape picture at " +
-                 std::to_string(d.line) + ":" + std::to_string(d.column) +
-                 ": " + d.message,
-             d.rule, {kNowhere, 0});
+      InOtherPicture(k, {d.line, d.column}, d.message, d.rule, {kNowhere, 0});
     }
     if (!parts || !parts->Literal("t") || !parts->Literal("v")) continue;
     Subject subject;
