@@ -2,13 +2,17 @@
 BUILD ?= build
 WERROR ?= OFF
 CXX ?= g++
-# SHAPE=first (the default) builds the program at a time whose seconds end
-# in 0, so that it prints itself; SHAPE=second at one ending in 9, which
-# selects the second picture; SHAPE=now at the real time.
+# `make run` builds SRC (portrait.cpp by default) with CXX and runs it.
+# SHAPE=first (the default) builds it as if at a time whose seconds end in
+# 0, so that it prints its first picture; SHAPE=second as if at one ending
+# in 9, which selects the second picture; SHAPE=now at the real time. The
+# time is set with -D__TIME__, which g++ and clang++ both take.
+SRC ?= portrait.cpp
 SHAPE ?= first
-EPOCH_first := 1700000000
-EPOCH_second := 1700000009
-EPOCH_now :=
+TIME_first := 12:00:00
+TIME_second := 12:00:09
+TIME_now :=
+PREFIX ?= /usr/local
 # Fuzz targets: a clang++ build of their own. `make fuzz` runs each for
 # FUZZ_SECONDS; `make test` for FUZZ_TEST_SECONDS after the unit tests,
 # whose ctest run already replays every input in tests/data/fuzz/.
@@ -24,21 +28,38 @@ CLANGXX ?= $(shell command -v clang++ || command -v clang++-14)
 N ?= 3000
 REFUSED ?= 200
 
-.PHONY: all deps configure run test bench format fuzz fuzz-build clean soundness
+.PHONY: all deps configure pictor run install package test bench format \
+  fuzz fuzz-build clean soundness
 
 all: configure
 	cmake --build $(BUILD) -j$$(nproc)
 
 deps:
-	@bash scripts/deps.sh
+	@bash scripts/deps.sh test
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DPICTOR_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -DPICTOR_WERROR=$(WERROR) -DBUILD_TESTING=ON >/dev/null
 
-run: deps
+# The tool alone: only the build's packages, no test framework.
+pictor:
+	@bash scripts/deps.sh build
+	@cmake -S . -B $(BUILD) -DPICTOR_WERROR=$(WERROR) -DBUILD_TESTING=OFF >/dev/null
+	cmake --build $(BUILD) -j$$(nproc) --target pictor pictor_man
+
+# Needs only a C++ compiler.
+run:
+	@case "$(SHAPE)" in first|second|now) ;; \
+	  *) echo "make run: SHAPE must be first, second or now, not '$(SHAPE)'" >&2; exit 2;; esac
 	@mkdir -p $(BUILD)
-	@$(if $(EPOCH_$(SHAPE)),SOURCE_DATE_EPOCH=$(EPOCH_$(SHAPE))) $(CXX) -std=c++17 -O2 -o $(BUILD)/portrait portrait.cpp
-	@./$(BUILD)/portrait
+	@$(CXX) -std=c++17 -O2 $(if $(TIME_$(SHAPE)),-Wno-builtin-macro-redefined '-D__TIME__="$(TIME_$(SHAPE))"') \
+	  -o $(BUILD)/program $(SRC)
+	@./$(BUILD)/program
+
+install: pictor
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: pictor
+	cd $(BUILD) && cpack -G DEB
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)

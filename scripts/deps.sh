@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages that the build and the tests need are here;
-# installs the missing ones when it can (root with apt-get), else names them.
+# Makes sure the Debian packages that a task needs are here; installs the
+# missing ones when it can (root with apt-get), else names them.
+# usage: scripts/deps.sh build|test|bench
 set -eu
-needed=(cmake make g++ clang-14 libgtest-dev libgmock-dev libbenchmark-dev
-        libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
-        libclang-rt-14-dev valgrind)
+build=(cmake make g++ libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
+       libcli11-dev help2man)
+test=("${build[@]}" clang-14 libgtest-dev libgmock-dev libclang-rt-14-dev
+      valgrind man-db dpkg-dev libbenchmark-dev)
+bench=("${test[@]}")
+case "${1:-test}" in
+  build) needed=("${build[@]}") ;;
+  test) needed=("${test[@]}") ;;
+  bench) needed=("${bench[@]}") ;;
+  *) echo "usage: scripts/deps.sh build|test|bench" >&2; exit 2 ;;
+esac
 missing=()
 for pkg in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \

@@ -626,3 +626,201 @@ TEST(MakeComment, NamesTheOutputFile) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// --- The conventions of the command line ------------------------------------
+
+struct Invocation {
+  std::string what;
+  std::vector<std::string> args;
+  std::string input;  ///< a file for standard input, or empty
+  int status;
+  std::string out;        ///< standard output, exactly; "*" for any
+  std::string err_first;  ///< the start of standard error's first line
+  std::vector<std::string> env = {};
+};
+
+TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
+  const std::string first = Shape("first");
+  const std::string second = Shape("second");
+  const std::string portrait = SourcePath("portrait.cpp");
+  const std::string dir = MakeTempDir("cli_conventions");
+  const std::string bad = dir + "/bad.cpp";
+  {
+    std::string text = Portrait();
+    size_t at = text.find("w(b)[");
+    size_t close = text.find(']', at);
+    const std::string size = text.substr(at + 5, close - at - 5);
+    text.replace(at + 5, close - at - 5, std::to_string(std::stoi(size) - 1));
+    WriteFile(bad, text);
+  }
+  const std::string second_picture =
+      testing::Run({BinaryPath("pictor"), "render", portrait, "--digit", "9"})
+          .out;
+  const std::vector<Invocation> cases = {
+      {"version", {"--version"}, "", 0, "pictor 0.9.0\n", ""},
+      {"help", {"--help"}, "", 0, "*", ""},
+      {"help for a command", {"help", "make"}, "", 0, "*", ""},
+      {"a command's --help", {"render", "--help"}, "", 0, "*", ""},
+      {"a mistyped command",
+       {"mak"},
+       "",
+       2,
+       "",
+       "pictor: error: unknown command 'mak'; did you mean 'make'?"},
+      {"no command", {}, "", 2, "", "pictor: error: A subcommand is required"},
+      {"an unknown option",
+       {"check", "--frobnicate", portrait},
+       "",
+       2,
+       "",
+       "pictor: error: The following argument was not expected: "
+       "--frobnicate"},
+      {"check of standard input", {"check", "-"}, portrait, 0, "*", ""},
+      {"-- ends the options",
+       {"check", "--", "-dash.cpp"},
+       "",
+       2,
+       "",
+       "-dash.cpp: error: cannot open: No such file or directory [io]"},
+      {"-o - is standard output",
+       {"make", first, second, "-o", "-"},
+       "",
+       0,
+       Portrait(),
+       "first picture:"},
+      {"-o- is too",
+       {"make", first, second, "-o-"},
+       "",
+       0,
+       Portrait(),
+       "first picture:"},
+      {"--output=- is too",
+       {"make", first, second, "--output=-"},
+       "",
+       0,
+       Portrait(),
+       "first picture:"},
+      {"- is standard input",
+       {"make", "-", second},
+       first,
+       0,
+       Portrait(),
+       "first picture:"},
+      {"render of standard input",
+       {"render", "-"},
+       portrait,
+       0,
+       Portrait(),
+       ""},
+      {"render at digit 9",
+       {"render", portrait, "--digit=9"},
+       "",
+       0,
+       second_picture,
+       ""},
+      {"a digit that is not one",
+       {"render", portrait, "--digit", "x"},
+       "",
+       2,
+       "",
+       "pictor: error: --digit"},
+      {"a width out of range",
+       {"make", first, second, "--width", "100000"},
+       "",
+       2,
+       "",
+       "pictor: error: --width: Value 100000 not in range 1 to 1024"},
+      {"a width too large for an int",
+       {"make", first, second, "--width", "99999999999"},
+       "",
+       2,
+       "",
+       "pictor: error: --width"},
+      {"an infinite aspect",
+       {"make", first, second, "--aspect", "inf"},
+       "",
+       2,
+       "",
+       "pictor: error: --aspect: aspect inf is not a positive number"},
+      {"image options on text masks",
+       {"make", first, second, "--threshold", "100"},
+       "",
+       2,
+       "",
+       "pictor: error: --threshold, --ink, --invert and --edges apply to "
+       "images"},
+      {"a value that looks like an option",
+       {"make", first, second, "--comment", "-h", "-o", dir + "/h.cpp"},
+       "",
+       0,
+       "",
+       "first picture:"},
+      {"the last of two options counts",
+       {"mask", first, "--width", "90", "--width", "40"},
+       "",
+       0,
+       "*",
+       ""},
+      {"violations, no colour off a terminal",
+       {"check", bad},
+       "",
+       1,
+       "",
+       bad + ":7:19: error: the second-shape picture has"},
+      {"colour when asked",
+       {"--color=always", "check", bad},
+       "",
+       1,
+       "",
+       "\x1b[1m" + bad + ":7:19:\x1b[0m \x1b[1;31merror:\x1b[0m"},
+  };
+  for (const Invocation& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> argv = {BinaryPath("pictor")};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    CommandResult r = testing::Run(argv, "", c.env, c.input);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.out != "*") {
+      EXPECT_EQ(r.out, c.out);
+    } else if (c.status == 0) {
+      EXPECT_FALSE(r.out.empty());
+    }
+    const std::string first_line = r.err.substr(0, r.err.find('\n'));
+    EXPECT_EQ(first_line.substr(0, c.err_first.size()), c.err_first) << r.err;
+  }
+  // The mask of the last of two widths.
+  CommandResult mask =
+      Pictor({"mask", first, "--width", "90", "--width", "40"});
+  for (const std::string& line : Lines(mask.out)) EXPECT_LE(line.size(), 40u);
+  EXPECT_NE(ReadFile(dir + "/h.cpp").find("*-h*"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// On a terminal diagnostics are coloured, unless NO_COLOR is set; `script`
+// gives the command a terminal.
+TEST(Conventions, ColourOnATerminalUnlessNoColor) {
+  if (testing::Run({"sh", "-c", "command -v script"}).status != 0) {
+    GTEST_SKIP() << "no script(1) on this machine";
+  }
+  const std::string dir = MakeTempDir("cli_colour");
+  const std::string bad = dir + "/bad.cpp";
+  WriteFile(bad, Portrait().substr(0, Portrait().size() / 2));
+  const std::string command = BinaryPath("pictor") + " check " + bad;
+  for (bool no_color : {false, true}) {
+    SCOPED_TRACE(no_color ? "NO_COLOR=1" : "no NO_COLOR");
+    std::vector<std::string> env;
+    if (no_color) env.push_back("NO_COLOR=1");
+    CommandResult r =
+        testing::Run({"script", "-qec", command, "/dev/null"}, "", env);
+    EXPECT_NE(r.out.find("error:"), std::string::npos) << r.out;
+    const bool coloured = r.out.find("\x1b[1;31merror:") != std::string::npos;
+    EXPECT_EQ(coloured, !no_color) << testing::Visible(r.out);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor

@@ -91,9 +91,6 @@ struct Parser {
         ->check(CLI::IsMember({"auto", "always", "never"}))
         ->option_text("WHEN");
     app.require_subcommand(1);
-    app.footer(
-        "Exit status: 0 ok, 1 violations found or a refusal, 2 usage or "
-        "I/O error.\nRun 'pictor help COMMAND' for a command's options.");
     for (auto make :
          {NewCheckCommand, NewMakeCommand, NewRenderCommand, NewMaskCommand}) {
       commands.push_back(make());
@@ -103,6 +100,10 @@ struct Parser {
     }
     help = app.add_subcommand("help", "show the usage, or a command's");
     help->add_option("COMMAND", help_topic, "the command");
+    // Set after the subcommands, which would inherit it.
+    app.footer(
+        "Exit status: 0 ok, 1 violations found or a refusal, 2 usage or "
+        "I/O error.\nRun 'pictor help COMMAND' for a command's options.");
   }
 
   static void LastOneCountsIn(CLI::App& command) {

@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/mask.h"
 
@@ -20,14 +21,15 @@ void ImageFlags::Add(CLI::App& command, bool with_width) {
   command
       .add_option("--aspect", options.aspect,
                   "height of a terminal cell over its width (default 2)")
-      ->check(CLI::PositiveNumber &
-              CLI::Validator(
-                  [](std::string& value) {
-                    double v = std::stod(value);
-                    return std::isfinite(v) ? std::string()
-                                            : std::string("not finite");
-                  },
-                  "", "FINITE"))
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            char* end = nullptr;
+            double v = std::strtod(value.c_str(), &end);
+            return *end == '\0' && v > 0 && std::isfinite(v)
+                       ? std::string()
+                       : "aspect " + value + " is not a positive number";
+          },
+          "POSITIVE", "positive"))
       ->option_text("A");
   command
       .add_option("--threshold", threshold,
