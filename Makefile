@@ -28,8 +28,8 @@ CLANGXX ?= $(shell command -v clang++ || command -v clang++-14)
 N ?= 3000
 REFUSED ?= 200
 
-.PHONY: all deps configure pictor run install package test bench format \
-  fuzz fuzz-build clean soundness
+.PHONY: all deps configure pictor run install package test bench campaign \
+  format fuzz fuzz-build clean soundness
 
 all: configure
 	cmake --build $(BUILD) -j$$(nproc)
@@ -81,6 +81,12 @@ soundness: configure
 
 bench: all
 	@bash bench/run.sh $(BUILD)
+
+# `make campaign`: pictor on the icon pairs of bench/campaign_pairs.txt (the
+# packages it names must be installed); the table and the log go to
+# $(BUILD)/campaign/.
+campaign: all
+	bash bench/campaign.sh $(BUILD)
 
 format:
 	clang-format -i $$(git ls-files 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'bench/*.cc')

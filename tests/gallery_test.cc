@@ -36,6 +36,17 @@ const Pair kPairs[] = {
      "heart.pgm",
      "spade.pbm",
      {"--fit", "--invert"}},
+    // Icons from Debian's adwaita-icon-theme: colour with transparency,
+    // where --edges keeps the inner lines, and symbolic silhouettes.
+    {"shapes/gallery/trash-full",
+     "user-trash.png",
+     "user-trash-full.png",
+     {"--fit", "--edges"}},
+    {"shapes/gallery/lock-star", "lock.png", "star.png", {"--fit"}},
+    {"shapes/gallery/keyboard-mouse",
+     "keyboard.png",
+     "mouse.png",
+     {"--fit", "--edges", "--width", "94"}},
 };
 
 void PrintTo(const Pair& pair, std::ostream* os) {
