@@ -110,7 +110,8 @@ class Sizer {
   int FirstThatMayHold(int from);
   const Result<Made>& Attempt(const Widths& widths);
   std::optional<int> LeastWorkingWidth(int from);
-  Diagnostic TooSmall(const Widths& tried, bool fit);
+  Diagnostic TooSmall(const Widths& tried, bool fit, std::optional<int> works);
+  void ChooseLead();
   Sized Finish(const Widths& widths, bool fit);
 
   PictureMaker maker_;
@@ -210,13 +211,21 @@ std::optional<int> Sizer::LeastWorkingWidth(int from) {
   return std::nullopt;
 }
 
-Diagnostic Sizer::TooSmall(const Widths& tried, bool fit) {
+// The input with the less ink at a fixed width leads, whatever the width
+// asked for, so that a pair of widths depends on the lead width alone and
+// a width found to work works again when asked for.
+void Sizer::ChooseLead() {
+  lead_ = InkOf(0, kFitColumns) <= InkOf(1, kFitColumns) ? 0 : 1;
+}
+
+// `works`: the least width verified to work, if any.
+Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
+                           std::optional<int> works) {
   // The mask with the less ink is the one short of it: both pictures hold
   // the same text.
   const int ink[2] = {static_cast<int>(InkOf(0, tried[0])),
                       static_cast<int>(InkOf(1, tried[1]))};
   const int k = ink[0] == ink[1] ? lead_ : (ink[0] < ink[1] ? 0 : 1);
-  const int limit = std::max(tried[0], tried[1]);
   std::string message =
       std::string("the ") + kWhich[k] +
       " mask holds too little ink for the program at " +
@@ -236,8 +245,7 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit) {
       message += detail;
     }
   }
-  const int from = std::max(1, limit + 1);
-  if (std::optional<int> works = LeastWorkingWidth(from)) {
+  if (works) {
     message += std::string("; ") + (fit ? "--fit " : "") + "--width " +
                std::to_string(*works) + " works";
   } else {
@@ -278,25 +286,24 @@ Result<Sized> Sizer::Default() {
     lead_ = fixed;
     widths[1 - fixed] = WidthMatching(1 - fixed, InkOf(fixed, 0), width);
   } else if (!drawn[0]) {
-    lead_ = InkOf(0, width) <= InkOf(1, width) ? 0 : 1;
+    ChooseLead();
     widths = Pair(width);
   }
   if (std::optional<Diagnostic> error = MaskError(widths)) return *error;
   const Result<Made>& made = Attempt(widths);
   if (!made && !ShortOfInk(made.error())) return made.error();
   if (!made) {
-    if (drawn[0] || drawn[1]) {
-      // The suggestion sizes both: --width applies to text masks too.
-      lead_ = InkOf(0, width) <= InkOf(1, width) ? 0 : 1;
-    }
-    return TooSmall(widths, false);
+    // The suggestion sizes both: --width applies to text masks too.
+    ChooseLead();
+    const int tried = std::max(widths[0], widths[1]);
+    return TooSmall(widths, false, LeastWorkingWidth(std::max(1, tried + 1)));
   }
   return Finish(widths, false);
 }
 
 Result<Sized> Sizer::Fit() {
   const int limit = image_.width > 0 ? image_.width : kFitColumns;
-  lead_ = InkOf(0, limit) <= InkOf(1, limit) ? 0 : 1;
+  ChooseLead();
   if (std::optional<Diagnostic> error = MaskError({limit, limit})) {
     return *error;
   }
@@ -305,7 +312,9 @@ Result<Sized> Sizer::Fit() {
     const Result<Made>& at_limit = Attempt(Pair(limit));
     if (!at_limit && !ShortOfInk(at_limit.error())) return at_limit.error();
   }
-  if (!first || *first > limit) return TooSmall(Pair(limit), true);
+  // The search does not depend on the limit, so the first width that works
+  // is the one that --fit --width N finds for any N from it on.
+  if (!first || *first > limit) return TooSmall(Pair(limit), true, first);
   // A few wider sizes, while they bring both pictures closer to their
   // masks than the fit aims for.
   int best = *first;

@@ -8,16 +8,16 @@
                   */char*o=(                char*)#c;c
                   C(typedef                  signed
                   char(w);w                  *t=(w*)""
-                  "]{#)!]v#                  3!]s#9!]"
-                  "q#=!]p#?                  !]o#,]e#"
-                  ")!]n#*]j                  #)!]m#+]"
-                  "k#+!]m#*                  ]m#'!]m#"
-             "*]m#*!]m#*]m#*!]m#*]m#*!]m#*]m#*!]m#*]m#*!]h"
-           "#O!]f#S!fV!eX!eX!eX!e6]0]4!e-]L!eX!eX!eX!eX!eX!e"
-          "X!eX!eX!eX!hP\0]}#'!]|#)!]{#+!]z#-!]z#-!]y#*!]x#1!"
-         "]x#1!]w#3!]v#5!]v#2!]u#5!]#*]#']#X!#Z3!#Z3!]#Z1!]_#Z"
-         "+!]b#Z%!]e#*]#/]#>!]h#Q!]j#M!]m#G!]m#G!]l#H!]lJ!lL!k"
-         "M!kN!j9]8!i7c6!i3j3!h1p1!h.v/!h+|-!j&~`%\0Drawn-with"
+                  "ll*!ij*,                  !hh..!gg"
+                  "/1!di*8!                  bj-f*!bi"
+                  "+k*!df,l                  ,!ai+bh("
+                  "!cg+n+!n                  +n+!n+n+"
+             "!n+n+!n+n+!i022!g143!f-94!e354!e/94!e+=4!e'1"
+           "]0]4!e-]+50!e174!e-;4!e354!e/94!e+=4!e174!e-;4!e"
+          "354!e/94!h022\0mm(!gr*!km,!in.!kl.!eq+!fo2!hm2!jj4"
+         "!ij+-!ij3!ii'1!]+](]175!45.;!-<18!]35-;!`05*;!c.402!"
+         "f+]0]+6!i222!k/21!n28!n.<!m///!m//0!l)70!k+51!k-41!j"
+         "*1](2!i+.c)/!i3j3!h1p1!h.ii/!h+io-!j&iu%\0Drawn-with"
          "-its-own-source.";w d;w(b)[2001];w O=0;extern"C"{int(
          puts)(const char*);int(fflush)(void*);}w*p;w(v)[1316]=
          "/***************************************************"
