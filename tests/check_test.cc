@@ -75,17 +75,20 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 // prints itself and the fault shows in the second picture alone; the checker
 // places such a violation at 1:1 and names the picture's place.
 const CheckCase kCases[] = {
-    // A "#" of the second shape made "$": its copy codes take one character
-    // more than the text and its ')'. The place is the shape's last copy code,
-    // the "-" before the second \0. The picture reads the cell after the ')' (a
-    // leftover of the squeeze, '*'), has one character more than b holds with
-    // its zero, and from the edit on sits one cell further in the shape: a gap
-    // right after the backslash of \0, 'w d' closed to 'wd', 'const char' cut
-    // to 'constc har', v's size cut to '2' (38:79) '643' (39:1), which is no
-    // size at all. The fixed-point place is the '*' after the ')'. The glued
-    // 'wd' also breaks the program's tokens: reported once, as a token gap.
+    // An "&" of the second shape, on line 8 of its picture, made "'": its copy
+    // codes take one character more than the text and its ')'. The place is
+    // the shape's last copy code, the ')' before the second \0. The picture
+    // reads the cell after the ')' (a leftover of the squeeze, '*'), has one
+    // character more than b holds with its zero, and from the edit on each
+    // character of the text lands one cell earlier in the shape: a gap right
+    // after the backslash of \0, 'w d' and 'w O' closed to 'wd' and 'wO',
+    // 'const char' cut to 'constc har', v's size cut to '2' (38:79) '643'
+    // (39:1), which is no size at all. The fixed-point place is the '*' after
+    // the ')'. The glued 'wd' also breaks the program's tokens: reported once,
+    // as a token gap. The token comparison stops at that first difference, and
+    // 'wO' holds no keyword for the word check, so it adds nothing.
     {"consumption_more",
-     {{"]]]]i####,]]]", "]]]]i$###,]]]"}},
+     {{"b&&&_", "b'&&_"}},
      {
          {Rule::kConsumption, 32, 30,
           "the second shape's copy codes take 2093 characters, 2029 net of its "
@@ -115,14 +118,17 @@ const CheckCase kCases[] = {
           "the other picture has 'w' and 'd': a token gap without gap or "
           "break"},
      }},
-    // A "$" of the second shape made "#": one character less. The picture ends
-    // before the ')' and from the edit on sits one cell earlier in the shape:
-    // 'signed char' and 'const char' cut to 'signe dchar' and 'cons tchar'.
-    // The fixed-point place is where the ')' is missing, right after the
-    // picture's last character. The token comparison blames the second
-    // picture, which cut 'signed'; its 'dchar' is the same fault.
+    // The "$" that copies the "si" of 'signed' on line 6 of the second picture
+    // made "#": one character less. The picture ends before the ')' and from
+    // the edit on each character of the text lands one cell later in the
+    // shape: 'signed char' and 'const char' cut to 'signe dchar' and 'cons
+    // tchar'. The fixed-point place is where the ')' is missing, right after
+    // the picture's last character. The token comparison blames the second
+    // picture, which cut 'signed'; its 'dchar' is the same fault. 'w d' and
+    // 'w O' glued to 'wd' and 'wO' come after that first token difference and
+    // hold no keyword for the word check, so they add nothing.
     {"consumption_less",
-     {{"####']####$", "####']#####"}},
+     {{"$)]$&", "$)]#&"}},
      {
          {Rule::kConsumption, 32, 30,
           "the second shape's copy codes take 2091 characters, 2027 net of its "
@@ -142,49 +148,53 @@ const CheckCase kCases[] = {
           "two tokens where the other picture, as the program, has 'signed': "
           "a token cut apart"},
      }},
-    // "####']####$" made "####'######": the gap between 'typedef' and 'signed'
-    // becomes a copy of the same total. The word check, the token comparison
-    // and the program rule of the second picture all see the glued word: it
-    // is reported once, by the token comparison.
+    // "]$&" made "#$%" on line 6 of the second picture: the gap between
+    // 'typedef' and 'signed' becomes a copy, and the "&" of 'gned' copies one
+    // less, so the copies keep their total. The word check, the token
+    // comparison and the program rule of the second picture all see the glued
+    // word: it is reported once, by the token comparison.
     {"token_gap",
-     {{"####']####$", "####'######"}},
+     {{"$)]$&", "$)#$%"}},
      {
          {Rule::kTokenGap, 1, 1,
           "in the second-shape picture at 6:22: 'typedefsigned' reads as one "
           "token where the other picture has 'typedef' and 'signed': a token "
           "gap without gap or break"},
      }},
-    // "####,!]" made "####,]!" on line 7 of the second picture: the line inside
-    // t's literal ends on a gap space, which the closing quote replaces; the
-    // last copied character is copied again on the next line. That ']' makes
-    // the picture's text one longer than the program's: it does not squeeze
-    // back, v of its rebuild is one cell short, and its t literal holds
-    // "]]]]]q" where the file's holds "]]]]q" (quoted around the difference).
-    // The fixed-point place is the repeated ']' at 8:17.
+    // "(!]'" made "(]!'" on line 24 of the second picture: the line inside t's
+    // literal ends on a gap space, which the closing quote replaces; the last
+    // copied character, a '%', is copied again on the next line. That '%'
+    // makes the picture's text one longer than the program's: it does not
+    // squeeze back, v of its rebuild is one cell short, and its t literal
+    // holds "`%)%%*'" where the file's holds "`%)%*'" (quoted around the
+    // difference). The fixed-point place is the repeated '%' at 25:2.
     {"gap_break",
-     {{"]j####,!]]]]h", "]j####,]!]]]h"}},
+     {{"(!]'", "(]!'"}},
      {
-         {Rule::kLineEnd, 24, 51,
+         {Rule::kLineEnd, 27, 54,
           "a break code of the second shape follows no copy code: the line "
           "would end on gap spaces or be empty"},
          {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 8:17: the picture does not squeeze "
-          "back to the program's text (first difference at character 200 of "
+          "in the second-shape picture at 25:2: the picture does not squeeze "
+          "back to the program's text (first difference at character 530 of "
           "2028)"},
          {Rule::kTextBuffer, 1, 1,
           "in the second-shape picture at 39:7: the joined text and its zero "
           "take 2644 characters; v holds 2643"},
          {Rule::kSameTokens, 7, 19,
           "the pictures read as different tokens here: "
-          "'...]t####6!]]]]q####<!]]]]n####B!]]]]l#...' against "
-          "'...]t####6!]]]]]q####<!]]]]n####B!]]]]l...'"},
+          "'...!'''(%*(`%)%*'((!'(&*((`b%*((&*!'('(...' against "
+          "'...!'''(%*(`%)%%*'((!'(&*((`b%*((&*!'('...'"},
      }},
     // Line 37 of the second picture ends right after the 0 of the \0 that ends
     // the second shape: "\" and the closing quote, which it escapes, so the
-    // literal that the line opens is never closed. The moved break makes the
-    // picture two characters longer, more than b holds.
+    // literal that the line opens is never closed. The break moves from the
+    // line's end to after a new "$" that copies the \0, and "&(" merge into
+    // ",", so the codes keep their number and copy the two characters more
+    // that the in-string break takes. The moved break makes the picture two
+    // characters longer, more than b holds.
     {"escape_break",
-     {{"]]]b##\"\n\"#>]###$!###(", "]]]b$!\"\n\"##?]###$###("}},
+     {{"&(&(&)]'!", "$!,&(&)]'"}},
      {
          {Rule::kPictureBuffer, 7, 19,
           "the second-shape picture has 3069 characters; b holds 3068 and "
@@ -195,13 +205,14 @@ const CheckCase kCases[] = {
          {Rule::kLex, 1, 1,
           "in the second-shape picture at 37:1: unterminated string literal"},
      }},
-    // Line 6 of the second picture copies two characters more and ends on t's
-    // opening quote: the in-string flag is out of step from there on (7
-    // in-string breaks counted instead of 32), so the shape reads past the ')'
-    // and the picture outgrows b; the literal opened at 6:63 is never closed.
-    // The fixed-point place is the first cell read past the ')'.
+    // Line 6 of the second picture copies two characters more (its last "'"
+    // made ")") and ends on t's opening quote: the in-string flag is out of
+    // step from there on (7 in-string breaks counted instead of 32), so the
+    // shape reads past the ')' and the picture outgrows b; the literal opened
+    // at 6:63 is never closed. The fixed-point place is the first cell read
+    // past the ')'.
     {"quote_break",
-     {{"]]]]c####-!", "]]]]c####/!"}},
+     {{"'''!_a", "'')!_a"}},
      {
          {Rule::kConsumption, 32, 30,
           "the second shape's copy codes take 2094 characters, 2080 net of its "
@@ -220,16 +231,17 @@ const CheckCase kCases[] = {
           "in the second-shape picture at 6:63: unterminated string literal"},
      }},
     // v's text opens with an escaped quote, and the second shape breaks its
-    // first line after one character: the in-string break would move the read
-    // cursor before v. The place is the second shape's first code. The quote
-    // also sits in the squeezed text twice (v's text and the stringized body)
-    // and puts the in-string flag out of step in both pictures: the file prints
-    // it where its comment starts; the first shape breaks in and out of
-    // literals at the wrong lines (9 in-string breaks for 27), reads past the
-    // ')' and leaves a "'" of t outside a literal; the second stops after
-    // that first line, whose quote is all that it squeezes to.
+    // first line after one character ("%('!" made "#!()", the same copies): the
+    // in-string break would move the read cursor before v. The place is the
+    // second shape's first code. The quote also sits in the squeezed text twice
+    // (v's text and the stringized body) and puts the in-string flag out of
+    // step in both pictures: the file prints it where its comment starts; the
+    // first shape breaks in and out of literals at the wrong lines (9 in-string
+    // breaks for 27), reads past the ')' and leaves a "'" of t outside a
+    // literal; the second stops after that first line, whose quote is all that
+    // it squeezes to.
     {"early_break",
-     {{"\\0]]]]y####,!", "\\0]]]]y#!###,"},
+     {{"0`aa`aaa%('!", "0`aa`aaa#!()"},
       {"w(v)[2643]=\"/**\"", "w(v)[2643]=\"\\\"*\""}},
      {
          {Rule::kQuotes, 33, 77,
@@ -261,29 +273,29 @@ const CheckCase kCases[] = {
           "back to the program's text (first difference at character 2 of "
           "2027)"},
          {Rule::kLex, 1, 1,
-          "in the first-shape picture at 10:19: unterminated character "
+          "in the first-shape picture at 7:58: unterminated character "
           "constant"},
          {Rule::kLex, 1, 1,
           "in the second-shape picture at 1:34: unterminated string literal"},
      }},
-    // A tab code (written \t, in place of "]t") in the second shape; a blank in
-    // the free text. The tab, below 34 and not a space, works as a break after
-    // a gap code. The blank drops out of the squeezed text, one shorter now, so
-    // both shapes read one past the ')' and both pictures shift by one from the
-    // free text on: the file prints 'w' at the blank, 'const char' is cut to
-    // 'constc har', the second picture cuts v's size to '2' (39:79) '643'
-    // (40:1), which the token comparison blames on it; its size rule sees the
-    // same cut and yields. The fixed-point places are the cells read past
-    // the ')'.
+    // A tab code (written \t, in place of "_b" on line 2 of the second picture)
+    // in the second shape; a blank in the free text. The tab, below 34 and not
+    // a space, works as a break after a gap code. The blank drops out of the
+    // squeezed text, one shorter now, so both shapes read one past the ')' and
+    // both pictures shift by one from the free text on: the file prints 'w' at
+    // the blank, 'const char' is cut to 'constc har', the second picture cuts
+    // v's size to '2' (39:79) '643' (40:1), which the token comparison blames
+    // on it; its size rule sees the same cut and yields. The fixed-point places
+    // are the cells read past the ')'.
     {"shape_code",
-     {{"]]]]t####6!", "]]]\\t####6!"}, {"Drawn-with", "Drawn with"}},
+     {{"^c_b", "^c\\t"}, {"Drawn-with", "Drawn with"}},
      {
-         {Rule::kShapeCode, 23, 36,
+         {Rule::kShapeCode, 23, 35,
           "shape code 9 is outside the codes a picture keeps (space, !, # to "
           "[, ] to ~)"},
          {Rule::kShapeCode, 32, 38,
           "the free text must hold no blank, double quote or backslash"},
-         {Rule::kBackslash, 23, 36,
+         {Rule::kBackslash, 23, 35,
           "a backslash other than that of a \\0 escape"},
          {Rule::kSelf, 32, 38,
           "the file is not the picture it prints (first shape compared); it "
@@ -298,7 +310,7 @@ const CheckCase kCases[] = {
          {Rule::kConsumption, 32, 30,
           "the second shape's copy codes take 2092 characters, 2028 net of its "
           "32 in-string breaks; the text and its ')' are 2027"},
-         {Rule::kLineEnd, 23, 36,
+         {Rule::kLineEnd, 23, 35,
           "a break code of the second shape follows no copy code: the line "
           "would end on gap spaces or be empty"},
          {Rule::kFixedPoint, 1, 1,
@@ -460,7 +472,7 @@ const CheckCase kCases[] = {
      }},
     // A piece of t's literal that lost its closing quote.
     {"lex",
-     {{"]n####B!]]]\"", "]n####B!]]] "}},
+     {{"%(%(%(%\"", "%(%(%(% "}},
      {
          {Rule::kLex, 8, 17, "unterminated string literal"},
      }},
@@ -562,9 +574,11 @@ const CheckCase kCases[] = {
           "prints a line end here"},
      }},
     // The second picture puts a gap between the "/" and "*" of the first empty
-    // comment: "/" "*" "*" "/" against "/**/".
+    // comment: "/" "*" "*" "/" against "/**/". The line's codes keep their
+    // number and copies (line 5's "_c_c&'&''&''" made "_c_b&&]'''))"); it
+    // starts one cell earlier, so the new gap leaves its width as it was.
     {"same_tokens",
-     {{"]]]]l####C!]]]\"", "]]]l*]###<!]]]\""}},
+     {{"_c&'&''\"\n\"&''!", "_b&&]''\"\n\"'))!"}},
      {
          {Rule::kLayout, 1, 1,
           "in the second-shape picture at 5:27: expected an empty comment /**/ "
