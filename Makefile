@@ -53,7 +53,7 @@ run:
 	@mkdir -p $(BUILD)
 	@$(CXX) -std=c++17 -O2 $(if $(TIME_$(SHAPE)),-Wno-builtin-macro-redefined '-D__TIME__="$(TIME_$(SHAPE))"') \
 	  -o $(BUILD)/program $(SRC)
-	@./$(BUILD)/program
+	@$(abspath $(BUILD))/program
 
 install: pictor
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -824,3 +824,65 @@ TEST(Conventions, ColourOnATerminalUnlessNoColor) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// The README's copy of the usage is the tool's own.
+TEST(Readme, UsageIsWhatPictorHelpPrints) {
+  const std::string readme = ReadFile(SourcePath("README.md"));
+  const std::string open = "<!-- pictor --help -->\n```\n";
+  const std::string close = "```\n<!-- end of pictor --help -->";
+  const size_t begin = readme.find(open);
+  const size_t end = readme.find(close);
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  CommandResult help = Pictor({"--help"});
+  ASSERT_EQ(help.status, 0);
+  EXPECT_EQ(readme.substr(begin + open.size(), end - begin - open.size()),
+            help.out)
+      << "README.md's usage is stale: paste `build/pictor --help` there";
+}
+
+// `make run` with a source, a shape and a compiler of one's own: it needs
+// only the compiler, and a shape it does not know is an error.
+TEST(Readme, MakeRunBuildsAnySourceAtEitherShapeWithEitherCompiler) {
+  const std::string dir = MakeTempDir("make_run");
+  const std::string second =
+      testing::Run({BinaryPath("pictor"), "render", SourcePath("portrait.cpp"),
+                    "--digit", "9"})
+          .out;
+  struct Case {
+    std::string shape;
+    std::string compiler;
+    int status;
+    const std::string* out;
+  };
+  const std::vector<Case> cases = {
+      {"first", "g++", 0, &Portrait()},  {"second", "g++", 0, &second},
+      {"second", "clang++", 0, &second}, {"first", "clang++", 0, &Portrait()},
+      {"sideways", "g++", 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape + " with " + c.compiler);
+    if (testing::Run({"sh", "-c", "command -v " + c.compiler}).status != 0) {
+      continue;
+    }
+    CommandResult r =
+        testing::Run({"make", "--no-print-directory", "-C", SourcePath(""),
+                      "run", "SRC=" + SourcePath("portrait.cpp"),
+                      "BUILD=" + dir, "SHAPE=" + c.shape, "CXX=" + c.compiler});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.out) {
+      EXPECT_EQ(r.out, *c.out);
+    } else {
+      EXPECT_NE(r.err.find("SHAPE must be first, second or now"),
+                std::string::npos)
+          << r.err;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor
