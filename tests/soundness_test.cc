@@ -23,7 +23,8 @@ namespace {
 
 using testing::Mutant;
 
-// About 25 s on two cores (some 40 accepted mutants to build);
+// About 30 s on two cores (some 50 accepted mutants to build, every mutant
+// of the fault kinds among them);
 // PICTOR_SOUNDNESS_MUTANTS gives a longer run
 // (`make soundness N=...`), PICTOR_SOUNDNESS_REFUSED a sample of refused
 // mutants to build in search of false refusals.
@@ -167,6 +168,34 @@ std::vector<Verdict> VerifyAll(const std::vector<const Mutant*>& mutants,
   return verdicts;
 }
 
+// The pictures that `source` prints at digits 0 and 9, if it reads as a
+// source at all.
+bool PrintedPictures(const std::string& source, std::string (&printed)[2]) {
+  Diagnostics unused;
+  std::optional<SourceParts> parts =
+      ReadSourceParts(source, "mutant.cpp", unused);
+  if (!parts) return false;
+  StoredTexts texts = StoredTextsOf(*parts);
+  // Room for any text: a size out of range reads as none.
+  texts.text_size = texts.picture_size = size_t{1} << 20;
+  for (int k = 0; k < 2; ++k) printed[k] = RunProgram(texts, kDigits[k]).output;
+  return true;
+}
+
+// Empty when the checker accepts the partner of `mutant` (accepted
+// itself), which its "ok" vouches for; else why not.
+std::string PartnerRefused(const std::string& mutant) {
+  std::string printed[2];
+  if (!PrintedPictures(mutant, printed)) return "it reads as no source";
+  const int own = printed[0] == mutant ? 0 : printed[1] == mutant ? 1 : -1;
+  if (own < 0) return "it prints neither itself";
+  const CheckReport partner = Check(printed[1 - own], "partner.cpp");
+  if (partner.ok()) return "";
+  return "its partner is refused: " + (partner.violations.empty()
+                                           ? std::string()
+                                           : partner.violations[0].ToString());
+}
+
 std::string Pictures(std::string (&pictures)[2]) {
   pictures[0] = testing::ReadFile(testing::SourcePath("portrait.cpp"));
   Diagnostics unused;
@@ -192,10 +221,16 @@ TEST(SoundnessTest, EveryAcceptedMutantReproducesWithBothCompilers) {
   std::vector<const Mutant*> accepted, refused;
   std::vector<size_t> accepted_at, refused_at;
   std::map<std::string, std::pair<size_t, size_t>> by_kind;  // made, accepted
+  std::string false_ok;
+  size_t false_ok_count = 0;
   for (size_t i = 0; i < mutants.size(); ++i) {
     const bool ok = Check(mutants[i].text, "mutant.cpp").ok();
     ++by_kind[mutants[i].kind].first;
     if (ok) {
+      if (std::string why = PartnerRefused(mutants[i].text); !why.empty()) {
+        ++false_ok_count;
+        false_ok += "  " + mutants[i].what + ": " + why + "\n";
+      }
       ++by_kind[mutants[i].kind].second;
       accepted.push_back(&mutants[i]);
       accepted_at.push_back(i);
@@ -209,8 +244,6 @@ TEST(SoundnessTest, EveryAcceptedMutantReproducesWithBothCompilers) {
   const size_t workers = std::max(2, CPU_COUNT(&cpus));
   std::vector<Verdict> verdicts =
       VerifyAll(accepted, accepted_at, workers, long_run);
-  std::string false_ok;
-  size_t false_ok_count = 0;
   for (const Verdict& v : verdicts) {
     if (v.why.empty()) continue;
     ++false_ok_count;
@@ -244,6 +277,18 @@ TEST(SoundnessTest, EveryAcceptedMutantReproducesWithBothCompilers) {
   }
   if (!false_refusals.empty())
     std::cout << "false refusals:\n" << false_refusals;
+  // A mutant of a fault kind that does not print itself is refused for
+  // that alone, and no longer tests the rule it is aimed at.
+  for (const char* kind : testing::kFaultKinds) {
+    EXPECT_GT(by_kind[kind].first, 0u) << "no " << kind << " mutant";
+  }
+  for (const Mutant& mutant : mutants) {
+    if (!testing::IsFaultKind(mutant.kind)) continue;
+    std::string printed[2];
+    EXPECT_TRUE(PrintedPictures(mutant.text, printed) &&
+                (printed[0] == mutant.text || printed[1] == mutant.text))
+        << mutant.what << ": it does not print itself";
+  }
   RecordProperty("mutants", static_cast<int>(mutants.size()));
   RecordProperty("accepted", static_cast<int>(accepted.size()));
   EXPECT_EQ(false_ok_count, 0u) << "accepted, but they do not reproduce:\n"
