@@ -43,7 +43,7 @@ rm -rf "$out/runs" "$out/images" "$out/records"
 mkdir -p "$out/runs" "$out/images" "$out/records"
 
 modes=("fit|--fit" "plain|" "fit160|--fit --width 160")
-if "$pictor" help 2>&1 | grep -q -- '--edges'; then
+if "$pictor" help make 2>&1 | grep -q -- '--edges'; then
   modes+=("edges|--fit --edges")
 fi
 

@@ -46,7 +46,7 @@ const Pair kPairs[] = {
     {"shapes/gallery/keyboard-mouse",
      "keyboard.png",
      "mouse.png",
-     {"--fit", "--edges", "--width", "104"}},
+     {"--fit", "--edges", "--width", "97"}},
 };
 
 void PrintTo(const Pair& pair, std::ostream* os) {

@@ -19,6 +19,9 @@ using Widths = std::array<int, 2>;
 
 constexpr const char* kWhich[] = {"first", "second"};
 
+// Wider sizes the fit tries after the first that works.
+constexpr int kWiderTries = 12;
+
 Diagnostic Refusal(const std::string& file, std::string message) {
   return Diagnostic{file, 0, 0, std::move(message), Rule::kMake};
 }
@@ -110,6 +113,7 @@ class Sizer {
   int FirstThatMayHold(int from);
   const Result<Made>& Attempt(const Widths& widths);
   std::optional<int> LeastWorkingWidth(int from);
+  int LeastBetween(int low, int works);
   Diagnostic TooSmall(const Widths& tried, bool fit, std::optional<int> works);
   void ChooseLead();
   Sized Finish(const Widths& widths, bool fit);
@@ -121,6 +125,7 @@ class Sizer {
   int lead_ = 0;  // the input with the less ink: it takes the lead width
   std::map<int, Result<Mask>> masks_[2];
   std::map<Widths, Result<Made>> made_;
+  std::map<Widths, PictureMaker::Shortfall> shortfalls_;
 };
 
 // The least width of input `k` whose mask holds at least `ink` cells, at
@@ -196,19 +201,45 @@ const Result<Made>& Sizer::Attempt(const Widths& widths) {
     return made_.emplace(widths, *error).first->second;
   }
   Result<Made> made = maker_.Make(*MaskOf(0, widths[0]), *MaskOf(1, widths[1]));
+  shortfalls_[widths] = maker_.shortfall();
   return made_.emplace(widths, std::move(made)).first->second;
 }
 
-// The least lead width from `from` on that makes the pictures, tried
-// upward from the first that may hold the program.
+// The least lead width from `from` on that makes the pictures: upward from
+// the first that may hold the program, each failure's shortfall saying how
+// far to go (ink grows as the square of the width), then back down by
+// bisection over what a jump passed. Whatever it returns has made pictures.
 std::optional<int> Sizer::LeastWorkingWidth(int from) {
-  for (int width = FirstThatMayHold(from); width <= kMaxMaskWidth;
-       width += std::max(1, width / 64)) {
-    const Result<Made>& made = Attempt(Pair(width));
-    if (made) return width;
+  int failed = from - 1;
+  for (int width = FirstThatMayHold(from); width <= kMaxMaskWidth;) {
+    const Widths pair = Pair(width);
+    const Result<Made>& made = Attempt(pair);
+    if (made) return LeastBetween(failed + 1, width);
     if (!ShortOfInk(made.error())) return std::nullopt;
+    failed = width;
+    const PictureMaker::Shortfall& shortfall = shortfalls_[pair];
+    const double scale = shortfall.placed > 0
+                             ? std::sqrt(static_cast<double>(shortfall.needed) /
+                                         static_cast<double>(shortfall.placed))
+                             : 1.0;
+    width = std::max(width + 1, static_cast<int>(width * scale));
   }
   return std::nullopt;
+}
+
+// The least lead width in [low, works] that makes the pictures, where
+// `works` does: a bisection, which finds one that works even where the
+// answer is not monotonic in the width.
+int Sizer::LeastBetween(int low, int works) {
+  while (low < works) {
+    const int middle = low + (works - low) / 2;
+    if (Attempt(Pair(middle))) {
+      works = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return works;
 }
 
 // The input with the less ink at a fixed width leads, whatever the width
@@ -315,13 +346,14 @@ Result<Sized> Sizer::Fit() {
   // The search does not depend on the limit, so the first width that works
   // is the one that --fit --width N finds for any N from it on.
   if (!first || *first > limit) return TooSmall(Pair(limit), true, first);
-  // A few wider sizes, while they bring both pictures closer to their
-  // masks than the fit aims for.
+  // A few wider sizes, a hundredth of the width apart, while they bring
+  // both pictures closer to their masks than the fit aims for.
   int best = *first;
   double best_worst = Worst(*Attempt(Pair(best)));
-  for (int width = *first + 1; width <= std::min(limit, *first + *first / 4) &&
-                               best_worst > kFitMismatch;
-       ++width) {
+  const int step = std::max(1, *first / 100);
+  for (int tries = 1, width = *first + step;
+       tries <= kWiderTries && width <= limit && best_worst > kFitMismatch;
+       ++tries, width += step) {
     const Result<Made>& made = Attempt(Pair(width));
     if (made && Worst(*made) < best_worst) {
       best = width;

@@ -303,6 +303,7 @@ Result<Made> MakePictures(const ProgramText& program, const Mask& first,
 
 Result<Made> PictureMaker::Make(const Mask& first_mask,
                                 const Mask& second_mask) {
+  shortfall_ = {};
   const ProgramText& program = program_;
   const MakeOptions& options = options_;
   // Blank rows above or below the ink would make lines of their own.
@@ -352,6 +353,7 @@ Result<Made> PictureMaker::Make(const Mask& first_mask,
     if (!at.fits) {
       if (!at.error.empty()) return Refusal(at.error);
       if (!best) {
+        shortfall_ = {at.needed, at.placed};
         return Refusal(
             TooSmall(at, *at.failed, at.failed == &first ? "first" : "second"));
       }

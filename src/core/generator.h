@@ -46,6 +46,14 @@ class PictureMaker {
   /// MakePictures(program, first, second, options).
   Result<Made> Make(const Mask& first, const Mask& second);
 
+  /// After a Make refused for want of room: the characters that the mask
+  /// short of it had to hold, and how many found room (both 0 otherwise).
+  struct Shortfall {
+    size_t needed = 0;
+    size_t placed = 0;
+  };
+  const Shortfall& shortfall() const { return shortfall_; }
+
  private:
   // The stream of the prefix with the comment padded by `pad` stars, made
   // once for every Make; null when it does not build.
@@ -53,6 +61,7 @@ class PictureMaker {
 
   const ProgramText& program_;
   MakeOptions options_;
+  Shortfall shortfall_;
   std::string prefix_comment_;  // the comment that prefix_streams_ are of
   std::vector<std::optional<Stream>> prefix_streams_;  // by pad
 };

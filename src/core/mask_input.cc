@@ -21,6 +21,7 @@ MaskInput TextMaskInput(const Mask& mask, const std::string& name) {
       }
     }
   }
+  input.prepared = std::make_shared<const PreparedImage>(Prepare(image));
   return input;
 }
 
@@ -28,17 +29,29 @@ MaskInput ImageMaskInput(Image image, const std::string& name) {
   MaskInput input;
   input.name = name;
   input.image = std::move(image);
+  input.prepared = std::make_shared<const PreparedImage>(Prepare(input.image));
   return input;
 }
 
+namespace {
+
+// The mask of `input`'s image: prepared once, or now for an input made by
+// hand.
+Result<Mask> Masked(const MaskInput& input, const ImageOptions& options) {
+  if (input.prepared) return ImageToMask(*input.prepared, options, input.name);
+  return ImageToMask(input.image, options, input.name);
+}
+
+}  // namespace
+
 Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
-  if (!input.is_text) return ImageToMask(input.image, options, input.name);
+  if (!input.is_text) return Masked(input, options);
   if (options.width == 0) return input.text;
   ImageOptions square = options;
   square.aspect = 1.0;
   square.threshold = 128;
   square.ink = Ink::kDark;
-  return ImageToMask(input.image, square, input.name);
+  return Masked(input, square);
 }
 
 }  // namespace pictor

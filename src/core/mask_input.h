@@ -3,6 +3,7 @@
 #ifndef PICTOR_CORE_MASK_INPUT_H_
 #define PICTOR_CORE_MASK_INPUT_H_
 
+#include <memory>
 #include <string>
 
 #include "core/mask.h"
@@ -17,6 +18,8 @@ struct MaskInput {
   bool is_text = false;
   Mask text;    ///< the text mask as drawn, when `is_text`
   Image image;  ///< the image, or the text mask's cells as pixels
+  /// `image` prepared, shared by the copies of the input.
+  std::shared_ptr<const PreparedImage> prepared;
 };
 
 /// An input of the text mask `mask`.

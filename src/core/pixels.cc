@@ -60,34 +60,42 @@ bool PixelsMatchSize(const Image& image) {
                                     static_cast<size_t>(image.channels);
 }
 
-// The mean grey of each cell, row by row.
-std::vector<double> CellMeans(const std::vector<std::uint8_t>& grey, int width,
+// The mean of `plane` over each cell, row by row: each cell row's pixel
+// rows summed by their cover first, then each cell's columns, so that a
+// pixel costs one multiply-add however the cells fall.
+std::vector<double> CellMeans(const std::vector<std::uint8_t>& plane, int width,
                               int height, int columns, int rows) {
   const std::vector<Span> xs = Spans(width, columns);
   const std::vector<Span> ys = Spans(height, rows);
+  // The cover of each pixel column by each cell column, computed once.
+  std::vector<std::vector<double>> column_weights(xs.size());
+  for (size_t c = 0; c < xs.size(); ++c) {
+    for (int x = xs[c].first; x <= xs[c].last; ++x) {
+      column_weights[c].push_back(Cover(xs[c], x));
+    }
+  }
   std::vector<double> means(static_cast<size_t>(rows) * columns);
-  std::vector<double> sums(static_cast<size_t>(columns));
+  std::vector<double> row_sums(static_cast<size_t>(width));
   for (int r = 0; r < rows; ++r) {
     const Span& ry = ys[static_cast<size_t>(r)];
-    std::fill(sums.begin(), sums.end(), 0.0);
+    std::fill(row_sums.begin(), row_sums.end(), 0.0);
     for (int y = ry.first; y <= ry.last; ++y) {
-      double wy = Cover(ry, y);
+      const double wy = Cover(ry, y);
       if (wy <= 0) continue;
-      const std::uint8_t* line = grey.data() + static_cast<size_t>(y) * width;
-      for (int c = 0; c < columns; ++c) {
-        const Span& cx = xs[static_cast<size_t>(c)];
-        double row_sum = 0;
-        for (int x = cx.first; x <= cx.last; ++x) {
-          row_sum += Cover(cx, x) * line[x];
-        }
-        sums[static_cast<size_t>(c)] += wy * row_sum;
-      }
+      const std::uint8_t* line = plane.data() + static_cast<size_t>(y) * width;
+      for (int x = 0; x < width; ++x)
+        row_sums[static_cast<size_t>(x)] += wy * line[x];
     }
     for (int c = 0; c < columns; ++c) {
       const Span& cx = xs[static_cast<size_t>(c)];
+      const std::vector<double>& weights =
+          column_weights[static_cast<size_t>(c)];
+      double sum = 0;
+      for (size_t k = 0; k < weights.size(); ++k) {
+        sum += weights[k] * row_sums[static_cast<size_t>(cx.first) + k];
+      }
       means[static_cast<size_t>(r) * columns + c] =
-          sums[static_cast<size_t>(c)] /
-          ((ry.to - ry.from) * (cx.to - cx.from));
+          sum / ((ry.to - ry.from) * (cx.to - cx.from));
     }
   }
   return means;
@@ -135,32 +143,6 @@ std::vector<std::uint8_t> Plane(const Image& image, bool alpha) {
   return plane;
 }
 
-// The cells of an image with transparency: each cell's opacity, and the
-// grey of what shows (its pixels' grey weighted by their opacity).
-struct Cells {
-  std::vector<double> grey;
-  std::vector<double> alpha;
-};
-
-Cells TransparentCells(const Image& image, int columns, int rows) {
-  std::vector<std::uint8_t> grey = Plane(image, false);
-  const std::vector<std::uint8_t> alpha = Plane(image, true);
-  Cells cells;
-  cells.alpha = CellMeans(alpha, image.width, image.height, columns, rows);
-  // Grey times opacity, scaled back to bytes for the means: the mean of the
-  // product over the mean opacity is the opacity-weighted grey.
-  std::vector<std::uint8_t> weighted(grey.size());
-  for (size_t i = 0; i < grey.size(); ++i) {
-    weighted[i] = static_cast<std::uint8_t>((grey[i] * alpha[i] + 127) / 255);
-  }
-  cells.grey = CellMeans(weighted, image.width, image.height, columns, rows);
-  for (size_t i = 0; i < cells.grey.size(); ++i) {
-    cells.grey[i] =
-        cells.alpha[i] > 0 ? cells.grey[i] * 255 / cells.alpha[i] : 255;
-  }
-  return cells;
-}
-
 // Pixels on a strong edge of the grey, within the opaque area (an edge of
 // opacity is the figure's outline, not a line inside it), as 255 against
 // 0, for the cell means.
@@ -191,12 +173,12 @@ std::vector<std::uint8_t> EdgePixels(const Image& image) {
 
 // Blanks the ink cells inside the figure (their four neighbours ink too)
 // that a strong edge crosses: enough of their pixels lie on one.
-void KeepEdges(const Image& image, int columns, int rows,
+void KeepEdges(const PreparedImage& image, int columns, int rows,
                std::vector<std::string>& text) {
   // A cell of which a tenth lies on an edge holds a line.
   constexpr double kEdgeShare = 0.10 * 255;
   const std::vector<double> share =
-      CellMeans(EdgePixels(image), image.width, image.height, columns, rows);
+      CellMeans(image.edges, image.width, image.height, columns, rows);
   auto ink = [&](int r, int c) {
     return r >= 0 && r < rows && c >= 0 && c < columns &&
            text[static_cast<size_t>(r)][static_cast<size_t>(c)] != ' ';
@@ -317,14 +299,51 @@ int OtsuThresholdOf(const std::vector<std::uint8_t>& grey,
   return first < 0 ? 128 : (first + last) / 2;
 }
 
+PreparedImage Prepare(const Image& image) {
+  PreparedImage prepared;
+  if (!PixelsMatchSize(image)) {
+    prepared.width = image.width;
+    prepared.height = image.height;
+    prepared.values = image.pixels.size();
+    return prepared;
+  }
+  prepared.width = image.width;
+  prepared.height = image.height;
+  prepared.values = image.pixels.size();
+  prepared.valid = true;
+  prepared.transparent = HasTransparency(image);
+  prepared.grey = GreyPixels(image);
+  prepared.otsu = OtsuThresholdOf(prepared.grey);
+  prepared.edges = EdgePixels(image);
+  if (prepared.transparent) {
+    const std::vector<std::uint8_t> luma = Plane(image, false);
+    prepared.alpha = Plane(image, true);
+    std::vector<bool> opaque(prepared.alpha.size());
+    prepared.weighted.resize(luma.size());
+    for (size_t i = 0; i < luma.size(); ++i) {
+      opaque[i] = prepared.alpha[i] >= 128;
+      // Grey times opacity, scaled back to bytes for the means: the mean
+      // of the product over the mean opacity is the opacity-weighted grey.
+      prepared.weighted[i] =
+          static_cast<std::uint8_t>((luma[i] * prepared.alpha[i] + 127) / 255);
+    }
+    prepared.otsu_opaque = OtsuThresholdOf(luma, &opaque);
+  }
+  return prepared;
+}
+
 Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
                          const std::string& file) {
+  return ImageToMask(Prepare(image), options, file);
+}
+
+Result<Mask> ImageToMask(const PreparedImage& image,
+                         const ImageOptions& options, const std::string& file) {
   if (auto error = CheckOptions(options, file)) return *error;
-  if (!PixelsMatchSize(image)) {
+  if (!image.valid) {
     return ImageError(file, "image of " + std::to_string(image.width) + " x " +
                                 std::to_string(image.height) + " pixels has " +
-                                std::to_string(image.pixels.size()) +
-                                " pixel values");
+                                std::to_string(image.values) + " pixel values");
   }
   const int columns =
       options.width > 0 ? options.width : std::min(80, image.width);
@@ -340,28 +359,30 @@ Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
                                 " (use fewer columns or a larger aspect)");
   }
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
-  const Ink ink = InkFor(image, options.ink);
+  const Ink ink = options.ink != Ink::kAuto ? options.ink
+                  : image.transparent       ? Ink::kAlpha
+                                            : Ink::kDark;
   std::vector<double> grey_cells;
   std::vector<double> alpha_cells;
   int threshold = 128;
-  if (HasTransparency(image)) {
-    Cells cells = TransparentCells(image, columns, rows);
-    grey_cells = std::move(cells.grey);
-    alpha_cells = std::move(cells.alpha);
-    if (options.threshold) {
-      threshold = *options.threshold;
-    } else if (ink != Ink::kAlpha) {
-      const std::vector<std::uint8_t> alpha = Plane(image, true);
-      std::vector<bool> opaque(alpha.size());
-      for (size_t i = 0; i < alpha.size(); ++i) opaque[i] = alpha[i] >= 128;
-      threshold = OtsuThresholdOf(Plane(image, false), &opaque);
+  if (image.transparent) {
+    alpha_cells =
+        CellMeans(image.alpha, image.width, image.height, columns, rows);
+    grey_cells =
+        CellMeans(image.weighted, image.width, image.height, columns, rows);
+    for (size_t i = 0; i < grey_cells.size(); ++i) {
+      grey_cells[i] =
+          alpha_cells[i] > 0 ? grey_cells[i] * 255 / alpha_cells[i] : 255;
     }
-  } else {
-    const std::vector<std::uint8_t> grey = GreyPixels(image);
     threshold = options.threshold    ? *options.threshold
                 : ink == Ink::kAlpha ? 128
-                                     : OtsuThresholdOf(grey);
-    grey_cells = CellMeans(grey, image.width, image.height, columns, rows);
+                                     : image.otsu_opaque;
+  } else {
+    threshold = options.threshold    ? *options.threshold
+                : ink == Ink::kAlpha ? 128
+                                     : image.otsu;
+    grey_cells =
+        CellMeans(image.grey, image.width, image.height, columns, rows);
   }
   std::vector<std::string> text(static_cast<size_t>(rows),
                                 std::string(static_cast<size_t>(columns), ' '));

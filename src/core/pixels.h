@@ -78,6 +78,25 @@ int OtsuThreshold(const Image& image);
 int OtsuThresholdOf(const std::vector<std::uint8_t>& grey,
                     const std::vector<bool>* opaque = nullptr);
 
+/// An image prepared to be turned into masks again and again: what every
+/// size needs, computed once.
+struct PreparedImage {
+  int width = 0;
+  int height = 0;
+  size_t values = 0;   ///< the image's pixel values, for a message
+  bool valid = false;  ///< the pixels match the size and channels
+  bool transparent = false;
+  std::vector<std::uint8_t> grey;      ///< GreyPixels
+  std::vector<std::uint8_t> alpha;     ///< opacity, when transparent
+  std::vector<std::uint8_t> weighted;  ///< luma times opacity, likewise
+  std::vector<std::uint8_t> edges;     ///< 255 on a strong inner edge
+  int otsu = 128;                      ///< Otsu's threshold of `grey`
+  int otsu_opaque = 128;               ///< of the opaque pixels' luma
+};
+
+/// `image` prepared.
+PreparedImage Prepare(const Image& image);
+
 /// Turns `image` into a mask `options.width` columns wide and
 /// round(height * columns / width / aspect) rows tall (at least one row),
 /// each cell taking the mean grey (and opacity) of the image area it
@@ -88,6 +107,10 @@ int OtsuThresholdOf(const std::vector<std::uint8_t>& grey,
 /// mask without ink.
 Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
                          const std::string& file);
+
+/// The same, of an image prepared once for many sizes.
+Result<Mask> ImageToMask(const PreparedImage& image,
+                         const ImageOptions& options, const std::string& file);
 
 }  // namespace pictor
 
