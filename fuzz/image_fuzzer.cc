@@ -57,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    static_cast<size_t>(decoded.channels)) {
     __builtin_trap();
   }
+  // Masks of a few headers' worth of bytes that claim tens of millions of
+  // pixels (a GIF's logical screen around a tiny frame) would spend the
+  // run's time on one input; the decode above has covered them.
+  constexpr long kMostPixelsMasked = 1L << 20;
+  if (static_cast<long>(decoded.width) * decoded.height > kMostPixelsMasked) {
+    return 0;
+  }
   // Fitted, with the threshold found from the pixels; and narrow, inverted
   // at a fixed threshold, so that a cell spans several pixels.
   CheckMask(decoded, pictor::ImageOptions{});

@@ -43,13 +43,18 @@ extern "C" void OnError(j_common_ptr info) {
   std::longjmp(state->jump, 1);
 }
 
-// Warnings (level -1) are remembered, since a file that ends early is only
-// a warning to libjpeg, which fills the rest with grey; trace messages are
+// Warnings (level -1) are remembered. A file that ends early is only a
+// warning to libjpeg, which would go on to fill every row the header
+// promises with grey; it stops the decode here instead, so that a few bytes
+// that claim a large image cost no more than they hold. Trace messages are
 // dropped.
 extern "C" void OnMessage(j_common_ptr info, int level) {
   JpegState* state = StateOf(info);
   if (level < 0 && state->first_warning < 0) {
     state->first_warning = info->err->msg_code;
+  }
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+    std::longjmp(state->jump, 1);
   }
 }
 
