@@ -760,3 +760,44 @@ TEST(EdgesTest, KeepsALineInsideTheInkAsBlankCells) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// Images of formats we do not read are named, with the command that
+// converts them, whatever their name says: never read as text masks.
+TEST(UnsupportedFormats, AreNamedWithHowToConvertThemNeverReadAsMasks) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {"logo.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
+       "an SVG image, which pictor does not read"},
+      {"logo.txt", "<?xml version=\"1.0\"?>\n<svg/>", "rsvg-convert"},
+      {"icon.xpm", "/* XPM */\nstatic char *icon[] = {\n",
+       "an XPM image, which pictor does not read"},
+      {"photo.bmp", "BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00"s,
+       "a BMP image"},
+      {"scan.tif", "II*\0\x08\x00\x00\x00"s, "a TIFF image"},
+      {"colour.ppm", "P6 1 1 255\n\xff\0\0"s, "convert it to PGM or PNG"},
+  };
+  const std::string dir = MakeTempDir("unsupported");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + c.name;
+    WriteFile(path, c.bytes);
+    Result<MaskInput> input = LoadMaskInput(path);
+    ASSERT_FALSE(input);
+    EXPECT_EQ(input.error().rule, Rule::kImage) << input.error().ToString();
+    EXPECT_NE(input.error().message.find(c.words), std::string::npos)
+        << input.error().ToString();
+    EXPECT_NE(input.error().message.find("it reads PNG, JPEG, GIF, WebP"),
+              std::string::npos)
+        << input.error().ToString();
+  }
+}
+
+}  // namespace
+}  // namespace pictor
