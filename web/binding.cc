@@ -96,8 +96,16 @@ bool ImageOnlyGiven(const val& options) {
          (Given(options, "edges") && options["edges"].as<bool>());
 }
 
-val PictureOf(const PictureReport& r) {
+// One picture's figures, and the picture with the cells that differ from
+// its mask marked as pictor render --mask marks them.
+val PictureOf(const PictureReport& r, const MaskInput& input,
+              const ImageOptions& image, int width) {
+  ImageOptions sized = image;
+  sized.width = width;
+  Result<Mask> mask = MaskAt(input, sized);
   val out = val::object();
+  out.set("marked",
+          mask ? val(MarkDifferences(r.picture, *mask)) : val::null());
   out.set("picture", r.picture);
   out.set("lines", static_cast<double>(r.lines));
   out.set("widest", static_cast<double>(r.width));
@@ -106,12 +114,15 @@ val PictureOf(const PictureReport& r) {
   return out;
 }
 
-val MadeOf(const Sized& sized, std::vector<std::string> notes) {
+val MadeOf(const Sized& sized, const MaskInput (&inputs)[2],
+           const ImageOptions& image, std::vector<std::string> notes) {
   val out = val::object();
   out.set("ok", true);
   out.set("source", sized.made.source);
-  out.set("first", PictureOf(sized.made.first));
-  out.set("second", PictureOf(sized.made.second));
+  out.set("first",
+          PictureOf(sized.made.first, inputs[0], image, sized.widths[0]));
+  out.set("second",
+          PictureOf(sized.made.second, inputs[1], image, sized.widths[1]));
   val widths = val::array();
   widths.call<void>("push", sized.widths[0]);
   widths.call<void>("push", sized.widths[1]);
@@ -169,7 +180,7 @@ val Make(val first, val second, val options) {
                                  Rule::kMake});
     return Refused(report.violations);
   }
-  return MadeOf(*sized, std::move(notes));
+  return MadeOf(*sized, inputs, image, std::move(notes));
 }
 
 /// What `pictor check` finds: {ok, diagnostics, figures}; figures is the

@@ -24,6 +24,9 @@ test('make of the committed masks is what pictor make prints', () => {
     assert.ok(picture.differing >= 0 && picture.differing < picture.cells);
   }
   assert.equal(made.first.picture + '\n', made.source);
+  assert.equal(made.first.marked, pictor(['render', 'portrait.cpp', '--mask', 'shapes/first.txt']));
+  assert.equal(made.second.marked,
+    pictor(['render', 'portrait.cpp', '--digit', '9', '--mask', 'shapes/second.txt']));
 });
 
 test('make takes the command line options', () => {
