@@ -35,7 +35,7 @@ REFUSED ?= 200
 
 .PHONY: all deps configure pictor run install package test bench campaign \
   format fuzz fuzz-build clean soundness \
-  web serve web-test
+  web serve web-test bench-web
 
 all: configure
 	cmake --build $(BUILD) -j$$(nproc)
@@ -105,6 +105,11 @@ soundness: configure
 
 bench: all
 	@bash bench/run.sh $(BUILD)
+
+# The browser build against the native command (bench/README.md).
+bench-web: all web
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+	PICTOR_BUILD=$(BUILD) PICTOR_WEB_BUILD=$(WEB_BUILD) node bench/web.mjs
 
 # `make campaign`: pictor on the icon pairs of bench/campaign_pairs.txt (the
 # packages it names must be installed); the table and the log go to

@@ -56,7 +56,9 @@ async function takeFile(which, file) {
     masks[which] = { kind: 'text', value: text, name: file.name };
     name.textContent = `${file.name}: a text mask`;
   }
-  schedule();
+  // A chosen file is made at once; typing waits for a pause.
+  clearTimeout(timer);
+  update();
 }
 
 /**
