@@ -13,6 +13,11 @@ TIME_first := 12:00:00
 TIME_second := 12:00:09
 TIME_now :=
 PREFIX ?= /usr/local
+# The browser build (web/): em++ through emcmake into WEB_BUILD; `make serve`
+# serves it on 127.0.0.1:PORT. em++ needs node to find Debian's acorn.
+WEB_BUILD ?= build-web
+PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
 # Fuzz targets: a clang++ build of their own. `make fuzz` runs each for
 # FUZZ_SECONDS; `make test` for FUZZ_TEST_SECONDS after the unit tests,
 # whose ctest run already replays every input in tests/data/fuzz/.
@@ -29,7 +34,8 @@ N ?= 3000
 REFUSED ?= 200
 
 .PHONY: all deps configure pictor run install package test bench campaign \
-  format fuzz fuzz-build clean soundness
+  format fuzz fuzz-build clean soundness \
+  web serve web-test bench-web
 
 all: configure
 	cmake --build $(BUILD) -j$$(nproc)
@@ -65,6 +71,24 @@ test: all
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
 	@$(MAKE) --no-print-directory fuzz-build
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
+	@$(MAKE) --no-print-directory web-test
+
+# The core, its JavaScript API and the page: a static folder in WEB_BUILD.
+web:
+	@bash scripts/deps.sh web
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DPICTOR_WERROR=$(WERROR) >/dev/null
+	cmake --build $(WEB_BUILD) -j$$(nproc)
+
+serve: web
+	node web/serve.mjs $(WEB_BUILD) $(PORT)
+
+# The API in node against the native pictor, then the page in headless
+# Chromium; puppeteer-core comes from web/package-lock.json.
+web-test: all web
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+	PICTOR_BUILD=$(BUILD) PICTOR_WEB_BUILD=$(WEB_BUILD) \
+	  node --test web/test/api.test.mjs web/test/page.test.mjs
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(CLANGXX) \
@@ -82,6 +106,11 @@ soundness: configure
 bench: all
 	@bash bench/run.sh $(BUILD)
 
+# The browser build against the native command (bench/README.md).
+bench-web: all web
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+	PICTOR_BUILD=$(BUILD) PICTOR_WEB_BUILD=$(WEB_BUILD) node bench/web.mjs
+
 # `make campaign`: pictor on the icon pairs of bench/campaign_pairs.txt (the
 # packages it names must be installed); the table and the log go to
 # $(BUILD)/campaign/.
@@ -92,4 +121,4 @@ format:
 	clang-format -i $$(git ls-files 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'bench/*.cc')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

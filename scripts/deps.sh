@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that a task needs are here; installs the
 # missing ones when it can (root with apt-get), else names them.
-# usage: scripts/deps.sh build|test|bench
+# usage: scripts/deps.sh build|test|bench|web
 set -eu
 build=(cmake make g++ libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
        libcli11-dev help2man)
 test=("${build[@]}" clang-14 libgtest-dev libgmock-dev libclang-rt-14-dev
       valgrind man-db dpkg-dev libbenchmark-dev)
 bench=("${test[@]}")
+# The browser build and its tests: em++, node and npm, a headless browser.
+web=(cmake make emscripten nodejs chromium)
 case "${1:-test}" in
   build) needed=("${build[@]}") ;;
   test) needed=("${test[@]}") ;;
   bench) needed=("${bench[@]}") ;;
-  *) echo "usage: scripts/deps.sh build|test|bench" >&2; exit 2 ;;
+  web) needed=("${web[@]}") ;;
+  *) echo "usage: scripts/deps.sh build|test|bench|web" >&2; exit 2 ;;
 esac
 missing=()
 for pkg in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
     || missing+=("$pkg")
 done
+# npm comes with some builds of nodejs, and in a package of its own with
+# Debian's.
+if [ "${1:-test}" = web ] && ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
   echo "installing: ${missing[*]}"

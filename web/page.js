@@ -1,0 +1,33 @@
+// The page: its two tabs, the core's version, and each tab set up.
+import { call } from './core_client.js';
+import { setUpChecking } from './check_tab.js';
+import { setUpMaking } from './make_tab.js';
+
+const $ = (id) => document.getElementById(id);
+
+/** The two tabs, with the arrow keys moving between them. */
+function setUpTabs() {
+  const tabs = [$('tab-make'), $('tab-check')];
+  const select = (tab) => {
+    for (const t of tabs) {
+      const on = t === tab;
+      t.setAttribute('aria-selected', String(on));
+      t.tabIndex = on ? 0 : -1;
+      $(t.getAttribute('aria-controls')).hidden = !on;
+    }
+    tab.focus();
+  };
+  tabs.forEach((tab, k) => {
+    tab.addEventListener('click', () => select(tab));
+    tab.addEventListener('keydown', (event) => {
+      if (event.key === 'ArrowRight' || event.key === 'ArrowLeft') {
+        select(tabs[(k + 1) % tabs.length]);
+      }
+    });
+  });
+}
+
+setUpTabs();
+setUpMaking();
+setUpChecking();
+call('version').then((version) => { $('version').textContent = version; });

@@ -1,0 +1,55 @@
+// A static file server for the browser build, on 127.0.0.1 only: `make serve`
+// and the browser test use it. usage: node web/serve.mjs FOLDER [PORT]
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+/**
+ * Serves the files of `folder` (no listing, nothing outside it).
+ * @param {string} folder
+ * @param {number} port 0 for any free port
+ * @returns {Promise<{server: import('node:http').Server, url: string}>}
+ */
+export function serve(folder, port = 0) {
+  const top = path.resolve(folder);
+  const server = createServer(async (request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(top, name.endsWith('/') ? `${name}index.html` : name);
+    if (!file.startsWith(top + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, {
+        'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(port, '127.0.0.1', () => {
+      resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
+    });
+  });
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const [folder = 'build-web', port = '8080'] = process.argv.slice(2);
+  const { url } = await serve(folder, Number(port));
+  console.log(`serving ${folder} on ${url}`);
+}

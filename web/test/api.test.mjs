@@ -1,0 +1,115 @@
+// pictor.mjs in node: the same bytes as the command line, its refusals and
+// its checks of the options.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { pathToFileURL } from 'node:url';
+import path from 'node:path';
+import { committed, pictor, webBuild } from './support.mjs';
+
+const { createPictor } = await import(pathToFileURL(path.join(webBuild, 'pictor.mjs')).href);
+const api = await createPictor();
+const first = committed('shapes/first.txt');
+const second = committed('shapes/second.txt');
+const portrait = committed('portrait.cpp');
+// portrait.cpp with one fault: a keyword misspelt at line 6, column 22.
+const faulty = portrait.replace('C(typedef', 'C(typdef');
+
+test('make of the committed masks is what pictor make prints', () => {
+  const made = api.make(first, second);
+  assert.equal(made.source, pictor(['make', 'shapes/first.txt', 'shapes/second.txt']));
+  assert.equal(made.source, portrait);
+  for (const picture of [made.first, made.second]) {
+    assert.equal(picture.picture.split('\n').length, picture.lines);
+    assert.ok(picture.widest > 0 && picture.widest <= 80);
+    assert.ok(picture.differing >= 0 && picture.differing < picture.cells);
+  }
+  assert.equal(made.first.picture + '\n', made.source);
+  assert.equal(made.first.marked, pictor(['render', 'portrait.cpp', '--mask', 'shapes/first.txt']));
+  assert.equal(made.second.marked,
+    pictor(['render', 'portrait.cpp', '--digit', '9', '--mask', 'shapes/second.txt']));
+});
+
+test('make takes the command line options', () => {
+  const cases = [
+    { options: { width: 100 }, args: ['--width', '100'] },
+    { options: { fit: true, width: 120 }, args: ['--fit', '--width', '120'] },
+    { options: { comment: 'lock.cpp', freeText: 'A-padlock.' },
+      args: ['--comment', 'lock.cpp', '--free-text', 'A-padlock.'] },
+  ];
+  for (const { options, args } of cases) {
+    const made = api.make(first, second, options);
+    const expected = pictor(['make', ...args, 'shapes/first.txt', 'shapes/second.txt']);
+    assert.equal(made.source, expected, JSON.stringify(options));
+  }
+});
+
+test('make of decoded pixels is a checked picture', () => {
+  // A disc on white, as a canvas would hand it over.
+  const side = 200;
+  const rgba = new Uint8ClampedArray(side * side * 4).fill(255);
+  for (let y = 0; y < side; ++y) {
+    for (let x = 0; x < side; ++x) {
+      if ((x - 100) ** 2 + (y - 100) ** 2 < 90 ** 2) rgba.fill(0, (y * side + x) * 4, (y * side + x) * 4 + 3);
+    }
+  }
+  const disc = { width: side, height: side, rgba };
+  const made = api.make(disc, second, { width: 60 });
+  assert.equal(api.check(made.source).ok, true);
+  assert.equal(made.first.widest <= 60, true);
+});
+
+test('a refusal throws with diagnostics', () => {
+  const cases = [
+    { first: '#\n', second, rule: 'make', match: /too little ink/ },
+    { first: '   \n', second, rule: 'mask', match: /ink/ },
+    { first: 'a\tb\n', second, rule: 'mask', line: 1, column: 2 },
+    { first, second, options: { ink: 'dark' }, rule: 'usage', match: /text masks/ },
+    { first, second, options: { width: 0 }, rule: 'usage', match: /width/ },
+    { first, second, options: { aspect: -1 }, rule: 'usage', match: /aspect/ },
+    { first, second, options: { threshold: 256 }, rule: 'usage', match: /threshold/ },
+    { first, second, options: { ink: 'grey' }, rule: 'usage', match: /ink/ },
+    { first, second, options: { colour: 1 }, rule: 'usage', match: /unknown option/ },
+    { first: { width: 2, height: 2, rgba: new Uint8ClampedArray(3) }, second,
+      rule: 'usage', match: /width \* height \* 4/ },
+  ];
+  for (const c of cases) {
+    assert.throws(() => api.make(c.first, c.second, c.options), (error) => {
+      const [d] = error.diagnostics;
+      assert.equal(d.rule, c.rule, JSON.stringify(d));
+      if (c.match) assert.match(d.message, c.match);
+      if (c.line) assert.deepEqual([d.line, d.column], [c.line, c.column]);
+      return true;
+    }, JSON.stringify(c.options ?? c.first));
+  }
+});
+
+test('check of portrait.cpp is clean, with the figures pictor check prints', () => {
+  const report = api.check(portrait);
+  assert.equal(report.ok, true);
+  assert.deepEqual(report.diagnostics, []);
+  assert.equal(report.figures, pictor(['check', 'portrait.cpp']));
+});
+
+test('check of a faulty source places its diagnostics', () => {
+  const report = api.check(faulty, 'faulty.cpp');
+  assert.equal(report.ok, false);
+  assert.equal(report.figures, null);
+  const [d] = report.diagnostics;
+  assert.deepEqual([d.line, d.column, d.rule], [6, 22, 'program']);
+  assert.match(d.message, /typdef/);
+  assert.match(d.text, /^faulty\.cpp:6:22: error: /);
+});
+
+test('render at digits 0 and 9 is what pictor render prints', () => {
+  for (const digit of [0, 9]) {
+    assert.equal(api.render(portrait, digit),
+      pictor(['render', 'portrait.cpp', '--digit', String(digit)]), `digit ${digit}`);
+  }
+  assert.notEqual(api.render(portrait, 0), api.render(portrait, 9));
+  assert.throws(() => api.render(portrait, 10), /digit 10/);
+  assert.throws(() => api.render('int main() {}\n', 0), (e) => e.diagnostics.length > 0);
+});
+
+test('version is the project version', () => {
+  assert.match(committed('CMakeLists.txt'), new RegExp(`project\\(pictor VERSION ${api.version.replaceAll('.', '\\.')} `));
+});
