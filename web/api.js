@@ -111,6 +111,10 @@ async function moduleOptions() {
  * Loads the core and returns its API. The same inputs give the same bytes
  * as the command line: make of two text masks is what `pictor make A B`
  * writes to standard output.
+ * Each picture of make's result is {picture, lines, widest, differing,
+ * cells, marked, svg, svgMarked}: the text, its figures, the text with the
+ * cells that differ from the mask marked, and the picture as an SVG image,
+ * plain and marked.
  * @returns {Promise<{
  *   make: (first: string|object, second: string|object, options?: object) =>
  *     {source: string, first: object, second: object, widths: number[], notes: string[]},

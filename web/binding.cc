@@ -16,6 +16,7 @@
 #include "core/preview.h"
 #include "core/program.h"
 #include "core/rules.h"
+#include "core/svg.h"
 #include "core/version.h"
 
 namespace pictor::web {
@@ -96,8 +97,8 @@ bool ImageOnlyGiven(const val& options) {
          (Given(options, "edges") && options["edges"].as<bool>());
 }
 
-// One picture's figures, and the picture with the cells that differ from
-// its mask marked as pictor render --mask marks them.
+// One picture's figures, the picture with the cells that differ from its
+// mask marked as pictor render --mask marks them, and both as SVG images.
 val PictureOf(const PictureReport& r, const MaskInput& input,
               const ImageOptions& image, int width) {
   ImageOptions sized = image;
@@ -106,6 +107,8 @@ val PictureOf(const PictureReport& r, const MaskInput& input,
   val out = val::object();
   out.set("marked",
           mask ? val(MarkDifferences(r.picture, *mask)) : val::null());
+  out.set("svg", PictureSvg(r.picture));
+  out.set("svgMarked", mask ? val(PictureSvg(r.picture, &*mask)) : val::null());
   out.set("picture", r.picture);
   out.set("lines", static_cast<double>(r.lines));
   out.set("widest", static_cast<double>(r.width));

@@ -71,7 +71,8 @@ function options() {
     width: number('width'),
     aspect: number('aspect'),
     fit: $('fit').checked,
-    comment: $('comment').value,
+    // As on the command line with -o NAME.cpp, the comment names the file.
+    comment: $('comment').value || `${fileName()}.cpp`,
     freeText: $('free-text').value,
     firstName: masks.first?.name ?? 'first',
     secondName: masks.second?.name ?? 'second',
@@ -112,7 +113,7 @@ function showPictures() {
     $(`picture-${which}`).textContent = picture ? (marks ? picture.marked : picture.picture) : '';
     $(`figures-${which}`).textContent = picture ? figures(picture) : '';
   }
-  $('download').disabled = $('copy').disabled = !made;
+  $('download').disabled = $('copy').disabled = $('download-image').disabled = !made;
 }
 
 let timer = null;
@@ -166,15 +167,37 @@ function timeFirstPicture() {
   });
 }
 
-/** The download of NAME.cpp and the copy to the clipboard. */
+/** The file name the controls give, without ".cpp". */
+function fileName() {
+  return ($('name').value.trim() || 'picture').replace(/\.cpp$/, '');
+}
+
+/**
+ * Offers `contents` as a download named `name`.
+ * @param {string} contents
+ * @param {string} type
+ * @param {string} name
+ */
+function offer(contents, type, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([contents], { type }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+/** The download of NAME.cpp, of the pictures as images, and the copy. */
 function setUpSaving() {
   $('download').addEventListener('click', () => {
-    const name = ($('name').value.trim() || 'picture').replace(/\.cpp$/, '');
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([made.source], { type: 'text/x-c++src' }));
-    link.download = `${name}.cpp`;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    offer(made.source, 'text/x-c++src', `${fileName()}.cpp`);
+  });
+  $('download-image').addEventListener('click', () => {
+    const marks = $('marks').checked;
+    for (const which of ['first', 'second']) {
+      const picture = made[which];
+      const svg = marks && picture.svgMarked != null ? picture.svgMarked : picture.svg;
+      offer(svg, 'image/svg+xml', `${fileName()}-${which}.svg`);
+    }
   });
   $('copy').addEventListener('click', async () => {
     try {
@@ -200,7 +223,8 @@ export function setUpMaking() {
     });
     dropZone($(`mask-${which}`), (file) => takeFile(which, file));
   }
-  for (const id of ['width', 'fit', 'ink', 'threshold', 'aspect', 'edges', 'comment', 'free-text']) {
+  for (const id of ['width', 'fit', 'ink', 'threshold', 'aspect', 'edges', 'comment', 'free-text',
+    'name']) {
     $(id).addEventListener('input', schedule);
   }
   $('marks').addEventListener('input', showPictures);

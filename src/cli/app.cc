@@ -18,9 +18,9 @@ namespace {
 // Options that take a value. Given as a word of its own, the next word is
 // its value whatever it looks like (--comment -h), as getopt has it.
 constexpr const char* kValueOptions[] = {
-    "-o",        "--output", "--comment", "--free-text",
-    "--program", "--width",  "--aspect",  "--threshold",
-    "--ink",     "--digit",  "--mask",    "--color"};
+    "-o",      "--output", "--comment",   "--free-text", "--program",
+    "--width", "--aspect", "--threshold", "--ink",       "--digit",
+    "--mask",  "--color",  "--format"};
 
 std::vector<std::string> JoinValues(const std::vector<std::string>& args) {
   std::vector<std::string> joined;

@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "core/layout.h"
 #include "core/preview.h"
+#include "core/svg.h"
 #include "io/files.h"
 #include "io/inputs.h"
 
@@ -30,6 +31,17 @@ class RenderCommand : public Command {
                      "mark the cells that differ from MASK: '+' ink "
                      "outside it, '-' its ink left empty")
         ->option_text("MASK");
+    render
+        ->add_option("--format", format_,
+                     "text (the default), or svg: the picture drawn as an "
+                     "image, with --mask's cells marked")
+        ->check(CLI::IsMember({"text", "svg"}))
+        ->option_text("text|svg");
+    render
+        ->add_option("-o,--output", output_,
+                     "write to OUT, atomically (default, or -: standard "
+                     "output)")
+        ->option_text("OUT");
     image_.Add(*render);
     return render;
   }
@@ -48,8 +60,10 @@ class RenderCommand : public Command {
       return StatusOf(printed.problems.front());
     }
     if (mask_file_.empty()) {
-      context.out << printed.output;
-      return kOk;
+      return WriteOutput(
+          output_,
+          format_ == "svg" ? PictureSvg(printed.output) : printed.output,
+          context);
     }
     return Preview(printed.output, context);
   }
@@ -67,7 +81,11 @@ class RenderCommand : public Command {
       return StatusOf(mask.error());
     }
     const std::string picture = output.substr(0, output.size() - 1);
-    context.out << MarkDifferences(picture, *mask);
+    int status = WriteOutput(output_,
+                             format_ == "svg" ? PictureSvg(picture, &*mask)
+                                              : MarkDifferences(picture, *mask),
+                             context);
+    if (status != kOk) return status;
     const long differ = Mismatches(SplitLines(picture), *mask);
     const long cells = static_cast<long>(mask->Width()) * mask->Height();
     char percent[32];
@@ -82,6 +100,8 @@ class RenderCommand : public Command {
 
   std::string file_;
   std::string mask_file_;
+  std::string format_ = "text";
+  std::string output_;
   int digit_ = 0;
   ImageFlags image_;
 };

@@ -27,6 +27,11 @@ test('make of the committed masks is what pictor make prints', () => {
   assert.equal(made.first.marked, pictor(['render', 'portrait.cpp', '--mask', 'shapes/first.txt']));
   assert.equal(made.second.marked,
     pictor(['render', 'portrait.cpp', '--digit', '9', '--mask', 'shapes/second.txt']));
+  // The pictures as images, as pictor render --format svg draws them.
+  assert.equal(made.first.svg, committed('docs/first.svg'));
+  assert.equal(made.second.svg, committed('docs/second.svg'));
+  assert.equal(made.first.svgMarked,
+    pictor(['render', 'portrait.cpp', '--format', 'svg', '--mask', 'shapes/first.txt']));
 });
 
 test('make takes the command line options', () => {

@@ -66,7 +66,10 @@ async function madeSource() {
 test('the page makes what pictor make makes of the committed masks', async () => {
   await choose('shapes/first.txt', 'shapes/second.txt');
   await page.waitForSelector('body[data-state=ready]');
-  assert.equal(await madeSource(), pictor(['make', 'shapes/first.txt', 'shapes/second.txt']));
+  // The comment names the file the page would save, picture.cpp, as
+  // pictor make -o picture.cpp does.
+  assert.equal(await madeSource(),
+    pictor(['make', 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
   const figures = await page.$eval('#figures-second', (p) => p.textContent);
   assert.match(figures, /^45 lines, widest 80, 14 of 3600 cells differ/);
 });
@@ -78,7 +81,8 @@ test('the page makes a picture from two PNG images', async () => {
     document.body.dataset.state === 'ready');
   const source = await madeSource();
   assert.match(await page.$eval('#status', (p) => p.textContent), /checked/);
-  assert.equal(source, pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`]));
+  assert.equal(source,
+    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
   const ms = Number(await page.$eval('body', (b) => b.dataset.firstPictureMs));
   console.log(`# first picture on screen ${ms} ms after choosing the images`);
   await page.screenshot({ path: path.join(webBuild, 'page.png') });
