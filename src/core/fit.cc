@@ -1,5 +1,6 @@
 // The sizer: pairs the two inputs' widths for equal ink, and searches
-// upward from the least ink that could hold the program.
+// upward from the least ink that could hold the program. See Note [sizing]
+// in docs/notes.md.
 #include "core/fit.h"
 
 #include <algorithm>
