@@ -118,7 +118,7 @@ campaign: all
 	bash bench/campaign.sh $(BUILD)
 
 format:
-	clang-format -i $$(git ls-files 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'bench/*.cc')
+	clang-format -i $$(git ls-files 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'bench/*.cc' 'fuzz/*.cc' 'web/*.cc')
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

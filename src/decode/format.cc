@@ -127,12 +127,11 @@ std::string UnknownFormat(std::string_view head) {
   if (head.empty()) return "file is empty; not " + ours;
   if (const OtherFormat* other = OtherFormatOf(head)) {
     // "an SVG", "a TIFF": by the name's first sound.
-    const bool vowel = std::string_view("AEFHILMNORSX").find(
-                           other->name[0]) != std::string_view::npos;
+    const bool vowel = std::string_view("AEFHILMNORSX").find(other->name[0]) !=
+                       std::string_view::npos;
     return (vowel ? "an " : "a ") + std::string(other->name) +
-           " image, which pictor does not " +
-           "read (it reads " + ours.substr(2) + "s)" +
-           std::string(other->advice);
+           " image, which pictor does not " + "read (it reads " +
+           ours.substr(2) + "s)" + std::string(other->advice);
   }
   return "not " + ours;
 }
