@@ -660,7 +660,12 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
       testing::Run({BinaryPath("pictor"), "render", portrait, "--digit", "9"})
           .out;
   const std::vector<Invocation> cases = {
-      {"version", {"--version"}, "", 0, "pictor 0.9.0\n", ""},
+      {"version",
+       {"--version"},
+       "",
+       0,
+       std::string("pictor ") + PICTOR_VERSION + "\n",
+       ""},
       {"help", {"--help"}, "", 0, "*", ""},
       {"help for a command", {"help", "make"}, "", 0, "*", ""},
       {"a command's --help", {"render", "--help"}, "", 0, "*", ""},
