@@ -126,3 +126,33 @@ TEST(Default, ARefusalNamesTheShortMaskAndAWidthThatWorks) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// Masks as drawn, one with four times the other's ink: the text fills the
+// smaller, so the larger picture ends far from its mask, and make says so
+// with the option that helps.
+TEST(Default, APictureFarFromItsMaskEarnsANoteNamingFit) {
+  Result<Mask> first =
+      ParseMask(ReadFile(SourcePath("shapes/first.txt")), "first.txt");
+  Result<Mask> second =
+      ParseMask(ReadFile(SourcePath("shapes/second.txt")), "second.txt");
+  ASSERT_TRUE(first && second);
+  const MaskInput large = TextMaskInput(first->Scaled(2), "large.txt");
+  const MaskInput drawn = TextMaskInput(*second, "second.txt");
+  Result<Sized> sized = MakeFromInputs(DefaultProgram(), large, drawn, {}, {});
+  ASSERT_TRUE(sized) << sized.error().ToString();
+  ASSERT_EQ(sized->notes.size(), 1u);
+  EXPECT_NE(sized->notes[0].find("the first picture differs from its mask"),
+            std::string::npos)
+      << sized->notes[0];
+  EXPECT_NE(sized->notes[0].find("--fit"), std::string::npos);
+  // Fitted, the same pair needs no note.
+  Result<Sized> fitted = FitPictures(DefaultProgram(), large, drawn, {}, {});
+  ASSERT_TRUE(fitted) << fitted.error().ToString();
+  EXPECT_TRUE(fitted->notes.empty()) << fitted->notes.front();
+}
+
+}  // namespace
+}  // namespace pictor
