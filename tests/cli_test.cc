@@ -891,3 +891,31 @@ TEST(Readme, MakeRunBuildsAnySourceAtEitherShapeWithEitherCompiler) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// The pictures the README shows are the committed files, and the second
+// picture is what portrait.cpp prints at digit 9.
+TEST(Readme, ShowsTheCommittedPictures) {
+  const std::string readme = ReadFile(SourcePath("README.md"));
+  const std::string second =
+      testing::Run({BinaryPath("pictor"), "render", SourcePath("portrait.cpp"),
+                    "--digit", "9"})
+          .out;
+  const std::vector<std::pair<std::string, std::string>> shown = {
+      {"portrait.cpp", Portrait()},
+      {"its second picture", second},
+      {"shapes/gallery/sun-moon/sun-moon.cpp",
+       ReadFile(SourcePath("shapes/gallery/sun-moon/sun-moon.cpp"))},
+      {"shapes/gallery/trash-full/trash-full.cpp",
+       ReadFile(SourcePath("shapes/gallery/trash-full/trash-full.cpp"))},
+  };
+  for (const auto& [what, picture] : shown) {
+    EXPECT_NE(readme.find("```cpp\n" + picture + "```\n"), std::string::npos)
+        << "README.md does not show " << what << " as it is";
+  }
+}
+
+}  // namespace
+}  // namespace pictor
