@@ -92,11 +92,6 @@ ImageOptions ImageOptionsOf(const val& options) {
   return image;
 }
 
-bool ImageOnlyGiven(const val& options) {
-  return Given(options, "threshold") || Given(options, "ink") ||
-         (Given(options, "edges") && options["edges"].as<bool>());
-}
-
 // One picture's figures, the picture with the cells that differ from its
 // mask marked as pictor render --mask marks them, and both as SVG images.
 val PictureOf(const PictureReport& r, const MaskInput& input,
@@ -149,13 +144,11 @@ val Make(val first, val second, val options) {
     if (!input) return Refused({input.error()});
     inputs[k] = std::move(*input);
   }
-  if (inputs[0].is_text && inputs[1].is_text && ImageOnlyGiven(options)) {
-    return Refused({{"", 0, 0,
-                     "threshold, ink and edges apply to images; both masks "
-                     "are text masks",
-                     Rule::kUsage}});
-  }
   const ImageOptions image = ImageOptionsOf(options);
+  if (std::optional<Diagnostic> misused =
+          ImageOnlyOptionsOnText(inputs, image)) {
+    return Refused({*misused});
+  }
   std::vector<std::string> notes;
   for (const MaskInput& input : inputs) {
     if (input.is_text) continue;

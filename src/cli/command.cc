@@ -26,6 +26,15 @@ std::optional<ProgramText> ReadProgram(const std::string& path,
   return *program;
 }
 
+void WarnAboutInk(std::span<const MaskInput> inputs,
+                  const ImageOptions& options, Reporter& report) {
+  for (const MaskInput& input : inputs) {
+    if (input.is_text) continue;
+    std::string note = InkNote(input.image, options);
+    if (!note.empty()) report.Warning(input.name, note);
+  }
+}
+
 int WriteOutput(const std::string& path, const std::string& contents,
                 Context& context) {
   if (path.empty() || path == "-") {

@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "cli/report.h"
 #include "core/diagnostic.h"
+#include "core/mask_input.h"
 #include "core/program.h"
 
 namespace pictor::cli {
@@ -44,6 +46,11 @@ int StatusOf(const Diagnostic& d);
 /// nothing, after reporting why, when it cannot be read.
 std::optional<ProgramText> ReadProgram(const std::string& path,
                                        Context& context);
+
+/// Warns, for each image of `inputs`, when the ink `options` choose
+/// loses most of its figure (see InkNote).
+void WarnAboutInk(std::span<const MaskInput> inputs,
+                  const ImageOptions& options, Reporter& report);
 
 /// Writes `contents` to `path` atomically, or to standard output when
 /// `path` is empty or "-"; the exit status.

@@ -52,10 +52,7 @@ class MakeCommand : public Command {
         ->required();
     make->add_option("SECOND", masks_[1], "the second picture's mask")
         ->required();
-    make->add_option("-o,--output", output_,
-                     "write to OUT, atomically (default, or -: standard "
-                     "output)")
-        ->option_text("OUT");
+    AddOutputOption(*make, output_);
     make->add_option("--comment", options_.comment,
                      "text of the leading comment (default: the output's "
                      "file name)")
@@ -101,18 +98,13 @@ class MakeCommand : public Command {
       }
       inputs[k] = std::move(*input);
     }
-    if (inputs[0].is_text && inputs[1].is_text && image_.ImageOnlyGiven()) {
-      context.report.Usage(
-          "--threshold, --ink, --invert and --edges apply to images; both "
-          "masks are text masks");
+    const ImageOptions image = image_.Resolved();
+    if (std::optional<Diagnostic> misused =
+            ImageOnlyOptionsOnText(inputs, image)) {
+      context.report.Usage(misused->message);
       return kUsage;
     }
-    const ImageOptions image = image_.Resolved();
-    for (const MaskInput& input : inputs) {
-      if (input.is_text) continue;
-      std::string note = InkNote(input.image, image);
-      if (!note.empty()) context.report.Warning(input.name, note);
-    }
+    WarnAboutInk(inputs, image, context.report);
     if (options_.comment.empty()) options_.comment = CommentFor(output_);
     Result<Sized> sized =
         fit_ ? FitPictures(*program, inputs[0], inputs[1], image, options_)

@@ -21,10 +21,7 @@ class MaskCommand : public Command {
                      "an image or text mask (- for "
                      "standard input)")
         ->required();
-    mask->add_option("-o,--output", output_,
-                     "write to OUT, atomically (default, or -: standard "
-                     "output)")
-        ->option_text("OUT");
+    AddOutputOption(*mask, output_);
     image_.Add(*mask);
     return mask;
   }
@@ -40,17 +37,14 @@ class MaskCommand : public Command {
       context.report.Error(input.error());
       return StatusOf(input.error());
     }
-    if (input->is_text && image_.ImageOnlyGiven()) {
-      context.report.Usage(
-          "--threshold, --ink, --invert and --edges apply to images; " +
-          input_ + " is a text mask");
+    const ImageOptions image = image_.Resolved();
+    const std::span<const MaskInput> inputs(&*input, 1);
+    if (std::optional<Diagnostic> misused =
+            ImageOnlyOptionsOnText(inputs, image)) {
+      context.report.Usage(misused->message);
       return kUsage;
     }
-    const ImageOptions image = image_.Resolved();
-    if (!input->is_text) {
-      std::string note = InkNote(input->image, image);
-      if (!note.empty()) context.report.Warning(input->name, note);
-    }
+    WarnAboutInk(inputs, image, context.report);
     Result<Mask> mask = MaskAt(*input, image);
     if (!mask) {
       context.report.Error(mask.error());

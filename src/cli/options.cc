@@ -52,14 +52,6 @@ void ImageFlags::Add(CLI::App& command, bool with_width) {
                    "that inner lines survive");
 }
 
-bool ImageFlags::ImageOnlyGiven() const {
-  if (command_ == nullptr) return false;
-  for (const char* name : {"--threshold", "--ink", "--invert", "--edges"}) {
-    if (command_->count(name) > 0) return true;
-  }
-  return false;
-}
-
 ImageOptions ImageFlags::Resolved() const {
   ImageOptions resolved = options;
   if (command_ != nullptr && command_->count("--threshold") > 0) {
@@ -69,6 +61,13 @@ ImageOptions ImageFlags::Resolved() const {
   if (ink == "dark") resolved.ink = Ink::kDark;
   if (ink == "alpha") resolved.ink = Ink::kAlpha;
   return resolved;
+}
+
+void AddOutputOption(CLI::App& command, std::string& output) {
+  command
+      .add_option("-o,--output", output,
+                  "write to OUT, atomically (default, or -: standard output)")
+      ->option_text("OUT");
 }
 
 }  // namespace pictor::cli

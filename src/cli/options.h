@@ -16,9 +16,6 @@ struct ImageFlags {
   std::string ink;  ///< as given; empty for the default
   bool invert = false;
   int threshold = 128;  ///< used when --threshold is given
-  /// Whether any option that only images use was given.
-  bool ImageOnlyGiven() const;
-
   /// Declares the options on `command`.
   void Add(CLI::App& command, bool with_width = true);
   /// The options as given, --ink and --invert resolved.
@@ -27,6 +24,10 @@ struct ImageFlags {
  private:
   CLI::App* command_ = nullptr;
 };
+
+/// Declares -o,--output on `command`: where the command writes, atomically,
+/// standard output when not given or "-".
+void AddOutputOption(CLI::App& command, std::string& output);
 
 }  // namespace pictor::cli
 

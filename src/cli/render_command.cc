@@ -37,11 +37,7 @@ class RenderCommand : public Command {
                      "image, with --mask's cells marked")
         ->check(CLI::IsMember({"text", "svg"}))
         ->option_text("text|svg");
-    render
-        ->add_option("-o,--output", output_,
-                     "write to OUT, atomically (default, or -: standard "
-                     "output)")
-        ->option_text("OUT");
+    AddOutputOption(*render, output_);
     image_.Add(*render);
     return render;
   }

@@ -61,13 +61,6 @@ MaskStats StatsOf(const Mask& mask) {
   return stats;
 }
 
-// Whether the generator refused for want of room, which more ink mends,
-// rather than for a text or option that no size mends.
-bool ShortOfInk(const Diagnostic& refusal) {
-  return refusal.rule == Rule::kMake &&
-         refusal.message.find("cannot hold the program") != std::string::npos;
-}
-
 double Worst(const Made& made) {
   return std::max(
       static_cast<double>(made.first.mismatches) / made.first.mask_cells,
@@ -112,7 +105,16 @@ class Sizer {
   std::optional<Diagnostic> MaskError(const Widths& widths);
   bool MayHold(const Widths& widths);
   int FirstThatMayHold(int from);
-  const Result<Made>& Attempt(const Widths& widths);
+  // Pictures made at a pair of widths, or why not, with the shortfall of
+  // a refusal for want of room.
+  struct Tried {
+    Result<Made> made;
+    PictureMaker::Shortfall shortfall;
+    // Refused for want of room, which more ink mends, rather than for a
+    // text or option that no size mends.
+    bool ShortOfInk() const { return !made && shortfall.needed > 0; }
+  };
+  const Tried& Attempt(const Widths& widths);
   std::optional<int> LeastWorkingWidth(int from);
   int LeastBetween(int low, int works);
   Diagnostic TooSmall(const Widths& tried, bool fit, std::optional<int> works);
@@ -125,8 +127,7 @@ class Sizer {
   const long floor_;
   int lead_ = 0;  // the input with the less ink: it takes the lead width
   std::map<int, Result<Mask>> masks_[2];
-  std::map<Widths, Result<Made>> made_;
-  std::map<Widths, PictureMaker::Shortfall> shortfalls_;
+  std::map<Widths, Tried> tried_;
 };
 
 // The least width of input `k` whose mask holds at least `ink` cells, at
@@ -195,15 +196,15 @@ int Sizer::FirstThatMayHold(int from) {
   return low;
 }
 
-const Result<Made>& Sizer::Attempt(const Widths& widths) {
-  auto found = made_.find(widths);
-  if (found != made_.end()) return found->second;
+const Sizer::Tried& Sizer::Attempt(const Widths& widths) {
+  auto found = tried_.find(widths);
+  if (found != tried_.end()) return found->second;
   if (std::optional<Diagnostic> error = MaskError(widths)) {
-    return made_.emplace(widths, *error).first->second;
+    return tried_.emplace(widths, Tried{*error, {}}).first->second;
   }
   Result<Made> made = maker_.Make(*MaskOf(0, widths[0]), *MaskOf(1, widths[1]));
-  shortfalls_[widths] = maker_.shortfall();
-  return made_.emplace(widths, std::move(made)).first->second;
+  return tried_.emplace(widths, Tried{std::move(made), maker_.shortfall()})
+      .first->second;
 }
 
 // The least lead width from `from` on that makes the pictures: upward from
@@ -214,11 +215,11 @@ std::optional<int> Sizer::LeastWorkingWidth(int from) {
   int failed = from - 1;
   for (int width = FirstThatMayHold(from); width <= kMaxMaskWidth;) {
     const Widths pair = Pair(width);
-    const Result<Made>& made = Attempt(pair);
-    if (made) return LeastBetween(failed + 1, width);
-    if (!ShortOfInk(made.error())) return std::nullopt;
+    const Tried& tried = Attempt(pair);
+    if (tried.made) return LeastBetween(failed + 1, width);
+    if (!tried.ShortOfInk()) return std::nullopt;
     failed = width;
-    const PictureMaker::Shortfall& shortfall = shortfalls_[pair];
+    const PictureMaker::Shortfall& shortfall = tried.shortfall;
     const double scale = shortfall.placed > 0
                              ? std::sqrt(static_cast<double>(shortfall.needed) /
                                          static_cast<double>(shortfall.placed))
@@ -234,7 +235,7 @@ std::optional<int> Sizer::LeastWorkingWidth(int from) {
 int Sizer::LeastBetween(int low, int works) {
   while (low < works) {
     const int middle = low + (works - low) / 2;
-    if (Attempt(Pair(middle))) {
+    if (Attempt(Pair(middle)).made) {
       works = middle;
     } else {
       low = middle + 1;
@@ -264,19 +265,7 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
       (tried[k] == 0 ? std::string("the size it is drawn")
                      : std::to_string(tried[k]) + " columns") +
       " (" + std::to_string(ink[k]) + " ink cells)";
-  if (Result<Mask>& mask = MaskOf(k, tried[k])) {
-    // Every run of ink takes a code of its own.
-    const long runs = (StatsOf(*mask).codes - mask->Height() + 1) / 2;
-    const double mean_run = runs ? static_cast<double>(ink[k]) / runs : 0;
-    if (mean_run < 3.0) {
-      char detail[160];
-      std::snprintf(detail, sizeof detail,
-                    "; it is too detailed: %ld runs of ink, %.1f cells long "
-                    "on average, each needing a code of its own",
-                    runs, mean_run);
-      message += detail;
-    }
-  }
+  if (Result<Mask>& mask = MaskOf(k, tried[k])) message += TooDetailed(*mask);
   if (works) {
     message += std::string("; ") + (fit ? "--fit " : "") + "--width " +
                std::to_string(*works) + " works";
@@ -289,7 +278,7 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
 
 Sized Sizer::Finish(const Widths& widths, bool fit) {
   Sized sized;
-  sized.made = *Attempt(widths);
+  sized.made = *Attempt(widths).made;
   sized.widths[0] = widths[0];
   sized.widths[1] = widths[1];
   const PictureReport* reports[2] = {&sized.made.first, &sized.made.second};
@@ -322,13 +311,13 @@ Result<Sized> Sizer::Default() {
     widths = Pair(width);
   }
   if (std::optional<Diagnostic> error = MaskError(widths)) return *error;
-  const Result<Made>& made = Attempt(widths);
-  if (!made && !ShortOfInk(made.error())) return made.error();
-  if (!made) {
+  const Tried& tried = Attempt(widths);
+  if (!tried.made && !tried.ShortOfInk()) return tried.made.error();
+  if (!tried.made) {
     // The suggestion sizes both: --width applies to text masks too.
     ChooseLead();
-    const int tried = std::max(widths[0], widths[1]);
-    return TooSmall(widths, false, LeastWorkingWidth(std::max(1, tried + 1)));
+    const int widest = std::max(widths[0], widths[1]);
+    return TooSmall(widths, false, LeastWorkingWidth(std::max(1, widest + 1)));
   }
   return Finish(widths, false);
 }
@@ -341,8 +330,8 @@ Result<Sized> Sizer::Fit() {
   }
   std::optional<int> first = LeastWorkingWidth(1);
   if (!first) {
-    const Result<Made>& at_limit = Attempt(Pair(limit));
-    if (!at_limit && !ShortOfInk(at_limit.error())) return at_limit.error();
+    const Tried& at_limit = Attempt(Pair(limit));
+    if (!at_limit.made && !at_limit.ShortOfInk()) return at_limit.made.error();
   }
   // The search does not depend on the limit, so the first width that works
   // is the one that --fit --width N finds for any N from it on.
@@ -350,12 +339,12 @@ Result<Sized> Sizer::Fit() {
   // A few wider sizes, a hundredth of the width apart, while they bring
   // both pictures closer to their masks than the fit aims for.
   int best = *first;
-  double best_worst = Worst(*Attempt(Pair(best)));
+  double best_worst = Worst(*Attempt(Pair(best)).made);
   const int step = std::max(1, *first / 100);
   for (int tries = 1, width = *first + step;
        tries <= kWiderTries && width <= limit && best_worst > kFitMismatch;
        ++tries, width += step) {
-    const Result<Made>& made = Attempt(Pair(width));
+    const Result<Made>& made = Attempt(Pair(width)).made;
     if (made && Worst(*made) < best_worst) {
       best = width;
       best_worst = Worst(*made);

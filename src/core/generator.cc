@@ -78,17 +78,6 @@ ProgramParts PartsWith(const CommentText& comment, const std::string& free_text,
 
 size_t Digits(size_t value) { return std::to_string(value).size(); }
 
-// Horizontal runs of ink: each takes a code of its own.
-size_t RunsOf(const Mask& mask) {
-  size_t runs = 0;
-  for (int r = 0; r < mask.Height(); ++r) {
-    for (int c = 0; c < mask.Width(); ++c) {
-      runs += mask.Ink(r, c) && !mask.Ink(r, c - 1);
-    }
-  }
-  return runs;
-}
-
 struct Attempt {
   bool fits = false;
   const Mask* failed = nullptr;  // the mask that could not hold the stream
@@ -150,8 +139,10 @@ class Generator {
         if (!layout->complete) {
           // The codes not yet counted are needed too: at least one per run
           // of ink and one per line, in each shape.
-          size_t first_codes = RunsOf(first_) + first_.Height();
-          size_t second_codes = RunsOf(second_) + second_.Height();
+          size_t first_codes =
+              static_cast<size_t>(first_.InkRuns()) + first_.Height();
+          size_t second_codes =
+              static_cast<size_t>(second_.InkRuns()) + second_.Height();
           size_t uncounted =
               (first_codes > first_length ? first_codes - first_length : 0) +
               (second_codes > second_length ? second_codes - second_length : 0);
@@ -260,21 +251,24 @@ std::string TooSmall(const Attempt& at, const Mask& mask, const char* which) {
       std::string("the ") + which +
       " mask cannot hold the program: " + std::to_string(mask.InkCells()) +
       " ink cells against " + std::to_string(at.needed) + " characters needed";
-  long runs = static_cast<long>(RunsOf(mask));
-  double mean_run = runs ? static_cast<double>(mask.InkCells()) / runs : 0;
-  if (mean_run < 3.0) {
-    char detail[160];
-    std::snprintf(detail, sizeof detail,
-                  "; it is too detailed: %ld runs of ink, %.1f cells long on "
-                  "average, each needing a code of its own",
-                  runs, mean_run);
-    message += detail;
-  }
-  return message + "; scaling it by " + scale +
+  return message + TooDetailed(mask) + "; scaling it by " + scale +
          " in each direction would suffice";
 }
 
 }  // namespace
+
+std::string TooDetailed(const Mask& mask) {
+  const long runs = mask.InkRuns();
+  const double mean_run =
+      runs ? static_cast<double>(mask.InkCells()) / runs : 0;
+  if (mean_run >= 3.0) return {};
+  char detail[160];
+  std::snprintf(detail, sizeof detail,
+                "; it is too detailed: %ld runs of ink, %.1f cells long on "
+                "average, each needing a code of its own",
+                runs, mean_run);
+  return detail;
+}
 
 PictureMaker::PictureMaker(const ProgramText& program,
                            const MakeOptions& options)

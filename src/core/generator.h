@@ -66,6 +66,11 @@ class PictureMaker {
   std::vector<std::optional<Stream>> prefix_streams_;  // by pad
 };
 
+/// "; it is too detailed: ..." when the runs of ink of `mask` are under
+/// three cells long on average (each takes a code of its own, so such a
+/// mask holds little text for its ink); empty otherwise.
+std::string TooDetailed(const Mask& mask);
+
 /// Fits `program` into `first` and `second`. Fails, with figures, when a
 /// mask cannot hold the program or the options' texts cannot be stored.
 /// The result is the same on every run. It is not yet checked: see Check.

@@ -23,6 +23,16 @@ long Mask::InkCellsFrom(int row) const {
   return ink_from_[std::max(row, 0)];
 }
 
+long Mask::InkRuns() const {
+  long runs = 0;
+  for (const std::string& row : rows_) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      runs += row[c] == '#' && (c == 0 || row[c - 1] != '#');
+    }
+  }
+  return runs;
+}
+
 long Mask::InkCells() const {
   long cells = 0;
   for (const std::string& row : rows_) {

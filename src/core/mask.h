@@ -31,6 +31,8 @@ class Mask {
   }
   /// Number of ink cells.
   long InkCells() const;
+  /// Number of horizontal runs of ink.
+  long InkRuns() const;
   /// Number of ink cells in row `row` and the rows below it; 0 below the
   /// last row.
   long InkCellsFrom(int row) const;

@@ -44,6 +44,22 @@ Result<Mask> Masked(const MaskInput& input, const ImageOptions& options) {
 
 }  // namespace
 
+std::optional<Diagnostic> ImageOnlyOptionsOnText(
+    std::span<const MaskInput> inputs, const ImageOptions& options) {
+  if (!UsesImageOnlyOptions(options)) return std::nullopt;
+  for (const MaskInput& input : inputs) {
+    if (!input.is_text) return std::nullopt;
+  }
+  const std::string which = inputs.size() == 1
+                                ? inputs[0].name + " is a text mask"
+                                : std::string("both masks are text masks");
+  return Diagnostic{"", 0, 0,
+                    "--threshold, --ink, --invert and --edges apply to "
+                    "images; " +
+                        which,
+                    Rule::kUsage};
+}
+
 Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
   if (!input.is_text) return Masked(input, options);
   if (options.width == 0) return input.text;

@@ -4,6 +4,8 @@
 #define PICTOR_CORE_MASK_INPUT_H_
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "core/mask.h"
@@ -27,6 +29,11 @@ MaskInput TextMaskInput(const Mask& mask, const std::string& name);
 
 /// An input of `image`.
 MaskInput ImageMaskInput(Image image, const std::string& name);
+
+/// A usage error when `options` set what only images use (see
+/// UsesImageOnlyOptions) and every one of `inputs` is a text mask.
+std::optional<Diagnostic> ImageOnlyOptionsOnText(
+    std::span<const MaskInput> inputs, const ImageOptions& options);
 
 /// The mask of `input` with `options`. A text mask is kept as it is when
 /// `options.width` is 0, and otherwise resampled to that many columns with

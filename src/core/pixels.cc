@@ -202,6 +202,21 @@ void KeepEdges(const PreparedImage& image, int columns, int rows,
 
 }  // namespace
 
+namespace {
+
+// The ink that `ink` means for an image with or without transparency.
+Ink ResolvedInk(Ink ink, bool transparent) {
+  if (ink != Ink::kAuto) return ink;
+  return transparent ? Ink::kAlpha : Ink::kDark;
+}
+
+}  // namespace
+
+bool UsesImageOnlyOptions(const ImageOptions& options) {
+  return options.threshold.has_value() || options.ink != Ink::kAuto ||
+         options.edges;
+}
+
 bool HasTransparency(const Image& image) {
   if (!PixelsMatchSize(image) || image.channels % 2 != 0) return false;
   const size_t step = static_cast<size_t>(image.channels);
@@ -212,8 +227,7 @@ bool HasTransparency(const Image& image) {
 }
 
 Ink InkFor(const Image& image, Ink ink) {
-  if (ink != Ink::kAuto) return ink;
-  return HasTransparency(image) ? Ink::kAlpha : Ink::kDark;
+  return ResolvedInk(ink, ink == Ink::kAuto && HasTransparency(image));
 }
 
 std::string InkNote(const Image& image, const ImageOptions& options) {
@@ -359,9 +373,7 @@ Result<Mask> ImageToMask(const PreparedImage& image,
                                 " (use fewer columns or a larger aspect)");
   }
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
-  const Ink ink = options.ink != Ink::kAuto ? options.ink
-                  : image.transparent       ? Ink::kAlpha
-                                            : Ink::kDark;
+  const Ink ink = ResolvedInk(options.ink, image.transparent);
   std::vector<double> grey_cells;
   std::vector<double> alpha_cells;
   int threshold = 128;

@@ -53,6 +53,10 @@ struct ImageOptions {
   bool edges = false;
 };
 
+/// True when `options` set what only images use: a threshold, an ink or
+/// edges.
+bool UsesImageOnlyOptions(const ImageOptions& options);
+
 /// True when some pixels of `image` are more transparent than opaque.
 bool HasTransparency(const Image& image);
 

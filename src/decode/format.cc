@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <new>
 
 #include "decode/gif.h"
 #include "decode/jpeg.h"
@@ -212,6 +213,15 @@ std::optional<Diagnostic> CheckImageSize(const std::string& file,
                                 std::to_string(kMaxImagePixels) + " pixels");
   }
   return std::nullopt;
+}
+
+bool GrowPixels(std::vector<std::uint8_t>& pixels, size_t size) noexcept {
+  try {
+    pixels.resize(size);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 Diagnostic ImageError(const std::string& file, std::string message) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/pixels.h"
 #include "core/result.h"
@@ -76,6 +77,11 @@ HeaderNumber NumberOf(unsigned long long value);
 std::optional<Diagnostic> CheckImageSize(const std::string& file,
                                          const HeaderNumber& width,
                                          const HeaderNumber& height);
+
+/// Grows `pixels` to `size` bytes as the rows come, so that a file that
+/// ends early stops the growth; false, instead of throwing, when memory
+/// runs out (decoders call it between a C library's setjmp and longjmp).
+bool GrowPixels(std::vector<std::uint8_t>& pixels, size_t size) noexcept;
 
 /// A diagnostic of rule "image".
 Diagnostic ImageError(const std::string& file, std::string message);

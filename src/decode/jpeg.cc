@@ -59,13 +59,9 @@ extern "C" void OnMessage(j_common_ptr info, int level) {
 }
 
 bool GrowRows(JpegState* state, size_t rows) noexcept {
-  try {
-    state->pixels.resize(rows * state->width);
-    return true;
-  } catch (const std::bad_alloc&) {
-    state->out_of_memory = true;
-    return false;
-  }
+  if (GrowPixels(state->pixels, rows * state->width)) return true;
+  state->out_of_memory = true;
+  return false;
 }
 
 bool DecodeRows(JpegState* state, Bytes bytes) {

@@ -56,13 +56,9 @@ void ReadData(png_structp png, png_bytep out, size_t n) {
 }
 
 bool GrowRows(PngState* state, size_t rows) noexcept {
-  try {
-    state->raw.resize(rows * state->row_bytes);
-    return true;
-  } catch (const std::bad_alloc&) {
-    state->out_of_memory = true;
-    return false;
-  }
+  if (GrowPixels(state->raw, rows * state->row_bytes)) return true;
+  state->out_of_memory = true;
+  return false;
 }
 
 bool DecodeRows(PngState* state) {
