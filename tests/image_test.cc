@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/pixels.h"
+#include "decode/format.h"
+#include "io/files.h"
 #include "io/inputs.h"
 #include "test_support.h"
 
@@ -28,6 +30,23 @@ using pictor::testing::WriteFile;
 
 std::string Fixture(const std::string& name) {
   return SourcePath("tests/data/images/" + name);
+}
+
+// The image in `path`, its format told by its first bytes, never by its
+// name; errors as the I/O layer and the decoders give them.
+Result<Image> ReadImage(const std::string& path) {
+  Result<std::string> bytes = ReadInput(path, "image");
+  if (!bytes) return bytes.error();
+  return DecodeImage(AsBytes(*bytes), path);
+}
+
+// The mask of the input in `path` with `options`, as make sizes it: an
+// image through ImageToMask, a text mask as drawn.
+Result<Mask> LoadMask(const std::string& path, const ImageOptions& options) {
+  Result<MaskInput> input = LoadMaskInput(path);
+  if (!input) return input.error();
+  if (input->is_text) return input->text;
+  return ImageToMask(input->image, options, path);
 }
 
 // The picture drawn in every shape_* fixture, 13 x 6 pixels.

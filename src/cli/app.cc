@@ -115,8 +115,6 @@ struct Parser {
 
 }  // namespace
 
-std::string UsageText() { return Parser().app.help(); }
-
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
          const Terminal& terminal) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,13 +1,15 @@
 // Steps that several commands take.
 #include "cli/command.h"
 
+#include "cli/commands.h"
 #include "io/files.h"
 
 namespace pictor::cli {
 
 int StatusOf(const Diagnostic& d) {
   RuleKind kind = InfoOf(d.rule).kind;
-  return kind == RuleKind::kIo || kind == RuleKind::kUsage ? 2 : 1;
+  return kind == RuleKind::kIo || kind == RuleKind::kUsage ? kUsage
+                                                           : kViolations;
 }
 
 std::optional<ProgramText> ReadProgram(const std::string& path,
@@ -40,13 +42,13 @@ int WriteOutput(const std::string& path, const std::string& contents,
   if (path.empty() || path == "-") {
     context.out << contents;
     context.out.flush();
-    return context.out ? 0 : 2;
+    return context.out ? kOk : kUsage;
   }
   if (std::optional<Diagnostic> failed = WriteFileAtomically(path, contents)) {
     context.report.Error(*failed);
-    return 2;
+    return kUsage;
   }
-  return 0;
+  return kOk;
 }
 
 }  // namespace pictor::cli

@@ -23,9 +23,6 @@ struct Terminal {
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
          const Terminal& terminal = {});
 
-/// The command line's usage, as `pictor --help` prints it.
-std::string UsageText();
-
 }  // namespace pictor::cli
 
 #endif  // PICTOR_CLI_COMMANDS_H_

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     std::cerr << "<standard output>: error: cannot write"
               << (errno ? std::string(": ") + std::strerror(errno) : "")
               << " [io]\n";
-    return 2;
+    return pictor::cli::kUsage;
   }
   return status;
 }

@@ -4,7 +4,6 @@
 #define PICTOR_CORE_RULES_H_
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -53,7 +52,6 @@ struct RuleInfo {
   std::string_view name;  ///< as printed: "[name]"
   RuleKind kind;
   std::string_view guards;  ///< what the rule keeps true
-  std::string_view stem;    ///< the gist of its messages
 };
 
 /// Every rule, in the order of the enum.
@@ -64,9 +62,6 @@ const RuleInfo& InfoOf(Rule rule);
 
 /// The printed name of `rule`.
 inline std::string_view RuleName(Rule rule) { return InfoOf(rule).name; }
-
-/// The rule printed as `name`, if there is one.
-std::optional<Rule> RuleNamed(std::string_view name);
 
 }  // namespace pictor
 

@@ -38,7 +38,6 @@ struct SourceParts {
 
   const Token& At(size_t i) const { return lexed.tokens[i]; }
   std::string_view TextOf(size_t i) const { return At(i).Text(text); }
-  Place PlaceOfToken(size_t i) const { return PlaceOf(text, At(i).begin); }
 };
 
 /// Reads the parts of `text`. Appends a diagnostic for each departure from

@@ -147,7 +147,6 @@ bool HasExtension(std::span<const std::string_view> extensions,
 
 }  // namespace
 
-std::span<const ImageFormat> ImageFormats() { return kFormats; }
 
 bool LooksLikeOtherImage(Bytes bytes) {
   return OtherFormatOf(Head(bytes)) != nullptr;

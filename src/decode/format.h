@@ -40,8 +40,6 @@ struct ImageFormat {
 };
 
 /// The formats we decode, in the order of messages.
-std::span<const ImageFormat> ImageFormats();
-
 /// The format that `bytes` starts like, at least as surely as `least`;
 /// nullptr when none.
 const ImageFormat* SniffFormat(Bytes bytes, Match least = Match::kWeak);

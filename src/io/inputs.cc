@@ -6,12 +6,6 @@
 
 namespace pictor {
 
-Result<Image> ReadImage(const std::string& path) {
-  Result<std::string> bytes = ReadInput(path, "image");
-  if (!bytes) return bytes.error();
-  return DecodeImage(AsBytes(*bytes), path);
-}
-
 Result<MaskInput> LoadMaskInput(const std::string& path) {
   Result<std::string> bytes = ReadInput(path, "mask");
   if (!bytes) return bytes.error();
@@ -25,13 +19,6 @@ Result<MaskInput> LoadMaskInput(const std::string& path) {
   Result<Mask> mask = ParseMask(*bytes, path);
   if (!mask) return mask.error();
   return TextMaskInput(*mask, path);
-}
-
-Result<Mask> LoadMask(const std::string& path, const ImageOptions& options) {
-  Result<MaskInput> input = LoadMaskInput(path);
-  if (!input) return input.error();
-  if (input->is_text) return input->text;
-  return ImageToMask(input->image, options, path);
 }
 
 }  // namespace pictor
