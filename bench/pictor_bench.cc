@@ -77,7 +77,7 @@ const std::string& Portrait(int factor) {
   auto found = sources.find(factor);
   if (found != sources.end()) return found->second;
   if (factor == 1) return sources[1] = Read("portrait.cpp");
-  Result<Made> made =
+  Result<Pictures> made =
       MakePictures(Program(), PairMask(0, factor), PairMask(1, factor), {});
   if (!made) Die(made.error().ToString());
   return sources[factor] = made->source;
@@ -174,7 +174,7 @@ void BM_Make(benchmark::State& state) {
   const Mask& second = PairMask(1, factor);
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Made> made = MakePictures(Program(), first, second, {});
+    Result<Pictures> made = MakePictures(Program(), first, second, {});
     if (!made) state.SkipWithError("make failed");
     bytes = made ? made->source.size() : 0;
     benchmark::DoNotOptimize(bytes);
@@ -205,7 +205,7 @@ void BM_MakeAttempt(benchmark::State& state) {
   PictureMaker maker(Program(), {});
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Made> made = maker.Make(first, second);
+    Result<Pictures> made = maker.Make(first, second);
     if (!made) state.SkipWithError("make failed");
     bytes = made ? made->source.size() : 0;
     benchmark::DoNotOptimize(bytes);
@@ -244,7 +244,7 @@ void BM_MakeLength(benchmark::State& state) {
   const Mask& second = PairMask(1, kLengthScale);
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Made> made = MakePictures(Program(), first, second, options);
+    Result<Pictures> made = MakePictures(Program(), first, second, options);
     if (!made) {
       state.SkipWithError(made.error().ToString().c_str());
       break;

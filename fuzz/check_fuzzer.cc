@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   line_starts.push_back(text.size() + 1);
   for (const pictor::Diagnostic& d : report.violations) {
     d.ToString();
-    if (d.line == 0 && d.column == 0) continue;
-    if (d.line < 1 || d.column < 1) __builtin_trap();
-    const size_t line = static_cast<size_t>(d.line);
+    if (d.location.line == 0 && d.location.column == 0) continue;
+    if (d.location.line < 1 || d.location.column < 1) __builtin_trap();
+    const size_t line = static_cast<size_t>(d.location.line);
     if (line >= line_starts.size() ||
-        static_cast<size_t>(d.column) >
+        static_cast<size_t>(d.location.column) >
             line_starts[line] - line_starts[line - 1]) {
       __builtin_trap();
     }

@@ -15,7 +15,7 @@ const std::string kFile = "fuzz.img";
 // An error from the decoders or the resampler: rule "image", naming the
 // file, saying something.
 void CheckError(const pictor::Diagnostic& error) {
-  if (error.rule != pictor::Rule::kImage || error.file != kFile ||
+  if (error.rule != pictor::Rule::kImage || error.location.file != kFile ||
       error.message.empty()) {
     __builtin_trap();
   }

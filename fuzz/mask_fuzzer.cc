@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A mask read back from its own text is the same mask.
   pictor::Result<pictor::Mask> again = pictor::ParseMask(a->ToText(), "again");
   if (!again || again->ToText() != a->ToText()) __builtin_trap();
-  pictor::Result<pictor::Made> made =
+  pictor::Result<pictor::Pictures> made =
       pictor::MakePictures(Program(), *a, *b, pictor::MakeOptions{});
   if (!made) return 0;
   pictor::Check(made->source, "made.cpp");

@@ -700,10 +700,26 @@ std::optional<std::string> ApplyEdits(const std::string& original,
   return text;
 }
 
+// A diagnostic as the command line shows it: the file's line and column,
+// 1:1 for a place in the other picture, whose own place then leads the
+// message.
+struct Seen {
+  int line;
+  int column;
+  std::string message;
+};
+
+Seen SeenAs(const Diagnostic& d) {
+  const std::string message = MessageText(d, Spelling::kCommandLine);
+  if (d.location.within != Within::kFile) return {1, 1, message};
+  return {d.location.line, d.location.column, message};
+}
+
 bool Fits(const Want& want, const Diagnostic& d) {
-  return d.rule == want.rule && d.line == want.line &&
-         d.column == want.column &&
-         d.message.find(want.message) != std::string::npos;
+  const Seen seen = SeenAs(d);
+  return d.rule == want.rule && seen.line == want.line &&
+         seen.column == want.column &&
+         seen.message.find(want.message) != std::string::npos;
 }
 
 // Tries to give want `w` a diagnostic of its own, taking one from another
@@ -740,7 +756,9 @@ TEST_P(CheckEditTest, GivesExactlyTheListedDiagnostics) {
 
   const std::string file = c.name + ".cpp";
   const Diagnostics got = Check(*text, file).violations;
-  for (const Diagnostic& d : got) EXPECT_EQ(d.file, file) << d.ToString();
+  for (const Diagnostic& d : got) {
+    EXPECT_EQ(d.location.file, file) << d.ToString();
+  }
 
   // The listed diagnostics and the reported ones, compared as multisets: a
   // largest matching of wants to diagnostics that fit them.
@@ -770,10 +788,10 @@ TEST_P(CheckEditTest, GivesExactlyTheListedDiagnostics) {
   std::string unexpected;
   for (size_t d = 0; d < got.size(); ++d) {
     if (owner[d] >= 0) continue;
-    unexpected +=
-        "      " +
-        RowEntry(got[d].rule, got[d].line, got[d].column, got[d].message) +
-        "\n";
+    const Seen seen = SeenAs(got[d]);
+    unexpected += "      " +
+                  RowEntry(got[d].rule, seen.line, seen.column, seen.message) +
+                  "\n";
   }
   EXPECT_TRUE(missing.empty() && unexpected.empty())
       << "case " << c.name << " does not give the diagnostics its row lists\n"

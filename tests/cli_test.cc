@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -737,7 +738,8 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: --width: Value 100000 not in range 1 to 1024"},
+       "pictor: error: --width: 100000 is not a whole number from 1 to "
+       "1024"},
       {"a width too large for an int",
        {"make", first, second, "--width", "99999999999"},
        "",
@@ -749,7 +751,19 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: --aspect: aspect inf is not a positive number"},
+       "pictor: error: --aspect: inf is not a positive number"},
+      {"an ink that is none",
+       {"make", first, second, "--ink", "grey"},
+       "",
+       2,
+       "",
+       "pictor: error: --ink: grey is not alpha, dark or light"},
+      {"a colour choice that is none",
+       {"--color=sometimes", "check", portrait},
+       "",
+       2,
+       "",
+       "pictor: error: --color: sometimes is not auto, always or never"},
       {"image options on text masks",
        {"make", first, second, "--threshold", "100"},
        "",
@@ -915,6 +929,61 @@ TEST(Readme, ShowsTheCommittedPictures) {
     EXPECT_NE(readme.find("```cpp\n" + picture + "```\n"), std::string::npos)
         << "README.md does not show " << what << " as it is";
   }
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// An image with blank margins above and beside its figure: render --mask at
+// the width that make fitted it to counts the cells that make counted, and
+// marks exactly those.
+TEST(RenderMask, CountsWhatMakeCountedAndMarksExactlyThose) {
+  const std::string dir = MakeTempDir("cli_margins");
+  const std::string image = SourcePath("tests/data/images/margins.png");
+  const std::string other = SourcePath("shapes/gallery/sun-moon/moon.png");
+  const std::string out = dir + "/margins.cpp";
+  CommandResult made =
+      Pictor({"make", "--fit", "--width", "120", image, other, "-o", out});
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::smatch fitted, figures;
+  ASSERT_TRUE(std::regex_search(
+      made.err, fitted, std::regex(R"(fitted to (\d+) and \d+ columns)")))
+      << made.err;
+  ASSERT_TRUE(std::regex_search(
+      made.err, figures,
+      std::regex(R"(first picture: .*, (\d+) of (\d+) cells differ from)")))
+      << made.err;
+  std::string shown[2];
+  for (int k = 0; k < 2; ++k) {
+    const char* format = k == 0 ? "text" : "svg";
+    SCOPED_TRACE(format);
+    CommandResult marked = Pictor({"render", out, "--mask", image, "--width",
+                                   fitted[1].str(), "--format", format});
+    ASSERT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(marked.err.substr(0, marked.err.find(" cells differ")),
+              figures[1].str() + " of " + figures[2].str());
+    shown[k] = marked.out;
+  }
+  // Each square of the image stands on a '+' (red) or '-' (blue) of the
+  // text, and there are as many squares as cells counted.
+  const std::vector<std::string> text = Lines(shown[0]);
+  static const std::regex kMark(
+      R"re(<rect x="([0-9.]+)" y="([0-9.]+)" width="8.4" height="16.8" fill="(#[0-9a-f]+)"/>)re");
+  long marks = 0;
+  for (std::sregex_iterator it(shown[1].begin(), shown[1].end(), kMark), end;
+       it != end; ++it, ++marks) {
+    const size_t column = std::lround((std::stod((*it)[1]) - 8) / 8.4);
+    const size_t row = std::lround((std::stod((*it)[2]) - 8) / 16.8);
+    ASSERT_LT(row, text.size());
+    ASSERT_LT(column, text[row].size());
+    EXPECT_EQ(text[row][column], (*it)[3] == "#f4b6b6" ? '+' : '-')
+        << "at " << row + 1 << ":" << column + 1;
+  }
+  EXPECT_EQ(marks, std::stol(figures[1].str()));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

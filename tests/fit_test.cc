@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "core/check.h"
@@ -29,12 +28,17 @@ ImageOptions Width(int width) {
 }
 
 // The width that a refusal says works, or 0.
-int SuggestedWidth(const std::string& message) {
-  std::smatch match;
-  if (!std::regex_search(message, match, std::regex("--width (\\d+) works"))) {
-    return 0;
+// The width that `refusal` suggests, 0 for none; its text, as the command
+// line spells it, names the same width.
+int SuggestedWidth(const Diagnostic& refusal) {
+  for (const Setting& setting : refusal.suggestion) {
+    if (setting.option != OptionId::kWidth) continue;
+    EXPECT_NE(refusal.ToString().find("--width " + setting.value + " works"),
+              std::string::npos)
+        << refusal.ToString();
+    return std::stoi(setting.value);
   }
-  return std::stoi(match[1]);
+  return 0;
 }
 
 TEST(Fit, FindsTheLeastSizeWhateverItsLimit) {
@@ -57,9 +61,10 @@ TEST(Fit, FindsTheLeastSizeWhateverItsLimit) {
   // Below it, the refusal names a limit that works, and it does.
   Result<Sized> narrow = FitPictures(program, first, second, Width(40), {});
   ASSERT_FALSE(narrow);
-  const int suggested = SuggestedWidth(narrow.error().message);
+  const int suggested = SuggestedWidth(narrow.error());
   ASSERT_GT(suggested, 40) << narrow.error().ToString();
-  EXPECT_NE(narrow.error().message.find("--fit --width"), std::string::npos);
+  EXPECT_NE(narrow.error().ToString().find("--fit --width"), std::string::npos);
+  EXPECT_EQ(narrow.error().suggestion.front().option, OptionId::kFit);
   Result<Sized> followed =
       FitPictures(program, first, second, Width(suggested), {});
   EXPECT_TRUE(followed) << followed.error().ToString();
@@ -73,7 +78,8 @@ TEST(Fit, PicturesEndCloseToTheirMasks) {
   // The edges of resampled masks differ in about a cell a row, so the fit
   // ends near one percent; far from the five that earn a note.
   for (const PictureReport* r : {&sized->made.first, &sized->made.second}) {
-    EXPECT_LE(static_cast<double>(r->mismatches) / r->mask_cells, 0.02);
+    EXPECT_LE(static_cast<double>(r->cells.differing) / r->cells.mask_cells,
+              0.02);
   }
   EXPECT_TRUE(sized->notes.empty());
   EXPECT_TRUE(Check(sized->made.source, "fitted.cpp").ok());
@@ -110,12 +116,12 @@ TEST(Default, ARefusalNamesTheShortMaskAndAWidthThatWorks) {
     const MaskInput& b = small_first ? second : small;
     Result<Sized> refused = MakeFromInputs(DefaultProgram(), a, b, {}, {});
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().file, small.name);
+    EXPECT_EQ(refused.error().location.file, small.name);
     EXPECT_NE(refused.error().message.find(small_first ? "the first mask"
                                                        : "the second mask"),
               std::string::npos)
         << refused.error().ToString();
-    const int suggested = SuggestedWidth(refused.error().message);
+    const int suggested = SuggestedWidth(refused.error());
     ASSERT_GT(suggested, 0) << refused.error().ToString();
     Result<Sized> followed =
         MakeFromInputs(DefaultProgram(), a, b, Width(suggested), {});
@@ -144,14 +150,15 @@ TEST(Default, APictureFarFromItsMaskEarnsANoteNamingFit) {
   Result<Sized> sized = MakeFromInputs(DefaultProgram(), large, drawn, {}, {});
   ASSERT_TRUE(sized) << sized.error().ToString();
   ASSERT_EQ(sized->notes.size(), 1u);
-  EXPECT_NE(sized->notes[0].find("the first picture differs from its mask"),
+  const std::string note = sized->notes[0].ToString();
+  EXPECT_NE(note.find("the first picture differs from its mask"),
             std::string::npos)
-      << sized->notes[0];
-  EXPECT_NE(sized->notes[0].find("--fit"), std::string::npos);
+      << note;
+  EXPECT_NE(note.find("--fit"), std::string::npos) << note;
   // Fitted, the same pair needs no note.
   Result<Sized> fitted = FitPictures(DefaultProgram(), large, drawn, {}, {});
   ASSERT_TRUE(fitted) << fitted.error().ToString();
-  EXPECT_TRUE(fitted->notes.empty()) << fitted->notes.front();
+  EXPECT_TRUE(fitted->notes.empty()) << fitted->notes.front().ToString();
 }
 
 }  // namespace

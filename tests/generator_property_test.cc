@@ -139,7 +139,7 @@ int CheckEveryAcceptedPair(const std::vector<Named>& first,
   int accepted = 0;
   for (const Named& a : first) {
     for (const Named& b : second) {
-      Result<Made> made = maker.Make(a.mask, b.mask);
+      Result<Pictures> made = maker.Make(a.mask, b.mask);
       if (!made) continue;
       ++accepted;
       const std::string pictures[] = {made->source,

@@ -52,7 +52,7 @@ StoredTexts TextsOf(const std::string& source) {
 TEST(Generator, AnotherPairOfOtherSizesPrintsItselfWhenBuilt) {
   Mask first = MaskFile("tests/data/masks/ellipse.txt");
   Mask second = MaskFile("tests/data/masks/diamond.txt");
-  Result<Made> made = MakePictures(Program(), first, second, {});
+  Result<Pictures> made = MakePictures(Program(), first, second, {});
   ASSERT_TRUE(made) << made.error().ToString();
   std::string second_source = made->second.picture + "\n";
   for (const std::string* source : {&made->source, &second_source}) {
@@ -88,7 +88,7 @@ TEST(Generator, TheDirectiveStartsItsLineWhereABlankFollowsTheComment) {
   const std::pair<Mask, Mask> pairs[] = {{Mask(notched), full},
                                          {full, Mask(notched)}};
   for (const auto& [first, second] : pairs) {
-    Result<Made> made = MakePictures(Program(), first, second, {});
+    Result<Pictures> made = MakePictures(Program(), first, second, {});
     ASSERT_TRUE(made) << made.error().ToString();
     for (const std::string& source :
          {made->source, made->second.picture + "\n"}) {
@@ -127,8 +127,8 @@ TEST(Generator, ThePrefixStreamIsTheWholeStreamsStart) {
 TEST(Generator, SameResultOnEveryRun) {
   Mask first = MaskFile("shapes/first.txt");
   Mask second = MaskFile("shapes/second.txt");
-  Result<Made> a = MakePictures(Program(), first, second, {});
-  Result<Made> b = MakePictures(Program(), first, second, {});
+  Result<Pictures> a = MakePictures(Program(), first, second, {});
+  Result<Pictures> b = MakePictures(Program(), first, second, {});
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->source, b->source);
 }
@@ -136,14 +136,14 @@ TEST(Generator, SameResultOnEveryRun) {
 TEST(Generator, TextsGivenByTheUserEndUpInThePicture) {
   MakeOptions options;
   options.comment = "Hello-world";
-  options.free_text = "Made-by-a-test.";
-  Result<Made> made = MakePictures(Program(), MaskFile("shapes/first.txt"),
-                                   MaskFile("shapes/second.txt"), options);
+  options.free_text = "Pictures-by-a-test.";
+  Result<Pictures> made = MakePictures(Program(), MaskFile("shapes/first.txt"),
+                                       MaskFile("shapes/second.txt"), options);
   ASSERT_TRUE(made) << made.error().ToString();
   StoredTexts texts = TextsOf(made->source);
   EXPECT_NE(texts.prefix.find("Hello-world"), std::string::npos);
   EXPECT_EQ(texts.shape_template.substr(texts.shape_template.rfind('\0') + 1),
-            "Made-by-a-test.");
+            "Pictures-by-a-test.");
   EXPECT_TRUE(Check(made->source, "made.cpp").ok());
 }
 
@@ -188,8 +188,8 @@ TEST(Generator, RefusesWithReasons) {
        "trigraph"},
   };
   for (const Refusal& c : cases) {
-    Result<Made> made = MakePictures(Program(), c.first,
-                                     MaskFile("shapes/second.txt"), c.options);
+    Result<Pictures> made = MakePictures(
+        Program(), c.first, MaskFile("shapes/second.txt"), c.options);
     ASSERT_FALSE(made) << c.name;
     EXPECT_NE(made.error().message.find(c.message), std::string::npos)
         << c.name << ": " << made.error().message;

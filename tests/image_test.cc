@@ -82,10 +82,11 @@ void ExpectImageError(const Result<T>& result, const std::string& file,
   ASSERT_FALSE(result) << "expected an error about \"" << words << "\"";
   const Diagnostic& error = result.error();
   EXPECT_EQ(RuleName(error.rule), rule) << error.ToString();
-  EXPECT_EQ(error.file, file) << error.ToString();
+  EXPECT_EQ(error.location.file, file) << error.ToString();
   EXPECT_NE(error.ToString().find(file), std::string::npos) << error.ToString();
-  EXPECT_NE(error.message.find(words), std::string::npos)
-      << "message: " << error.message << "\nexpected: " << words;
+  const std::string message = MessageText(error, Spelling::kCommandLine);
+  EXPECT_NE(message.find(words), std::string::npos)
+      << "message: " << message << "\nexpected: " << words;
 }
 
 Image Uniform(int width, int height, uint8_t grey) {
@@ -387,20 +388,20 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<Case> cases = {
-      {with(-1, 2, {}), black, "mask width -1 is out of range 1 to 1024",
+      {with(-1, 2, {}), black,
+       "--width: -1 is not a whole number from 1 to 1024", Rule::kUsage},
+      {with(1025, 2, {}), black,
+       "--width: 1025 is not a whole number from 1 to 1024", Rule::kUsage},
+      {with(0, 0, {}), black, "--aspect: 0 is not a positive number",
        Rule::kUsage},
-      {with(1025, 2, {}), black, "mask width 1025 is out of range 1 to 1024",
-       Rule::kUsage},
-      {with(0, 0, {}), black, "aspect 0 is not a positive number",
-       Rule::kUsage},
-      {with(0, -2, {}), black, "aspect -2 is not a positive number",
+      {with(0, -2, {}), black, "--aspect: -2 is not a positive number",
        Rule::kUsage},
       {with(0, nan, {}), black, "is not a positive number", Rule::kUsage},
       {with(0, inf, {}), black, "is not a positive number", Rule::kUsage},
-      {with(0, 2, -1), black, "threshold -1 is out of range 0 to 255",
-       Rule::kUsage},
-      {with(0, 2, 256), black, "threshold 256 is out of range 0 to 255",
-       Rule::kUsage},
+      {with(0, 2, -1), black,
+       "--threshold: -1 is not a whole number from 0 to 255", Rule::kUsage},
+      {with(0, 2, 256), black,
+       "--threshold: 256 is not a whole number from 0 to 255", Rule::kUsage},
       {with(0, 2, 0), black, "no ink at threshold 0"},
       {with(0, 2, {}), Uniform(20, 10, 255),
        "image gives no ink at threshold 128; try --ink light or --threshold"},
@@ -568,7 +569,7 @@ TEST(ReadImageTest, SurvivesEveryTruncation) {
         EXPECT_EQ(GreyPixels(*image).size(), 78u) << name << " cut at " << n;
       } else {
         EXPECT_EQ(image.error().rule, Rule::kImage) << name << " cut at " << n;
-        EXPECT_EQ(image.error().file, path);
+        EXPECT_EQ(image.error().location.file, path);
         EXPECT_FALSE(image.error().message.empty());
       }
     }
@@ -625,8 +626,8 @@ TEST(LoadMaskTest, ReadsTextMasks) {
   WriteFile(bad, "#\t#\n");
   Result<Mask> mask = LoadMask(bad, ImageOptions{});
   ExpectImageError(mask, bad, "tab in mask", "mask");
-  EXPECT_EQ(mask.error().line, 1);
-  EXPECT_EQ(mask.error().column, 2);
+  EXPECT_EQ(mask.error().location.line, 1);
+  EXPECT_EQ(mask.error().location.column, 2);
 }
 
 TEST(LoadMaskTest, StopsReadingEndlessInput) {
@@ -702,7 +703,8 @@ TEST(InkTest, TransparencyChoosesTheOpaqueAreaAndEachInkItsPart) {
     // The transparent ground is never ink, light or dark.
     EXPECT_FALSE(mask->Ink(0, 0));
     EXPECT_FALSE(mask->Ink(7, 7));
-    std::string note = InkNote(image, options);
+    std::string note =
+        SpellOptions(InkNote(image, options), Spelling::kCommandLine);
     EXPECT_EQ(!note.empty(), c.note) << note;
     if (c.note) {
       EXPECT_EQ(note,

@@ -47,7 +47,7 @@ TEST(ReadInput, RefusesInputsOverTheLimitWithoutReadingOn) {
     Result<std::string> refused = ReadInput(path, "mask");
     ASSERT_FALSE(refused) << path;
     EXPECT_EQ(refused.error().rule, Rule::kIo);
-    EXPECT_EQ(refused.error().file, path);
+    EXPECT_EQ(refused.error().location.file, path);
     EXPECT_NE(refused.error().message.find("is larger than 64 MiB"),
               std::string::npos)
         << refused.error().ToString();

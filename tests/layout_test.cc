@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -249,40 +248,6 @@ TEST(ShapeCodes, SplitsWriteNoTrigraphNorOctalStart) {
       ExpectRendersLayout(codes, layout);
     }
   }
-}
-
-TEST(Mismatches, CountsInkAgainstBlankOverBothAreas) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> lines;
-    std::vector<std::string> mask;
-    size_t rows;
-    long want;
-  };
-  constexpr size_t kAll = std::numeric_limits<size_t>::max();
-  const Case cases[] = {
-      {"same cells", {" ab", "cd"}, {" ##", "##"}, kAll, 0},
-      {"any character is drawn", {"\"'x"}, {"###"}, kAll, 0},
-      {"drawn on blank and blank on ink", {"a b"}, {" ##"}, kAll, 2},
-      {"picture past the mask's width", {"abcd"}, {"##"}, kAll, 2},
-      {"picture below the mask", {"ab", "c"}, {"##"}, kAll, 1},
-      {"mask rows below the picture", {"ab"}, {"##", " #"}, kAll, 1},
-      {"first row only", {"a b", "xyz"}, {" ##", "   "}, 1, 2},
-      {"rows beyond both count nothing", {"a"}, {" #"}, 5, 2},
-      {"no rows", {"a"}, {" #"}, 0, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Mismatches(c.lines, Rows(c.mask), c.rows), c.want) << c.name;
-  }
-}
-
-TEST(CompareCell, TellsExtraFromMissingInk) {
-  const Mask mask = Rows({"# #"});
-  EXPECT_EQ(CompareCell("ab", mask, 0, 0), CellMatch::kSame);
-  EXPECT_EQ(CompareCell("ab", mask, 0, 1), CellMatch::kExtraInk);
-  EXPECT_EQ(CompareCell("ab", mask, 0, 2), CellMatch::kMissingInk);
-  EXPECT_EQ(CompareCell("ab", mask, 0, 3), CellMatch::kSame);
-  EXPECT_EQ(CompareCell("a", mask, 1, 0), CellMatch::kExtraInk);
 }
 
 }  // namespace

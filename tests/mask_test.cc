@@ -119,9 +119,9 @@ TEST(ParseMask, Refusals) {
     Result<Mask> mask = ParseMask(c.text, "shapes/m.txt");
     ASSERT_FALSE(mask);
     const Diagnostic& e = mask.error();
-    EXPECT_EQ(e.file, "shapes/m.txt");
-    EXPECT_EQ(e.line, c.line);
-    EXPECT_EQ(e.column, c.column);
+    EXPECT_EQ(e.location.file, "shapes/m.txt");
+    EXPECT_EQ(e.location.line, c.line);
+    EXPECT_EQ(e.location.column, c.column);
     EXPECT_EQ(e.rule, Rule::kMask);
     EXPECT_NE(e.message.find(c.word), std::string::npos) << e.message;
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/mask.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -58,7 +59,9 @@ TEST(MarkDifferences, PlusForStrayInkMinusForEmptyMask) {
   const Mask mask({"###", "#  ", "  #"});
   // Row 1 matches; row 2 has ink the mask lacks and leaves one cell empty;
   // row 3 is missing from the picture; a fourth row is outside the mask.
-  EXPECT_EQ(MarkDifferences("abc\n x\n\nz", mask), "abc\n-+\n  -\n+\n");
+  const std::string picture = "abc\n x\n\nz";
+  EXPECT_EQ(MarkDifferences(picture, Compare(picture, mask)),
+            "abc\n-+\n  -\n+\n");
 }
 
 }  // namespace

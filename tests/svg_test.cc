@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/layout.h"
+#include "core/mask.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -53,7 +54,8 @@ TEST(PictureSvg, EachStretchOfCharactersStandsAtItsColumn) {
 TEST(PictureSvg, MarksEachCellThatDiffersFromTheMaskByKind) {
   const Mask mask({"###", "#  ", "  #"});
   const std::string picture = "abc\n x\n\nz";
-  const std::string svg = PictureSvg(picture, &mask);
+  const CellGrid cells = Compare(picture, mask);
+  const std::string svg = PictureSvg(picture, &cells);
   const std::regex mark(
       "<rect x=\"[0-9.]+\" y=\"[0-9.]+\" width=\"8.4\" "
       "height=\"16.8\" fill=\"(#[0-9a-f]+)\"/>");
@@ -66,7 +68,7 @@ TEST(PictureSvg, MarksEachCellThatDiffersFromTheMaskByKind) {
   // As MarkDifferences has it: "-+" on row 2, "  -" on row 3, "+" on 4.
   EXPECT_EQ(extra, 2);
   EXPECT_EQ(missing, 2);
-  EXPECT_EQ(extra + missing, Mismatches(SplitLines(picture), mask));
+  EXPECT_EQ(extra + missing, cells.differing);
 }
 
 TEST(PictureSvg, TheReadmesImagesAreWhatRenderDraws) {

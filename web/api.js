@@ -1,8 +1,9 @@
 // The JavaScript API of pictor's core, appended to the compiled module:
-// createPictor() and the checks of the options the command line would make.
+// createPictor(). The core's own table says which options each call takes
+// and what kind of value each is; the core checks the values.
 
-/** Largest mask width, as the core's kMaxMaskWidth. */
-const MAX_WIDTH = 1024;
+/** The commands' bits in the table's `commands`, as the core numbers them. */
+const FOR = { check: 1, make: 2, render: 4, mask: 8 };
 
 /**
  * An Error that carries diagnostics, as a refusal of the command line.
@@ -11,69 +12,56 @@ const MAX_WIDTH = 1024;
  * @returns {Error}
  */
 function refusal(what, diagnostics) {
-  const first = diagnostics[0];
+  const first = diagnostics.find((d) => d.severity === 'error') ?? diagnostics[0];
   const error = new Error(`${what}: ${first ? first.message : 'refused'}`);
   error.diagnostics = diagnostics;
   return error;
 }
 
 /**
- * A usage refusal: an option out of the range the command line allows.
+ * A usage refusal: an argument of the wrong kind.
  * @param {string} message
+ * @param {string} [option] the option's key
  * @returns {Error}
  */
-function usage(message) {
-  return refusal('usage', [
-    { file: '', line: 0, column: 0, rule: 'usage', message, text: `error: ${message} [usage]` },
-  ]);
+function usage(message, option) {
+  return refusal('usage', [{
+    file: '', in: 'file', line: 0, column: 0, rule: 'usage', severity: 'error', message,
+    text: `: error: ${message} [usage]`, option, suggestion: {},
+  }]);
 }
 
+/** What each kind of option takes from JavaScript. */
+const TYPES = {
+  flag: ['boolean', 'true or false'],
+  whole: ['number', 'a number'],
+  positive: ['number', 'a number'],
+  choice: ['string', 'a string'],
+  text: ['string', 'a string'],
+  path: ['string', 'a string'],
+};
+
 /**
- * The options of make, checked and completed as the command line does.
+ * The options of `command` as the core takes them: each value as text,
+ * after checking that it is of the kind its option takes.
+ * @param {object[]} table the core's options
+ * @param {string} command make or render
  * @param {object} options
- * @returns {object} what the binding reads
+ * @param {string[]} [extra] keys of the call's own that are not options
+ * @returns {object}
  */
-function makeOptions(options = {}) {
-  const known = ['width', 'aspect', 'threshold', 'ink', 'fit', 'edges', 'comment',
-    'freeText', 'firstName', 'secondName'];
-  for (const key of Object.keys(options)) {
-    if (!known.includes(key)) throw usage(`unknown option ${key}`);
+function optionText(table, command, options, extra = []) {
+  if (options === null || typeof options !== 'object') {
+    throw usage(`${command}: the options must be an object, not ${options === null ? 'null' : typeof options}`);
   }
-  const given = (key) => options[key] !== undefined && options[key] !== null;
-  const out = {
-    fit: Boolean(options.fit),
-    edges: Boolean(options.edges),
-    comment: given('comment') ? String(options.comment) : '',
-    freeText: given('freeText') ? String(options.freeText) : '',
-    firstName: given('firstName') ? String(options.firstName) : 'first',
-    secondName: given('secondName') ? String(options.secondName) : 'second',
-  };
-  if (given('width')) {
-    const w = options.width;
-    if (!Number.isInteger(w) || w < 1 || w > MAX_WIDTH) {
-      throw usage(`width ${w} is not an integer from 1 to ${MAX_WIDTH}`);
-    }
-    out.width = w;
-  }
-  if (given('aspect')) {
-    const a = options.aspect;
-    if (typeof a !== 'number' || !Number.isFinite(a) || a <= 0) {
-      throw usage(`aspect ${a} is not a positive number`);
-    }
-    out.aspect = a;
-  }
-  if (given('threshold')) {
-    const t = options.threshold;
-    if (!Number.isInteger(t) || t < 0 || t > 255) {
-      throw usage(`threshold ${t} is not an integer from 0 to 255`);
-    }
-    out.threshold = t;
-  }
-  if (given('ink')) {
-    if (!['alpha', 'dark', 'light'].includes(options.ink)) {
-      throw usage(`ink ${options.ink} is not one of alpha, dark, light`);
-    }
-    out.ink = options.ink;
+  const out = {};
+  for (const [key, value] of Object.entries(options)) {
+    if (extra.includes(key) || value === undefined || value === null) continue;
+    const row = table.find((r) => r.key === key && (r.commands & FOR[command]));
+    if (!row) throw usage(`${command} has no option ${key}`, key);
+    const [type, words] = TYPES[row.kind];
+    if (typeof value !== type) throw usage(`${key}: ${JSON.stringify(value)} is not ${words}`, key);
+    out[key] = String(value);
   }
   return out;
 }
@@ -111,38 +99,40 @@ async function moduleOptions() {
  * Loads the core and returns its API. The same inputs give the same bytes
  * as the command line: make of two text masks is what `pictor make A B`
  * writes to standard output.
+ * make's options are those of `pictor make` under their keys (width,
+ * aspect, threshold, ink, edges, fit, comment, freeText; fileName, the
+ * file the source is for, names the leading comment), with firstName and
+ * secondName, the masks' names in messages.
  * Each picture of make's result is {picture, lines, widest, differing,
- * cells, marked, svg, svgMarked}: the text, its figures, the text with the
- * cells that differ from the mask marked, and the picture as an SVG image,
- * plain and marked.
+ * cells, maskWidth, marked, svg, svgMarked}: the text, its figures, the
+ * text with the cells that differ from the mask marked, and the picture
+ * as an SVG image, plain and marked.
  * @returns {Promise<{
  *   make: (first: string|object, second: string|object, options?: object) =>
- *     {source: string, first: object, second: object, widths: number[], notes: string[]},
+ *     {source: string, first: object, second: object, warnings: object[]},
  *   check: (source: string, name?: string) => {ok: boolean, diagnostics: object[], figures: string|null},
  *   render: (source: string, digit?: number, name?: string) => string,
  *   version: string}>}
  */
 export async function createPictor() {
   const core = await loadPictorCore(await moduleOptions());
+  const table = core.options();
   return {
     make(first, second, options = {}) {
-      const checked = makeOptions(options);
-      const made = core.make(maskValue(first, checked.firstName),
-        maskValue(second, checked.secondName), checked);
+      const text = optionText(table, 'make', options, ['firstName', 'secondName']);
+      const names = [String(options.firstName ?? 'first'), String(options.secondName ?? 'second')];
+      const made = core.make(maskValue(first, names[0]), maskValue(second, names[1]), text, names);
       if (!made.ok) throw refusal('make', made.diagnostics);
-      delete made.ok;
-      return made;
+      const { source, first: one, second: two, warnings } = made;
+      return { source, first: one, second: two, warnings };
     },
     check(source, name = '<source>') {
       if (typeof source !== 'string') throw usage('check takes the source as a string');
-      return core.check(source, name);
+      return core.check(source, String(name));
     },
     render(source, digit = 0, name = '<source>') {
       if (typeof source !== 'string') throw usage('render takes the source as a string');
-      if (!Number.isInteger(digit) || digit < 0 || digit > 9) {
-        throw usage(`digit ${digit} is not an integer from 0 to 9`);
-      }
-      const printed = core.render(source, name, digit);
+      const printed = core.render(source, String(name), optionText(table, 'render', { digit }));
       if (!printed.ok) throw refusal('render', printed.diagnostics);
       return printed.output;
     },

@@ -71,9 +71,10 @@ function options() {
     width: number('width'),
     aspect: number('aspect'),
     fit: $('fit').checked,
+    comment: $('comment').value || undefined,
+    freeText: $('free-text').value || undefined,
     // As on the command line with -o NAME.cpp, the comment names the file.
-    comment: $('comment').value || `${fileName()}.cpp`,
-    freeText: $('free-text').value,
+    fileName: `${fileName()}.cpp`,
     firstName: masks.first?.name ?? 'first',
     secondName: masks.second?.name ?? 'second',
   };
@@ -145,7 +146,8 @@ async function update() {
     made = result;
     showPictures();
     $('problems').replaceChildren();
-    const notes = result.notes.length ? ` Note: ${result.notes.join(' ')}` : '';
+    const notes = result.warnings.length
+      ? ` Note: ${result.warnings.map((w) => `${w.file}: ${w.message}`).join(' ')}` : '';
     status('ready', `Made: ${result.source.length} characters, checked.${notes}`);
     timeFirstPicture();
   } catch (error) {

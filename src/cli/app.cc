@@ -9,18 +9,32 @@
 
 #include "cli/command.h"
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "cli/report.h"
+#include "core/options.h"
 #include "core/version.h"
 
 namespace pictor::cli {
 namespace {
 
-// Options that take a value. Given as a word of its own, the next word is
-// its value whatever it looks like (--comment -h), as getopt has it.
-constexpr const char* kValueOptions[] = {
-    "-o",      "--output", "--comment",   "--free-text", "--program",
-    "--width", "--aspect", "--threshold", "--ink",       "--digit",
-    "--mask",  "--color",  "--format"};
+// True for an option that takes a value. Given as a word of its own, the
+// next word is its value whatever it looks like (--comment -h), as getopt
+// has it.
+bool TakesValue(std::string_view word) {
+  for (const OptionSpec& spec : Options()) {
+    if (spec.kind == ValueKind::kFlag) continue;
+    if (word == spec.flag || word == spec.short_flag) return true;
+  }
+  return false;
+}
+
+// The long flag of the option spelled `word`.
+std::string LongFlag(std::string_view word) {
+  for (const OptionSpec& spec : Options()) {
+    if (word == spec.short_flag) return std::string(spec.flag);
+  }
+  return std::string(word);
+}
 
 std::vector<std::string> JoinValues(const std::vector<std::string>& args) {
   std::vector<std::string> joined;
@@ -31,11 +45,8 @@ std::vector<std::string> JoinValues(const std::vector<std::string>& args) {
                     args.end());
       break;
     }
-    const bool takes_value =
-        std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) !=
-        std::end(kValueOptions);
-    if (takes_value && i + 1 < args.size()) {
-      joined.push_back((arg == "-o" ? "--output" : arg) + "=" + args[++i]);
+    if (TakesValue(arg) && i + 1 < args.size()) {
+      joined.push_back(LongFlag(arg) + "=" + args[++i]);
     } else {
       joined.push_back(arg);
     }
@@ -81,15 +92,11 @@ struct Parser {
   std::vector<CLI::App*> subcommands;
   CLI::App* help = nullptr;
   std::string help_topic;
-  std::string color = "auto";
+  OptionSet global;
 
   Parser() {
     app.set_version_flag("--version", std::string("pictor ") + kVersion);
-    app.add_option("--color", color,
-                   "colour in diagnostics: auto (on a terminal, unless "
-                   "NO_COLOR is set), always or never")
-        ->check(CLI::IsMember({"auto", "always", "never"}))
-        ->option_text("WHEN");
+    global.Add(app, kForAll);
     app.require_subcommand(1);
     for (auto make :
          {NewCheckCommand, NewMakeCommand, NewRenderCommand, NewMaskCommand}) {
@@ -157,8 +164,14 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
     err << "Run 'pictor help' for usage.\n";
     return kUsage;
   }
-  if (parser.color == "always") colour = true;
-  if (parser.color == "never") colour = false;
+  Settings global;
+  if (std::optional<Diagnostic> bad = parser.global.Fill(global)) {
+    plain.Show(*bad);
+    err << "Run 'pictor help' for usage.\n";
+    return kUsage;
+  }
+  if (global.Text(OptionId::kColor) == "always") colour = true;
+  if (global.Text(OptionId::kColor) == "never") colour = false;
   Reporter report(err, colour);
   Context context{out, report};
   if (parser.help->parsed()) {

@@ -20,18 +20,14 @@ class CheckCommand : public Command {
         "relies on; print its figures when clean");
     check->add_option("FILE", files_,
                       "candidate sources (- for standard input)");
-    check
-        ->add_option("--program", program_file_,
-                     "the program FILE must be a picture of (default: built "
-                     "in)")
-        ->option_text("FILE");
-    check->add_flag("--list-rules", list_rules_,
-                    "list the rules that diagnostics name, and exit");
+    options_.Add(*check, kForCheck);
     return check;
   }
 
   int Run(Context& context) override {
-    if (list_rules_) {
+    std::optional<Settings> settings = SettingsOf(options_, context);
+    if (!settings) return kUsage;
+    if (settings->Text(OptionId::kListRules) == "true") {
       ListRules(context.out);
       return kOk;
     }
@@ -39,7 +35,8 @@ class CheckCommand : public Command {
       context.report.Usage("check needs at least one FILE");
       return kUsage;
     }
-    std::optional<ProgramText> program = ReadProgram(program_file_, context);
+    std::optional<ProgramText> program =
+        ReadProgram(settings->Text(OptionId::kProgram), context);
     if (!program) return kUsage;
     int status = kOk;
     for (const std::string& file : files_) {
@@ -54,8 +51,7 @@ class CheckCommand : public Command {
                Context& context) const {
     Result<std::string> text = ReadInput(file);
     if (!text) {
-      context.report.Error(text.error());
-      return kUsage;
+      return ShowAll({text.error()}, context);
     }
     CheckReport report = Check(*text, file, program);
     if (!report.ok()) {
@@ -65,9 +61,7 @@ class CheckCommand : public Command {
         Printed printed = PrintOf(*text, file, k == 0 ? '0' : '9');
         if (printed.ok()) pictures[k] = printed.output;
       }
-      for (const Diagnostic& d : report.violations) {
-        context.report.Error(d, *text, pictures);
-      }
+      ShowAll(report.violations, context, *text, pictures);
       return kViolations;
     }
     if (files_.size() > 1) context.out << file << ":\n";
@@ -89,8 +83,7 @@ class CheckCommand : public Command {
   }
 
   std::vector<std::string> files_;
-  std::string program_file_;
-  bool list_rules_ = false;
+  OptionSet options_;
 };
 
 }  // namespace

@@ -12,29 +12,51 @@ int StatusOf(const Diagnostic& d) {
                                                            : kViolations;
 }
 
+int ShowAll(const Diagnostics& diagnostics, Context& context,
+            std::string_view text, const std::string* pictures) {
+  int status = kOk;
+  for (const Diagnostic& d : diagnostics) {
+    context.report.Show(d, text, pictures);
+    if (d.severity == Severity::kError && status == kOk) status = StatusOf(d);
+  }
+  return status;
+}
+
+std::optional<Settings> SettingsOf(const OptionSet& options, Context& context) {
+  Settings settings;
+  if (std::optional<Diagnostic> bad = options.Fill(settings)) {
+    context.report.Show(*bad);
+    context.report.stream() << "Run 'pictor help' for usage.\n";
+    return std::nullopt;
+  }
+  return settings;
+}
+
+std::optional<Diagnostic> Overwrites(const std::string& output,
+                                     const std::vector<Input>& inputs) {
+  if (output.empty() || output == "-") return std::nullopt;
+  for (const Input& input : inputs) {
+    if (!input.path.empty() && SameFile(input.path, output)) {
+      return IoError(output, "the output would overwrite " + input.what);
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<ProgramText> ReadProgram(const std::string& path,
                                        Context& context) {
   if (path.empty()) return DefaultProgram();
   Result<std::string> text = ReadInput(path);
   if (!text) {
-    context.report.Error(text.error());
+    context.report.Show(text.error());
     return std::nullopt;
   }
   Result<ProgramText> program = ParseProgram(*text, path);
   if (!program) {
-    context.report.Error(program.error(), *text);
+    context.report.Show(program.error(), *text);
     return std::nullopt;
   }
   return *program;
-}
-
-void WarnAboutInk(std::span<const MaskInput> inputs,
-                  const ImageOptions& options, Reporter& report) {
-  for (const MaskInput& input : inputs) {
-    if (input.is_text) continue;
-    std::string note = InkNote(input.image, options);
-    if (!note.empty()) report.Warning(input.name, note);
-  }
 }
 
 int WriteOutput(const std::string& path, const std::string& contents,
@@ -45,7 +67,7 @@ int WriteOutput(const std::string& path, const std::string& contents,
     return context.out ? kOk : kUsage;
   }
   if (std::optional<Diagnostic> failed = WriteFileAtomically(path, contents)) {
-    context.report.Error(*failed);
+    context.report.Show(*failed);
     return kUsage;
   }
   return kOk;

@@ -7,12 +7,13 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli/options.h"
 #include "cli/report.h"
 #include "core/diagnostic.h"
-#include "core/mask_input.h"
 #include "core/program.h"
 
 namespace pictor::cli {
@@ -38,19 +39,31 @@ std::unique_ptr<Command> NewRenderCommand();
 std::unique_ptr<Command> NewMaskCommand();
 
 /// The status of a failure: a file that cannot be read or written or an
-/// option out of range is a usage or I/O error (2), anything else a
-/// violation or refusal (1).
+/// option out of range is a usage or I/O error (kUsage), anything else a
+/// violation or refusal (kViolations).
 int StatusOf(const Diagnostic& d);
+
+/// Shows `diagnostics` (see Reporter::Show); the status of the first
+/// error, kOk when there is none.
+int ShowAll(const Diagnostics& diagnostics, Context& context,
+            std::string_view text = {}, const std::string* pictures = nullptr);
+
+/// The settings that `options` give, or nothing after reporting why not.
+std::optional<Settings> SettingsOf(const OptionSet& options, Context& context);
+
+/// An input that writing to `output` would overwrite: the error that says
+/// so, naming it as `what` says ("the input mask " + path, say).
+struct Input {
+  std::string path;
+  std::string what;
+};
+std::optional<Diagnostic> Overwrites(const std::string& output,
+                                     const std::vector<Input>& inputs);
 
 /// The program in `path`, or the built-in one when `path` is empty;
 /// nothing, after reporting why, when it cannot be read.
 std::optional<ProgramText> ReadProgram(const std::string& path,
                                        Context& context);
-
-/// Warns, for each image of `inputs`, when the ink `options` choose
-/// loses most of its figure (see InkNote).
-void WarnAboutInk(std::span<const MaskInput> inputs,
-                  const ImageOptions& options, Reporter& report);
 
 /// Writes `contents` to `path` atomically, or to standard output when
 /// `path` is empty or "-"; the exit status.

@@ -3,8 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/commands.h"
-#include "cli/options.h"
-#include "io/files.h"
+#include "core/make_request.h"
 #include "io/inputs.h"
 
 namespace pictor::cli {
@@ -18,45 +17,32 @@ class MaskCommand : public Command {
         "write the text mask that make would use for IMAGE at the same "
         "options, for touching up by hand");
     mask->add_option("IMAGE", input_,
-                     "an image or text mask (- for "
-                     "standard input)")
+                     "an image or text mask (- for standard input)")
         ->required();
-    AddOutputOption(*mask, output_);
-    image_.Add(*mask);
+    options_.Add(*mask, kForMask);
     return mask;
   }
 
   int Run(Context& context) override {
-    if (!output_.empty() && output_ != "-" && SameFile(input_, output_)) {
-      context.report.Error(
-          {output_, 0, 0, "the output would overwrite the input", Rule::kIo});
+    std::optional<Settings> settings = SettingsOf(options_, context);
+    if (!settings) return kUsage;
+    const std::string& output = settings->Text(OptionId::kOutput);
+    if (std::optional<Diagnostic> clash =
+            Overwrites(output, {{input_, "the input"}})) {
+      context.report.Show(*clash);
       return kUsage;
     }
     Result<MaskInput> input = LoadMaskInput(input_);
-    if (!input) {
-      context.report.Error(input.error());
-      return StatusOf(input.error());
-    }
-    const ImageOptions image = image_.Resolved();
-    const std::span<const MaskInput> inputs(&*input, 1);
-    if (std::optional<Diagnostic> misused =
-            ImageOnlyOptionsOnText(inputs, image)) {
-      context.report.Usage(misused->message);
-      return kUsage;
-    }
-    WarnAboutInk(inputs, image, context.report);
-    Result<Mask> mask = MaskAt(*input, image);
-    if (!mask) {
-      context.report.Error(mask.error());
-      return StatusOf(mask.error());
-    }
-    return WriteOutput(output_, mask->ToText(), context);
+    if (!input) return ShowAll({input.error()}, context);
+    const MaskOutcome outcome = MakeMaskText(*input, *settings);
+    const int status = ShowAll(outcome.diagnostics, context);
+    if (!outcome.text) return status;
+    return WriteOutput(output, *outcome.text, context);
   }
 
  private:
   std::string input_;
-  std::string output_;
-  ImageFlags image_;
+  OptionSet options_;
 };
 
 }  // namespace

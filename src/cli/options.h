@@ -1,33 +1,32 @@
-// The options that several commands share, declared once for the parser.
+// The options of a command, declared for the parser from the core's table
+// and handed to the core as typed, which checks them.
 #ifndef PICTOR_CLI_OPTIONS_H_
 #define PICTOR_CLI_OPTIONS_H_
 
 #include <CLI/CLI.hpp>
+#include <array>
+#include <optional>
 #include <string>
 
-#include "core/pixels.h"
+#include "core/settings.h"
 
 namespace pictor::cli {
 
-/// How images become masks: --width, --aspect, --threshold, --ink,
-/// --invert, --edges.
-struct ImageFlags {
-  ImageOptions options;
-  std::string ink;  ///< as given; empty for the default
-  bool invert = false;
-  int threshold = 128;  ///< used when --threshold is given
-  /// Declares the options on `command`.
-  void Add(CLI::App& command, bool with_width = true);
-  /// The options as given, --ink and --invert resolved.
-  ImageOptions Resolved() const;
+/// The options of one command, as given on its command line.
+class OptionSet {
+ public:
+  /// Declares on `command` each option of the table that `commands` (a
+  /// CommandSet bit) takes, in the table's order.
+  void Add(CLI::App& command, CommandSet commands);
+  /// Sets each option given into `settings`; the usage error of the first
+  /// value that the core refuses, or of options that exclude each other.
+  std::optional<Diagnostic> Fill(Settings& settings) const;
 
  private:
-  CLI::App* command_ = nullptr;
+  std::array<std::string, kOptionCount> values_;
+  std::array<bool, kOptionCount> flags_{};
+  std::array<CLI::Option*, kOptionCount> declared_{};
 };
-
-/// Declares -o,--output on `command`: where the command writes, atomically,
-/// standard output when not given or "-".
-void AddOutputOption(CLI::App& command, std::string& output);
 
 }  // namespace pictor::cli
 

@@ -45,24 +45,27 @@ void Reporter::ShowLine(std::string_view text, int line, int column) {
        << Paint(kGreen, "^") << "\n";
 }
 
-void Reporter::Error(const Diagnostic& d, std::string_view text,
-                     const std::string* pictures) {
-  std::string where = d.file;
-  if (d.line > 0) {
-    where += ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
+void Reporter::Show(const Diagnostic& d, std::string_view text,
+                    const std::string* pictures) {
+  const Location& at = d.location;
+  const std::string message = MessageText(d, Spelling::kCommandLine);
+  if (d.severity == Severity::kWarning) {
+    err_ << Paint(kBold, WhereText(at) + ":") << " "
+         << Paint(kMagenta, "warning:") << " " << message << "\n";
+    return;
   }
-  err_ << Paint(kBold, where + ":") << " " << Paint(kRed, "error:") << " "
-       << d.message << " [" << RuleName(d.rule) << "]\n";
-  if (d.shape >= 0 && pictures != nullptr) {
-    ShowLine(pictures[d.shape], d.shape_line, d.shape_column);
-  } else if (d.line > 0 && !text.empty()) {
-    ShowLine(text, d.line, d.column);
+  if (d.rule == Rule::kUsage && at.file.empty()) {
+    Usage(message);
+    return;
   }
-}
-
-void Reporter::Warning(const std::string& file, const std::string& message) {
-  err_ << Paint(kBold, file + ":") << " " << Paint(kMagenta, "warning:") << " "
-       << message << "\n";
+  err_ << Paint(kBold, WhereText(at) + ":") << " " << Paint(kRed, "error:")
+       << " " << message << " [" << RuleName(d.rule) << "]\n";
+  if (at.within != Within::kFile && pictures != nullptr) {
+    ShowLine(pictures[at.within == Within::kFirstPicture ? 0 : 1], at.line,
+             at.column);
+  } else if (at.within == Within::kFile && at.line > 0 && !text.empty()) {
+    ShowLine(text, at.line, at.column);
+  }
 }
 
 void Reporter::Usage(const std::string& message) {

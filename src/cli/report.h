@@ -17,14 +17,12 @@ class Reporter {
  public:
   Reporter(std::ostream& err, bool colour) : err_(err), colour_(colour) {}
 
-  /// `d`, with the line of `text` it points at and a caret when it has a
-  /// place; a violation placed in another picture (`d.shape`) is shown in
-  /// `pictures[d.shape]` when given.
-  void Error(const Diagnostic& d, std::string_view text = {},
-             const std::string* pictures = nullptr);
-
-  /// "FILE: warning: MESSAGE".
-  void Warning(const std::string& file, const std::string& message);
+  /// `d`: an error with the line of `text` it points at and a caret when
+  /// it has a place (one placed in a picture other than the file is shown
+  /// in `pictures[0]` or `pictures[1]` when given); a warning as "FILE:
+  /// warning: MESSAGE"; a usage error of no file as Usage does.
+  void Show(const Diagnostic& d, std::string_view text = {},
+            const std::string* pictures = nullptr);
 
   /// "pictor: error: MESSAGE", for a command line that cannot be run.
   void Usage(const std::string& message);

@@ -93,7 +93,8 @@ void Checker::CheckOtherPictures() {
     std::optional<SourceParts> parts =
         ReadSourceParts(pictures_[k], file_, other);
     for (const Diagnostic& d : other) {
-      InOtherPicture(k, {d.line, d.column}, d.message, d.rule, {kNowhere, 0});
+      InOtherPicture(k, {d.location.line, d.location.column}, d.message, d.rule,
+                     {kNowhere, 0});
     }
     if (!parts || !parts->Literal("t") || !parts->Literal("v")) continue;
     Subject subject;
@@ -157,10 +158,10 @@ void Checker::DropRepeatsOfTokenGaps() {
 void Checker::SumUpLongRules() {
   for (const auto& [rule, count] : per_rule_) {
     if (count > kMaxPerRule) {
-      report_.violations.push_back({file_, 0, 0,
-                                    std::to_string(count - kMaxPerRule) +
-                                        " more violations of this rule",
-                                    rule});
+      report_.violations.push_back(
+          Violation(rule, {file_},
+                    std::to_string(count - kMaxPerRule) +
+                        " more violations of this rule"));
     }
   }
 }

@@ -79,7 +79,9 @@ class Checker {
   void Report(const std::string& in, size_t offset, std::string message,
               Rule rule, Spot spot) {
     Place place = PlaceOf(in, offset);
-    Push({file_, place.line, place.column, std::move(message), rule}, spot);
+    Push(Violation(rule, {file_, Within::kFile, place.line, place.column},
+                   std::move(message)),
+         spot);
   }
   void InFile(size_t offset, std::string message, Rule rule) {
     Report(text_, offset, std::move(message), rule, {kInFile, offset});
@@ -97,15 +99,9 @@ class Checker {
   // Placed at the file's start, saying where in picture `k` it stands.
   void InOtherPicture(int k, Place place, const std::string& message, Rule rule,
                       Spot spot) {
-    Diagnostic d{file_, 1, 1,
-                 std::string("in the ") + kShapeNames[k] +
-                     "-shape picture at " + std::to_string(place.line) + ":" +
-                     std::to_string(place.column) + ": " + message,
-                 rule};
-    d.shape = k;
-    d.shape_line = place.line;
-    d.shape_column = place.column;
-    Push(std::move(d), spot);
+    Push(Violation(rule, {file_, PictureOf(k), place.line, place.column},
+                   message),
+         spot);
   }
   // The spot of shape `k`'s picture at `offset`, as InPicture records it.
   Spot PictureSpot(int k, size_t offset) const {

@@ -23,10 +23,6 @@ constexpr const char* kWhich[] = {"first", "second"};
 // Wider sizes the fit tries after the first that works.
 constexpr int kWiderTries = 12;
 
-Diagnostic Refusal(const std::string& file, std::string message) {
-  return Diagnostic{file, 0, 0, std::move(message), Rule::kMake};
-}
-
 long Kept(std::string_view text) {
   return static_cast<long>(std::count_if(text.begin(), text.end(), IsKept));
 }
@@ -61,10 +57,13 @@ MaskStats StatsOf(const Mask& mask) {
   return stats;
 }
 
-double Worst(const Made& made) {
-  return std::max(
-      static_cast<double>(made.first.mismatches) / made.first.mask_cells,
-      static_cast<double>(made.second.mismatches) / made.second.mask_cells);
+double Off(const CellGrid& cells) {
+  return static_cast<double>(cells.differing) /
+         static_cast<double>(std::max(1L, cells.mask_cells));
+}
+
+double Worst(const Pictures& made) {
+  return std::max(Off(made.first.cells), Off(made.second.cells));
 }
 
 std::string Percent(double fraction) {
@@ -108,7 +107,7 @@ class Sizer {
   // Pictures made at a pair of widths, or why not, with the shortfall of
   // a refusal for want of room.
   struct Tried {
-    Result<Made> made;
+    Result<Pictures> made;
     PictureMaker::Shortfall shortfall;
     // Refused for want of room, which more ink mends, rather than for a
     // text or option that no size mends.
@@ -202,7 +201,8 @@ const Sizer::Tried& Sizer::Attempt(const Widths& widths) {
   if (std::optional<Diagnostic> error = MaskError(widths)) {
     return tried_.emplace(widths, Tried{*error, {}}).first->second;
   }
-  Result<Made> made = maker_.Make(*MaskOf(0, widths[0]), *MaskOf(1, widths[1]));
+  Result<Pictures> made =
+      maker_.Make(*MaskOf(0, widths[0]), *MaskOf(1, widths[1]));
   return tried_.emplace(widths, Tried{std::move(made), maker_.shortfall()})
       .first->second;
 }
@@ -266,14 +266,18 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
                      : std::to_string(tried[k]) + " columns") +
       " (" + std::to_string(ink[k]) + " ink cells)";
   if (Result<Mask>& mask = MaskOf(k, tried[k])) message += TooDetailed(*mask);
+  std::vector<Setting> suggestion;
   if (works) {
-    message += std::string("; ") + (fit ? "--fit " : "") + "--width " +
-               std::to_string(*works) + " works";
+    if (fit) suggestion.push_back({OptionId::kFit, ""});
+    suggestion.push_back({OptionId::kWidth, std::to_string(*works)});
+    message += "; ";
+    for (const Setting& setting : suggestion) message += Slot(setting) + " ";
+    message += "works";
   } else {
     message += "; no width up to " + std::to_string(kMaxMaskWidth) +
                " holds it: use an image with more ink";
   }
-  return Refusal(inputs_[k]->name, message);
+  return Refusal(inputs_[k]->name, message, std::move(suggestion));
 }
 
 Sized Sizer::Finish(const Widths& widths, bool fit) {
@@ -283,15 +287,15 @@ Sized Sizer::Finish(const Widths& widths, bool fit) {
   sized.widths[1] = widths[1];
   const PictureReport* reports[2] = {&sized.made.first, &sized.made.second};
   for (int k = 0; k < 2; ++k) {
-    const double off = static_cast<double>(reports[k]->mismatches) /
-                       std::max(1L, reports[k]->mask_cells);
+    const double off = Off(reports[k]->cells);
     if (off <= kNoteMismatch) continue;
-    sized.notes.push_back(
+    sized.notes.push_back(Warning(
+        Rule::kMake, inputs_[0]->name + ", " + inputs_[1]->name,
         std::string("the ") + kWhich[k] + " picture differs from its mask in " +
-        Percent(off) + " of its cells; " +
-        (fit ? "its details are finer than the program's text: a larger "
-               "--width keeps more of them"
-             : "--fit sizes both masks for the program"));
+            Percent(off) + " of its cells; " +
+            (fit ? "its details are finer than the program's text: a larger "
+                   "{width} keeps more of them"
+                 : "{fit} sizes both masks for the program")));
   }
   return sized;
 }
@@ -344,7 +348,7 @@ Result<Sized> Sizer::Fit() {
   for (int tries = 1, width = *first + step;
        tries <= kWiderTries && width <= limit && best_worst > kFitMismatch;
        ++tries, width += step) {
-    const Result<Made>& made = Attempt(Pair(width)).made;
+    const Result<Pictures>& made = Attempt(Pair(width)).made;
     if (made && Worst(*made) < best_worst) {
       best = width;
       best_worst = Worst(*made);

@@ -25,11 +25,11 @@ inline constexpr double kNoteMismatch = 0.05;
 inline constexpr double kFitMismatch = 0.01;
 
 /// Pictures, the mask widths they were made at (0: a text mask as drawn),
-/// and notes for the user (a picture far from its mask, and what helps).
+/// and warnings for the user (a picture far from its mask, and what helps).
 struct Sized {
-  Made made;
+  Pictures made;
   int widths[2] = {0, 0};
-  std::vector<std::string> notes;
+  Diagnostics notes;
 };
 
 /// Makes the pictures of `first` and `second` as sized by the options:

@@ -13,10 +13,6 @@
 namespace pictor {
 namespace {
 
-Diagnostic Refusal(std::string message) {
-  return Diagnostic{"", 0, 0, std::move(message), Rule::kMake};
-}
-
 // Why `text` cannot stand where `what` goes; empty when it can.
 std::string BadText(const std::string& text, const std::string& what,
                     bool in_comment) {
@@ -104,7 +100,7 @@ class Generator {
     for (const Mask* mask : {&first_, &second_}) {
       Layout layout = Pour(prefix, *mask);
       if (!layout.complete) return std::numeric_limits<long>::max();
-      cost += Mismatches(layout.lines, *mask, layout.lines.size() - 1);
+      cost += CountDiffering(layout.lines, *mask, layout.lines.size() - 1);
     }
     return cost;
   }
@@ -232,8 +228,7 @@ PictureReport Report(const std::string& picture, const Layout& layout,
                      const Mask& mask) {
   PictureReport report;
   report.picture = picture;
-  report.mismatches = Mismatches(layout.lines, mask);
-  report.mask_cells = static_cast<long>(mask.Width()) * mask.Height();
+  report.cells = Compare(picture, mask);
   report.lines = layout.lines.size();
   for (const std::string& line : layout.lines) {
     report.width = std::max(report.width, line.size());
@@ -290,13 +285,13 @@ const Stream* PictureMaker::PrefixStream(const std::string& comment,
   return stream->text.empty() ? nullptr : &*stream;
 }
 
-Result<Made> MakePictures(const ProgramText& program, const Mask& first,
-                          const Mask& second, const MakeOptions& options) {
+Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
+                              const Mask& second, const MakeOptions& options) {
   return PictureMaker(program, options).Make(first, second);
 }
 
-Result<Made> PictureMaker::Make(const Mask& first_mask,
-                                const Mask& second_mask) {
+Result<Pictures> PictureMaker::Make(const Mask& first_mask,
+                                    const Mask& second_mask) {
   shortfall_ = {};
   const ProgramText& program = program_;
   const MakeOptions& options = options_;
@@ -304,18 +299,18 @@ Result<Made> PictureMaker::Make(const Mask& first_mask,
   const Mask first = first_mask.Trimmed();
   const Mask second = second_mask.Trimmed();
   if (first.Height() == 0 || second.Height() == 0) {
-    return Refusal("a mask has no ink");
+    return Refusal("", "a mask has no ink");
   }
   std::string comment =
       options.comment.empty() ? program.comment : options.comment;
   std::string free_base =
       options.free_text.empty() ? kDefaultFreeText : options.free_text;
   if (std::string bad = BadText(comment, "the comment", true); !bad.empty()) {
-    return Refusal(bad);
+    return Refusal("", bad);
   }
   if (std::string bad = BadText(free_base, "the free text", false);
       !bad.empty()) {
-    return Refusal(bad);
+    return Refusal("", bad);
   }
   Generator generator(program, first, second);
 
@@ -345,19 +340,19 @@ Result<Made> PictureMaker::Make(const Mask& first_mask,
   for (int round = 0; round < 40; ++round) {
     Attempt at = generator.FixedPoint(padded, free_base, length);
     if (!at.fits) {
-      if (!at.error.empty()) return Refusal(at.error);
+      if (!at.error.empty()) return Refusal("", at.error);
       if (!best) {
         shortfall_ = {at.needed, at.placed};
-        return Refusal(
-            TooSmall(at, *at.failed, at.failed == &first ? "first" : "second"));
+        return Refusal("", TooSmall(at, *at.failed,
+                                    at.failed == &first ? "first" : "second"));
       }
       high = length;
       length = low + (high - low) / 2;
       if (length == low) break;
       continue;
     }
-    long mismatches =
-        Mismatches(at.first.lines, first) + Mismatches(at.second.lines, second);
+    long mismatches = CountDiffering(at.first.lines, first) +
+                      CountDiffering(at.second.lines, second);
     if (mismatches <= best_mismatches) {
       best_mismatches = mismatches;
       best = at;
@@ -371,7 +366,7 @@ Result<Made> PictureMaker::Make(const Mask& first_mask,
     if (length == low) break;
   }
 
-  Made made;
+  Pictures made;
   made.source = best->first_picture + "\n";
   made.first = Report(best->first_picture, best->first, first);
   made.second = Report(best->second_picture, best->second, second);

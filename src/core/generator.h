@@ -7,29 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "core/compare.h"
 #include "core/mask.h"
 #include "core/program.h"
 #include "core/result.h"
+#include "core/settings.h"
 
 namespace pictor {
-
-struct MakeOptions {
-  std::string comment;    ///< leading comment's text; empty: the program's
-  std::string free_text;  ///< start of the free text; empty: the default
-};
 
 inline constexpr char kDefaultFreeText[] = "Drawn-with-its-own-source.";
 
 /// How one picture turned out.
 struct PictureReport {
   std::string picture;  ///< without the newline that the program adds
-  long mismatches = 0;  ///< cells that differ from the mask
-  long mask_cells = 0;  ///< width times height of the mask
-  size_t lines = 0;     ///< lines of the picture
-  size_t width = 0;     ///< length of its widest line
+  /// The picture against the mask it was poured into, which is the mask
+  /// given without its blank rows above and below the ink.
+  CellGrid cells;
+  size_t lines = 0;  ///< lines of the picture
+  size_t width = 0;  ///< length of its widest line
 };
 
-struct Made {
+struct Pictures {
   std::string source;  ///< the first-shape picture and its newline
   PictureReport first;
   PictureReport second;
@@ -44,7 +42,7 @@ class PictureMaker {
   PictureMaker(const ProgramText& program, const MakeOptions& options);
 
   /// MakePictures(program, first, second, options).
-  Result<Made> Make(const Mask& first, const Mask& second);
+  Result<Pictures> Make(const Mask& first, const Mask& second);
 
   /// After a Make refused for want of room: the characters that the mask
   /// short of it had to hold, and how many found room (both 0 otherwise).
@@ -74,8 +72,8 @@ std::string TooDetailed(const Mask& mask);
 /// Fits `program` into `first` and `second`. Fails, with figures, when a
 /// mask cannot hold the program or the options' texts cannot be stored.
 /// The result is the same on every run. It is not yet checked: see Check.
-Result<Made> MakePictures(const ProgramText& program, const Mask& first,
-                          const Mask& second, const MakeOptions& options);
+Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
+                              const Mask& second, const MakeOptions& options);
 
 }  // namespace pictor
 

@@ -440,30 +440,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-CellMatch CompareCell(std::string_view line, const Mask& mask, int row,
-                      int column) {
-  bool drawn = column >= 0 && column < static_cast<int>(line.size()) &&
-               line[column] != ' ';
-  if (drawn == mask.Ink(row, column)) return CellMatch::kSame;
-  return drawn ? CellMatch::kExtraInk : CellMatch::kMissingInk;
-}
-
-long Mismatches(const std::vector<std::string>& lines, const Mask& mask,
-                size_t rows) {
-  long count = 0;
-  rows = std::min(rows,
-                  std::max(static_cast<size_t>(mask.Height()), lines.size()));
-  for (size_t r = 0; r < rows; ++r) {
-    std::string_view line = r < lines.size() ? lines[r] : std::string_view();
-    int cols = std::max(mask.Width(), static_cast<int>(line.size()));
-    for (int c = 0; c < cols; ++c) {
-      count +=
-          CompareCell(line, mask, static_cast<int>(r), c) != CellMatch::kSame;
-    }
-  }
-  return count;
-}
-
 std::string ShapeCodes(const Layout& layout, bool avoid_octal_start) {
   return Emit(MinimalRuns(layout, avoid_octal_start), avoid_octal_start);
 }

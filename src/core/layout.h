@@ -3,7 +3,6 @@
 #ifndef PICTOR_CORE_LAYOUT_H_
 #define PICTOR_CORE_LAYOUT_H_
 
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,23 +33,6 @@ Layout Pour(const Stream& stream, const Mask& mask);
 /// none of its own), and the same lines joined again.
 std::vector<std::string> SplitLines(std::string_view picture);
 std::string JoinLines(const std::vector<std::string>& lines);
-
-/// How a cell of a picture stands against the same cell of a mask.
-enum class CellMatch {
-  kSame,        ///< drawn on ink, or blank on blank
-  kExtraInk,    ///< drawn where the mask is blank
-  kMissingInk,  ///< left blank where the mask has ink
-};
-
-/// Compares the cell at `column` of `line`, the picture's row `row`, with
-/// the mask's cell there; a column past the line's end is blank.
-CellMatch CompareCell(std::string_view line, const Mask& mask, int row,
-                      int column);
-
-/// Cells where the picture `lines` and `mask` differ (ink against blank),
-/// over the area that either covers, within its first `rows` rows.
-long Mismatches(const std::vector<std::string>& lines, const Mask& mask,
-                size_t rows = std::numeric_limits<size_t>::max());
 
 /// The shape codes that render `layout`: one copy or gap code per run (more
 /// for long runs), "!" between lines. When `avoid_octal_start`, the first

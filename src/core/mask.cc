@@ -69,7 +69,8 @@ Mask Mask::Trimmed() const {
 
 Result<Mask> ParseMask(std::string_view text, const std::string& file) {
   auto fail = [&](int line, int column, std::string message) {
-    return Diagnostic{file, line, column, std::move(message), Rule::kMask};
+    return InputError(Rule::kMask, {file, Within::kFile, line, column},
+                      std::move(message));
   };
   std::vector<std::string> rows;
   int line = 1;

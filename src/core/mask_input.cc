@@ -4,6 +4,24 @@
 #include <algorithm>
 
 namespace pictor {
+namespace {
+
+// "{threshold}, {ink}, {invert} and {edges}": the options that images alone
+// take.
+std::string ImageOnlyOptions() {
+  std::vector<std::string> slots;
+  for (const OptionSpec& spec : Options()) {
+    if (spec.image_only) slots.push_back(Slot({spec.id, ""}));
+  }
+  std::string out;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (i > 0) out += i + 1 == slots.size() ? " and " : ", ";
+    out += slots[i];
+  }
+  return out;
+}
+
+}  // namespace
 
 MaskInput TextMaskInput(const Mask& mask, const std::string& name) {
   MaskInput input;
@@ -23,6 +41,13 @@ MaskInput TextMaskInput(const Mask& mask, const std::string& name) {
   }
   input.prepared = std::make_shared<const PreparedImage>(Prepare(image));
   return input;
+}
+
+Result<MaskInput> ParseMaskInput(std::string_view text,
+                                 const std::string& name) {
+  Result<Mask> mask = ParseMask(text, name);
+  if (!mask) return mask.error();
+  return TextMaskInput(*mask, name);
 }
 
 MaskInput ImageMaskInput(Image image, const std::string& name) {
@@ -45,19 +70,15 @@ Result<Mask> Masked(const MaskInput& input, const ImageOptions& options) {
 }  // namespace
 
 std::optional<Diagnostic> ImageOnlyOptionsOnText(
-    std::span<const MaskInput> inputs, const ImageOptions& options) {
-  if (!UsesImageOnlyOptions(options)) return std::nullopt;
+    std::span<const MaskInput> inputs, const Settings& settings) {
+  if (!settings.UsesImageOnlyOptions()) return std::nullopt;
   for (const MaskInput& input : inputs) {
     if (!input.is_text) return std::nullopt;
   }
   const std::string which = inputs.size() == 1
                                 ? inputs[0].name + " is a text mask"
                                 : std::string("both masks are text masks");
-  return Diagnostic{"", 0, 0,
-                    "--threshold, --ink, --invert and --edges apply to "
-                    "images; " +
-                        which,
-                    Rule::kUsage};
+  return UsageError("", ImageOnlyOptions() + " apply to images; " + which);
 }
 
 Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {

@@ -11,6 +11,7 @@
 #include "core/mask.h"
 #include "core/pixels.h"
 #include "core/result.h"
+#include "core/settings.h"
 
 namespace pictor {
 
@@ -27,13 +28,17 @@ struct MaskInput {
 /// An input of the text mask `mask`.
 MaskInput TextMaskInput(const Mask& mask, const std::string& name);
 
+/// An input of the text mask in `text` (see ParseMask).
+Result<MaskInput> ParseMaskInput(std::string_view text,
+                                 const std::string& name);
+
 /// An input of `image`.
 MaskInput ImageMaskInput(Image image, const std::string& name);
 
-/// A usage error when `options` set what only images use (see
-/// UsesImageOnlyOptions) and every one of `inputs` is a text mask.
+/// A usage error when `settings` give what only images use (see
+/// Settings::UsesImageOnlyOptions) and every one of `inputs` is a text mask.
 std::optional<Diagnostic> ImageOnlyOptionsOnText(
-    std::span<const MaskInput> inputs, const ImageOptions& options);
+    std::span<const MaskInput> inputs, const Settings& settings);
 
 /// The mask of `input` with `options`. A text mask is kept as it is when
 /// `options.width` is 0, and otherwise resampled to that many columns with

@@ -5,19 +5,10 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <utility>
 
 namespace pictor {
 namespace {
-
-Diagnostic ImageError(const std::string& file, std::string message) {
-  return Diagnostic{file, 0, 0, std::move(message), Rule::kImage};
-}
-
-Diagnostic UsageError(const std::string& file, std::string message) {
-  return Diagnostic{file, 0, 0, std::move(message), Rule::kUsage};
-}
 
 // The stretch [from, to) of pixels that one cell covers.
 struct Span {
@@ -44,12 +35,6 @@ std::vector<Span> Spans(int pixels, int cells) {
 double Cover(const Span& s, int p) {
   return std::max(
       0.0, std::min(s.to, p + 1.0) - std::max(s.from, static_cast<double>(p)));
-}
-
-std::string Show(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
 }
 
 bool PixelsMatchSize(const Image& image) {
@@ -99,26 +84,6 @@ std::vector<double> CellMeans(const std::vector<std::uint8_t>& plane, int width,
     }
   }
   return means;
-}
-
-std::optional<Diagnostic> CheckOptions(const ImageOptions& options,
-                                       const std::string& file) {
-  if (options.width < 0 || options.width > kMaxMaskWidth) {
-    return UsageError(file, "mask width " + std::to_string(options.width) +
-                                " is out of range 1 to " +
-                                std::to_string(kMaxMaskWidth) +
-                                " (0 fits the image in 80 columns)");
-  }
-  if (!(options.aspect > 0) || !std::isfinite(options.aspect)) {
-    return UsageError(
-        file, "aspect " + Show(options.aspect) + " is not a positive number");
-  }
-  if (options.threshold &&
-      (*options.threshold < 0 || *options.threshold > 255)) {
-    return UsageError(file, "threshold " + std::to_string(*options.threshold) +
-                                " is out of range 0 to 255");
-  }
-  return std::nullopt;
 }
 
 // Luma of a pixel by libpng's default weights, truncated as libpng
@@ -212,11 +177,6 @@ Ink ResolvedInk(Ink ink, bool transparent) {
 
 }  // namespace
 
-bool UsesImageOnlyOptions(const ImageOptions& options) {
-  return options.threshold.has_value() || options.ink != Ink::kAuto ||
-         options.edges;
-}
-
 bool HasTransparency(const Image& image) {
   if (!PixelsMatchSize(image) || image.channels % 2 != 0) return false;
   const size_t step = static_cast<size_t>(image.channels);
@@ -250,7 +210,7 @@ std::string InkNote(const Image& image, const ImageOptions& options) {
   const long percent = 100 * ink_count / opaque_count;
   return std::string(ink == Ink::kDark ? "dark" : "light") + " ink covers " +
          std::to_string(percent) +
-         "% of the image's opaque area; --ink alpha keeps all of it";
+         "% of the image's opaque area; {ink alpha} keeps all of it";
 }
 
 std::vector<std::uint8_t> GreyPixels(const Image& image) {
@@ -353,11 +313,15 @@ Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
 
 Result<Mask> ImageToMask(const PreparedImage& image,
                          const ImageOptions& options, const std::string& file) {
-  if (auto error = CheckOptions(options, file)) return *error;
+  if (std::optional<Diagnostic> error = CheckImageOptions(options)) {
+    error->location.file = file;
+    return *error;
+  }
   if (!image.valid) {
-    return ImageError(file, "image of " + std::to_string(image.width) + " x " +
-                                std::to_string(image.height) + " pixels has " +
-                                std::to_string(image.values) + " pixel values");
+    return InputError(Rule::kImage, {file},
+                      "image of " + std::to_string(image.width) + " x " +
+                          std::to_string(image.height) + " pixels has " +
+                          std::to_string(image.values) + " pixel values");
   }
   const int columns =
       options.width > 0 ? options.width : std::min(80, image.width);
@@ -367,10 +331,10 @@ Result<Mask> ImageToMask(const PreparedImage& image,
     std::string rows = exact_rows < 1e9
                            ? std::to_string(std::lround(exact_rows))
                            : std::string("over a billion");
-    return ImageError(file, "mask would be " + rows +
-                                " rows tall; the limit is " +
-                                std::to_string(kMaxMaskHeight) +
-                                " (use fewer columns or a larger aspect)");
+    return InputError(Rule::kImage, {file},
+                      "mask would be " + rows + " rows tall; the limit is " +
+                          std::to_string(kMaxMaskHeight) +
+                          " (use fewer columns or a larger aspect)");
   }
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
   const Ink ink = ResolvedInk(options.ink, image.transparent);
@@ -416,12 +380,13 @@ Result<Mask> ImageToMask(const PreparedImage& image,
   }
   if (any_ink && options.edges) KeepEdges(image, columns, rows, text);
   if (!any_ink) {
-    const char* other = ink == Ink::kDark    ? "--ink light"
-                        : ink == Ink::kLight ? "--ink dark"
-                                             : "--ink dark or --ink light";
-    return ImageError(file, "image gives no ink at threshold " +
-                                std::to_string(threshold) + "; try " + other +
-                                " or --threshold");
+    const char* other = ink == Ink::kDark    ? "{ink light}"
+                        : ink == Ink::kLight ? "{ink dark}"
+                                             : "{ink dark} or {ink light}";
+    return InputError(Rule::kImage, {file},
+                      "image gives no ink at threshold " +
+                          std::to_string(threshold) + "; try " + other +
+                          " or {threshold}");
   }
   return Mask(std::move(text));
 }

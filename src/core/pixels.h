@@ -10,6 +10,7 @@
 
 #include "core/mask.h"
 #include "core/result.h"
+#include "core/settings.h"
 
 namespace pictor {
 
@@ -27,35 +28,6 @@ struct Image {
   std::vector<std::uint8_t> pixels;
   int channels = 1;
 };
-
-/// Which part of an image is ink.
-enum class Ink {
-  kAuto,   ///< kAlpha for an image with transparent pixels, else kDark
-  kAlpha,  ///< the opaque area
-  kDark,   ///< the dark part (of the opaque area)
-  kLight,  ///< the light part (of the opaque area)
-};
-
-/// How an image becomes a mask.
-struct ImageOptions {
-  /// Mask columns, 1 to kMaxMaskWidth; 0 fits 80 columns, or the image's
-  /// own width when it is narrower.
-  int width = 0;
-  /// Height of a terminal cell over its width.
-  double aspect = 2.0;
-  /// Dark ink: a cell is ink when its grey is below this (0 to 255);
-  /// light ink: when it is not; alpha ink: when its opacity is not. Unset:
-  /// Otsu's threshold of the opaque pixels' grey, or 128 for alpha.
-  std::optional<int> threshold;
-  Ink ink = Ink::kAuto;
-  /// Keeps strong edges inside the ink (a mouth, a slot, an outline within
-  /// the figure) as blank cells, so that inner lines survive.
-  bool edges = false;
-};
-
-/// True when `options` set what only images use: a threshold, an ink or
-/// edges.
-bool UsesImageOnlyOptions(const ImageOptions& options);
 
 /// True when some pixels of `image` are more transparent than opaque.
 bool HasTransparency(const Image& image);

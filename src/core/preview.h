@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/compare.h"
 #include "core/diagnostic.h"
-#include "core/mask.h"
 
 namespace pictor {
 
@@ -25,11 +25,11 @@ struct Printed {
 /// "layout"), a joined text that does not fit `v` ("text-buffer").
 Printed PrintOf(const std::string& text, const std::string& file, char digit);
 
-/// `picture` with each cell that differs from `mask` marked: '+' where the
-/// picture has ink the mask lacks, '-' where it leaves the mask's ink
-/// empty; over the area that either covers, each line without trailing
-/// blanks and ending in a line feed.
-std::string MarkDifferences(std::string_view picture, const Mask& mask);
+/// `picture` with each cell that differs from its mask marked, as `cells`
+/// compares them: '+' where the picture has ink the mask lacks, '-' where
+/// it leaves the mask's ink empty; over the grid's area, each line without
+/// trailing blanks and ending in a line feed.
+std::string MarkDifferences(std::string_view picture, const CellGrid& cells);
 
 }  // namespace pictor
 

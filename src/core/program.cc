@@ -95,8 +95,9 @@ Result<ProgramText> ParseProgram(std::string_view text,
                                  const std::string& file) {
   auto fail = [&](size_t offset, std::string message) {
     Place place = PlaceOf(text, offset);
-    return Diagnostic{file, place.line, place.column, std::move(message),
-                      Rule::kProgramFile};
+    return InputError(Rule::kProgramFile,
+                      {file, Within::kFile, place.line, place.column},
+                      std::move(message));
   };
   ProgramText program;
   size_t open = text.find_first_not_of(" \n");
@@ -155,14 +156,12 @@ std::string ExpandBody(const ProgramText& program, const ProgramParts& parts) {
 
 namespace {
 
-Diagnostic StreamError(std::string message) {
-  return Diagnostic{"", 0, 0, std::move(message), Rule::kMake};
-}
-
 // The stream up to and with "C(", or the whole program's when `whole`.
 Result<Stream> StreamOf(const ProgramText& program, const ProgramParts& parts,
                         bool whole) {
-  auto fail = StreamError;
+  auto fail = [](std::string message) {
+    return Refusal("", std::move(message));
+  };
   const std::string prefix = SqueezedPrefix(program, parts);
   const std::string body = whole ? ExpandBody(program, parts) : "";
   const std::string template_literal = "\"" + parts.first + "\\0" +

@@ -35,7 +35,8 @@ class PartsReader {
   void Report(size_t offset, std::string message, Rule rule = Rule::kLayout) {
     Place place = PlaceOf(parts_.text, offset);
     diagnostics_.push_back(
-        {file_, place.line, place.column, std::move(message), rule});
+        Violation(rule, {file_, Within::kFile, place.line, place.column},
+                  std::move(message)));
   }
   std::string_view TextOf(size_t i) const { return parts_.TextOf(i); }
   bool Expect(size_t i, std::string_view want, const std::string& what) {
@@ -253,7 +254,8 @@ std::optional<SourceParts> ReadSourceParts(const std::string& text,
   if (!parts.lexed.ok()) {
     Place place = PlaceOf(text, parts.lexed.error_offset);
     diagnostics.push_back(
-        {file, place.line, place.column, parts.lexed.error, Rule::kLex});
+        Violation(Rule::kLex, {file, Within::kFile, place.line, place.column},
+                  parts.lexed.error));
     return std::nullopt;
   }
   PartsReader reader(parts, file, diagnostics);

@@ -40,15 +40,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-void AppendMarks(std::string& out, const std::vector<std::string>& lines,
-                 const Mask& mask) {
-  const int rows = std::max(static_cast<int>(lines.size()), mask.Height());
-  for (int r = 0; r < rows; ++r) {
-    const std::string_view line =
-        r < static_cast<int>(lines.size()) ? std::string_view(lines[r]) : "";
-    const int columns = std::max(static_cast<int>(line.size()), mask.Width());
-    for (int c = 0; c < columns; ++c) {
-      const CellMatch match = CompareCell(line, mask, r, c);
+void AppendMarks(std::string& out, const CellGrid& cells) {
+  for (int r = 0; r < cells.rows; ++r) {
+    for (int c = 0; c < cells.columns; ++c) {
+      const CellMatch match = cells.At(r, c);
       if (match == CellMatch::kSame) continue;
       out += "<rect x=\"" + Tenths(kMargin + c * kCellWidth) + "\" y=\"" +
              Tenths(kMargin + r * kLineHeight) + "\" width=\"" +
@@ -61,16 +56,16 @@ void AppendMarks(std::string& out, const std::vector<std::string>& lines,
 
 }  // namespace
 
-std::string PictureSvg(std::string_view picture, const Mask* mask) {
+std::string PictureSvg(std::string_view picture, const CellGrid* cells) {
   if (!picture.empty() && picture.back() == '\n') picture.remove_suffix(1);
   const std::vector<std::string> lines = SplitLines(picture);
   size_t widest = 0;
   for (const std::string& line : lines) widest = std::max(widest, line.size());
   int columns = static_cast<int>(widest);
   int rows = static_cast<int>(lines.size());
-  if (mask) {
-    columns = std::max(columns, mask->Width());
-    rows = std::max(rows, mask->Height());
+  if (cells) {
+    columns = std::max(columns, cells->columns);
+    rows = std::max(rows, cells->rows);
   }
   const int width = 2 * kMargin + columns * kCellWidth;
   const int height = 2 * kMargin + rows * kLineHeight;
@@ -79,7 +74,7 @@ std::string PictureSvg(std::string_view picture, const Mask* mask) {
                     "\" viewBox=\"0 0 " + Tenths(width) + " " + Tenths(height) +
                     "\">\n<rect width=\"100%\" height=\"100%\" " +
                     "fill=\"#ffffff\"/>\n";
-  if (mask) AppendMarks(out, lines, *mask);
+  if (cells) AppendMarks(out, *cells);
   out +=
       "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" "
       "font-size=\"" +

@@ -6,17 +6,18 @@
 #include <string>
 #include <string_view>
 
-#include "core/mask.h"
+#include "core/compare.h"
 
 namespace pictor {
 
 /// `picture` (lines split at line feeds, any final newline ignored) as an
 /// SVG document: one text element a line in a monospace font, on a white
-/// ground. With `mask`, each cell that differs from it gets a coloured
-/// square behind it: red where the picture has ink the mask lacks, blue
-/// where it leaves the mask's ink empty. The same picture gives the same
-/// bytes on every run.
-std::string PictureSvg(std::string_view picture, const Mask* mask = nullptr);
+/// ground. With `cells`, its comparison with its mask, each cell that
+/// differs gets a coloured square behind it: red where the picture has ink
+/// the mask lacks, blue where it leaves the mask's ink empty. The same
+/// picture gives the same bytes on every run.
+std::string PictureSvg(std::string_view picture,
+                       const CellGrid* cells = nullptr);
 
 }  // namespace pictor
 

@@ -147,7 +147,6 @@ bool HasExtension(std::span<const std::string_view> extensions,
 
 }  // namespace
 
-
 bool LooksLikeOtherImage(Bytes bytes) {
   return OtherFormatOf(Head(bytes)) != nullptr;
 }
@@ -224,7 +223,7 @@ bool GrowPixels(std::vector<std::uint8_t>& pixels, size_t size) noexcept {
 }
 
 Diagnostic ImageError(const std::string& file, std::string message) {
-  return Diagnostic{file, 0, 0, std::move(message), Rule::kImage};
+  return InputError(Rule::kImage, {file}, std::move(message));
 }
 
 }  // namespace pictor

@@ -15,10 +15,6 @@
 namespace pictor {
 namespace {
 
-Diagnostic IoError(const std::string& path, const std::string& what) {
-  return Diagnostic{path, 0, 0, what, Rule::kIo};
-}
-
 std::string Reason() { return std::strerror(errno); }
 
 // Writes `contents` into the existing device or pipe `path` as it stands.

@@ -16,9 +16,7 @@ Result<MaskInput> LoadMaskInput(const std::string& path) {
     if (!image) return image.error();
     return ImageMaskInput(std::move(*image), path);
   }
-  Result<Mask> mask = ParseMask(*bytes, path);
-  if (!mask) return mask.error();
-  return TextMaskInput(*mask, path);
+  return ParseMaskInput(*bytes, path);
 }
 
 }  // namespace pictor

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
-import { committed, pictor, webBuild } from './support.mjs';
+import { committed, pictor, pictorRun, webBuild } from './support.mjs';
 
 const { createPictor } = await import(pathToFileURL(path.join(webBuild, 'pictor.mjs')).href);
 const api = await createPictor();
@@ -73,7 +73,9 @@ test('a refusal throws with diagnostics', () => {
     { first, second, options: { aspect: -1 }, rule: 'usage', match: /aspect/ },
     { first, second, options: { threshold: 256 }, rule: 'usage', match: /threshold/ },
     { first, second, options: { ink: 'grey' }, rule: 'usage', match: /ink/ },
-    { first, second, options: { colour: 1 }, rule: 'usage', match: /unknown option/ },
+    { first, second, options: { colour: 1 }, rule: 'usage', match: /make has no option colour/ },
+    { first, second, options: { width: '90' }, rule: 'usage', match: /width: "90" is not a number/ },
+    { first, second, options: { fit: 1 }, rule: 'usage', match: /fit: 1 is not true or false/ },
     { first: { width: 2, height: 2, rgba: new Uint8ClampedArray(3) }, second,
       rule: 'usage', match: /width \* height \* 4/ },
   ];
@@ -85,6 +87,33 @@ test('a refusal throws with diagnostics', () => {
       if (c.line) assert.deepEqual([d.line, d.column], [c.line, c.column]);
       return true;
     }, JSON.stringify(c.options ?? c.first));
+  }
+});
+
+// The core words each refusal once: the API's message is the command
+// line's, with the options under their keys, and a suggestion is data.
+test('a refusal says what the command line says, options under their keys', () => {
+  const masks = ['shapes/first.txt', 'shapes/second.txt'];
+  const cases = [
+    { options: { width: 1025 }, args: ['--width', '1025'] },
+    { options: { aspect: 0 }, args: ['--aspect', '0'] },
+    { options: { ink: 'grey' }, args: ['--ink', 'grey'] },
+    { options: { threshold: 9 }, args: ['--threshold', '9'] },
+    { options: { fit: true, width: 40 }, args: ['--fit', '--width', '40'], suggests: true },
+  ];
+  for (const { options, args, suggests } of cases) {
+    const cli = pictorRun(['make', ...masks, ...args]);
+    const line = cli.err.split('\n').find((l) => l.includes('error: '));
+    const said = line.replace(/^.*?error: /, '').replace(/ \[[a-z-]+\]$/, '')
+      .replaceAll('--', '');
+    assert.throws(() => api.make(committed(masks[0]), committed(masks[1]), options), (error) => {
+      const [d] = error.diagnostics;
+      assert.equal(d.message, said, JSON.stringify(options));
+      const width = said.match(/fit width (\d+) works/);
+      assert.equal(Boolean(width), Boolean(suggests), said);
+      assert.deepEqual(d.suggestion, suggests ? { fit: true, width: width[1] } : {});
+      return true;
+    });
   }
 });
 
@@ -111,7 +140,7 @@ test('render at digits 0 and 9 is what pictor render prints', () => {
       pictor(['render', 'portrait.cpp', '--digit', String(digit)]), `digit ${digit}`);
   }
   assert.notEqual(api.render(portrait, 0), api.render(portrait, 9));
-  assert.throws(() => api.render(portrait, 10), /digit 10/);
+  assert.throws(() => api.render(portrait, 10), /digit: 10 is not a whole number from 0 to 9/);
   assert.throws(() => api.render('int main() {}\n', 0), (e) => e.diagnostics.length > 0);
 });
 

@@ -2,12 +2,12 @@
 // from PNG images, the Check tab's diagnostics, and no request elsewhere.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
-import { committed, pictor, root, webBuild } from './support.mjs';
+import { committed, pictor, pictorRun, root, webBuild } from './support.mjs';
 
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 let server;
@@ -86,6 +86,50 @@ test('the page makes a picture from two PNG images', async () => {
   const ms = Number(await page.$eval('body', (b) => b.dataset.firstPictureMs));
   console.log(`# first picture on screen ${ms} ms after choosing the images`);
   await page.screenshot({ path: path.join(webBuild, 'page.png') });
+});
+
+/**
+ * Sets a control of the Make tab as a user would, and waits for the pictures.
+ * @param {string} id
+ * @param {string|boolean} value
+ */
+async function setControl(id, value) {
+  await page.$eval(`#${id}`, (control, v) => {
+    if (typeof v === 'boolean') control.checked = v;
+    else control.value = v;
+    control.dispatchEvent(new Event('input', { bubbles: true }));
+  }, value);
+}
+
+// An image with blank margins above and beside its figure: the page counts
+// what pictor make counts, and marks what pictor render --mask marks, cell
+// for cell, at the width that make fitted the image to.
+test('the page marks exactly the cells it counts, for an image with margins', async () => {
+  const image = 'tests/data/images/margins.png';
+  const other = 'shapes/gallery/sun-moon/moon.png';
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-margins-'));
+  const source = path.join(dir, 'picture.cpp');
+  const made = pictorRun(['make', '--fit', '--width', '120', image, other, '-o', source]);
+  assert.equal(made.status, 0, made.err);
+  const [, width] = made.err.match(/fitted to (\d+) and \d+ columns/);
+  const [, counted] = made.err.match(/first picture: .*?, (\d+ of \d+) cells differ/);
+  await setControl('width', '120');
+  await setControl('fit', true);
+  await choose(image, other);
+  await page.waitForFunction((want) => document.body.dataset.state === 'ready' &&
+    `${document.getElementById('picture-first').textContent}\n` === want,
+  {}, readFileSync(source, 'utf8'));
+  const figures = await page.$eval('#figures-first', (p) => p.textContent);
+  assert.match(figures, new RegExp(`, ${counted} cells differ`));
+  await setControl('marks', true);
+  const marked = await page.$eval('#picture-first', (pre) => pre.textContent);
+  const rendered = pictorRun(['render', source, '--mask', image, '--width', width]);
+  assert.equal(rendered.err.slice(0, rendered.err.indexOf(' cells differ')), counted);
+  assert.equal(marked, rendered.out);
+  await setControl('marks', false);
+  await setControl('fit', false);
+  await setControl('width', '');
+  rmSync(dir, { recursive: true, force: true });
 });
 
 test('the Check tab places a fault at its line and column', async () => {

@@ -1,5 +1,5 @@
 // Where the tests find the repository, the native build and the web build.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
@@ -28,4 +28,14 @@ export function committed(name) {
 export function pictor(args) {
   return execFileSync(path.join(nativeBuild, 'pictor'), args,
     { cwd: root, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+}
+
+/**
+ * The native pictor's status and both streams.
+ * @param {string[]} args
+ * @returns {{status: number, out: string, err: string}}
+ */
+export function pictorRun(args) {
+  const result = spawnSync(path.join(nativeBuild, 'pictor'), args, { cwd: root, encoding: 'utf8' });
+  return { status: result.status, out: result.stdout, err: result.stderr };
 }
