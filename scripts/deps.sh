@@ -6,6 +6,7 @@ set -eu
 build=(cmake make g++ libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
        libcli11-dev help2man)
 test=("${build[@]}" clang-14 libgtest-dev libgmock-dev libclang-rt-14-dev
+      bash-completion
       valgrind man-db dpkg-dev libbenchmark-dev)
 bench=("${test[@]}")
 # The browser build and its tests: em++, node and npm, a headless browser.

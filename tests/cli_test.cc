@@ -988,3 +988,73 @@ TEST(RenderMask, CountsWhatMakeCountedAndMarksExactlyThose) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// What the bash completion offers, driven by bash-completion itself, for
+// the words `line` with the cursor at its end.
+std::set<std::string> Completions(const std::vector<std::string>& line) {
+  std::string words;
+  for (const std::string& word : line) words += " '" + word + "'";
+  const std::string script =
+      "source /usr/share/bash-completion/bash_completion; source '" +
+      BinaryPath("pictor.bash") + "'; COMP_WORDS=(" + words +
+      "); COMP_CWORD=" + std::to_string(line.size() - 1) +
+      "; COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}; _pictor; "
+      "printf '%s\\n' \"${COMPREPLY[@]}\"";
+  CommandResult r = testing::Run({"bash", "-c", script});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::set<std::string> offered;
+  for (const std::string& word : Lines(r.out)) {
+    if (!word.empty()) offered.insert(word);
+  }
+  return offered;
+}
+
+// The options that `pictor help COMMAND` lists (`pictor --help` for none).
+std::set<std::string> HelpOptions(const std::string& command) {
+  CommandResult help =
+      Pictor(command.empty() ? std::vector<std::string>{"--help"}
+                             : std::vector<std::string>{"help", command});
+  EXPECT_EQ(help.status, 0);
+  std::set<std::string> options;
+  static const std::regex kOption(R"(^  (-[-a-z]+(,--[-a-z]+)?))");
+  for (const std::string& line : Lines(help.out)) {
+    std::smatch match;
+    if (!std::regex_search(line, match, kOption)) continue;
+    std::string names = match[1];
+    for (size_t comma; (comma = names.find(',')) != std::string::npos;) {
+      options.insert(names.substr(0, comma));
+      names = names.substr(comma + 1);
+    }
+    options.insert(names);
+  }
+  return options;
+}
+
+TEST(Completion, OffersWhatTheHelpLists) {
+  if (!FileExists("/usr/share/bash-completion/bash_completion")) {
+    GTEST_SKIP() << "bash-completion is not installed";
+  }
+  for (const std::string command : {"", "check", "make", "render", "mask"}) {
+    SCOPED_TRACE(command.empty() ? "no command" : command);
+    std::vector<std::string> line = {"pictor"};
+    if (!command.empty()) line.push_back(command);
+    line.push_back("-");
+    EXPECT_EQ(Completions(line), HelpOptions(command));
+  }
+  // Values: the choices of an option, the digits, and the commands.
+  const std::set<std::string> formats = {"text", "svg"};
+  EXPECT_EQ(Completions({"pictor", "render", "x.cpp", "--format", ""}),
+            formats);
+  const std::set<std::string> inks = {"alpha", "dark", "light"};
+  EXPECT_EQ(Completions({"pictor", "make", "--ink", ""}), inks);
+  EXPECT_EQ(Completions({"pictor", "render", "--digit", ""}).size(), 10u);
+  const std::set<std::string> commands = {"check", "make", "render", "mask",
+                                          "help"};
+  EXPECT_EQ(Completions({"pictor", ""}), commands);
+}
+
+}  // namespace
+}  // namespace pictor

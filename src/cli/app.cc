@@ -70,14 +70,20 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-constexpr const char* kCommands[] = {"check", "make", "render", "mask", "help"};
+bool IsCommand(std::string_view word) {
+  if (word == "help") return true;
+  for (const CommandName& command : kCommandNames) {
+    if (word == command.name) return true;
+  }
+  return false;
+}
 
 // "unknown command 'mak'; did you mean 'make'?"
 std::string UnknownCommand(const std::string& word) {
   std::string message = "unknown command '" + word + "'";
-  for (const char* command : kCommands) {
-    if (EditDistance(word, command) <= 2) {
-      return message + "; did you mean '" + command + "'?";
+  for (const CommandName& command : kCommandNames) {
+    if (EditDistance(word, std::string(command.name)) <= 2) {
+      return message + "; did you mean '" + std::string(command.name) + "'?";
     }
   }
   return message + "; the commands are check, make, render and mask";
@@ -129,9 +135,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
   // A colour decision before parsing, for the parser's own errors.
   bool colour = terminal.err_is_terminal && !terminal.no_color;
   Reporter plain(err, colour);
-  if (!args.empty() && args[0][0] != '-' &&
-      std::find(std::begin(kCommands), std::end(kCommands), args[0]) ==
-          std::end(kCommands)) {
+  if (!args.empty() && args[0][0] != '-' && !IsCommand(args[0])) {
     plain.Usage(UnknownCommand(args[0]));
     return kUsage;
   }

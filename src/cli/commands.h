@@ -4,9 +4,22 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/options.h"
+
 namespace pictor::cli {
+
+/// The commands, with the bit by which the table of options names each.
+struct CommandName {
+  std::string_view name;
+  CommandSet set;
+};
+inline constexpr CommandName kCommandNames[] = {{"check", kForCheck},
+                                                {"make", kForMake},
+                                                {"render", kForRender},
+                                                {"mask", kForMask}};
 
 /// Exit statuses.
 inline constexpr int kOk = 0;

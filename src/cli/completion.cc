@@ -1,0 +1,101 @@
+// Writing the bash completion from the table of options.
+#include "cli/completion.h"
+
+#include "cli/commands.h"
+#include "core/options.h"
+
+namespace pictor::cli {
+namespace {
+
+// "--width" and, for one with a short form, "-o --output".
+std::string Flags(const OptionSpec& spec) {
+  std::string flags(spec.flag);
+  if (!spec.short_flag.empty())
+    flags = std::string(spec.short_flag) + " " + flags;
+  return flags;
+}
+
+// The words that complete the value of `spec`, or what to do instead.
+std::string ValueCompletion(const OptionSpec& spec) {
+  std::string words;
+  if (spec.kind == ValueKind::kChoice) {
+    for (std::string_view choice : spec.choices) {
+      words += (words.empty() ? "" : " ") + std::string(choice);
+    }
+  } else if (spec.kind == ValueKind::kWhole && spec.most - spec.least < 16) {
+    for (int n = spec.least; n <= spec.most; ++n) {
+      words += (words.empty() ? "" : " ") + std::to_string(n);
+    }
+  } else if (spec.kind == ValueKind::kPath) {
+    return "_filedir; return ;;";
+  } else {
+    return "return ;;";
+  }
+  return "COMPREPLY=($(compgen -W \"" + words + "\" -- \"$cur\")); return ;;";
+}
+
+// The options of the commands in `set`, as one list of words.
+std::string OptionWords(std::uint8_t set) {
+  std::string words = "-h --help";
+  for (const OptionSpec& spec : Options()) {
+    if (spec.commands & set) words += " " + Flags(spec);
+  }
+  return words;
+}
+
+}  // namespace
+
+std::string BashCompletion() {
+  std::string names;     // "check make render mask"
+  std::string patterns;  // "check|make|render|mask"
+  for (const CommandName& command : kCommandNames) {
+    names += (names.empty() ? "" : " ") + std::string(command.name);
+    patterns += (patterns.empty() ? "" : "|") + std::string(command.name);
+  }
+  std::string out =
+      "# bash completion for pictor: commands, their options, and files.\n"
+      "# Written from pictor's table of options when pictor is built.\n"
+      "_pictor() {\n"
+      "  local cur prev words cword\n"
+      "  _init_completion || return\n"
+      "  local command=\"\" i\n"
+      "  for ((i = 1; i < cword; i++)); do\n"
+      "    case \"${words[i]}\" in\n"
+      "      " +
+      patterns +
+      "|help) command=${words[i]}; break ;;\n"
+      "    esac\n"
+      "  done\n"
+      "  case \"$prev\" in\n";
+  for (const OptionSpec& spec : Options()) {
+    if (spec.kind == ValueKind::kFlag) continue;
+    std::string flags = Flags(spec);
+    for (char& c : flags) c = c == ' ' ? '|' : c;
+    out += "    " + flags + ") " + ValueCompletion(spec) + "\n";
+  }
+  out +=
+      "  esac\n"
+      "  local options\n"
+      "  case \"$command\" in\n"
+      "    \"\") options=\"" +
+      OptionWords(kForAll) +
+      " --version\"\n"
+      "        [[ $cur != -* ]] && { COMPREPLY=($(compgen -W \"" +
+      names + " help\" -- \"$cur\")); return; } ;;\n";
+  for (const CommandName& command : kCommandNames) {
+    out += "    " + std::string(command.name) + ") options=\"" +
+           OptionWords(command.set) + "\" ;;\n";
+  }
+  out += "    help) COMPREPLY=($(compgen -W \"" + names +
+         "\" -- \"$cur\")); return ;;\n"
+         "  esac\n"
+         "  if [[ $cur == -* ]]; then\n"
+         "    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+         "  else\n"
+         "    _filedir\n"
+         "  fi\n"
+         "} && complete -F _pictor pictor\n";
+  return out;
+}
+
+}  // namespace pictor::cli
