@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "core/check.h"
-#include "core/generator.h"
-#include "core/lexer.h"
-#include "core/mask.h"
-#include "core/mask_input.h"
-#include "core/program.h"
-#include "core/render.h"
-#include "core/run.h"
-#include "core/source.h"
-#include "core/squeeze.h"
 #include "io/files.h"
+#include "make/generator.h"
+#include "make/mask.h"
+#include "make/mask_input.h"
+#include "pictor/check.h"
+#include "program/lexer.h"
+#include "program/render.h"
+#include "program/run.h"
+#include "program/source.h"
+#include "program/squeeze.h"
+#include "program/stream.h"
 
 namespace pictor {
 namespace {

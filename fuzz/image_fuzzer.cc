@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/mask.h"
-#include "core/pixels.h"
 #include "decode/format.h"
+#include "make/mask.h"
+#include "make/pixels.h"
 
 namespace {
 

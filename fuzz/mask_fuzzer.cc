@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/check.h"
-#include "core/default_program.h"
-#include "core/generator.h"
-#include "core/mask.h"
-#include "core/program.h"
+#include "make/generator.h"
+#include "make/mask.h"
+#include "pictor/check.h"
+#include "program/default_program.h"
+#include "program/stream.h"
 
 namespace {
 

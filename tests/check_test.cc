@@ -2,7 +2,7 @@
 // that it gives and together breaking every checker rule; both clean
 // pictures with their figures; random edits of portrait.cpp that it accepts,
 // built and run.
-#include "core/check.h"
+#include "pictor/check.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/rules.h"
-#include "core/run.h"
-#include "core/source.h"
-#include "core/squeeze.h"
+#include "pictor/rules.h"
+#include "program/run.h"
+#include "program/source.h"
+#include "program/squeeze.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -1,7 +1,7 @@
 // A picture against its mask: one grid of cells, from which the count, the
 // marked text and the marked image all come, and the mask that make poured
 // into, blank rows and all.
-#include "core/compare.h"
+#include "make/compare.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/make_request.h"
-#include "core/mask.h"
-#include "core/preview.h"
-#include "core/svg.h"
+#include "make/mask.h"
+#include "pictor/make.h"
+#include "pictor/print.h"
+#include "pictor/svg.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -1,12 +1,12 @@
 // Sizing: the fit finds the least size whatever its limit, the default
 // pairs the inputs for equal ink, and every refusal's suggested width works.
-#include "core/fit.h"
+#include "make/fit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/check.h"
+#include "pictor/check.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/check.h"
-#include "core/layout.h"
-#include "core/run.h"
-#include "core/source.h"
+#include "base/lines.h"
+#include "pictor/check.h"
+#include "program/run.h"
+#include "program/source.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/check.h"
-#include "core/generator.h"
-#include "core/mask_input.h"
 #include "io/inputs.h"
+#include "make/generator.h"
+#include "make/mask_input.h"
+#include "pictor/check.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -1,14 +1,14 @@
 // The generator: it reaches the fixed point for other masks than ours,
 // refuses what cannot be stored, and says why with figures.
-#include "core/generator.h"
+#include "make/generator.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/check.h"
-#include "core/run.h"
-#include "core/source.h"
+#include "pictor/check.h"
+#include "program/run.h"
+#include "program/source.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/pixels.h"
 #include "decode/format.h"
 #include "io/files.h"
 #include "io/inputs.h"
+#include "make/pixels.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -45,7 +45,7 @@ Result<Image> ReadImage(const std::string& path) {
 Result<Mask> LoadMask(const std::string& path, const ImageOptions& options) {
   Result<MaskInput> input = LoadMaskInput(path);
   if (!input) return input.error();
-  if (input->is_text) return input->text;
+  if (input->is_text) return *input->text;
   return ImageToMask(input->image, options, path);
 }
 

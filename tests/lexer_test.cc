@@ -1,6 +1,6 @@
 // The lexer: tokens by maximal munch, literals, comments and errors, which
 // tokens may touch, escapes; and portrait.cpp lexed as clang lexes it.
-#include "core/lexer.h"
+#include "program/lexer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/run.h"
-#include "core/source.h"
+#include "program/run.h"
+#include "program/source.h"
 #include "test_support.h"
 
 namespace pictor {

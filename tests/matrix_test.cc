@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/run.h"
-#include "core/source.h"
+#include "program/run.h"
+#include "program/source.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/check.h"
-#include "core/run.h"
-#include "core/source.h"
-#include "core/squeeze.h"
+#include "pictor/check.h"
+#include "program/run.h"
+#include "program/source.h"
+#include "program/squeeze.h"
 #include "test_support.h"
 
 namespace pictor {

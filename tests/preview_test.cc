@@ -1,10 +1,10 @@
 // What a source prints without a compiler, and a picture marked against its
 // mask.
-#include "core/preview.h"
-
 #include <gtest/gtest.h>
 
-#include "core/mask.h"
+#include "make/compare.h"
+#include "make/mask.h"
+#include "pictor/print.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -6,8 +6,8 @@
 #include <regex>
 #include <string>
 
-#include "core/run.h"
-#include "core/source.h"
+#include "program/run.h"
+#include "program/source.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -1,6 +1,6 @@
 // The renderer: copy, gap, break and filler codes, the run
 // counter, the in-string flag and in-string breaks, and the end state.
-#include "core/render.h"
+#include "program/render.h"
 
 #include <gtest/gtest.h>
 

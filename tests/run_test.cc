@@ -1,6 +1,6 @@
 // The run sequence over small stored texts: join, squeeze,
 // closing parenthesis, shape selection by the build digit, render, output.
-#include "core/run.h"
+#include "program/run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shape codec: code classes, counts, code builders, the
 // split of a template at its zeros, and counting the codes of a shape.
-#include "core/shape.h"
+#include "program/shape.h"
 
 #include <gtest/gtest.h>
 

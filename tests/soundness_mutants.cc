@@ -9,11 +9,11 @@
 #include <random>
 #include <utility>
 
-#include "core/diagnostic.h"
-#include "core/run.h"
-#include "core/shape.h"
-#include "core/source.h"
-#include "core/squeeze.h"
+#include "pictor/diagnostic.h"
+#include "program/run.h"
+#include "program/shape.h"
+#include "program/source.h"
+#include "program/squeeze.h"
 
 namespace pictor::testing {
 namespace {

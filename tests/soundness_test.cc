@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/check.h"
-#include "core/run.h"
-#include "core/source.h"
+#include "pictor/check.h"
+#include "program/run.h"
+#include "program/source.h"
 #include "soundness_mutants.h"
 #include "test_support.h"
 

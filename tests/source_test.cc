@@ -1,7 +1,7 @@
 // A source's parts and the texts a build stores, against what g++ makes of
 // both pictures of portrait.cpp: the stringized body, t's and v's literals,
 // and the buffer sizes.
-#include "core/source.h"
+#include "program/source.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/run.h"
-#include "core/squeeze.h"
+#include "program/run.h"
+#include "program/squeeze.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -1,6 +1,6 @@
 // The squeeze: drop every character of signed code 32 or below,
 // cancel double quotes that meet, in place, leaving leftovers behind.
-#include "core/squeeze.h"
+#include "program/squeeze.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pictures as images: each character on its cell, the differing cells
 // marked, and the README's images what the tool draws.
-#include "core/svg.h"
+#include "pictor/svg.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/layout.h"
-#include "core/mask.h"
+#include "make/compare.h"
+#include "make/mask.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "core/check.h"
-#include "core/make_request.h"
-#include "core/preview.h"
-#include "core/svg.h"
-#include "core/version.h"
+#include "pictor/check.h"
+#include "pictor/make.h"
+#include "pictor/print.h"
+#include "pictor/svg.h"
+#include "pictor/version.h"
 
 namespace pictor::web {
 namespace {

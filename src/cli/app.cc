@@ -11,8 +11,8 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/report.h"
-#include "core/options.h"
-#include "core/version.h"
+#include "pictor/options.h"
+#include "pictor/version.h"
 
 namespace pictor::cli {
 namespace {

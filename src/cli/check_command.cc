@@ -4,9 +4,9 @@
 
 #include "cli/command.h"
 #include "cli/commands.h"
-#include "core/check.h"
-#include "core/preview.h"
 #include "io/files.h"
+#include "pictor/check.h"
+#include "pictor/print.h"
 
 namespace pictor::cli {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "cli/options.h"
 #include "cli/report.h"
-#include "core/diagnostic.h"
-#include "core/program.h"
+#include "pictor/diagnostic.h"
+#include "pictor/program.h"
 
 namespace pictor::cli {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/options.h"
+#include "pictor/options.h"
 
 namespace pictor::cli {
 

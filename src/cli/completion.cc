@@ -2,7 +2,7 @@
 #include "cli/completion.h"
 
 #include "cli/commands.h"
-#include "core/options.h"
+#include "pictor/options.h"
 
 namespace pictor::cli {
 namespace {

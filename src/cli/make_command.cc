@@ -4,8 +4,8 @@
 
 #include "cli/command.h"
 #include "cli/commands.h"
-#include "core/make_request.h"
 #include "io/inputs.h"
+#include "pictor/make.h"
 
 namespace pictor::cli {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "cli/command.h"
 #include "cli/commands.h"
-#include "core/make_request.h"
-#include "core/preview.h"
-#include "core/svg.h"
 #include "io/files.h"
 #include "io/inputs.h"
+#include "pictor/make.h"
+#include "pictor/print.h"
+#include "pictor/svg.h"
 
 namespace pictor::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/diagnostic.h"
+#include "pictor/diagnostic.h"
 
 namespace pictor::cli {
 

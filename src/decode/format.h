@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pixels.h"
-#include "core/result.h"
+#include "pictor/image.h"
+#include "pictor/result.h"
 
 namespace pictor {
 

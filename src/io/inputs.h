@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "core/mask.h"
-#include "core/mask_input.h"
-#include "core/pixels.h"
-#include "core/result.h"
+#include "pictor/input.h"
+#include "pictor/result.h"
 
 namespace pictor {
 

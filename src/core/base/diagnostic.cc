@@ -1,0 +1,119 @@
+// Diagnostics: their factories and their text.
+#include "pictor/diagnostic.h"
+
+#include <utility>
+
+namespace pictor {
+namespace {
+
+// The options that `message` names as "{name}" or "{name value}".
+std::vector<Setting> MentionsIn(std::string_view message) {
+  std::vector<Setting> mentions;
+  for (size_t open = message.find('{'); open != std::string_view::npos;
+       open = message.find('{', open + 1)) {
+    const size_t close = message.find('}', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view inside = message.substr(open + 1, close - open - 1);
+    const size_t space = inside.find(' ');
+    if (const OptionSpec* spec = OptionNamed(inside.substr(0, space))) {
+      mentions.push_back(
+          {spec->id, space == std::string_view::npos
+                         ? std::string()
+                         : std::string(inside.substr(space + 1))});
+    }
+  }
+  return mentions;
+}
+
+Diagnostic Make(Rule rule, Location location, std::string message,
+                Severity severity = Severity::kError) {
+  Diagnostic d;
+  d.location = std::move(location);
+  d.mentions = MentionsIn(message);
+  d.message = std::move(message);
+  d.rule = rule;
+  d.severity = severity;
+  return d;
+}
+
+}  // namespace
+
+std::string MessageText(const Diagnostic& d, Spelling spelling) {
+  std::string text =
+      d.mentions.empty() ? d.message : SpellOptions(d.message, spelling);
+  const Location& at = d.location;
+  if (at.within == Within::kFile) return text;
+  return std::string("in the ") +
+         (at.within == Within::kFirstPicture ? "first" : "second") +
+         "-shape picture at " + std::to_string(at.line) + ":" +
+         std::to_string(at.column) + ": " + text;
+}
+
+std::string WhereText(const Location& location) {
+  std::string out = location.file;
+  if (location.within != Within::kFile) {
+    out += ":1:1";
+  } else if (location.line > 0) {
+    out += ':' + std::to_string(location.line) + ':' +
+           std::to_string(location.column);
+  }
+  return out;
+}
+
+std::string Diagnostic::ToString(Spelling spelling) const {
+  std::string out = WhereText(location);
+  if (severity == Severity::kWarning) {
+    return out + ": warning: " + MessageText(*this, spelling);
+  }
+  out += ": error: " + MessageText(*this, spelling);
+  out += " [";
+  out += RuleName(rule);
+  out += "]";
+  return out;
+}
+
+Place PlaceOf(std::string_view text, size_t offset) {
+  Place place;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
+Diagnostic Violation(Rule rule, Location location, std::string message) {
+  Diagnostic d;
+  d.location = std::move(location);
+  d.message = std::move(message);
+  d.rule = rule;
+  return d;
+}
+
+Diagnostic InputError(Rule rule, Location location, std::string message) {
+  return Make(rule, std::move(location), std::move(message));
+}
+
+Diagnostic Refusal(std::string file, std::string message,
+                   std::vector<Setting> suggestion) {
+  Diagnostic d = Make(Rule::kMake, {std::move(file)}, std::move(message));
+  d.suggestion = std::move(suggestion);
+  return d;
+}
+
+Diagnostic IoError(std::string file, std::string message) {
+  return Make(Rule::kIo, {std::move(file)}, std::move(message));
+}
+
+Diagnostic UsageError(std::string file, std::string message) {
+  return Make(Rule::kUsage, {std::move(file)}, std::move(message));
+}
+
+Diagnostic Warning(Rule rule, std::string file, std::string message) {
+  return Make(rule, {std::move(file)}, std::move(message), Severity::kWarning);
+}
+
+}  // namespace pictor

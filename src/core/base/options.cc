@@ -1,0 +1,274 @@
+// The table of options, and how texts name them.
+#include "pictor/options.h"
+
+#include <array>
+
+#include "pictor/settings.h"
+
+namespace pictor {
+namespace {
+
+using enum ValueKind;
+
+constexpr std::string_view kInks[] = {"alpha", "dark", "light"};
+constexpr std::string_view kFormats[] = {"text", "svg"};
+constexpr std::string_view kColors[] = {"auto", "always", "never"};
+
+constexpr std::uint8_t kForImages = kForMake | kForRender | kForMask;
+
+// In the order of the enum, which is the order the help lists them in.
+constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
+    {OptionId::kDigit,
+     "digit",
+     "--digit",
+     "",
+     "digit",
+     kWhole,
+     0,
+     9,
+     {},
+     "N",
+     "the build digit, the units of the build time's seconds (default 0)",
+     kForRender,
+     false},
+    {OptionId::kMask,
+     "mask",
+     "--mask",
+     "",
+     "",
+     kPath,
+     0,
+     0,
+     {},
+     "MASK",
+     "mark the cells that differ from MASK: '+' ink outside it, '-' its ink "
+     "left empty",
+     kForRender,
+     false},
+    {OptionId::kFormat, "format", "--format", "", "", kChoice, 0, 0, kFormats,
+     "text|svg",
+     "text (the default), or svg: the picture drawn as an image, with "
+     "{mask}'s cells marked",
+     kForRender, false},
+    {OptionId::kOutput,
+     "output",
+     "--output",
+     "-o",
+     "fileName",
+     kPath,
+     0,
+     0,
+     {},
+     "OUT",
+     "write to OUT, atomically (default, or -: standard output)",
+     kForMake | kForRender | kForMask,
+     false},
+    {OptionId::kComment,
+     "comment",
+     "--comment",
+     "",
+     "comment",
+     kText,
+     0,
+     0,
+     {},
+     "TEXT",
+     "text of the leading comment (default: the output's file name)",
+     kForMake,
+     false},
+    {OptionId::kFreeText,
+     "free-text",
+     "--free-text",
+     "",
+     "freeText",
+     kText,
+     0,
+     0,
+     {},
+     "TEXT",
+     "start of the free text in the template",
+     kForMake,
+     false},
+    {OptionId::kProgram,
+     "program",
+     "--program",
+     "",
+     "",
+     kPath,
+     0,
+     0,
+     {},
+     "FILE",
+     "the unshaped program that the pictures hold (default: built in)",
+     kForCheck | kForMake,
+     false},
+    {OptionId::kFit,
+     "fit",
+     "--fit",
+     "",
+     "fit",
+     kFlag,
+     0,
+     0,
+     {},
+     "",
+     "size both masks to the least ink that holds the program within 1% of "
+     "the masks, up to {width} columns",
+     kForMake,
+     false},
+    {OptionId::kWidth,
+     "width",
+     "--width",
+     "",
+     "width",
+     kWhole,
+     1,
+     kMaxMaskWidth,
+     {},
+     "N",
+     "columns of the widest mask (default 80); with {fit}, the most it may "
+     "take",
+     kForImages,
+     false},
+    {OptionId::kAspect,
+     "aspect",
+     "--aspect",
+     "",
+     "aspect",
+     kPositive,
+     0,
+     0,
+     {},
+     "A",
+     "height of a terminal cell over its width (default 2)",
+     kForImages,
+     false},
+    {OptionId::kThreshold,
+     "threshold",
+     "--threshold",
+     "",
+     "threshold",
+     kWhole,
+     0,
+     255,
+     {},
+     "T",
+     "grey (0 to 255) that divides ink from ground (default: found by "
+     "Otsu's method)",
+     kForImages,
+     true},
+    {OptionId::kInk, "ink", "--ink", "", "ink", kChoice, 0, 0, kInks,
+     "alpha|dark|light",
+     "which part of an image is ink: alpha (its opaque area), dark or light "
+     "(default: alpha for an image with transparency, else dark)",
+     kForImages, true},
+    {OptionId::kInvert,
+     "invert",
+     "--invert",
+     "",
+     "",
+     kFlag,
+     0,
+     0,
+     {},
+     "",
+     "the same as {ink light}",
+     kForImages,
+     true},
+    {OptionId::kEdges,
+     "edges",
+     "--edges",
+     "",
+     "edges",
+     kFlag,
+     0,
+     0,
+     {},
+     "",
+     "keep strong edges inside the ink as blank cells, so that inner lines "
+     "survive",
+     kForImages,
+     true},
+    {OptionId::kListRules,
+     "list-rules",
+     "--list-rules",
+     "",
+     "",
+     kFlag,
+     0,
+     0,
+     {},
+     "",
+     "list the rules that diagnostics name, and exit",
+     kForCheck,
+     false},
+    {OptionId::kColor, "color", "--color", "", "", kChoice, 0, 0, kColors,
+     "WHEN",
+     "colour in diagnostics: auto (on a terminal, unless NO_COLOR is set), "
+     "always or never",
+     kForAll, false},
+}};
+
+constexpr bool InEnumOrder() {
+  for (size_t i = 0; i < kOptions.size(); ++i) {
+    if (static_cast<size_t>(kOptions[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(InEnumOrder(), "kOptions must list the options in enum order");
+
+// "--width 89" or "width 89": one option and its value.
+std::string Spelled(const OptionSpec& spec, std::string_view value,
+                    Spelling spelling) {
+  std::string out(spelling == Spelling::kCommandLine ? spec.flag : spec.key);
+  if (out.empty()) out = spec.name;
+  if (!value.empty()) out += " " + std::string(value);
+  return out;
+}
+
+}  // namespace
+
+std::span<const OptionSpec> Options() { return kOptions; }
+
+const OptionSpec& SpecOf(OptionId id) {
+  return kOptions[static_cast<size_t>(id)];
+}
+
+const OptionSpec* OptionNamed(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string SpellOptions(std::string_view text, Spelling spelling) {
+  std::string out;
+  size_t at = 0;
+  for (size_t open; (open = text.find('{', at)) != std::string_view::npos;) {
+    const size_t close = text.find('}', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view inside = text.substr(open + 1, close - open - 1);
+    const size_t space = inside.find(' ');
+    const OptionSpec* spec = OptionNamed(inside.substr(0, space));
+    out += text.substr(at, open - at);
+    if (spec) {
+      out += Spelled(*spec,
+                     space == std::string_view::npos ? std::string_view()
+                                                     : inside.substr(space + 1),
+                     spelling);
+    } else {
+      out += text.substr(open, close + 1 - open);
+    }
+    at = close + 1;
+  }
+  out += text.substr(at);
+  return out;
+}
+
+std::string Slot(const Setting& setting) {
+  std::string slot = "{" + std::string(SpecOf(setting.option).name);
+  if (!setting.value.empty()) slot += " " + setting.value;
+  return slot + "}";
+}
+
+}  // namespace pictor

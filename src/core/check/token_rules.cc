@@ -1,0 +1,209 @@
+// The rules on the two pictures' tokens: the same tokens in both, and no
+// two words run together.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/checker.h"
+#include "program/lexer.h"
+#include "program/shape.h"
+#include "program/squeeze.h"
+
+namespace pictor::checking {
+
+std::vector<Normalized> NormalizedTokens(const std::string& source,
+                                         const Lexed& lexed) {
+  std::vector<Normalized> out;
+  for (size_t i = 0; i < lexed.tokens.size(); ++i) {
+    const Token& token = lexed.tokens[i];
+    std::string text(token.Text(source));
+    if (token.kind == TokenKind::kString || token.kind == TokenKind::kComment) {
+      std::string squeezed;
+      for (char c : text) {
+        if (c != ' ' && c != '\n') squeezed += c;
+      }
+      text = squeezed;
+    }
+    if (token.kind == TokenKind::kString && !out.empty() && i > 0 &&
+        lexed.tokens[i - 1].kind == TokenKind::kString) {
+      // Join "ab" "cd" into "abcd".
+      std::string& last = out.back().text;
+      if (!last.empty() && last.back() == '"' && text.front() == '"') {
+        last.pop_back();
+        last += text.substr(1);
+        continue;
+      }
+    }
+    out.push_back({text, token.begin});
+  }
+  return out;
+}
+
+bool IsKeyword(std::string_view word) {
+  static const std::set<std::string_view> kKeywords = {
+      "typedef", "signed",   "unsigned", "char",  "int",  "short",
+      "long",    "extern",   "static",   "const", "void", "return",
+      "else",    "for",      "if",       "while", "do",   "struct",
+      "auto",    "register", "volatile", "sizeof"};
+  return kKeywords.count(word) > 0;
+}
+
+// A stretch of `text` around offset `at`, the first difference, short
+// enough to quote.
+std::string StretchAround(const std::string& text, size_t at) {
+  constexpr size_t kBefore = 12;
+  constexpr size_t kAfter = 24;
+  const size_t begin = at > kBefore ? at - kBefore : 0;
+  std::string out = text.substr(begin, at - begin + kAfter);
+  if (begin > 0) out = "..." + out;
+  if (at + kAfter < text.size()) out += "...";
+  return out;
+}
+
+// Whether token `i` of `tokens`, with the tokens on either side of it
+// (comments aside), stands somewhere in the program's tokens `program`: any
+// literal where it has a literal marker, any number where it has a size.
+bool ReadsAsProgram(const std::vector<Normalized>& tokens,
+                    const std::vector<std::string>& program, size_t i) {
+  auto is_comment = [&](size_t j) {
+    return tokens[j].text.compare(0, 2, "/*") == 0;
+  };
+  std::vector<const std::string*> window;
+  size_t before = i;
+  while (before > 0 && is_comment(before - 1)) --before;
+  if (before > 0) window.push_back(&tokens[before - 1].text);
+  window.push_back(&tokens[i].text);
+  size_t after = i + 1;
+  while (after < tokens.size() && is_comment(after)) ++after;
+  if (after < tokens.size()) window.push_back(&tokens[after].text);
+  auto fits = [](const std::string& got, const std::string& want) {
+    if (want == "<literal>") return got.front() == '"';
+    if (want == "<number>") {
+      return std::isdigit(static_cast<unsigned char>(got.front())) != 0;
+    }
+    return got == want;
+  };
+  for (size_t n = 0; n + window.size() <= program.size(); ++n) {
+    size_t j = 0;
+    while (j < window.size() && fits(*window[j], program[n + j])) ++j;
+    if (j == window.size()) return true;
+  }
+  return false;
+}
+
+// Both pictures must read as the same tokens. Where one picture has a token
+// that the other reads as two, the one that departs from the program is
+// blamed: the longer one glued a token gap, or the shorter one cut a token.
+void Checker::CompareTokens(const std::vector<Normalized> (&tokens)[2]) {
+  const auto& a = tokens[0];
+  const auto& b = tokens[1];
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i].text == b[i].text) ++i;
+  if (i == a.size() && i == b.size()) return;
+  if (i == a.size() || i == b.size()) {
+    int k = i == a.size() ? 1 : 0;
+    InPicture(k, tokens[k][i].offset,
+              "the pictures' tokens differ from here on", Rule::kSameTokens);
+    return;
+  }
+  const int longer = a[i].text.size() > b[i].text.size() ? 0 : 1;
+  const auto& whole = tokens[longer];
+  const auto& parts = tokens[1 - longer];
+  const std::string& big = whole[i].text;
+  const std::string& small = parts[i].text;
+  if (big.compare(0, small.size(), small) == 0 && i + 1 < parts.size() &&
+      big.compare(small.size(), std::string::npos, parts[i + 1].text, 0,
+                  big.size() - small.size()) == 0) {
+    std::vector<std::string> program = ProgramTokens(program_.directive);
+    program.insert(program.end(), {"C", "("});
+    for (std::string& t : ProgramTokens(program_.body)) {
+      program.push_back(std::move(t));
+    }
+    const bool cut =
+        ReadsAsProgram(whole, program, i) && !ReadsAsProgram(parts, program, i);
+    if (cut) {
+      InPicture(1 - longer, parts[i].offset,
+                "'" + small + "' and '" + parts[i + 1].text +
+                    "' read as two tokens where the other picture, as the "
+                    "program, has '" +
+                    big + "': a token cut apart",
+                Rule::kTokenGap);
+      token_gap_spots_.insert(PictureSpot(1 - longer, parts[i].offset));
+      token_gap_spots_.insert(PictureSpot(1 - longer, parts[i + 1].offset));
+    } else {
+      InPicture(longer, whole[i].offset,
+                "'" + big +
+                    "' reads as one token where the other picture has '" +
+                    small + "' and '" + parts[i + 1].text +
+                    "': a token gap without gap or break",
+                Rule::kTokenGap);
+      token_gap_spots_.insert(PictureSpot(longer, whole[i].offset));
+    }
+    return;
+  }
+  size_t at = std::mismatch(a[i].text.begin(), a[i].text.end(),
+                            b[i].text.begin(), b[i].text.end())
+                  .first -
+              a[i].text.begin();
+  InPicture(0, a[i].offset,
+            "the pictures read as different tokens here: '" +
+                StretchAround(a[i].text, at) + "' against '" +
+                StretchAround(b[i].text, at) + "'",
+            Rule::kSameTokens);
+}
+
+// Words run together where a shape put no gap: a keyword glued to another
+// word, or a literal to the word after it. A spot that the token comparison
+// reported already is not reported again.
+void Checker::CheckWords(int k, const std::vector<Normalized>& tokens) {
+  std::set<std::string> words;
+  for (const Normalized& t : tokens) {
+    if (IsIdentStartChar(t.text[0])) words.insert(t.text);
+  }
+  for (const Normalized& token : tokens) {
+    const std::string& t = token.text;
+    const Spot spot = PictureSpot(k, token.offset);
+    if (token_gap_spots_.count(spot)) continue;
+    if (t.size() > 1 && t.front() == '"' && t.back() != '"') {
+      InPicture(k, token.offset,
+                "a string literal runs into the word after it (a token gap "
+                "without gap or break)",
+                Rule::kTokenGap);
+      token_gap_spots_.insert(spot);
+      continue;
+    }
+    if (!IsIdentStartChar(t[0]) || IsKeyword(t)) continue;
+    for (size_t cut = 1; cut < t.size(); ++cut) {
+      std::string a = t.substr(0, cut);
+      std::string b = t.substr(cut);
+      bool a_known = IsKeyword(a) || (words.count(a) && a != t);
+      bool b_known = IsKeyword(b) || (words.count(b) && b != t) || b == "main";
+      if (a_known && b_known && (IsKeyword(a) || IsKeyword(b))) {
+        InPicture(k, token.offset,
+                  "'" + a + "' and '" + b +
+                      "' run together: the shape puts no gap or break "
+                      "between them",
+                  Rule::kTokenGap);
+        token_gap_spots_.insert(spot);
+        break;
+      }
+    }
+  }
+}
+
+void Checker::CheckTokens() {
+  std::vector<Normalized> tokens[2];
+  for (int k = 0; k < 2; ++k) {
+    const Lexed lexed = Lex(pictures_[k]);
+    // A picture that does not lex has had its error reported already: the
+    // file's when it was read, the other's when it was read as a source.
+    if (!lexed.ok()) return;
+    tokens[k] = NormalizedTokens(pictures_[k], lexed);
+  }
+  CompareTokens(tokens);
+  for (int k = 0; k < 2; ++k) CheckWords(k, tokens[k]);
+}
+
+}  // namespace pictor::checking

@@ -1,0 +1,108 @@
+// One problem found in an input or a request: its rule, its place, and a
+// message that leaves the place, and the spelling of options, to whoever
+// shows it.
+#ifndef PICTOR_DIAGNOSTIC_H_
+#define PICTOR_DIAGNOSTIC_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pictor/options.h"
+#include "pictor/rules.h"
+
+namespace pictor {
+
+/// Which text a place is in: the file itself, or one of the two pictures
+/// that a build of the file prints, where that picture is not the file.
+enum class Within : std::uint8_t {
+  kFile,
+  kFirstPicture,
+  kSecondPicture,
+};
+
+/// The picture of shape `k` (0 or 1).
+constexpr Within PictureOf(int k) {
+  return k == 0 ? Within::kFirstPicture : Within::kSecondPicture;
+}
+
+/// Where a problem stands. `line` and `column` count from 1 in the text
+/// that `within` names; 0 means the text, or the file, as a whole.
+struct Location {
+  std::string file;  ///< the file, the inputs' names, or empty
+  Within within = Within::kFile;
+  int line = 0;
+  int column = 0;
+};
+
+enum class Severity : std::uint8_t {
+  kError,    ///< a violation, a bad input or a refusal
+  kWarning,  ///< what the user should know of a result that was made
+};
+
+struct Diagnostic {
+  Location location;
+  /// Without the place. Where `mentions` is not empty, "{name}" and
+  /// "{name value}" in it stand for options (see SpellOptions).
+  std::string message;
+  Rule rule = Rule::kIo;
+  Severity severity = Severity::kError;
+  /// The options that the message names, in its order.
+  std::vector<Setting> mentions;
+  /// Settings that would mend a refusal, all together; empty when none is
+  /// known.
+  std::vector<Setting> suggestion;
+
+  /// "file:line:col: error: message [rule]" (without ":line:col" when the
+  /// problem has no place; "file:1:1: error: in the second-shape picture at
+  /// L:C: message [rule]" for one in the other picture), "file: warning:
+  /// message" for a warning, options spelled as `spelling` has them.
+  std::string ToString(Spelling spelling = Spelling::kCommandLine) const;
+};
+
+using Diagnostics = std::vector<Diagnostic>;
+
+/// "file:line:col", "file" for a problem without a place, and "file:1:1"
+/// for one in the other picture (the message says where there).
+std::string WhereText(const Location& location);
+
+/// `d`'s message with its options spelled; for a place in the other
+/// picture, prefixed "in the second-shape picture at L:C: ".
+std::string MessageText(const Diagnostic& d, Spelling spelling);
+
+/// Line and column (from 1) of byte `offset` in `text`; a tab counts as one
+/// column, like every other byte.
+struct Place {
+  int line = 1;
+  int column = 1;
+};
+Place PlaceOf(std::string_view text, size_t offset);
+
+// One factory per kind of rule. Messages of all but violations may name
+// options as "{name}" or "{name value}"; they are found and listed as the
+// diagnostic's mentions.
+
+/// A violation of a checker rule; its message is taken as it stands.
+Diagnostic Violation(Rule rule, Location location, std::string message);
+
+/// A mask, image or program file that cannot be used: `rule` is one of
+/// kind kInput.
+Diagnostic InputError(Rule rule, Location location, std::string message);
+
+/// A request that cannot be met as asked, with what would mend it.
+Diagnostic Refusal(std::string file, std::string message,
+                   std::vector<Setting> suggestion = {});
+
+/// A file that cannot be read or written.
+Diagnostic IoError(std::string file, std::string message);
+
+/// An option or argument out of its range.
+Diagnostic UsageError(std::string file, std::string message);
+
+/// A warning under `rule`, about a result that was made all the same.
+Diagnostic Warning(Rule rule, std::string file, std::string message);
+
+}  // namespace pictor
+
+#endif  // PICTOR_DIAGNOSTIC_H_

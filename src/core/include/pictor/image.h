@@ -1,0 +1,27 @@
+// Decoded pixels, as a decoder or a browser hands them over.
+#ifndef PICTOR_IMAGE_H_
+#define PICTOR_IMAGE_H_
+
+#include <cstdint>
+#include <vector>
+
+namespace pictor {
+
+/// Largest image we take: at most this many pixels in either direction...
+inline constexpr int kMaxImageSide = 16384;
+/// ...and at most this many pixels in all.
+inline constexpr long kMaxImagePixels = 50'000'000;
+
+/// Decoded pixels: `width * height` pixels row by row from the top, each
+/// `channels` bytes: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA. Grey 0 is
+/// black, alpha 0 transparent.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  int channels = 1;
+};
+
+}  // namespace pictor
+
+#endif  // PICTOR_IMAGE_H_

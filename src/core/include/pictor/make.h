@@ -1,0 +1,80 @@
+// The requests that the front ends make of the core: the pictures of two
+// inputs, the mask of one, and a picture against its mask. Each takes
+// inputs and settings and returns everything that the user is to see.
+#ifndef PICTOR_MAKE_H_
+#define PICTOR_MAKE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pictor/cells.h"
+#include "pictor/diagnostic.h"
+#include "pictor/input.h"
+#include "pictor/program.h"
+#include "pictor/result.h"
+#include "pictor/settings.h"
+
+namespace pictor {
+
+/// What make is asked: the program, two inputs and the settings. The
+/// output's name (the option "output", empty or "-" for standard output)
+/// names the leading comment unless the settings give one.
+struct MakeRequest {
+  const ProgramText* program = nullptr;  ///< null: the built-in program
+  MaskInput inputs[2];
+  Settings settings;
+};
+
+/// One picture that make made.
+struct MadePicture {
+  std::string picture;  ///< without the newline that the program adds
+  size_t lines = 0;
+  size_t widest = 0;   ///< the length of its longest line
+  int mask_width = 0;  ///< columns its input was sized to; 0: as drawn
+  CellGrid cells;      ///< the picture against the mask it was made for
+};
+
+struct Made {
+  std::string source;  ///< the first-shape picture and its newline
+  MadePicture pictures[2];
+  bool fitted = false;   ///< sized by the fit
+  Diagnostics warnings;  ///< about the pictures: one far from its mask
+};
+
+/// What came of a make request. Nothing is handed out that the checker
+/// refused.
+struct MakeOutcome {
+  /// The inputs' warnings, and the errors of a refusal.
+  Diagnostics diagnostics;
+  std::optional<Made> made;  ///< empty after a refusal
+  /// A source that was made but refused by the checker, for showing where
+  /// its violations stand; empty otherwise.
+  std::string refused_source;
+};
+
+MakeOutcome Make(const MakeRequest& request);
+
+/// The leading comment that names the output file `output`: its name, with
+/// what a comment cannot hold made a dash; empty (the program's own) for
+/// standard output or a name that would still not do.
+std::string CommentFor(std::string_view output);
+
+/// What `pictor mask` writes: the text mask that make would use for
+/// `input` with `settings`.
+struct MaskOutcome {
+  Diagnostics diagnostics;  ///< the input's warnings, or why there is none
+  std::optional<std::string> text;
+};
+
+MaskOutcome MakeMaskText(const MaskInput& input, const Settings& settings);
+
+/// `picture` against the mask that make would pour it into for `input`
+/// with `settings`: sized, without its blank rows above and below the ink.
+Result<CellGrid> CompareWithInput(std::string_view picture,
+                                  const MaskInput& input,
+                                  const Settings& settings);
+
+}  // namespace pictor
+
+#endif  // PICTOR_MAKE_H_

@@ -1,0 +1,103 @@
+// The options of the commands and of the JavaScript API, declared once: how
+// each is spelled, what value it takes and what it means.
+#ifndef PICTOR_OPTIONS_H_
+#define PICTOR_OPTIONS_H_
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pictor {
+
+/// An option, used by id; how it is spelled is in the table of Options().
+enum class OptionId : std::uint8_t {
+  kDigit,
+  kMask,
+  kFormat,
+  kOutput,
+  kComment,
+  kFreeText,
+  kProgram,
+  kFit,
+  kWidth,
+  kAspect,
+  kThreshold,
+  kInk,
+  kInvert,
+  kEdges,
+  kListRules,
+  kColor,
+};
+inline constexpr size_t kOptionCount =
+    static_cast<size_t>(OptionId::kColor) + 1;
+
+/// What an option's value is.
+enum class ValueKind : std::uint8_t {
+  kFlag,      ///< no value on the command line; true or false in the API
+  kWhole,     ///< a whole number from `least` to `most`
+  kPositive,  ///< a finite number above zero
+  kChoice,    ///< one of `choices`
+  kText,      ///< any text
+  kPath,      ///< a file's name, "-" for standard input or output
+};
+
+/// The commands that take an option (a bit each).
+enum CommandSet : std::uint8_t {
+  kForCheck = 1,
+  kForMake = 2,
+  kForRender = 4,
+  kForMask = 8,
+  kForAll = 16,  ///< given before the command
+};
+
+struct OptionSpec {
+  OptionId id;
+  /// In messages and help: "{name}" in a text stands for the option, and
+  /// "{name value}" for it set to that value (see SpellOptions).
+  std::string_view name;
+  std::string_view flag;        ///< on the command line: "--width"
+  std::string_view short_flag;  ///< "-o", or empty
+  std::string_view key;  ///< in the JavaScript API: "freeText"; empty: none
+  ValueKind kind;
+  int least = 0;  ///< for kWhole
+  int most = 0;
+  std::span<const std::string_view> choices;  ///< for kChoice
+  std::string_view placeholder;               ///< the value in the help: "N"
+  std::string_view help;
+  std::uint8_t commands;  ///< CommandSet bits
+  bool image_only;        ///< means something for images only
+};
+
+/// Every option, in the order the help lists them.
+std::span<const OptionSpec> Options();
+
+/// The row of `id`.
+const OptionSpec& SpecOf(OptionId id);
+
+/// The option named `name` (as in "{name}"), if any.
+const OptionSpec* OptionNamed(std::string_view name);
+
+/// How a front end spells an option in the texts it shows.
+enum class Spelling : std::uint8_t {
+  kCommandLine,  ///< "--width 89", "--fit"
+  kScript,       ///< the API's keys: "width 89", "fit"
+};
+
+/// `text` with each "{name}" and "{name value}" of a known option spelled
+/// as `spelling` has it; everything else as it stands.
+std::string SpellOptions(std::string_view text, Spelling spelling);
+
+/// One option and its value (empty for a flag or the option alone), as
+/// named in a message or suggested to mend a refusal.
+struct Setting {
+  OptionId option;
+  std::string value;
+};
+
+/// "{name}" or "{name value}": `setting` as a slot for SpellOptions.
+std::string Slot(const Setting& setting);
+
+}  // namespace pictor
+
+#endif  // PICTOR_OPTIONS_H_

@@ -1,0 +1,33 @@
+// The unshaped program: its plain text, with markers where the texts that
+// a picture stores go.
+#ifndef PICTOR_PROGRAM_H_
+#define PICTOR_PROGRAM_H_
+
+#include <string>
+#include <string_view>
+
+#include "pictor/result.h"
+
+namespace pictor {
+
+/// The program as written in its plain file: the leading comment's default
+/// text, the directive line, and the body with markers.
+///
+/// Markers: `@TEMPLATE@` and `@PREFIX@` as the contents of `t`'s and `v`'s
+/// literals, `@TEXT_SIZE@` and `@PICTURE_SIZE@` as the sizes of `v` and `b`.
+struct ProgramText {
+  std::string comment;    ///< default text of the leading comment
+  std::string directive;  ///< "#define/**/C(c)/**/...;c", blanks removed
+  std::string body;       ///< the body between "C(" and the final ")"
+};
+
+/// Reads the plain program file `text` (named `file` in errors).
+Result<ProgramText> ParseProgram(std::string_view text,
+                                 const std::string& file);
+
+/// The program built into the toolkit (shapes/program.txt), read once.
+const ProgramText& DefaultProgram();
+
+}  // namespace pictor
+
+#endif  // PICTOR_PROGRAM_H_

@@ -1,0 +1,87 @@
+// What the options say, typed: the settings that a request takes, each
+// value checked here, once, with one wording for every front end.
+#ifndef PICTOR_SETTINGS_H_
+#define PICTOR_SETTINGS_H_
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pictor/diagnostic.h"
+#include "pictor/options.h"
+
+namespace pictor {
+
+/// Largest mask we accept, in cells; a wider or taller one is refused.
+inline constexpr int kMaxMaskWidth = 1024;
+inline constexpr int kMaxMaskHeight = 1024;
+
+/// Which part of an image is ink.
+enum class Ink : std::uint8_t {
+  kAuto,   ///< kAlpha for an image with transparent pixels, else kDark
+  kAlpha,  ///< the opaque area
+  kDark,   ///< the dark part (of the opaque area)
+  kLight,  ///< the light part (of the opaque area)
+};
+
+/// How an image becomes a mask.
+struct ImageOptions {
+  /// Mask columns, 1 to kMaxMaskWidth; 0 fits 80 columns, or the image's
+  /// own width when it is narrower.
+  int width = 0;
+  /// Height of a terminal cell over its width.
+  double aspect = 2.0;
+  /// Dark ink: a cell is ink when its grey is below this (0 to 255);
+  /// light ink: when it is not; alpha ink: when its opacity is not. Unset:
+  /// Otsu's threshold of the opaque pixels' grey, or 128 for alpha.
+  std::optional<int> threshold;
+  Ink ink = Ink::kAuto;
+  /// Keeps strong edges inside the ink (a mouth, a slot, an outline within
+  /// the figure) as blank cells, so that inner lines survive.
+  bool edges = false;
+};
+
+/// The texts that make stores beside the program.
+struct MakeOptions {
+  std::string comment;    ///< leading comment's text; empty: the program's
+  std::string free_text;  ///< start of the free text; empty: the default
+};
+
+/// What a command's options say, typed; each option as given, too.
+struct Settings {
+  ImageOptions image;
+  MakeOptions make;
+  bool fit = false;
+  int digit = 0;
+  std::bitset<kOptionCount> given;
+  std::array<std::string, kOptionCount> text;  ///< each value as given
+
+  bool Given(OptionId id) const { return given[static_cast<size_t>(id)]; }
+  const std::string& Text(OptionId id) const {
+    return text[static_cast<size_t>(id)];
+  }
+  /// True when an option that only images use is given.
+  bool UsesImageOnlyOptions() const;
+};
+
+/// Sets option `id` to `value`, as typed on the command line (a flag is
+/// "true" or "false"). A usage error that names the option when the value
+/// is not one it takes; the setting is unchanged then.
+std::optional<Diagnostic> Set(Settings& settings, OptionId id,
+                              std::string_view value);
+
+/// The settings' errors that no single value shows: options that exclude
+/// each other.
+std::optional<Diagnostic> CheckTogether(const Settings& settings);
+
+/// A usage error when `options` are out of the ranges the options take
+/// (width 0 stands for the default); for callers that fill ImageOptions
+/// themselves.
+std::optional<Diagnostic> CheckImageOptions(const ImageOptions& options);
+
+}  // namespace pictor
+
+#endif  // PICTOR_SETTINGS_H_

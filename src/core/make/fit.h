@@ -1,0 +1,59 @@
+// Sizing: the masks that two inputs give, the search for the smallest sizes
+// that hold the program, and refusals that name a size known to work.
+#ifndef PICTOR_CORE_MAKE_FIT_H_
+#define PICTOR_CORE_MAKE_FIT_H_
+
+#include <string>
+#include <vector>
+
+#include "make/generator.h"
+#include "make/mask_input.h"
+#include "make/pixels.h"
+#include "pictor/result.h"
+#include "program/stream.h"
+
+namespace pictor {
+
+/// The widest picture when no width is given: a standard terminal.
+inline constexpr int kFitColumns = 80;
+
+/// A picture that ends further than this from its mask (the fraction of
+/// its cells that differ) is made, but with a note.
+inline constexpr double kNoteMismatch = 0.05;
+
+/// What the fit aims for: both pictures this close to their masks.
+inline constexpr double kFitMismatch = 0.01;
+
+/// Pictures, the mask widths they were made at (0: a text mask as drawn),
+/// and warnings for the user (a picture far from its mask, and what helps).
+struct Sized {
+  Pictures made;
+  int widths[2] = {0, 0};
+  Diagnostics notes;
+};
+
+/// Makes the pictures of `first` and `second` as sized by the options:
+/// text masks as drawn unless `image.width` is given; otherwise the input
+/// with the less ink at the width (`image.width`, kFitColumns when 0) takes
+/// that width, and the other the width at which it holds about as much ink
+/// (both pictures hold the same text). When that cannot hold the program,
+/// the refusal names the mask short of ink and the width tried, and
+/// suggests the least `--width` that the sizer has verified to work, or
+/// says that none up to kMaxMaskWidth does.
+Result<Sized> MakeFromInputs(const ProgramText& program, const MaskInput& first,
+                             const MaskInput& second, const ImageOptions& image,
+                             const MakeOptions& options);
+
+/// Sizes both inputs, paired as above, for the least ink that holds the
+/// program with both pictures within kFitMismatch of their masks (or the
+/// closest that a few wider sizes give), searching upward from the least
+/// ink that could hold the program, up to `image.width` columns
+/// (kFitColumns when 0). Refuses as MakeFromInputs does when no width up
+/// to the limit holds the program.
+Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
+                          const MaskInput& second, const ImageOptions& image,
+                          const MakeOptions& options);
+
+}  // namespace pictor
+
+#endif  // PICTOR_CORE_MAKE_FIT_H_

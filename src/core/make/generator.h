@@ -1,0 +1,80 @@
+// The generator: fits the program into two masks and brings its texts to
+// the fixed point, where the printed picture is the source again.
+#ifndef PICTOR_CORE_MAKE_GENERATOR_H_
+#define PICTOR_CORE_MAKE_GENERATOR_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "make/compare.h"
+#include "make/mask.h"
+#include "pictor/result.h"
+#include "pictor/settings.h"
+#include "program/stream.h"
+
+namespace pictor {
+
+inline constexpr char kDefaultFreeText[] = "Drawn-with-its-own-source.";
+
+/// How one picture turned out.
+struct PictureReport {
+  std::string picture;  ///< without the newline that the program adds
+  /// The picture against the mask it was poured into, which is the mask
+  /// given without its blank rows above and below the ink.
+  CellGrid cells;
+  size_t lines = 0;  ///< lines of the picture
+  size_t width = 0;  ///< length of its widest line
+};
+
+struct Pictures {
+  std::string source;  ///< the first-shape picture and its newline
+  PictureReport first;
+  PictureReport second;
+};
+
+/// Makes pictures of one program with one set of options for one pair of
+/// masks after another (as the fit tries sizes), keeping what does not
+/// depend on the masks from one pair to the next.
+class PictureMaker {
+ public:
+  /// `program` must outlive the maker.
+  PictureMaker(const ProgramText& program, const MakeOptions& options);
+
+  /// MakePictures(program, first, second, options).
+  Result<Pictures> Make(const Mask& first, const Mask& second);
+
+  /// After a Make refused for want of room: the characters that the mask
+  /// short of it had to hold, and how many found room (both 0 otherwise).
+  struct Shortfall {
+    size_t needed = 0;
+    size_t placed = 0;
+  };
+  const Shortfall& shortfall() const { return shortfall_; }
+
+ private:
+  // The stream of the prefix with the comment padded by `pad` stars, made
+  // once for every Make; null when it does not build.
+  const Stream* PrefixStream(const std::string& comment, size_t pad);
+
+  const ProgramText& program_;
+  MakeOptions options_;
+  Shortfall shortfall_;
+  std::string prefix_comment_;  // the comment that prefix_streams_ are of
+  std::vector<std::optional<Stream>> prefix_streams_;  // by pad
+};
+
+/// "; it is too detailed: ..." when the runs of ink of `mask` are under
+/// three cells long on average (each takes a code of its own, so such a
+/// mask holds little text for its ink); empty otherwise.
+std::string TooDetailed(const Mask& mask);
+
+/// Fits `program` into `first` and `second`. Fails, with figures, when a
+/// mask cannot hold the program or the options' texts cannot be stored.
+/// The result is the same on every run. It is not yet checked: see Check.
+Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
+                              const Mask& second, const MakeOptions& options);
+
+}  // namespace pictor
+
+#endif  // PICTOR_CORE_MAKE_GENERATOR_H_

@@ -1,0 +1,125 @@
+// Reading and writing text masks.
+#include "make/mask.h"
+
+#include <algorithm>
+
+namespace pictor {
+
+Mask::Mask(std::vector<std::string> rows) : rows_(std::move(rows)) {
+  for (std::string& row : rows_) {
+    for (char& c : row) c = c == ' ' ? ' ' : '#';
+    row.erase(row.find_last_not_of(' ') + 1);
+    width_ = std::max(width_, static_cast<int>(row.size()));
+  }
+  ink_from_.assign(rows_.size() + 1, 0);
+  for (size_t r = rows_.size(); r-- > 0;) {
+    ink_from_[r] =
+        ink_from_[r + 1] + std::count(rows_[r].begin(), rows_[r].end(), '#');
+  }
+}
+
+long Mask::InkCellsFrom(int row) const {
+  if (row >= Height()) return 0;
+  return ink_from_[std::max(row, 0)];
+}
+
+long Mask::InkRuns() const {
+  long runs = 0;
+  for (const std::string& row : rows_) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      runs += row[c] == '#' && (c == 0 || row[c - 1] != '#');
+    }
+  }
+  return runs;
+}
+
+long Mask::InkCells() const {
+  long cells = 0;
+  for (const std::string& row : rows_) {
+    cells += std::count(row.begin(), row.end(), '#');
+  }
+  return cells;
+}
+
+std::string Mask::ToText() const {
+  std::string out;
+  for (const std::string& row : rows_) out += row + '\n';
+  return out;
+}
+
+Mask Mask::Scaled(int factor) const {
+  std::vector<std::string> rows;
+  for (const std::string& row : rows_) {
+    std::string wide;
+    for (char c : row) wide.append(factor, c);
+    for (int i = 0; i < factor; ++i) rows.push_back(wide);
+  }
+  return Mask(std::move(rows));
+}
+
+Mask Mask::Trimmed() const {
+  auto blank = [](const std::string& r) {
+    return r.find('#') == std::string::npos;
+  };
+  auto first = std::find_if_not(rows_.begin(), rows_.end(), blank);
+  auto last = std::find_if_not(rows_.rbegin(), rows_.rend(), blank).base();
+  if (first >= last) return Mask();
+  return Mask(std::vector<std::string>(first, last));
+}
+
+Result<Mask> ParseMask(std::string_view text, const std::string& file) {
+  auto fail = [&](int line, int column, std::string message) {
+    return InputError(Rule::kMask, {file, Within::kFile, line, column},
+                      std::move(message));
+  };
+  std::vector<std::string> rows;
+  int line = 1;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    for (size_t i = 0; i < row.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(row[i]);
+      int column = static_cast<int>(i) + 1;
+      if (c == '\t') {
+        return fail(line, column, "tab in mask; draw with spaces");
+      }
+      if (c == '\r') {
+        return fail(line, column,
+                    "carriage return in mask; use line feeds only");
+      }
+      if (c < 32 || c > 126) {
+        return fail(line, column,
+                    "byte " + std::to_string(c) +
+                        " in mask; a mask is printable ASCII");
+      }
+    }
+    if (row.size() > static_cast<size_t>(kMaxMaskWidth)) {
+      return fail(line, kMaxMaskWidth + 1,
+                  "mask row is " + std::to_string(row.size()) +
+                      " columns wide; the limit is " +
+                      std::to_string(kMaxMaskWidth));
+    }
+    rows.emplace_back(row);
+    if (rows.size() > static_cast<size_t>(kMaxMaskHeight)) {
+      return fail(
+          line, 1,
+          "mask has more than " + std::to_string(kMaxMaskHeight) + " rows");
+    }
+    ++line;
+    start = end + 1;
+  }
+  auto blank = [](const std::string& r) {
+    return r.find_first_not_of(' ') == std::string::npos;
+  };
+  while (!rows.empty() && blank(rows.back())) rows.pop_back();
+  auto first = std::find_if_not(rows.begin(), rows.end(), blank);
+  rows.erase(rows.begin(), first);
+  if (rows.empty()) {
+    return fail(0, 0, text.empty() ? "mask is empty" : "mask has no ink");
+  }
+  return Mask(std::move(rows));
+}
+
+}  // namespace pictor

@@ -1,0 +1,60 @@
+// Masks: the outlines that pictures are poured into.
+#ifndef PICTOR_CORE_MAKE_MASK_H_
+#define PICTOR_CORE_MAKE_MASK_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pictor/result.h"
+#include "pictor/settings.h"
+
+namespace pictor {
+
+/// A grid of cells, each ink or blank. Rows may differ in length; cells
+/// beyond a row's end are blank.
+class Mask {
+ public:
+  Mask() = default;
+  /// One string per row; any character other than a space is ink.
+  explicit Mask(std::vector<std::string> rows);
+
+  int Height() const { return static_cast<int>(rows_.size()); }
+  int Width() const { return width_; }
+  bool Ink(int row, int column) const {
+    if (row < 0 || row >= Height() || column < 0) return false;
+    const std::string& r = rows_[row];
+    return column < static_cast<int>(r.size()) && r[column] == '#';
+  }
+  /// Number of ink cells.
+  long InkCells() const;
+  /// Number of horizontal runs of ink.
+  long InkRuns() const;
+  /// Number of ink cells in row `row` and the rows below it; 0 below the
+  /// last row.
+  long InkCellsFrom(int row) const;
+  /// The mask as text: "#" for ink, space for blank, rows without trailing
+  /// blanks, each ending in a line feed.
+  std::string ToText() const;
+  /// The same mask with every cell repeated `factor` times in each
+  /// direction.
+  Mask Scaled(int factor) const;
+  /// The same mask without the blank rows above and below its ink.
+  Mask Trimmed() const;
+
+ private:
+  std::vector<std::string> rows_;
+  int width_ = 0;
+  std::vector<long> ink_from_;  // InkCellsFrom for each row, and a 0
+};
+
+/// Reads a text mask from `text`, the contents of `file` (named in errors).
+/// Line ends are line feeds; blank rows above and below the ink are dropped.
+/// Refuses, with the place of the first offence: tabs, carriage returns, NUL
+/// and other control bytes, bytes above 126, rows wider than kMaxMaskWidth,
+/// more than kMaxMaskHeight rows, and a mask without ink.
+Result<Mask> ParseMask(std::string_view text, const std::string& file);
+
+}  // namespace pictor
+
+#endif  // PICTOR_CORE_MAKE_MASK_H_

@@ -1,0 +1,94 @@
+// Mask inputs and the masks they give at a size.
+#include "make/mask_input.h"
+
+#include <algorithm>
+
+namespace pictor {
+namespace {
+
+// "{threshold}, {ink}, {invert} and {edges}": the options that images alone
+// take.
+std::string ImageOnlyOptions() {
+  std::vector<std::string> slots;
+  for (const OptionSpec& spec : Options()) {
+    if (spec.image_only) slots.push_back(Slot({spec.id, ""}));
+  }
+  std::string out;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (i > 0) out += i + 1 == slots.size() ? " and " : ", ";
+    out += slots[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+MaskInput TextMaskInput(const Mask& mask, const std::string& name) {
+  MaskInput input;
+  input.name = name;
+  input.is_text = true;
+  input.text = std::make_shared<const Mask>(mask);
+  Image& image = input.image;
+  image.width = std::max(1, mask.Width());
+  image.height = mask.Height();
+  image.pixels.assign(static_cast<size_t>(image.width) * image.height, 255);
+  for (int r = 0; r < mask.Height(); ++r) {
+    for (int c = 0; c < mask.Width(); ++c) {
+      if (mask.Ink(r, c)) {
+        image.pixels[static_cast<size_t>(r) * image.width + c] = 0;
+      }
+    }
+  }
+  input.prepared = std::make_shared<const PreparedImage>(Prepare(image));
+  return input;
+}
+
+Result<MaskInput> ParseMaskInput(std::string_view text,
+                                 const std::string& name) {
+  Result<Mask> mask = ParseMask(text, name);
+  if (!mask) return mask.error();
+  return TextMaskInput(*mask, name);
+}
+
+MaskInput ImageMaskInput(Image image, const std::string& name) {
+  MaskInput input;
+  input.name = name;
+  input.image = std::move(image);
+  input.prepared = std::make_shared<const PreparedImage>(Prepare(input.image));
+  return input;
+}
+
+namespace {
+
+// The mask of `input`'s image: prepared once, or now for an input made by
+// hand.
+Result<Mask> Masked(const MaskInput& input, const ImageOptions& options) {
+  if (input.prepared) return ImageToMask(*input.prepared, options, input.name);
+  return ImageToMask(input.image, options, input.name);
+}
+
+}  // namespace
+
+std::optional<Diagnostic> ImageOnlyOptionsOnText(
+    std::span<const MaskInput> inputs, const Settings& settings) {
+  if (!settings.UsesImageOnlyOptions()) return std::nullopt;
+  for (const MaskInput& input : inputs) {
+    if (!input.is_text) return std::nullopt;
+  }
+  const std::string which = inputs.size() == 1
+                                ? inputs[0].name + " is a text mask"
+                                : std::string("both masks are text masks");
+  return UsageError("", ImageOnlyOptions() + " apply to images; " + which);
+}
+
+Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
+  if (!input.is_text) return Masked(input, options);
+  if (options.width == 0) return *input.text;
+  ImageOptions square = options;
+  square.aspect = 1.0;
+  square.threshold = 128;
+  square.ink = Ink::kDark;
+  return Masked(input, square);
+}
+
+}  // namespace pictor

@@ -1,0 +1,394 @@
+// Resampling pixels to cells and choosing the ink.
+#include "make/pixels.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace pictor {
+namespace {
+
+// The stretch [from, to) of pixels that one cell covers.
+struct Span {
+  double from = 0;
+  double to = 0;
+  int first = 0;  // first and last pixel touched
+  int last = 0;
+};
+
+std::vector<Span> Spans(int pixels, int cells) {
+  std::vector<Span> spans(static_cast<size_t>(cells));
+  for (int c = 0; c < cells; ++c) {
+    Span& s = spans[static_cast<size_t>(c)];
+    s.from = static_cast<double>(c) * pixels / cells;
+    s.to = static_cast<double>(c + 1) * pixels / cells;
+    s.first = std::clamp(static_cast<int>(std::floor(s.from)), 0, pixels - 1);
+    s.last =
+        std::clamp(static_cast<int>(std::ceil(s.to)) - 1, s.first, pixels - 1);
+  }
+  return spans;
+}
+
+// How much of pixel `p` the span covers.
+double Cover(const Span& s, int p) {
+  return std::max(
+      0.0, std::min(s.to, p + 1.0) - std::max(s.from, static_cast<double>(p)));
+}
+
+bool PixelsMatchSize(const Image& image) {
+  return image.width > 0 && image.height > 0 && image.channels >= 1 &&
+         image.channels <= 4 &&
+         image.pixels.size() == static_cast<size_t>(image.width) *
+                                    static_cast<size_t>(image.height) *
+                                    static_cast<size_t>(image.channels);
+}
+
+// The mean of `plane` over each cell, row by row: each cell row's pixel
+// rows summed by their cover first, then each cell's columns, so that a
+// pixel costs one multiply-add however the cells fall.
+std::vector<double> CellMeans(const std::vector<std::uint8_t>& plane, int width,
+                              int height, int columns, int rows) {
+  const std::vector<Span> xs = Spans(width, columns);
+  const std::vector<Span> ys = Spans(height, rows);
+  // The cover of each pixel column by each cell column, computed once.
+  std::vector<std::vector<double>> column_weights(xs.size());
+  for (size_t c = 0; c < xs.size(); ++c) {
+    for (int x = xs[c].first; x <= xs[c].last; ++x) {
+      column_weights[c].push_back(Cover(xs[c], x));
+    }
+  }
+  std::vector<double> means(static_cast<size_t>(rows) * columns);
+  std::vector<double> row_sums(static_cast<size_t>(width));
+  for (int r = 0; r < rows; ++r) {
+    const Span& ry = ys[static_cast<size_t>(r)];
+    std::fill(row_sums.begin(), row_sums.end(), 0.0);
+    for (int y = ry.first; y <= ry.last; ++y) {
+      const double wy = Cover(ry, y);
+      if (wy <= 0) continue;
+      const std::uint8_t* line = plane.data() + static_cast<size_t>(y) * width;
+      for (int x = 0; x < width; ++x)
+        row_sums[static_cast<size_t>(x)] += wy * line[x];
+    }
+    for (int c = 0; c < columns; ++c) {
+      const Span& cx = xs[static_cast<size_t>(c)];
+      const std::vector<double>& weights =
+          column_weights[static_cast<size_t>(c)];
+      double sum = 0;
+      for (size_t k = 0; k < weights.size(); ++k) {
+        sum += weights[k] * row_sums[static_cast<size_t>(cx.first) + k];
+      }
+      means[static_cast<size_t>(r) * columns + c] =
+          sum / ((ry.to - ry.from) * (cx.to - cx.from));
+    }
+  }
+  return means;
+}
+
+// Luma of a pixel by libpng's default weights, truncated as libpng
+// truncates them.
+unsigned Luma(const std::uint8_t* p, bool colour) {
+  if (!colour || (p[0] == p[1] && p[0] == p[2])) return p[0];
+  return (6968U * p[0] + 23434U * p[1] + 2366U * p[2]) >> 15;
+}
+
+// One plane of the image: each pixel's luma (not composed with anything),
+// or its opacity (255 where the image has no alpha channel).
+std::vector<std::uint8_t> Plane(const Image& image, bool alpha) {
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  const size_t step = static_cast<size_t>(image.channels);
+  const bool has_alpha = image.channels % 2 == 0;
+  std::vector<std::uint8_t> plane(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = image.pixels.data() + i * step;
+    plane[i] = static_cast<std::uint8_t>(alpha ? (has_alpha ? p[step - 1] : 255)
+                                               : Luma(p, image.channels >= 3));
+  }
+  return plane;
+}
+
+// Pixels on a strong edge of the grey, within the opaque area (an edge of
+// opacity is the figure's outline, not a line inside it), as 255 against
+// 0, for the cell means.
+std::vector<std::uint8_t> EdgePixels(const Image& image) {
+  // A step of a tenth of the grey range between neighbours: the lines
+  // drawn inside icons are often that faint.
+  constexpr int kStrongStep = 24;
+  const std::vector<std::uint8_t> grey = GreyPixels(image);
+  const std::vector<std::uint8_t> alpha = Plane(image, true);
+  const int w = image.width;
+  const int h = image.height;
+  std::vector<std::uint8_t> edges(grey.size(), 0);
+  auto opaque = [&](size_t i) { return alpha[i] >= 128; };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      if (!opaque(i)) continue;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        if (x + dx >= w || y + dy >= h) continue;
+        const size_t j = static_cast<size_t>(y + dy) * w + (x + dx);
+        if (!opaque(j) || std::abs(grey[i] - grey[j]) < kStrongStep) continue;
+        edges[i] = edges[j] = 255;
+      }
+    }
+  }
+  return edges;
+}
+
+// Blanks the ink cells inside the figure (their four neighbours ink too)
+// that a strong edge crosses: enough of their pixels lie on one.
+void KeepEdges(const PreparedImage& image, int columns, int rows,
+               std::vector<std::string>& text) {
+  // A cell of which a tenth lies on an edge holds a line.
+  constexpr double kEdgeShare = 0.10 * 255;
+  const std::vector<double> share =
+      CellMeans(image.edges, image.width, image.height, columns, rows);
+  auto ink = [&](int r, int c) {
+    return r >= 0 && r < rows && c >= 0 && c < columns &&
+           text[static_cast<size_t>(r)][static_cast<size_t>(c)] != ' ';
+  };
+  std::vector<std::pair<int, int>> blank;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (!ink(r, c) || !ink(r - 1, c) || !ink(r + 1, c) || !ink(r, c - 1) ||
+          !ink(r, c + 1)) {
+        continue;
+      }
+      if (share[static_cast<size_t>(r) * columns + c] >= kEdgeShare) {
+        blank.emplace_back(r, c);
+      }
+    }
+  }
+  for (auto [r, c] : blank) {
+    text[static_cast<size_t>(r)][static_cast<size_t>(c)] = ' ';
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The ink that `ink` means for an image with or without transparency.
+Ink ResolvedInk(Ink ink, bool transparent) {
+  if (ink != Ink::kAuto) return ink;
+  return transparent ? Ink::kAlpha : Ink::kDark;
+}
+
+}  // namespace
+
+bool HasTransparency(const Image& image) {
+  if (!PixelsMatchSize(image) || image.channels % 2 != 0) return false;
+  const size_t step = static_cast<size_t>(image.channels);
+  for (size_t i = step - 1; i < image.pixels.size(); i += step) {
+    if (image.pixels[i] < 128) return true;
+  }
+  return false;
+}
+
+Ink InkFor(const Image& image, Ink ink) {
+  return ResolvedInk(ink, ink == Ink::kAuto && HasTransparency(image));
+}
+
+std::string InkNote(const Image& image, const ImageOptions& options) {
+  const Ink ink = InkFor(image, options.ink);
+  if (ink == Ink::kAlpha || !HasTransparency(image)) return {};
+  const std::vector<std::uint8_t> grey = Plane(image, false);
+  const std::vector<std::uint8_t> alpha = Plane(image, true);
+  std::vector<bool> opaque(alpha.size());
+  for (size_t i = 0; i < alpha.size(); ++i) opaque[i] = alpha[i] >= 128;
+  const int threshold =
+      options.threshold ? *options.threshold : OtsuThresholdOf(grey, &opaque);
+  long opaque_count = 0;
+  long ink_count = 0;
+  for (size_t i = 0; i < grey.size(); ++i) {
+    if (!opaque[i]) continue;
+    ++opaque_count;
+    ink_count += (grey[i] < threshold) == (ink == Ink::kDark);
+  }
+  if (opaque_count == 0 || 2 * ink_count >= opaque_count) return {};
+  const long percent = 100 * ink_count / opaque_count;
+  return std::string(ink == Ink::kDark ? "dark" : "light") + " ink covers " +
+         std::to_string(percent) +
+         "% of the image's opaque area; {ink alpha} keeps all of it";
+}
+
+std::vector<std::uint8_t> GreyPixels(const Image& image) {
+  if (!PixelsMatchSize(image)) return {};
+  if (image.channels == 1) return image.pixels;
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  const size_t step = static_cast<size_t>(image.channels);
+  const bool colour = image.channels >= 3;
+  const bool alpha = image.channels % 2 == 0;
+  std::vector<std::uint8_t> grey(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = image.pixels.data() + i * step;
+    unsigned g = Luma(p, colour);
+    if (alpha) {
+      unsigned a = p[step - 1];
+      g = (g * a + 255 * (255 - a) + 127) / 255;
+    }
+    grey[i] = static_cast<std::uint8_t>(g);
+  }
+  return grey;
+}
+
+int OtsuThreshold(const Image& image) {
+  return OtsuThresholdOf(GreyPixels(image));
+}
+
+int OtsuThresholdOf(const std::vector<std::uint8_t>& grey,
+                    const std::vector<bool>* opaque) {
+  std::array<unsigned long long, 256> histogram{};
+  double total = 0;
+  for (size_t i = 0; i < grey.size(); ++i) {
+    if (opaque && !(*opaque)[i]) continue;
+    ++histogram[grey[i]];
+    ++total;
+  }
+  double sum = 0;
+  for (int g = 0; g < 256; ++g)
+    sum += static_cast<double>(g) * static_cast<double>(histogram[g]);
+  // Classes [0, t) and [t, 255]; the between-class variance times N^2 is
+  // (N * s0 - n0 * S)^2 / (n0 * n1).
+  double best = -1;
+  int first = -1;
+  int last = -1;
+  double below = 0;      // n0
+  double below_sum = 0;  // s0
+  for (int t = 1; t < 256; ++t) {
+    below += static_cast<double>(histogram[t - 1]);
+    below_sum +=
+        static_cast<double>(t - 1) * static_cast<double>(histogram[t - 1]);
+    if (below == 0 || below == total) continue;
+    double difference = total * below_sum - below * sum;
+    double between = difference * difference / (below * (total - below));
+    if (between > best) {
+      best = between;
+      first = last = t;
+    } else if (between == best) {
+      last = t;
+    }
+  }
+  return first < 0 ? 128 : (first + last) / 2;
+}
+
+PreparedImage Prepare(const Image& image) {
+  PreparedImage prepared;
+  if (!PixelsMatchSize(image)) {
+    prepared.width = image.width;
+    prepared.height = image.height;
+    prepared.values = image.pixels.size();
+    return prepared;
+  }
+  prepared.width = image.width;
+  prepared.height = image.height;
+  prepared.values = image.pixels.size();
+  prepared.valid = true;
+  prepared.transparent = HasTransparency(image);
+  prepared.grey = GreyPixels(image);
+  prepared.otsu = OtsuThresholdOf(prepared.grey);
+  prepared.edges = EdgePixels(image);
+  if (prepared.transparent) {
+    const std::vector<std::uint8_t> luma = Plane(image, false);
+    prepared.alpha = Plane(image, true);
+    std::vector<bool> opaque(prepared.alpha.size());
+    prepared.weighted.resize(luma.size());
+    for (size_t i = 0; i < luma.size(); ++i) {
+      opaque[i] = prepared.alpha[i] >= 128;
+      // Grey times opacity, scaled back to bytes for the means: the mean
+      // of the product over the mean opacity is the opacity-weighted grey.
+      prepared.weighted[i] =
+          static_cast<std::uint8_t>((luma[i] * prepared.alpha[i] + 127) / 255);
+    }
+    prepared.otsu_opaque = OtsuThresholdOf(luma, &opaque);
+  }
+  return prepared;
+}
+
+Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
+                         const std::string& file) {
+  return ImageToMask(Prepare(image), options, file);
+}
+
+Result<Mask> ImageToMask(const PreparedImage& image,
+                         const ImageOptions& options, const std::string& file) {
+  if (std::optional<Diagnostic> error = CheckImageOptions(options)) {
+    error->location.file = file;
+    return *error;
+  }
+  if (!image.valid) {
+    return InputError(Rule::kImage, {file},
+                      "image of " + std::to_string(image.width) + " x " +
+                          std::to_string(image.height) + " pixels has " +
+                          std::to_string(image.values) + " pixel values");
+  }
+  const int columns =
+      options.width > 0 ? options.width : std::min(80, image.width);
+  const double exact_rows = static_cast<double>(image.height) * columns /
+                            image.width / options.aspect;
+  if (exact_rows >= kMaxMaskHeight + 0.5) {
+    std::string rows = exact_rows < 1e9
+                           ? std::to_string(std::lround(exact_rows))
+                           : std::string("over a billion");
+    return InputError(Rule::kImage, {file},
+                      "mask would be " + rows + " rows tall; the limit is " +
+                          std::to_string(kMaxMaskHeight) +
+                          " (use fewer columns or a larger aspect)");
+  }
+  const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
+  const Ink ink = ResolvedInk(options.ink, image.transparent);
+  std::vector<double> grey_cells;
+  std::vector<double> alpha_cells;
+  int threshold = 128;
+  if (image.transparent) {
+    alpha_cells =
+        CellMeans(image.alpha, image.width, image.height, columns, rows);
+    grey_cells =
+        CellMeans(image.weighted, image.width, image.height, columns, rows);
+    for (size_t i = 0; i < grey_cells.size(); ++i) {
+      grey_cells[i] =
+          alpha_cells[i] > 0 ? grey_cells[i] * 255 / alpha_cells[i] : 255;
+    }
+    threshold = options.threshold    ? *options.threshold
+                : ink == Ink::kAlpha ? 128
+                                     : image.otsu_opaque;
+  } else {
+    threshold = options.threshold    ? *options.threshold
+                : ink == Ink::kAlpha ? 128
+                                     : image.otsu;
+    grey_cells =
+        CellMeans(image.grey, image.width, image.height, columns, rows);
+  }
+  std::vector<std::string> text(static_cast<size_t>(rows),
+                                std::string(static_cast<size_t>(columns), ' '));
+  bool any_ink = false;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const size_t at = static_cast<size_t>(r) * columns + c;
+      const double opacity = alpha_cells.empty() ? 255 : alpha_cells[at];
+      const double mean = grey_cells[at];
+      bool is_ink = ink == Ink::kAlpha  ? !(opacity < threshold)
+                    : opacity < 127.5   ? false
+                    : ink == Ink::kDark ? mean < threshold
+                                        : !(mean < threshold);
+      if (is_ink) {
+        text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+        any_ink = true;
+      }
+    }
+  }
+  if (any_ink && options.edges) KeepEdges(image, columns, rows, text);
+  if (!any_ink) {
+    const char* other = ink == Ink::kDark    ? "{ink light}"
+                        : ink == Ink::kLight ? "{ink dark}"
+                                             : "{ink dark} or {ink light}";
+    return InputError(Rule::kImage, {file},
+                      "image gives no ink at threshold " +
+                          std::to_string(threshold) + "; try " + other +
+                          " or {threshold}");
+  }
+  return Mask(std::move(text));
+}
+
+}  // namespace pictor

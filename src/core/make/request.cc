@@ -1,0 +1,125 @@
+// The requests: make, mask and compare, each from inputs and settings to
+// what the user sees.
+#include "make/fit.h"
+#include "pictor/check.h"
+#include "pictor/make.h"
+
+namespace pictor {
+namespace {
+
+// The warnings for each image of `inputs` whose ink loses most of it.
+Diagnostics InkWarnings(std::span<const MaskInput> inputs,
+                        const ImageOptions& options) {
+  Diagnostics warnings;
+  for (const MaskInput& input : inputs) {
+    if (input.is_text) continue;
+    std::string note = InkNote(input.image, options);
+    if (!note.empty()) {
+      warnings.push_back(Warning(Rule::kImage, input.name, std::move(note)));
+    }
+  }
+  return warnings;
+}
+
+MadePicture PictureOf(const PictureReport& report, int mask_width) {
+  MadePicture made;
+  made.picture = report.picture;
+  made.lines = report.lines;
+  made.widest = report.width;
+  made.mask_width = mask_width;
+  made.cells = report.cells;
+  return made;
+}
+
+}  // namespace
+
+std::string CommentFor(std::string_view output) {
+  if (output.empty() || output == "-") return {};
+  std::string name(output.substr(output.rfind('/') + 1));
+  for (char& c : name) {
+    if (c <= ' ' || c > '~' || c == '"' || c == '\\') c = '-';
+  }
+  if (name.empty() || name.find("*/") != std::string::npos ||
+      name.find("/*") != std::string::npos ||
+      name.find("??") != std::string::npos || name.front() == '/' ||
+      name.back() == '/') {
+    return {};
+  }
+  return name;
+}
+
+MakeOutcome Make(const MakeRequest& request) {
+  MakeOutcome out;
+  const ProgramText& program =
+      request.program ? *request.program : DefaultProgram();
+  const Settings& settings = request.settings;
+  const MaskInput(&inputs)[2] = request.inputs;
+  if (std::optional<Diagnostic> misused =
+          ImageOnlyOptionsOnText(inputs, settings)) {
+    out.diagnostics.push_back(*misused);
+    return out;
+  }
+  out.diagnostics = InkWarnings(inputs, settings.image);
+  MakeOptions texts = settings.make;
+  const std::string& output = settings.Text(OptionId::kOutput);
+  if (texts.comment.empty()) texts.comment = CommentFor(output);
+  Result<Sized> sized =
+      settings.fit
+          ? FitPictures(program, inputs[0], inputs[1], settings.image, texts)
+          : MakeFromInputs(program, inputs[0], inputs[1], settings.image,
+                           texts);
+  if (!sized) {
+    Diagnostic refusal = sized.error();
+    if (refusal.location.file.empty()) {
+      refusal.location.file = inputs[0].name + ", " + inputs[1].name;
+    }
+    out.diagnostics.push_back(std::move(refusal));
+    return out;
+  }
+  const std::string name =
+      output.empty() || output == "-" ? "<output>" : output;
+  CheckReport report = Check(sized->made.source, name, program);
+  if (!report.ok()) {
+    out.diagnostics.insert(out.diagnostics.end(), report.violations.begin(),
+                           report.violations.end());
+    out.diagnostics.push_back(Refusal(
+        name, "the generated picture fails the check; nothing written"));
+    out.refused_source = sized->made.source;
+    return out;
+  }
+  Made& made = out.made.emplace();
+  made.source = sized->made.source;
+  made.pictures[0] = PictureOf(sized->made.first, sized->widths[0]);
+  made.pictures[1] = PictureOf(sized->made.second, sized->widths[1]);
+  made.fitted = settings.fit;
+  made.warnings = std::move(sized->notes);
+  return out;
+}
+
+MaskOutcome MakeMaskText(const MaskInput& input, const Settings& settings) {
+  MaskOutcome out;
+  const std::span<const MaskInput> inputs(&input, 1);
+  if (std::optional<Diagnostic> misused =
+          ImageOnlyOptionsOnText(inputs, settings)) {
+    out.diagnostics.push_back(*misused);
+    return out;
+  }
+  out.diagnostics = InkWarnings(inputs, settings.image);
+  Result<Mask> mask = MaskAt(input, settings.image);
+  if (!mask) {
+    out.diagnostics.push_back(mask.error());
+    return out;
+  }
+  out.text = mask->ToText();
+  return out;
+}
+
+Result<CellGrid> CompareWithInput(std::string_view picture,
+                                  const MaskInput& input,
+                                  const Settings& settings) {
+  Result<Mask> mask = MaskAt(input, settings.image);
+  if (!mask) return mask.error();
+  return Compare(picture, mask->Trimmed());
+}
+
+}  // namespace pictor

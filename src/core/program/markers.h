@@ -1,0 +1,24 @@
+// The markers of the plain program file: where the texts that a picture
+// stores go.
+#ifndef PICTOR_CORE_PROGRAM_MARKERS_H_
+#define PICTOR_CORE_PROGRAM_MARKERS_H_
+
+#include <string_view>
+
+namespace pictor {
+
+/// The contents of `t`'s literal: the template.
+inline constexpr std::string_view kTemplateMarker = "@TEMPLATE@";
+/// The contents of `v`'s literal: the squeezed prefix.
+inline constexpr std::string_view kPrefixMarker = "@PREFIX@";
+/// The sizes of `v` and `b`.
+inline constexpr std::string_view kTextSizeMarker = "@TEXT_SIZE@";
+inline constexpr std::string_view kPictureSizeMarker = "@PICTURE_SIZE@";
+
+/// Every marker, each of which the program must hold.
+inline constexpr std::string_view kMarkers[] = {
+    kTemplateMarker, kPrefixMarker, kTextSizeMarker, kPictureSizeMarker};
+
+}  // namespace pictor
+
+#endif  // PICTOR_CORE_PROGRAM_MARKERS_H_

@@ -1,0 +1,68 @@
+// Reading the plain program file.
+#include "pictor/program.h"
+
+#include "program/default_program.h"
+#include "program/markers.h"
+#include "program/squeeze.h"
+
+namespace pictor {
+namespace {
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (IsKept(c)) out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<ProgramText> ParseProgram(std::string_view text,
+                                 const std::string& file) {
+  auto fail = [&](size_t offset, std::string message) {
+    Place place = PlaceOf(text, offset);
+    return InputError(Rule::kProgramFile,
+                      {file, Within::kFile, place.line, place.column},
+                      std::move(message));
+  };
+  ProgramText program;
+  size_t open = text.find_first_not_of(" \n");
+  if (open == std::string_view::npos || text.substr(open, 2) != "/*") {
+    return fail(0, "the program must open with its leading comment");
+  }
+  size_t close = text.find("*/", open + 2);
+  if (close == std::string_view::npos) {
+    return fail(open, "unterminated leading comment");
+  }
+  program.comment = WithoutBlanks(text.substr(open + 2, close - open - 2));
+  size_t define = text.find('#', close);
+  size_t line_end = text.find('\n', define);
+  if (define == std::string_view::npos || line_end == std::string_view::npos) {
+    return fail(close, "the leading comment must be followed by #define");
+  }
+  program.directive = WithoutBlanks(text.substr(define, line_end - define));
+  size_t invocation = text.find("C(", line_end);
+  size_t last = text.rfind(')');
+  if (invocation == std::string_view::npos || last == std::string_view::npos ||
+      last < invocation) {
+    return fail(line_end, "the directive must be followed by C( body )");
+  }
+  program.body =
+      std::string(text.substr(invocation + 2, last - invocation - 2));
+  for (std::string_view marker : kMarkers) {
+    if (program.body.find(marker) == std::string::npos) {
+      return fail(invocation,
+                  "the body lacks the marker " + std::string(marker));
+    }
+  }
+  return program;
+}
+
+const ProgramText& DefaultProgram() {
+  static const ProgramText program =
+      *ParseProgram(kDefaultProgram, "program.txt");
+  return program;
+}
+
+}  // namespace pictor

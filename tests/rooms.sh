@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Each folder of src/ (and the browser binding) includes only the folders it
+# may: the core's public headers (pictor/) include only each other, the
+# core's rooms reach down the pipeline and never up, and the front ends see
+# nothing of the core but pictor/. Run by CTest with the repository's top;
+# a second run on a copy with one include out of place must fail, or the
+# check proves nothing.
+# usage: tests/rooms.sh ROOT
+set -eu
+root=$1
+# folder, then the folders whose headers its files may include.
+allowed='
+src/core/include/pictor pictor
+src/core/base           pictor base
+src/core/program        pictor base program
+src/core/make           pictor base program make
+src/core/check          pictor base program check
+src/core/out            pictor base program out
+src/decode              pictor decode
+src/io                  pictor decode io
+src/cli                 pictor io cli
+web                     pictor
+'
+bad=0
+while read -r folder rooms; do
+  [ -n "$folder" ] || continue
+  for file in "$root/$folder"/*.cc "$root/$folder"/*.h; do
+    [ -e "$file" ] || continue
+    while IFS= read -r line; do
+      room=${line#*\"}
+      room=${room%%/*}
+      case " $rooms " in
+        *" $room "*) ;;
+        *) echo "${file#"$root"/}: includes \"${line#*\"} ($folder may include $rooms)" >&2
+           bad=1 ;;
+      esac
+    done < <(grep -E '^#include "[^"]*/' "$file" || true)
+  done
+done <<<"$allowed"
+# Every folder of src/ has a row.
+for dir in $(cd "$root" && find src -type d); do
+  case "$dir" in src | src/core | src/core/include) continue ;; esac
+  grep -q "^$dir " <<<"$allowed" || { echo "$dir: no row says what it may include" >&2; bad=1; }
+done
+[ "$bad" -eq 0 ] && echo "every include of src/ and web/ stays within its rooms"
+exit "$bad"
