@@ -13,10 +13,12 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check/checker.h"
 #include "pictor/rules.h"
 #include "program/run.h"
 #include "program/source.h"
@@ -830,6 +832,16 @@ TEST(CheckEditCoverageTest, EveryCheckerRuleHasACase) {
       << "no case in kCases lists a diagnostic of these checker rules; add "
          "an edit that breaks each:"
       << uncovered;
+}
+
+// A new checker rule has a function that checks it, in one of the
+// checker's tables or steps.
+TEST(CheckEditCoverageTest, EveryCheckerRuleIsChecked) {
+  const std::set<Rule> checked = checking::RulesChecked();
+  for (const RuleInfo& info : Rules()) {
+    if (info.kind != RuleKind::kCheck) continue;
+    EXPECT_TRUE(checked.count(info.rule)) << RuleId(info.rule);
+  }
 }
 
 // --- Clean pictures and their figures --------------------------------------

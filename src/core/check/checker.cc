@@ -1,81 +1,133 @@
-// The checker's run: each picture's rules in turn, the fixed point from
-// both sides, repeats dropped and long rules summed up; and the figures.
+// The checker's run: the file read as a source, its two pictures rendered,
+// each rule in turn through the tables below, the other picture checked as
+// a source of its own, and long rules summed up.
 #include "check/checker.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
-#include "base/lines.h"
-#include "pictor/check.h"
-#include "program/lexer.h"
 #include "program/shape.h"
 #include "program/squeeze.h"
 
-namespace pictor {
-namespace checking {
+namespace pictor::checking {
+namespace {
 
-void Checker::Figures(const SourceParts& parts, const StoredTexts& texts,
-                      const RunResult (&runs)[2]) {
-  report_.prefix_length = texts.prefix.size();
-  report_.prefix_kept = std::count_if(texts.prefix.begin(), texts.prefix.end(),
-                                      [](char c) { return IsKept(c); });
-  report_.body_length = texts.body.size();
-  report_.body_squeezed = Squeeze(texts.body).size();
-  for (const LiteralSequence& literal : parts.literals) {
-    size_t pieces = literal.last - literal.first + 1;
-    if (literal.name == "t") {
-      report_.pieces_template += pieces;
-    } else if (literal.name == "v") {
-      report_.pieces_prefix += pieces;
-    } else {
-      report_.pieces_other += pieces;
-    }
-  }
-  TemplateParts split = SplitTemplate(texts.shape_template);
-  report_.template_length = texts.shape_template.size();
-  report_.first_codes = split.first.size();
-  report_.second_codes = split.second.size();
-  report_.free_text_length = split.free_text.size();
-  for (int k = 0; k < 2; ++k) {
-    ShapeFigures& f = report_.shapes[k];
-    CodeCounts counts = CountCodes(k == 0 ? split.first : split.second);
-    f.codes = counts.codes;
-    f.fillers = counts.fillers;
-    f.breaks = counts.breaks;
-    f.copy_codes = counts.copy_codes;
-    f.gap_codes = counts.gap_codes;
-    const RenderStats& stats = runs[k].render.stats;
-    f.copied = stats.copied;
-    f.gap_spaces = stats.spaces;
-    f.instring_breaks = stats.instring_breaks;
-    const std::vector<std::string> lines = SplitLines(pictures_[k]);
-    f.lines = lines.size();
-    for (const std::string& line : lines) {
-      f.widest = std::max(f.widest, line.size());
-    }
-    f.last_line = lines.back().size();
-    f.characters = pictures_[k].size();
-  }
+// The rules of a picture read as a source, kept by the file and the other
+// picture alike, in the order they are checked.
+struct SourceRule {
+  Rule rule;
+  void (Checker::*check)(const Subject&);
+};
+constexpr SourceRule kSourceRules[] = {
+    {Rule::kProgram, &Checker::CheckPlainPieces},
+    {Rule::kProgram, &Checker::CheckProgramTokens},
+    {Rule::kShapeCode, &Checker::CheckCodes},
+    {Rule::kQuotes, &Checker::CheckQuotes},
+    {Rule::kBackslash, &Checker::CheckLiteralBackslashes},
+    {Rule::kEscape, &Checker::CheckZeroEscapes},
+};
+// Of those, the ones that need no stored text: checked also when the sizes
+// cannot be read.
+constexpr size_t kRulesBeforeSizes = 2;
+
+// The rules on what each shape of the file renders.
+struct ShapeRule {
+  Rule rule;
+  void (Checker::*check)(const ShapeRun&);
+};
+constexpr ShapeRule kShapeRules[] = {
+    {Rule::kConsumption, &Checker::CheckConsumption},
+    {Rule::kPictureBuffer, &Checker::CheckPictureBuffer},
+    {Rule::kEarlyBreak, &Checker::CheckEarlyBreak},
+    {Rule::kLineEnd, &Checker::CheckLineEnds},
+    {Rule::kFixedPoint, &Checker::CheckSqueezeBack},
+    {Rule::kBackslash, &Checker::CheckPictureBackslashes},
+};
+
+// The rules that no table above lists, and where they are checked: bytes
+// (CheckBytes), lex and layout (reading each picture), text-buffer
+// (SizeFaults), self (CheckSelf), fixed-point from the other side
+// (CheckOtherFixedPoint), escape in the pictures (CheckTrigraphs), and the
+// token rules (FindTokenFaults).
+constexpr Rule kRulesElsewhere[] = {
+    Rule::kBytes, Rule::kLex,    Rule::kLayout,   Rule::kTextBuffer,
+    Rule::kSelf,  Rule::kEscape, Rule::kTokenGap, Rule::kSameTokens};
+
+}  // namespace
+
+std::set<Rule> RulesChecked() {
+  std::set<Rule> rules(std::begin(kRulesElsewhere), std::end(kRulesElsewhere));
+  for (const SourceRule& r : kSourceRules) rules.insert(r.rule);
+  for (const ShapeRule& r : kShapeRules) rules.insert(r.rule);
+  return rules;
 }
 
-// The rules that hold of each picture on its own, the file's and the other
-// one's alike; false when its stored texts cannot be run.
-bool Checker::CheckPicture(const Subject& subject, StoredTexts& texts,
-                           std::string& squeezed) {
-  CheckPlainPieces(subject);
-  CheckProgram(subject);
-  if (!CheckSizes(subject, texts)) return false;
-  squeezed = Squeeze(texts.prefix + texts.body);
-  CheckCodes(subject, texts);
-  CheckLiterals(subject, squeezed);
+Location Checker::LocationOf(const Site& site) const {
+  const int picture = PictureOrFile(site.picture);
+  const Place place =
+      site.place ? *site.place
+                 : PlaceOf(picture == kInFile ? text_ : pictures_[picture],
+                           site.offset);
+  return {file_, picture == kInFile ? Within::kFile : PictureOf(picture),
+          place.line, place.column};
+}
+
+void Checker::Report(const Site& site, Rule rule, std::string message) {
+  if (site.echo && PictureOrFile(site.picture) != kInFile &&
+      broken_by_file_.count(rule)) {
+    return;
+  }
+  found_.insert(rule);
+  if ((rule == Rule::kProgram || rule == Rule::kLayout) && !site.place &&
+      token_fault_spots_.count({PictureOrFile(site.picture), site.offset})) {
+    return;
+  }
+  if (++per_rule_[rule] > kMaxPerRule) return;
+  report_.violations.push_back(
+      Violation(rule, LocationOf(site), std::move(message)));
+}
+
+bool Checker::ReadSubject(const std::string& text, int picture,
+                          std::optional<SourceParts>& parts, Subject& subject) {
+  Diagnostics layout;
+  parts = ReadSourceParts(text, file_, layout);
+  for (Diagnostic& d : layout) {
+    Report({picture, 0, Place{d.location.line, d.location.column}}, d.rule,
+           std::move(d.message));
+  }
+  if (!parts || !parts->Literal("t") || !parts->Literal("v")) return false;
+  subject.picture = picture;
+  subject.parts = &*parts;
+  MapTemplate(subject);
+  subject.texts = StoredTextsOf(*parts);
   return true;
 }
 
-void Checker::RenderPictures(const StoredTexts& texts, RunResult (&runs)[2],
-                             RenderTrace (&traces)[2]) {
+void Checker::RunSourceRules(const Subject& subject) {
+  for (const SourceRule& rule : kSourceRules) (this->*rule.check)(subject);
+}
+
+bool Checker::CheckBeforeRunning(const Subject& subject) {
+  std::vector<Finding> faults = SizeFaults(subject);
+  if (faults.empty()) return true;
+  for (size_t i = 0; i < kRulesBeforeSizes; ++i) {
+    (this->*kSourceRules[i].check)(subject);
+  }
+  for (Finding& f : faults) Report(f.site, f.rule, std::move(f.message));
+  return false;
+}
+
+void Checker::RenderPictures(const Subject& file, ShapeRun (&shapes)[2]) {
+  const TemplateParts split = SplitTemplate(file.texts.shape_template);
   for (int k = 0; k < 2; ++k) {
-    runs[k] = RunProgram(texts, kDigits[k], &traces[k]);
-    pictures_[k] = std::string(runs[k].Picture());
+    ShapeRun& shape = shapes[k];
+    shape.file = &file;
+    shape.k = k;
+    shape.start = k == 0 ? 0 : split.first.size() + 1;
+    shape.run = RunProgram(file.texts, kDigits[k], &shape.trace);
+    shape.expected = file.squeezed + ")";
+    pictures_[k] = std::string(shape.run.Picture());
     if (text_ == pictures_[k] + "\n" && report_.own_shape < 0) {
       report_.own_shape = k;
     }
@@ -86,190 +138,55 @@ void Checker::RenderPictures(const StoredTexts& texts, RunResult (&runs)[2],
 // and its build must print the same two pictures, so that the pair is a
 // fixed point seen from either side (Note [fixed point]).
 void Checker::CheckOtherPictures() {
-  for (const auto& [rule, count] : per_rule_) broken_by_file_.insert(rule);
+  broken_by_file_ = found_;
   for (int k = 0; k < 2; ++k) {
     if (k == report_.own_shape) continue;
-    Diagnostics other;
-    std::optional<SourceParts> parts =
-        ReadSourceParts(pictures_[k], file_, other);
-    for (const Diagnostic& d : other) {
-      InOtherPicture(k, {d.location.line, d.location.column}, d.message, d.rule,
-                     {kNowhere, 0});
-    }
-    if (!parts || !parts->Literal("t") || !parts->Literal("v")) continue;
+    std::optional<SourceParts> parts;
     Subject subject;
-    subject.shape = k;
-    subject.parts = &*parts;
-    MapTemplate(subject);
-    StoredTexts texts = StoredTextsOf(*parts);
-    std::string squeezed;
-    if (!CheckPicture(subject, texts, squeezed)) continue;
-    if (report_.own_shape >= 0) CheckOtherFixedPoint(subject, texts);
+    if (!ReadSubject(pictures_[k], k, parts, subject)) continue;
+    if (!CheckBeforeRunning(subject)) continue;
+    subject.squeezed = Squeeze(subject.texts.prefix + subject.texts.body);
+    RunSourceRules(subject);
+    if (report_.own_shape >= 0) CheckOtherFixedPoint(subject);
   }
-}
-
-void Checker::CheckOtherFixedPoint(const Subject& subject,
-                                   const StoredTexts& texts) {
-  for (int k = 0; k < 2; ++k) {
-    RunResult run = RunProgram(texts, kDigits[k]);
-    const RenderStats& stats = run.render.stats;
-    std::string_view got = run.Picture();
-    const std::string& want = pictures_[k];
-    if (!stats.read_outside && !stats.wrote_outside && got == want) continue;
-    size_t i =
-        std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
-        got.begin();
-    Place place = PlaceOf(want, i);
-    std::string why = stats.read_outside    ? "it reads beyond v; "
-                      : stats.wrote_outside ? "it writes beyond b; "
-                                            : "";
-    At(subject, subject.template_start,
-       "built at digit " + std::string(1, kDigits[k]) +
-           ", this picture does not print the " + kShapeNames[k] +
-           "-shape picture (" + why + "first difference at " +
-           std::to_string(place.line) + ":" + std::to_string(place.column) +
-           ")",
-       Rule::kFixedPoint);
-  }
-}
-
-// A token glued or cut apart also breaks the program's tokens, and a size
-// cut apart the layout of the sizes, at the same spot: the token gap says
-// best what went wrong, and the others are dropped.
-void Checker::DropRepeatsOfTokenGaps() {
-  size_t kept = 0;
-  for (size_t i = 0; i < report_.violations.size(); ++i) {
-    const Rule rule = report_.violations[i].rule;
-    if ((rule == Rule::kProgram || rule == Rule::kLayout) &&
-        token_gap_spots_.count(spots_[i])) {
-      --per_rule_[rule];
-      continue;
-    }
-    if (kept != i) {
-      report_.violations[kept] = std::move(report_.violations[i]);
-      spots_[kept] = spots_[i];
-    }
-    ++kept;
-  }
-  report_.violations.resize(kept);
-  spots_.resize(kept);
 }
 
 void Checker::SumUpLongRules() {
   for (const auto& [rule, count] : per_rule_) {
-    if (count > kMaxPerRule) {
-      report_.violations.push_back(
-          Violation(rule, {file_},
-                    std::to_string(count - kMaxPerRule) +
-                        " more violations of this rule"));
-    }
+    if (count <= kMaxPerRule) continue;
+    report_.violations.push_back(Violation(
+        rule, {file_},
+        std::to_string(count - kMaxPerRule) + " more violations of this rule"));
   }
 }
 
 CheckReport Checker::Run() {
   CheckBytes();
-  Diagnostics layout;
-  std::optional<SourceParts> parts = ReadSourceParts(text_, file_, layout);
-  for (Diagnostic& d : layout) Push(std::move(d), {kNowhere, 0});
-  if (!parts || !parts->Literal("t") || !parts->Literal("v")) {
-    return report_;
-  }
-  file_subject_.parts = &*parts;
-  MapTemplate(file_subject_);
-  StoredTexts texts = StoredTextsOf(*parts);
-  report_.text_size = texts.text_size;
-  report_.picture_size = texts.picture_size;
-  report_.joined = texts.prefix.size() + texts.body.size();
-  std::string squeezed;
-  if (!CheckPicture(file_subject_, texts, squeezed)) return report_;
-  report_.squeezed = squeezed.size();
-
-  RunResult runs[2];
-  RenderTrace traces[2];
-  RenderPictures(texts, runs, traces);
+  std::optional<SourceParts> parts;
+  Subject file;
+  if (!ReadSubject(text_, kInFile, parts, file)) return report_;
+  report_.text_size = file.texts.text_size;
+  report_.picture_size = file.texts.picture_size;
+  report_.joined = file.texts.prefix.size() + file.texts.body.size();
+  if (!CheckBeforeRunning(file)) return report_;
+  file.squeezed = Squeeze(file.texts.prefix + file.texts.body);
+  report_.squeezed = file.squeezed.size();
+  ShapeRun shapes[2];
+  RenderPictures(file, shapes);
+  // Found first, reported last: what they find is not reported again under
+  // the program's or the layout's rules.
+  FindTokenFaults();
+  RunSourceRules(file);
   CheckSelf();
-  TemplateParts split = SplitTemplate(texts.shape_template);
-  const std::string expected = squeezed + ")";
-  for (int k = 0; k < 2; ++k) {
-    CheckShape(k, k == 0 ? 0 : split.first.size() + 1, runs[k], traces[k],
-               expected);
+  for (const ShapeRun& shape : shapes) {
+    for (const ShapeRule& rule : kShapeRules) (this->*rule.check)(shape);
   }
   CheckOtherPictures();
   CheckTrigraphs();
-  CheckTokens();
-  Figures(*parts, texts, runs);
-  DropRepeatsOfTokenGaps();
+  for (Finding& f : findings_) Report(f.site, f.rule, std::move(f.message));
+  FillFigures(*parts, file.texts, shapes, pictures_, report_);
   SumUpLongRules();
   return report_;
 }
 
-std::string Number(size_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
-}  // namespace checking
-
-using checking::Checker;
-using checking::kShapeNames;
-using checking::Number;
-
-CheckReport Check(const std::string& text, const std::string& file,
-                  const ProgramText& program) {
-  return Checker(text, file, program).Run();
-}
-
-CheckReport Check(const std::string& text, const std::string& file) {
-  return Check(text, file, DefaultProgram());
-}
-
-std::string FiguresTable(const CheckReport& r) {
-  auto n = [](size_t v) { return Number(v); };
-  std::string out = "| Item | Value |\n|---|---|\n";
-  out += "| prefix fragment | " + n(r.prefix_length) + " characters, " +
-         n(r.prefix_kept) + " of them not blank |\n";
-  out += "| body fragment | " + n(r.body_length) + " characters, " +
-         n(r.body_squeezed) + " of them left after squeezing |\n";
-  out += "| literal pieces in the body fragment | " +
-         n(r.pieces_template + r.pieces_prefix + r.pieces_other) + ": " +
-         n(r.pieces_template) + " for `t`, " + n(r.pieces_prefix) +
-         " for `v`, " + n(r.pieces_other) + " other |\n";
-  out += "| shape template | " + n(r.template_length) +
-         " characters and a zero: first shape " + n(r.first_codes) +
-         " codes, zero, second shape " + n(r.second_codes) +
-         " codes, zero, free text " + n(r.free_text_length) + " characters |\n";
-  for (int k = 0; k < 2; ++k) {
-    const ShapeFigures& f = r.shapes[k];
-    out += std::string("| ") + kShapeNames[k] + " shape | " + n(f.fillers) +
-           " fillers, " + n(f.breaks) + " break codes, " + n(f.copy_codes) +
-           " copy codes, " + n(f.gap_codes) + " gap codes (" +
-           n(f.codes - f.fillers) + " non-filler codes) |\n";
-  }
-  out += "| joined text / squeezed text / with closing parenthesis | " +
-         n(r.joined) + " / " + n(r.squeezed) + " / " + n(r.squeezed + 1) +
-         " characters |\n";
-  for (int k = 0; k < 2; ++k) {
-    const ShapeFigures& f = r.shapes[k];
-    out += std::string("| ") + kShapeNames[k] + "-shape picture | " +
-           n(f.lines) + " lines, " + n(f.characters) +
-           " characters, widest line " + n(f.widest) + ", last line " +
-           n(f.last_line) + "; " + n(f.instring_breaks) +
-           " in-string breaks; " + n(f.copied) + " characters copied, " +
-           n(f.gap_spaces) + " gap spaces |\n";
-  }
-  out += "| buffers | `v` " + n(r.text_size) +
-         " (joined text and zero: " + n(r.joined + 1) + "), `b` " +
-         n(r.picture_size) + " (longer picture and zero: " +
-         n(std::max(r.shapes[0].characters, r.shapes[1].characters) + 1) +
-         ") |\n";
-  out += std::string("| this file | the ") +
-         (r.own_shape == 1 ? "second" : "first") + "-shape picture |\n";
-  return out;
-}
-
-}  // namespace pictor
+}  // namespace pictor::checking

@@ -1,13 +1,15 @@
-// The checker's state and the declarations its rules share; the rules are
-// defined in check.cc (the run), check_source.cc (each picture read as a
-// source), check_pictures.cc (what each shape renders) and check_tokens.cc
-// (the two pictures' tokens).
+// The checker's state, its one way to report, and its rules, each a
+// function of its own listed in a table by what it looks at: a picture read
+// as a source (source_rules.cc), what a shape renders (picture_rules.cc) or
+// the two pictures' tokens (token_rules.cc). The run is in checker.cc.
 #ifndef PICTOR_CORE_CHECK_CHECKER_H_
 #define PICTOR_CORE_CHECK_CHECKER_H_
 
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +31,29 @@ inline bool IsIdentStartChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-// One picture under check: the file, or the other picture that a build of
-// it prints; its parts, and where its template's codes stand in it.
+// Which text a violation stands in: the file, or the picture of shape 0 or
+// 1 (which is the file again when the file is that picture).
+constexpr int kInFile = -1;
+
+// Where a violation stands: a text and an offset in it, or a place already
+// told in line and column. A report from a rule that the other picture
+// keeps again (`echo`) is dropped when the file breaks that rule too: the
+// other picture repeats most of the file's faults.
+struct Site {
+  int picture = kInFile;
+  size_t offset = 0;
+  std::optional<Place> place = std::nullopt;  // instead of `offset`
+  bool echo = false;
+};
+
+// One picture read as a source: the file, or the other picture that a
+// build of it prints; its parts, the texts that a build of it stores, and
+// where its template's codes stand in it.
 struct Subject {
-  int shape = -1;  // -1 for the file, else the shape of the other picture
+  int picture = kInFile;
   const SourceParts* parts = nullptr;
+  StoredTexts texts;
+  std::string squeezed;              // the joined texts, squeezed
   std::vector<size_t> code_offsets;  // of each code of the template
   size_t template_start = 0;         // of `t`'s literal
 
@@ -41,6 +61,19 @@ struct Subject {
   size_t CodeOffset(size_t index) const {
     return index < code_offsets.size() ? code_offsets[index] : template_start;
   }
+  Site At(size_t offset) const {
+    return {picture, offset, std::nullopt, picture != kInFile};
+  }
+};
+
+// What shape `k` of the file renders, for the rules on it.
+struct ShapeRun {
+  const Subject* file = nullptr;  // the file, read as a source
+  int k = 0;
+  size_t start = 0;  // index of the shape's first code in the template
+  RunResult run;
+  RenderTrace trace;
+  std::string expected;  // the squeezed text and its ')'
 };
 
 // Tokens as a rebuild sees them: literal pieces joined, blanks inside
@@ -48,6 +81,14 @@ struct Subject {
 struct Normalized {
   std::string text;
   size_t offset;
+};
+
+// A violation of the token rules, found before the rules that it would
+// otherwise be reported under again.
+struct Finding {
+  Rule rule;
+  Site site;
+  std::string message;
 };
 
 class Checker {
@@ -58,107 +99,78 @@ class Checker {
 
   CheckReport Run();
 
- private:
-  // Where a violation stands, so that one fault is reported once: the
-  // picture and its offset there, kInFile for the file, kNowhere for none.
-  static constexpr int kInFile = -1;
-  static constexpr int kNowhere = -2;
-  struct Spot {
-    int picture;
-    size_t offset;
-    bool operator<(const Spot& o) const {
-      return picture != o.picture ? picture < o.picture : offset < o.offset;
-    }
-  };
-  void Push(Diagnostic diagnostic, Spot spot) {
-    size_t& count = per_rule_[diagnostic.rule];
-    if (++count > kMaxPerRule) return;
-    report_.violations.push_back(std::move(diagnostic));
-    spots_.push_back(spot);
-  }
-  void Report(const std::string& in, size_t offset, std::string message,
-              Rule rule, Spot spot) {
-    Place place = PlaceOf(in, offset);
-    Push(Violation(rule, {file_, Within::kFile, place.line, place.column},
-                   std::move(message)),
-         spot);
-  }
-  void InFile(size_t offset, std::string message, Rule rule) {
-    Report(text_, offset, std::move(message), rule, {kInFile, offset});
-  }
-  // A violation found in shape `k`'s picture: placed in the file when the
-  // file is that picture, else in the picture, with the message saying so.
-  void InPicture(int k, size_t offset, std::string message, Rule rule) {
-    if (k == report_.own_shape) {
-      InFile(offset, std::move(message), rule);
-      return;
-    }
-    Place place = PlaceOf(pictures_[k], offset);
-    InOtherPicture(k, place, std::move(message), rule, {k, offset});
-  }
-  // Placed at the file's start, saying where in picture `k` it stands.
-  void InOtherPicture(int k, Place place, const std::string& message, Rule rule,
-                      Spot spot) {
-    Push(Violation(rule, {file_, PictureOf(k), place.line, place.column},
-                   message),
-         spot);
-  }
-  // The spot of shape `k`'s picture at `offset`, as InPicture records it.
-  Spot PictureSpot(int k, size_t offset) const {
-    return {k == report_.own_shape ? kInFile : k, offset};
-  }
-  // A violation of a per-picture rule in `subject`. The other picture
-  // repeats most of the file's faults, so there only the rules that the
-  // file keeps are reported.
-  void At(const Subject& subject, size_t offset, std::string message,
-          Rule rule) {
-    if (subject.shape < 0) {
-      InFile(offset, std::move(message), rule);
-    } else if (!broken_by_file_.count(rule)) {
-      InPicture(subject.shape, offset, std::move(message), rule);
-    }
-  }
-  size_t CodeOffset(size_t index) const {
-    return file_subject_.CodeOffset(index);
-  }
-
-  // The rules that each picture must keep, the file's and the other one.
-  bool CheckPicture(const Subject& subject, StoredTexts& texts,
-                    std::string& squeezed);
-  void CheckPlainPieces(const Subject& subject);
-  void CheckProgram(const Subject& subject);
-  bool CheckSizes(const Subject& subject, const StoredTexts& texts);
-  void CheckCodes(const Subject& subject, const StoredTexts& texts);
-  void CheckLiterals(const Subject& subject, const std::string& squeezed);
-  // The rules on the pictures that a build of the file prints.
+  // The rules, one function each (see the tables in checker.cc).
   void CheckBytes();
-  void RenderPictures(const StoredTexts& texts, RunResult (&runs)[2],
-                      RenderTrace (&traces)[2]);
-  void CheckShape(int k, size_t shape_start, const RunResult& run,
-                  const RenderTrace& trace, const std::string& expected);
-  void CheckOtherPictures();
-  void CheckOtherFixedPoint(const Subject& subject, const StoredTexts& texts);
+  void CheckPlainPieces(const Subject& subject);
+  void CheckProgramTokens(const Subject& subject);
+  void CheckCodes(const Subject& subject);
+  void CheckQuotes(const Subject& subject);
+  void CheckLiteralBackslashes(const Subject& subject);
+  void CheckZeroEscapes(const Subject& subject);
+  void CheckConsumption(const ShapeRun& shape);
+  void CheckPictureBuffer(const ShapeRun& shape);
+  void CheckEarlyBreak(const ShapeRun& shape);
+  void CheckLineEnds(const ShapeRun& shape);
+  void CheckPictureBackslashes(const ShapeRun& shape);
+  void CheckSqueezeBack(const ShapeRun& shape);
+  void CheckSelf();
+  void CheckOtherFixedPoint(const Subject& subject);
   void CheckTrigraphs();
-  void CheckTokens();
+
+ private:
+  // The one way to report: see Site for what is dropped as a repeat.
+  void Report(const Site& site, Rule rule, std::string message);
+  Location LocationOf(const Site& site) const;
+
+  // Reads the parts of `text` into `subject`, reporting what departs from
+  // the layout at `picture`; false when the subject cannot be checked.
+  bool ReadSubject(const std::string& text, int picture,
+                   std::optional<SourceParts>& parts, Subject& subject);
+  // The rules that read as a source before the stored texts are run; then
+  // the sizes of `v` and `b` and whether the joined text fits `v`. False
+  // when the stored texts cannot be run.
+  bool CheckBeforeRunning(const Subject& subject);
+  void RunSourceRules(const Subject& subject);
+  // The two halves of CheckProgramTokens; false after a difference.
+  bool CheckDirectiveTokens(const Subject& subject);
+  bool CheckBodyTokens(const Subject& subject);
+  void RenderPictures(const Subject& file, ShapeRun (&shapes)[2]);
+  void CheckOtherPictures();
+  // The token rules' findings: the two pictures' tokens compared, and
+  // words run together.
+  void FindTokenFaults();
   void CompareTokens(const std::vector<Normalized> (&tokens)[2]);
   void CheckWords(int k, const std::vector<Normalized>& tokens);
-  void CheckSelf();
-  void Figures(const SourceParts& parts, const StoredTexts& texts,
-               const RunResult (&runs)[2]);
-  void DropRepeatsOfTokenGaps();
+  void AddFinding(Rule rule, const Site& site, std::string message);
   void SumUpLongRules();
+
+  // The text of picture `k`'s offsets as a report places them: the file
+  // when it is that picture.
+  int PictureOrFile(int k) const {
+    return k == report_.own_shape ? kInFile : k;
+  }
 
   const std::string& text_;
   const std::string& file_;
   const ProgramText& program_;
   CheckReport report_;
-  std::map<Rule, size_t> per_rule_;
-  std::vector<Spot> spots_;         // of each violation reported
-  std::set<Spot> token_gap_spots_;  // reported or covered by a token gap
-  std::set<Rule> broken_by_file_;
-  Subject file_subject_;
   std::string pictures_[2];
+  std::map<Rule, size_t> per_rule_;  // reports of each rule, kept or not
+  std::set<Rule> found_;             // rules reported so far
+  std::set<Rule> broken_by_file_;    // found_ before the other pictures
+  // Spots of the token rules' findings, as (text, offset): a token glued or
+  // cut apart is reported there once, under its token rule, not again
+  // under the rules of the program's tokens or of the layout.
+  std::set<std::pair<int, size_t>> token_fault_spots_;
+  std::vector<Finding> findings_;
 };
+
+/// What is wrong with the sizes of `v` and `b`, or with the joined text in
+/// `v`; nothing when the stored texts can be run.
+std::vector<Finding> SizeFaults(const Subject& subject);
+
+/// The rules that the checker's tables and steps name.
+std::set<Rule> RulesChecked();
 
 /// The program's tokens, with the places where a picture may differ marked:
 /// "<literal>" for the template's and the prefix's literals, "<number>"
@@ -167,6 +179,11 @@ std::vector<std::string> ProgramTokens(const std::string& source);
 
 /// Fills `subject`'s template map: where each code of `t`'s literal stands.
 void MapTemplate(Subject& subject);
+
+/// The figures of a clean source, into `report`.
+void FillFigures(const SourceParts& parts, const StoredTexts& texts,
+                 const ShapeRun (&shapes)[2], const std::string (&pictures)[2],
+                 CheckReport& report);
 
 }  // namespace pictor::checking
 

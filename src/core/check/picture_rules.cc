@@ -1,5 +1,6 @@
 // The rules on what each shape renders: what it consumes, where its lines
-// end, whether it fits b, and whether the file is the picture it prints.
+// end, whether it fits b, whether it squeezes back to its text, whether the
+// file is the picture it prints, and the other picture's build.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -13,9 +14,12 @@
 
 namespace pictor::checking {
 
+namespace {
+
 // The picture cell that character `i` of the squeezed picture comes from,
 // with the cancelled quote pairs taken out as the squeeze takes them out;
 // past the squeezed text, the cell after its last character.
+
 size_t SqueezedCell(std::string_view picture, size_t i) {
   std::vector<size_t> cells;  // of each character that the squeeze keeps
   for (size_t p = 0; p < picture.size() && picture[p] != 0; ++p) {
@@ -31,87 +35,143 @@ size_t SqueezedCell(std::string_view picture, size_t i) {
   return cells.empty() ? 0 : cells.back() + 1;
 }
 
-void Checker::CheckShape(int k, size_t shape_start, const RunResult& run,
-                         const RenderTrace& trace,
-                         const std::string& expected) {
-  const std::string name = kShapeNames[k];
-  const RenderStats& stats = run.render.stats;
-  const std::string& picture = pictures_[k];
-  if (stats.read_end != static_cast<long>(expected.size()) ||
+}  // namespace
+
+// The copy codes take exactly the text and its ')', the last code copying.
+void Checker::CheckConsumption(const ShapeRun& shape) {
+  const std::string name = kShapeNames[shape.k];
+  const RenderStats& stats = shape.run.render.stats;
+  const RenderTrace& trace = shape.trace;
+  if (stats.read_end != static_cast<long>(shape.expected.size()) ||
       stats.read_outside) {
-    long net = stats.read_end;
-    InFile(CodeOffset(trace.last_copy_code < 0
-                          ? shape_start
-                          : shape_start + trace.last_copy_code),
+    const size_t code = trace.last_copy_code < 0
+                            ? shape.start
+                            : shape.start + trace.last_copy_code;
+    Report({kInFile, shape.file->CodeOffset(code)}, Rule::kConsumption,
            "the " + name + " shape's copy codes take " +
                std::to_string(stats.copied) + " characters, " +
-               std::to_string(net) + " net of its " +
+               std::to_string(stats.read_end) + " net of its " +
                std::to_string(stats.instring_breaks) +
                " in-string breaks; the text and its ')' are " +
-               std::to_string(expected.size()),
-           Rule::kConsumption);
+               std::to_string(shape.expected.size()));
   }
   if (trace.ends_with_break) {
-    InFile(CodeOffset(shape_start + stats.codes - 1),
+    Report({kInFile, shape.file->CodeOffset(shape.start + stats.codes - 1)},
+           Rule::kConsumption,
            "the " + name +
-               " shape ends with a break code; its last code "
-               "must copy the closing ')'",
-           Rule::kConsumption);
+               " shape ends with a break code; its last code must copy the "
+               "closing ')'");
   }
-  if (stats.wrote_outside || picture.size() + 1 > report_.picture_size) {
-    InFile(file_subject_.template_start,
-           "the " + name + "-shape picture has " +
+}
+
+void Checker::CheckPictureBuffer(const ShapeRun& shape) {
+  const std::string& picture = pictures_[shape.k];
+  if (shape.run.render.stats.wrote_outside ||
+      picture.size() + 1 > report_.picture_size) {
+    Report({kInFile, shape.file->template_start}, Rule::kPictureBuffer,
+           "the " + std::string(kShapeNames[shape.k]) + "-shape picture has " +
                std::to_string(picture.size()) + " characters; b holds " +
                std::to_string(report_.picture_size) +
-               " and needs a zero after the picture",
-           Rule::kPictureBuffer);
+               " and needs a zero after the picture");
   }
-  if (stats.first_instring_read >= 0 && stats.first_instring_read < 2) {
-    InFile(CodeOffset(shape_start),
-           "the " + name +
-               " shape breaks a line inside a literal before two "
-               "characters have been read",
-           Rule::kEarlyBreak);
-  }
-  for (size_t code : trace.breaks_without_copy) {
-    InFile(CodeOffset(shape_start + code),
+}
+
+// See Note [in-string break]: the read cursor moves back two characters.
+void Checker::CheckEarlyBreak(const ShapeRun& shape) {
+  const long read = shape.run.render.stats.first_instring_read;
+  if (read < 0 || read >= 2) return;
+  Report({kInFile, shape.file->CodeOffset(shape.start)}, Rule::kEarlyBreak,
+         "the " + std::string(kShapeNames[shape.k]) +
+             " shape breaks a line inside a literal before two characters "
+             "have been read");
+}
+
+void Checker::CheckLineEnds(const ShapeRun& shape) {
+  const std::string name = kShapeNames[shape.k];
+  for (size_t code : shape.trace.breaks_without_copy) {
+    Report({kInFile, shape.file->CodeOffset(shape.start + code)},
+           Rule::kLineEnd,
            "a break code of the " + name +
-               " shape follows no copy code: the "
-               "line would end on gap spaces or be empty",
-           Rule::kLineEnd);
+               " shape follows no copy code: the line would end on gap "
+               "spaces or be empty");
   }
-  for (const RenderTrace::InStringBreak& at : trace.instring_breaks) {
-    if (at.last == '"') {
-      InPicture(k, at.cell,
-                "the line ends right after a literal's opening quote",
-                Rule::kLineEnd);
-    } else if (at.before_last == '\\') {
-      InPicture(k, at.cell,
-                "the line ends with a backslash before the closing quote, "
-                "which escapes it",
-                Rule::kBackslash);
-    }
+  for (const RenderTrace::InStringBreak& at : shape.trace.instring_breaks) {
+    if (at.last != '"') continue;
+    Report({shape.k, at.cell}, Rule::kLineEnd,
+           "the line ends right after a literal's opening quote");
   }
-  // The fixed point: the picture squeezes back to the text it was made of.
-  std::string back = Squeeze(picture);
-  if (back != expected) {
-    size_t i = std::mismatch(back.begin(), back.end(), expected.begin(),
-                             expected.end())
-                   .first -
-               back.begin();
-    InPicture(k, SqueezedCell(picture, i),
-              "the picture does not squeeze back to the program's text "
-              "(first difference at character " +
-                  std::to_string(i + 1) + " of " +
-                  std::to_string(expected.size()) + ")",
-              Rule::kFixedPoint);
+}
+
+// No line ends on a backslash before the quote that closes it, and no gap
+// or break splits a backslash from the character it escapes.
+void Checker::CheckPictureBackslashes(const ShapeRun& shape) {
+  for (const RenderTrace::InStringBreak& at : shape.trace.instring_breaks) {
+    if (at.last == '"' || at.before_last != '\\') continue;
+    Report({shape.k, at.cell}, Rule::kBackslash,
+           "the line ends with a backslash before the closing quote, which "
+           "escapes it");
   }
+  const std::string& picture = pictures_[shape.k];
   for (size_t i = 0; i + 1 < picture.size(); ++i) {
     if (picture[i] == '\\' &&
         (picture[i + 1] == ' ' || picture[i + 1] == '\n')) {
-      InPicture(k, i,
-                "a gap or break right after a backslash splits its escape",
-                Rule::kBackslash);
+      Report({shape.k, i}, Rule::kBackslash,
+             "a gap or break right after a backslash splits its escape");
+    }
+  }
+}
+
+// The fixed point: the picture squeezes back to the text it was made of.
+void Checker::CheckSqueezeBack(const ShapeRun& shape) {
+  const std::string& picture = pictures_[shape.k];
+  const std::string back = Squeeze(picture);
+  const std::string& expected = shape.expected;
+  if (back == expected) return;
+  const size_t i =
+      std::mismatch(back.begin(), back.end(), expected.begin(), expected.end())
+          .first -
+      back.begin();
+  Report({shape.k, SqueezedCell(picture, i)}, Rule::kFixedPoint,
+         "the picture does not squeeze back to the program's text (first "
+         "difference at character " +
+             std::to_string(i + 1) + " of " + std::to_string(expected.size()) +
+             ")");
+}
+
+void Checker::CheckOtherFixedPoint(const Subject& subject) {
+  for (int k = 0; k < 2; ++k) {
+    const RunResult run = RunProgram(subject.texts, kDigits[k]);
+    const RenderStats& stats = run.render.stats;
+    const std::string_view got = run.Picture();
+    const std::string& want = pictures_[k];
+    if (!stats.read_outside && !stats.wrote_outside && got == want) continue;
+    const size_t i =
+        std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
+        got.begin();
+    const Place place = PlaceOf(want, i);
+    const std::string why = stats.read_outside    ? "it reads beyond v; "
+                            : stats.wrote_outside ? "it writes beyond b; "
+                                                  : "";
+    Report(subject.At(subject.template_start), Rule::kFixedPoint,
+           "built at digit " + std::string(1, kDigits[k]) +
+               ", this picture does not print the " + kShapeNames[k] +
+               "-shape picture (" + why + "first difference at " +
+               std::to_string(place.line) + ":" + std::to_string(place.column) +
+               ")");
+  }
+}
+
+void Checker::CheckTrigraphs() {
+  for (int k = 0; k < 2; ++k) {
+    const std::string& picture = pictures_[k];
+    for (size_t i = 0; i + 2 < picture.size(); ++i) {
+      if (picture[i] == '?' && picture[i + 1] == '?' &&
+          std::string_view("=(/)'<!>-").find(picture[i + 2]) !=
+              std::string_view::npos) {
+        Report({k, i}, Rule::kEscape,
+               "\"??" + std::string(1, picture[i + 2]) +
+                   "\" is a trigraph before C++17");
+      }
     }
   }
 }
@@ -140,10 +200,9 @@ void Checker::CheckSelf() {
   } else {
     detail = "; its print ends here";
   }
-  InFile(best,
+  Report({kInFile, best}, Rule::kSelf,
          "the file is not the picture it prints (" +
-             std::string(kShapeNames[which]) + " shape compared)" + detail,
-         Rule::kSelf);
+             std::string(kShapeNames[which]) + " shape compared)" + detail);
 }
 
 }  // namespace pictor::checking

@@ -22,8 +22,8 @@ void Checker::CheckBytes() {
                        : c == '\r' ? "a carriage return (CRLF line ends?)"
                        : c == 0    ? "a NUL byte"
                                    : "byte " + std::to_string(c);
-    InFile(i, what + ": a picture holds only printable ASCII and line feeds",
-           Rule::kBytes);
+    Report({kInFile, i}, Rule::kBytes,
+           what + ": a picture holds only printable ASCII and line feeds");
   }
 }
 
@@ -53,75 +53,141 @@ std::vector<std::string> ProgramTokens(const std::string& source) {
   return tokens;
 }
 
-void Checker::CheckProgram(const Subject& subject) {
+std::vector<Finding> SizeFaults(const Subject& subject) {
   const SourceParts& parts = *subject.parts;
-  // The directive, its comments aside: the layout rules see to them.
-  std::vector<std::string> want = ProgramTokens(program_.directive);
+  const StoredTexts& texts = subject.texts;
+  std::vector<Finding> faults;
+  for (const char* name : {"v", "b"}) {
+    const ArraySizeReading size = ReadArraySize(parts, name);
+    if (!size.split) continue;
+    faults.push_back(
+        {Rule::kLayout, subject.At(size.offset),
+         std::string("the size of ") + name + " reads as '" + size.written +
+             "': numbers side by side, which do not compile; only factors "
+             "joined by '*' multiply"});
+  }
+  if (!faults.empty()) return faults;
+  if (texts.text_size == 0 || texts.picture_size == 0) {
+    return {{Rule::kLayout, subject.At(parts.At(parts.body_begin).begin),
+             "cannot read the sizes of v and b (write them as v[N] and b[N] "
+             "or b[A*B], from 1 to 16777216: Note [buffer sizes])"}};
+  }
+  const size_t need = texts.prefix.size() + texts.body.size() + 1;
+  if (need > texts.text_size) {
+    return {{Rule::kTextBuffer,
+             subject.At(parts.At(parts.Literal("v")->first).begin),
+             "the joined text and its zero take " + std::to_string(need) +
+                 " characters; v holds " + std::to_string(texts.text_size)}};
+  }
+  return faults;
+}
+
+// Every literal piece is a plain "..." (Note [both pictures]): a prefix or a
+// suffix changes the type or the value of the literal, which the token
+// comparison and the stored texts would not see, and u8 is no prefix at all
+// before C++11.
+void Checker::CheckPlainPieces(const Subject& subject) {
+  const SourceParts& parts = *subject.parts;
+  for (size_t i = parts.body_begin; i < parts.body_end; ++i) {
+    if (parts.At(i).kind != TokenKind::kString) continue;
+    std::string_view piece = parts.TextOf(i);
+    size_t open = piece.find('"');
+    size_t close = piece.rfind('"');
+    if (open == 0 && close + 1 == piece.size()) continue;
+    std::string what =
+        open > 0 ? "the prefix '" + std::string(piece.substr(0, open)) + "'"
+                 : "the suffix '" + std::string(piece.substr(close + 1)) + "'";
+    Report(subject.At(parts.At(i).begin + (open > 0 ? 0 : close + 1)),
+           Rule::kProgram,
+           "a literal piece with " + what +
+               ": every piece must be a plain \"...\"");
+  }
+}
+
+void Checker::CheckProgramTokens(const Subject& subject) {
+  if (CheckDirectiveTokens(subject)) CheckBodyTokens(subject);
+}
+
+// The directive, its comments aside: the layout rules see to them.
+bool Checker::CheckDirectiveTokens(const Subject& subject) {
+  const SourceParts& parts = *subject.parts;
   size_t i = parts.directive;
-  for (const std::string& t : want) {
+  for (const std::string& t : ProgramTokens(program_.directive)) {
     while (i <= parts.directive_end &&
            parts.At(i).kind == TokenKind::kComment) {
       ++i;
     }
     if (i > parts.directive_end) break;
-    std::string got(parts.TextOf(i));
+    const std::string got(parts.TextOf(i));
     if (got != t) {
-      At(subject, parts.At(i).begin,
-         "the directive reads '" + got + "' where the program has '" + t + "'",
-         Rule::kProgram);
-      return;
+      Report(subject.At(parts.At(i).begin), Rule::kProgram,
+             "the directive reads '" + got + "' where the program has '" + t +
+                 "'");
+      return false;
     }
     ++i;
   }
-  // The body. The compiler reads a comment as a blank, and the layout rule
-  // reports one in the body: the comparison steps over them.
-  want = ProgramTokens(program_.body);
-  i = parts.body_begin;
+  return true;
+}
+
+namespace {
+
+// The token at `i` of the body as a rebuild reads it: the pieces of a
+// literal joined as the build joins them; `i` ends on the last piece.
+std::string ReadToken(const SourceParts& parts, size_t& i) {
+  if (parts.At(i).kind != TokenKind::kString) {
+    return std::string(parts.TextOf(i));
+  }
+  std::string joined;
+  for (; i + 1 < parts.body_end && parts.At(i + 1).kind == TokenKind::kString;
+       ++i) {
+    joined += DecodeStringContent(StringContent(parts.TextOf(i)));
+  }
+  joined += DecodeStringContent(StringContent(parts.TextOf(i)));
+  return "\"" + joined + "\"";
+}
+
+}  // namespace
+
+// The body. The compiler reads a comment as a blank, and the layout rule
+// reports one in the body: the comparison steps over them.
+bool Checker::CheckBodyTokens(const Subject& subject) {
+  const SourceParts& parts = *subject.parts;
+  size_t i = parts.body_begin;
   auto skip_comments = [&] {
     while (i < parts.body_end && parts.At(i).kind == TokenKind::kComment) ++i;
   };
-  for (const std::string& t : want) {
+  for (const std::string& t : ProgramTokens(program_.body)) {
     skip_comments();
     if (i >= parts.body_end) {
-      At(subject, parts.At(parts.body_end).begin,
-         "the body ends early: the program goes on with '" + t + "'",
-         Rule::kProgram);
-      return;
+      Report(subject.At(parts.At(parts.body_end).begin), Rule::kProgram,
+             "the body ends early: the program goes on with '" + t + "'");
+      return false;
     }
     const Token& token = parts.At(i);
     if (t == "<literal>" && token.kind == TokenKind::kString) {
       while (i < parts.body_end && parts.At(i).kind == TokenKind::kString) ++i;
       continue;
     }
-    std::string got(parts.TextOf(i));
-    if (token.kind == TokenKind::kString) {
-      // Pieces of one literal, joined as the build joins them.
-      std::string joined;
-      for (;
-           i + 1 < parts.body_end && parts.At(i + 1).kind == TokenKind::kString;
-           ++i) {
-        joined += DecodeStringContent(StringContent(parts.TextOf(i)));
-      }
-      joined += DecodeStringContent(StringContent(parts.TextOf(i)));
-      got = "\"" + joined + "\"";
-    }
-    bool same = t == "<number>" ? token.kind == TokenKind::kNumber : got == t;
+    const std::string got = ReadToken(parts, i);
+    const bool same =
+        t == "<number>" ? token.kind == TokenKind::kNumber : got == t;
     if (!same) {
-      At(subject, token.begin,
-         "the body reads '" + got + "' where the program has '" +
-             (t == "<number>" ? std::string("a size") : t) + "'",
-         Rule::kProgram);
-      return;
+      Report(subject.At(token.begin), Rule::kProgram,
+             "the body reads '" + got + "' where the program has '" +
+                 (t == "<number>" ? std::string("a size") : t) + "'");
+      return false;
     }
     ++i;
   }
   skip_comments();
   if (i < parts.body_end) {
-    At(subject, parts.At(i).begin,
-       "the body goes on after the program's end with '" +
-           std::string(parts.TextOf(i)) + "'",
-       Rule::kProgram);
+    Report(subject.At(parts.At(i).begin), Rule::kProgram,
+           "the body goes on after the program's end with '" +
+               std::string(parts.TextOf(i)) + "'");
+    return false;
   }
+  return true;
 }
 
 // Where each code of the template stands in the subject's text.
@@ -156,155 +222,114 @@ void MapTemplate(Subject& subject) {
   }
 }
 
-void Checker::CheckCodes(const Subject& subject, const StoredTexts& texts) {
-  TemplateParts split = SplitTemplate(texts.shape_template);
+void Checker::CheckCodes(const Subject& subject) {
+  const std::string& tmpl = subject.texts.shape_template;
+  const TemplateParts split = SplitTemplate(tmpl);
   if (split.zeros < 2) {
-    At(subject, subject.template_start,
-       "the template must hold two zeros (\\0): first shape, second "
-       "shape, free text",
-       Rule::kShapeCode);
+    Report(subject.At(subject.template_start), Rule::kShapeCode,
+           "the template must hold two zeros (\\0): first shape, second "
+           "shape, free text");
   }
-  for (size_t i = 0; i < texts.shape_template.size(); ++i) {
-    char c = texts.shape_template[i];
-    bool in_free =
+  for (size_t i = 0; i < tmpl.size(); ++i) {
+    const char c = tmpl[i];
+    const bool in_free =
         split.zeros >= 2 && i > split.first.size() + split.second.size() + 1;
     if (c == '\0') continue;
     if (in_free) {
       if (c == ' ' || c == '"' || c == '\\' || !IsKept(c)) {
-        At(subject, subject.CodeOffset(i),
-           "the free text must hold no blank, double quote or backslash",
-           Rule::kShapeCode);
+        Report(subject.At(subject.CodeOffset(i)), Rule::kShapeCode,
+               "the free text must hold no blank, double quote or backslash");
       }
       continue;
     }
-    bool allowed = c == ' ' || c == '!' || (c >= '#' && c <= '[') ||
-                   (c >= ']' && c <= '~');
+    const bool allowed = c == ' ' || c == '!' || (c >= '#' && c <= '[') ||
+                         (c >= ']' && c <= '~');
     if (!allowed) {
-      std::string shown = c >= 33 && c <= 126
-                              ? std::string("'") + c + "'"
+      const std::string shown =
+          c >= 33 && c <= 126 ? std::string("'") + c + "'"
                               : std::to_string(static_cast<unsigned char>(c));
-      At(subject, subject.CodeOffset(i),
-         "shape code " + shown +
-             " is outside the codes a picture keeps (space, !, # to [, ] "
-             "to ~)",
-         Rule::kShapeCode);
+      Report(subject.At(subject.CodeOffset(i)), Rule::kShapeCode,
+             "shape code " + shown +
+                 " is outside the codes a picture keeps (space, !, # to [, ] "
+                 "to ~)");
     }
   }
 }
 
-void Checker::CheckLiterals(const Subject& subject,
-                            const std::string& squeezed) {
-  const SourceParts& parts = *subject.parts;
-  // Quotes: only the literals' own; none escaped, none in comments.
+namespace {
+
+// Calls `visit(offset, next, after)` for each escape in token `i`, when it
+// is a string literal: the offset of its backslash, the character after it
+// and the one after that ('\0' past the content's end).
+template <typename Visit>
+void ForEachEscapeIn(const SourceParts& parts, size_t i, Visit visit) {
+  if (parts.At(i).kind != TokenKind::kString) return;
+  const std::string_view t = parts.TextOf(i);
+  const std::string_view content = StringContent(t);
+  const size_t base = parts.At(i).begin + (content.data() - t.data());
+  for (size_t j = 0; j < content.size(); ++j) {
+    if (content[j] != '\\') continue;
+    const char next = j + 1 < content.size() ? content[j + 1] : '\0';
+    const char after = j + 2 < content.size() ? content[j + 2] : '\0';
+    visit(base + j, next, after);
+    ++j;
+  }
+}
+
+// The same, for every token of `parts`.
+template <typename Visit>
+void ForEachEscape(const SourceParts& parts, Visit visit) {
   for (size_t i = 0; i < parts.lexed.tokens.size(); ++i) {
-    const Token& token = parts.At(i);
-    std::string_view t = parts.TextOf(i);
-    if (token.kind == TokenKind::kComment && t.find('"') != std::string::npos) {
-      At(subject, token.begin + t.find('"'),
-         "a double quote in a comment puts the renderer's in-string flag "
-         "out of step",
-         Rule::kQuotes);
-    }
-    if (token.kind != TokenKind::kString) continue;
-    std::string_view content = StringContent(t);
-    size_t base = token.begin + (content.data() - t.data());
-    for (size_t j = 0; j < content.size(); ++j) {
-      if (content[j] != '\\') continue;
-      char next = j + 1 < content.size() ? content[j + 1] : '\0';
-      if (next == '"') {
-        At(subject, base + j,
-           "an escaped double quote puts the renderer's in-string flag "
-           "out of step",
-           Rule::kQuotes);
-      } else if (next != '0') {
-        At(subject, base + j, "a backslash other than that of a \\0 escape",
-           Rule::kBackslash);
-      } else if (j + 2 < content.size() && content[j + 2] >= '0' &&
-                 content[j + 2] <= '7') {
-        At(subject, base + j + 2,
-           "a digit 0 to 7 right after \\0 joins the escape", Rule::kEscape);
-      }
-      ++j;
-    }
+    ForEachEscapeIn(parts, i, visit);
   }
-  size_t quotes = std::count(squeezed.begin(), squeezed.end(), '"');
-  size_t expected = 2 * parts.literals.size();
+}
+
+}  // namespace
+
+// Only the literals' own double quotes: none in a comment, none escaped,
+// and two for each literal once the text is squeezed.
+void Checker::CheckQuotes(const Subject& subject) {
+  const SourceParts& parts = *subject.parts;
+  for (size_t i = 0; i < parts.lexed.tokens.size(); ++i) {
+    const std::string_view t = parts.TextOf(i);
+    if (parts.At(i).kind == TokenKind::kComment &&
+        t.find('"') != std::string::npos) {
+      Report(subject.At(parts.At(i).begin + t.find('"')), Rule::kQuotes,
+             "a double quote in a comment puts the renderer's in-string flag "
+             "out of step");
+    }
+    ForEachEscapeIn(parts, i, [&](size_t offset, char next, char) {
+      if (next != '"') return;
+      Report(subject.At(offset), Rule::kQuotes,
+             "an escaped double quote puts the renderer's in-string flag out "
+             "of step");
+    });
+  }
+  const std::string& squeezed = subject.squeezed;
+  const size_t quotes = std::count(squeezed.begin(), squeezed.end(), '"');
+  const size_t expected = 2 * parts.literals.size();
   if (quotes != expected) {
-    At(subject, subject.template_start,
-       "the squeezed text holds " + std::to_string(quotes) +
-           " double quotes; its " + std::to_string(parts.literals.size()) +
-           " literals need " + std::to_string(expected),
-       Rule::kQuotes);
+    Report(subject.At(subject.template_start), Rule::kQuotes,
+           "the squeezed text holds " + std::to_string(quotes) +
+               " double quotes; its " + std::to_string(parts.literals.size()) +
+               " literals need " + std::to_string(expected));
   }
 }
 
-// Every literal piece is a plain "..." (Note [both pictures]): a prefix or a
-// suffix changes the type or the value of the literal, which the token
-// comparison and the stored texts would not see, and u8 is no prefix at all
-// before C++11.
-void Checker::CheckPlainPieces(const Subject& subject) {
-  const SourceParts& parts = *subject.parts;
-  for (size_t i = parts.body_begin; i < parts.body_end; ++i) {
-    if (parts.At(i).kind != TokenKind::kString) continue;
-    std::string_view piece = parts.TextOf(i);
-    size_t open = piece.find('"');
-    size_t close = piece.rfind('"');
-    if (open == 0 && close + 1 == piece.size()) continue;
-    std::string what =
-        open > 0 ? "the prefix '" + std::string(piece.substr(0, open)) + "'"
-                 : "the suffix '" + std::string(piece.substr(close + 1)) + "'";
-    At(subject, parts.At(i).begin + (open > 0 ? 0 : close + 1),
-       "a literal piece with " + what + ": every piece must be a plain \"...\"",
-       Rule::kProgram);
-  }
+void Checker::CheckLiteralBackslashes(const Subject& subject) {
+  ForEachEscape(*subject.parts, [&](size_t offset, char next, char) {
+    if (next == '"' || next == '0') return;
+    Report(subject.At(offset), Rule::kBackslash,
+           "a backslash other than that of a \\0 escape");
+  });
 }
 
-bool Checker::CheckSizes(const Subject& subject, const StoredTexts& texts) {
-  const SourceParts& parts = *subject.parts;
-  bool split = false;
-  for (const char* name : {"v", "b"}) {
-    const ArraySizeReading size = ReadArraySize(parts, name);
-    if (!size.split) continue;
-    At(subject, size.offset,
-       std::string("the size of ") + name + " reads as '" + size.written +
-           "': numbers side by side, which do not compile; only factors "
-           "joined by '*' multiply",
-       Rule::kLayout);
-    split = true;
-  }
-  if (split) return false;
-  if (texts.text_size == 0 || texts.picture_size == 0) {
-    At(subject, parts.At(parts.body_begin).begin,
-       "cannot read the sizes of v and b (write them as v[N] and b[N] or "
-       "b[A*B], from 1 to 16777216: Note [buffer sizes])",
-       Rule::kLayout);
-    return false;
-  }
-  const size_t need = texts.prefix.size() + texts.body.size() + 1;
-  if (need > texts.text_size) {
-    At(subject, parts.At(parts.Literal("v")->first).begin,
-       "the joined text and its zero take " + std::to_string(need) +
-           " characters; v holds " + std::to_string(texts.text_size),
-       Rule::kTextBuffer);
-    return false;
-  }
-  return true;
-}
-
-void Checker::CheckTrigraphs() {
-  for (int k = 0; k < 2; ++k) {
-    const std::string& picture = pictures_[k];
-    for (size_t i = 0; i + 2 < picture.size(); ++i) {
-      if (picture[i] == '?' && picture[i + 1] == '?' &&
-          std::string_view("=(/)'<!>-").find(picture[i + 2]) !=
-              std::string_view::npos) {
-        InPicture(k, i,
-                  "\"??" + std::string(1, picture[i + 2]) +
-                      "\" is a trigraph before C++17",
-                  Rule::kEscape);
-      }
-    }
-  }
+void Checker::CheckZeroEscapes(const Subject& subject) {
+  ForEachEscape(*subject.parts, [&](size_t offset, char next, char after) {
+    if (next != '0' || after < '0' || after > '7') return;
+    Report(subject.At(offset + 2), Rule::kEscape,
+           "a digit 0 to 7 right after \\0 joins the escape");
+  });
 }
 
 }  // namespace pictor::checking

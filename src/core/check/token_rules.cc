@@ -104,8 +104,8 @@ void Checker::CompareTokens(const std::vector<Normalized> (&tokens)[2]) {
   if (i == a.size() && i == b.size()) return;
   if (i == a.size() || i == b.size()) {
     int k = i == a.size() ? 1 : 0;
-    InPicture(k, tokens[k][i].offset,
-              "the pictures' tokens differ from here on", Rule::kSameTokens);
+    AddFinding(Rule::kSameTokens, {k, tokens[k][i].offset},
+               "the pictures' tokens differ from here on");
     return;
   }
   const int longer = a[i].text.size() > b[i].text.size() ? 0 : 1;
@@ -124,22 +124,19 @@ void Checker::CompareTokens(const std::vector<Normalized> (&tokens)[2]) {
     const bool cut =
         ReadsAsProgram(whole, program, i) && !ReadsAsProgram(parts, program, i);
     if (cut) {
-      InPicture(1 - longer, parts[i].offset,
-                "'" + small + "' and '" + parts[i + 1].text +
-                    "' read as two tokens where the other picture, as the "
-                    "program, has '" +
-                    big + "': a token cut apart",
-                Rule::kTokenGap);
-      token_gap_spots_.insert(PictureSpot(1 - longer, parts[i].offset));
-      token_gap_spots_.insert(PictureSpot(1 - longer, parts[i + 1].offset));
+      AddFinding(Rule::kTokenGap, {1 - longer, parts[i].offset},
+                 "'" + small + "' and '" + parts[i + 1].text +
+                     "' read as two tokens where the other picture, as the "
+                     "program, has '" +
+                     big + "': a token cut apart");
+      token_fault_spots_.insert(
+          {PictureOrFile(1 - longer), parts[i + 1].offset});
     } else {
-      InPicture(longer, whole[i].offset,
-                "'" + big +
-                    "' reads as one token where the other picture has '" +
-                    small + "' and '" + parts[i + 1].text +
-                    "': a token gap without gap or break",
-                Rule::kTokenGap);
-      token_gap_spots_.insert(PictureSpot(longer, whole[i].offset));
+      AddFinding(Rule::kTokenGap, {longer, whole[i].offset},
+                 "'" + big +
+                     "' reads as one token where the other picture has '" +
+                     small + "' and '" + parts[i + 1].text +
+                     "': a token gap without gap or break");
     }
     return;
   }
@@ -147,11 +144,10 @@ void Checker::CompareTokens(const std::vector<Normalized> (&tokens)[2]) {
                             b[i].text.begin(), b[i].text.end())
                   .first -
               a[i].text.begin();
-  InPicture(0, a[i].offset,
-            "the pictures read as different tokens here: '" +
-                StretchAround(a[i].text, at) + "' against '" +
-                StretchAround(b[i].text, at) + "'",
-            Rule::kSameTokens);
+  AddFinding(Rule::kSameTokens, {0, a[i].offset},
+             "the pictures read as different tokens here: '" +
+                 StretchAround(a[i].text, at) + "' against '" +
+                 StretchAround(b[i].text, at) + "'");
 }
 
 // Words run together where a shape put no gap: a keyword glued to another
@@ -164,14 +160,11 @@ void Checker::CheckWords(int k, const std::vector<Normalized>& tokens) {
   }
   for (const Normalized& token : tokens) {
     const std::string& t = token.text;
-    const Spot spot = PictureSpot(k, token.offset);
-    if (token_gap_spots_.count(spot)) continue;
+    if (token_fault_spots_.count({PictureOrFile(k), token.offset})) continue;
     if (t.size() > 1 && t.front() == '"' && t.back() != '"') {
-      InPicture(k, token.offset,
-                "a string literal runs into the word after it (a token gap "
-                "without gap or break)",
-                Rule::kTokenGap);
-      token_gap_spots_.insert(spot);
+      AddFinding(Rule::kTokenGap, {k, token.offset},
+                 "a string literal runs into the word after it (a token gap "
+                 "without gap or break)");
       continue;
     }
     if (!IsIdentStartChar(t[0]) || IsKeyword(t)) continue;
@@ -181,24 +174,29 @@ void Checker::CheckWords(int k, const std::vector<Normalized>& tokens) {
       bool a_known = IsKeyword(a) || (words.count(a) && a != t);
       bool b_known = IsKeyword(b) || (words.count(b) && b != t) || b == "main";
       if (a_known && b_known && (IsKeyword(a) || IsKeyword(b))) {
-        InPicture(k, token.offset,
-                  "'" + a + "' and '" + b +
-                      "' run together: the shape puts no gap or break "
-                      "between them",
-                  Rule::kTokenGap);
-        token_gap_spots_.insert(spot);
+        AddFinding(Rule::kTokenGap, {k, token.offset},
+                   "'" + a + "' and '" + b +
+                       "' run together: the shape puts no gap or break "
+                       "between them");
         break;
       }
     }
   }
 }
 
-void Checker::CheckTokens() {
+void Checker::AddFinding(Rule rule, const Site& site, std::string message) {
+  if (rule == Rule::kTokenGap) {
+    token_fault_spots_.insert({PictureOrFile(site.picture), site.offset});
+  }
+  findings_.push_back({rule, site, std::move(message)});
+}
+
+void Checker::FindTokenFaults() {
   std::vector<Normalized> tokens[2];
   for (int k = 0; k < 2; ++k) {
     const Lexed lexed = Lex(pictures_[k]);
-    // A picture that does not lex has had its error reported already: the
-    // file's when it was read, the other's when it was read as a source.
+    // A picture that does not lex has its error reported when it is read:
+    // the file's first, the other's as a source of its own.
     if (!lexed.ok()) return;
     tokens[k] = NormalizedTokens(pictures_[k], lexed);
   }
