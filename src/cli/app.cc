@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,17 +127,12 @@ struct Parser {
   }
 };
 
-}  // namespace
-
-int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
-         const Terminal& terminal) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  Parser parser;
-  // A colour decision before parsing, for the parser's own errors.
-  bool colour = terminal.err_is_terminal && !terminal.no_color;
-  Reporter plain(err, colour);
+// Parses `args` into `parser`; the status when that ends the run: help or
+// the version asked for, or a command line that cannot be parsed.
+std::optional<int> Parse(Parser& parser, const std::vector<std::string>& args,
+                         std::ostream& out, Reporter& report) {
   if (!args.empty() && args[0][0] != '-' && !IsCommand(args[0])) {
-    plain.Usage(UnknownCommand(args[0]));
+    report.Usage(UnknownCommand(args[0]));
     return kUsage;
   }
   std::vector<std::string> joined = JoinValues(args);
@@ -164,9 +160,40 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
       out << parser.app.help();
       return kOk;
     }
-    plain.Usage(e.what());
-    err << "Run 'pictor help' for usage.\n";
+    report.Usage(e.what());
+    report.stream() << "Run 'pictor help' for usage.\n";
     return kUsage;
+  }
+  return std::nullopt;
+}
+
+// pictor help [COMMAND].
+int Help(const Parser& parser, std::ostream& out, Reporter& report) {
+  if (parser.help_topic.empty()) {
+    out << parser.app.help();
+    return kOk;
+  }
+  for (CLI::App* sub : parser.subcommands) {
+    if (sub->get_name() == parser.help_topic) {
+      out << sub->help();
+      return kOk;
+    }
+  }
+  report.Usage(UnknownCommand(parser.help_topic));
+  return kUsage;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
+         const Terminal& terminal) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  Parser parser;
+  // A colour decision before parsing, for the parser's own errors.
+  bool colour = terminal.err_is_terminal && !terminal.no_color;
+  Reporter plain(err, colour);
+  if (std::optional<int> status = Parse(parser, args, out, plain)) {
+    return *status;
   }
   Settings global;
   if (std::optional<Diagnostic> bad = parser.global.Fill(global)) {
@@ -178,20 +205,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
   if (global.Text(OptionId::kColor) == "never") colour = false;
   Reporter report(err, colour);
   Context context{out, report};
-  if (parser.help->parsed()) {
-    if (parser.help_topic.empty()) {
-      out << parser.app.help();
-      return kOk;
-    }
-    for (CLI::App* sub : parser.subcommands) {
-      if (sub->get_name() == parser.help_topic) {
-        out << sub->help();
-        return kOk;
-      }
-    }
-    report.Usage(UnknownCommand(parser.help_topic));
-    return kUsage;
-  }
+  if (parser.help->parsed()) return Help(parser, out, report);
   for (size_t i = 0; i < parser.subcommands.size(); ++i) {
     if (parser.subcommands[i]->parsed()) {
       return parser.commands[i]->Run(context);

@@ -38,25 +38,6 @@ long TextFloor(const ProgramText& program, const MakeOptions& options) {
   return Kept(program.body) + 2 * prefix + free_text;
 }
 
-// Ink cells and the codes a shape of the mask needs at least: one per run
-// of ink, one per gap before it, one per line.
-struct MaskStats {
-  long ink = 0;
-  long codes = 0;
-};
-
-MaskStats StatsOf(const Mask& mask) {
-  MaskStats stats;
-  stats.ink = mask.InkCells();
-  stats.codes = mask.Height();
-  for (int r = 0; r < mask.Height(); ++r) {
-    for (int c = 0; c < mask.Width(); ++c) {
-      if (mask.Ink(r, c) && !mask.Ink(r, c - 1)) stats.codes += c > 0 ? 2 : 1;
-    }
-  }
-  return stats;
-}
-
 double Off(const CellGrid& cells) {
   return static_cast<double>(cells.differing) /
          static_cast<double>(std::max(1L, cells.mask_cells));
@@ -162,14 +143,14 @@ std::optional<Diagnostic> Sizer::MaskError(const Widths& widths) {
 // Whether the masks hold the program's characters and their shapes' codes
 // at all: a bound from below, so that no size that holds it is skipped.
 bool Sizer::MayHold(const Widths& widths) {
-  MaskStats stats[2];
+  const Mask* masks[2];
   for (int k = 0; k < 2; ++k) {
     Result<Mask>& mask = MaskOf(k, widths[k]);
     if (!mask) return false;
-    stats[k] = StatsOf(*mask);
+    masks[k] = &*mask;
   }
-  const long text = floor_ + stats[0].codes + stats[1].codes;
-  return stats[0].ink >= text && stats[1].ink >= text;
+  const long text = floor_ + masks[0]->MinCodes() + masks[1]->MinCodes();
+  return masks[0]->InkCells() >= text && masks[1]->InkCells() >= text;
 }
 
 // The least lead width from `from` on whose pair may hold the program

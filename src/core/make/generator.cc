@@ -13,6 +13,17 @@
 #include "program/source.h"
 
 namespace pictor {
+
+// Rounds of the fixed-point search: pour with placeholder codes, count the
+// codes that render the pour, pour again with that many. The counts only
+// grow, and settle in a few rounds; the limit stops a stream whose codes
+// would grow without end.
+constexpr int kMaxSettleRounds = 200;
+
+// Rounds of the search for the pad of extra codes that fills the smaller
+// mask: enough for the jumps and for a bisection down to one code.
+constexpr int kMaxFillRounds = 40;
+
 namespace {
 
 // Why `text` cannot stand where `what` goes; empty when it can.
@@ -107,6 +118,12 @@ class Generator {
     return cost;
   }
 
+  // Cells of both pictures of `at` that differ from their masks.
+  long Mismatches(const Attempt& at) const {
+    return CountDiffering(at.first.lines, first_) +
+           CountDiffering(at.second.lines, second_);
+  }
+
   // Brings the shapes' codes and the buffer sizes to the fixed point for the
   // given comment and free text, with `pad` codes beyond what the shapes'
   // runs need.
@@ -122,7 +139,7 @@ class Generator {
     const size_t second_pad = pad / 2;
     size_t first_length = 0;
     size_t second_length = 0;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < kMaxSettleRounds; ++round) {
       parts.first = std::string(first_length, '#');
       parts.second = std::string(second_length, '#');
       Result<Stream> stream = BuildStream(program_, parts);
@@ -135,12 +152,9 @@ class Generator {
       for (auto [layout, mask] :
            {std::pair{&at.first, &first_}, std::pair{&at.second, &second_}}) {
         if (!layout->complete) {
-          // The codes not yet counted are needed too: at least one per run
-          // of ink and one per line, in each shape.
-          size_t first_codes =
-              static_cast<size_t>(first_.InkRuns()) + first_.Height();
-          size_t second_codes =
-              static_cast<size_t>(second_.InkRuns()) + second_.Height();
+          // The codes not yet counted are needed too.
+          const size_t first_codes = static_cast<size_t>(first_.MinCodes());
+          const size_t second_codes = static_cast<size_t>(second_.MinCodes());
           size_t uncounted =
               (first_codes > first_length ? first_codes - first_length : 0) +
               (second_codes > second_length ? second_codes - second_length : 0);
@@ -226,6 +240,45 @@ class Generator {
   const Mask& second_;
 };
 
+// The pad of extra codes that fills the smaller mask, into `best`: each
+// code added fills about one more cell, so the pad jumps by the ink left
+// unfilled, then bisects between the last pad that fits and the first that
+// does not. Returns the first attempt when none fits.
+Attempt Fill(const Generator& generator, const CommentText& comment,
+             const std::string& free_text, std::optional<Attempt>& best) {
+  size_t low = 0;
+  size_t high = std::numeric_limits<size_t>::max();
+  size_t length = low;
+  long best_mismatches = std::numeric_limits<long>::max();
+  for (int round = 0; round < kMaxFillRounds; ++round) {
+    Attempt at = generator.FixedPoint(comment, free_text, length);
+    if (!at.fits) {
+      if (!best || !at.error.empty()) {
+        best.reset();
+        return at;
+      }
+      high = length;
+      length = low + (high - low) / 2;
+      if (length == low) break;
+      continue;
+    }
+    const long mismatches = generator.Mismatches(at);
+    if (mismatches <= best_mismatches) {
+      best_mismatches = mismatches;
+      best = at;
+    }
+    low = length;
+    const long unfilled =
+        std::min(at.first.unfilled_ink, at.second.unfilled_ink);
+    if (unfilled == 0) break;
+    length = high == std::numeric_limits<size_t>::max()
+                 ? length + static_cast<size_t>(unfilled)
+                 : low + (high - low) / 2;
+    if (length == low) break;
+  }
+  return {};
+}
+
 PictureReport Report(const std::string& picture, const Layout& layout,
                      const Mask& mask) {
   PictureReport report;
@@ -292,82 +345,58 @@ Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
   return PictureMaker(program, options).Make(first, second);
 }
 
+// The comment is padded so that the directive starts and ends where both
+// masks' rows do, as nearly as they can: the pad whose prefix costs the
+// fewest cells that differ from the masks.
+size_t PictureMaker::CommentPad(const Mask& first, const Mask& second,
+                                const std::string& comment) {
+  const Generator generator(program_, first, second);
+  const size_t widest = std::max(first.Width(), second.Width());
+  size_t best_pad = 0;
+  long best_cost = std::numeric_limits<long>::max();
+  for (size_t pad = 0; pad <= 2 * widest; ++pad) {
+    const Stream* prefix = PrefixStream(comment, pad);
+    const long cost = prefix ? generator.CommentCost(*prefix)
+                             : std::numeric_limits<long>::max();
+    if (cost < best_cost) {
+      best_cost = cost;
+      best_pad = pad;
+    }
+  }
+  return best_pad;
+}
+
 Result<Pictures> PictureMaker::Make(const Mask& first_mask,
                                     const Mask& second_mask) {
   shortfall_ = {};
-  const ProgramText& program = program_;
-  const MakeOptions& options = options_;
   // Blank rows above or below the ink would make lines of their own.
   const Mask first = first_mask.Trimmed();
   const Mask second = second_mask.Trimmed();
   if (first.Height() == 0 || second.Height() == 0) {
     return Refusal("", "a mask has no ink");
   }
-  std::string comment =
-      options.comment.empty() ? program.comment : options.comment;
-  std::string free_base =
-      options.free_text.empty() ? kDefaultFreeText : options.free_text;
+  const std::string comment =
+      options_.comment.empty() ? program_.comment : options_.comment;
+  const std::string free_text =
+      options_.free_text.empty() ? kDefaultFreeText : options_.free_text;
   if (std::string bad = BadText(comment, "the comment", true); !bad.empty()) {
     return Refusal("", bad);
   }
-  if (std::string bad = BadText(free_base, "the free text", false);
+  if (std::string bad = BadText(free_text, "the free text", false);
       !bad.empty()) {
     return Refusal("", bad);
   }
-  Generator generator(program, first, second);
+  const Generator generator(program_, first, second);
+  const CommentText padded =
+      PaddedComment(comment, CommentPad(first, second, comment));
 
-  // The comment is padded so that the directive starts and ends where both
-  // masks' rows do, as nearly as they can.
-  size_t widest = std::max(first.Width(), second.Width());
-  size_t best_pad = 0;
-  long best_cost = std::numeric_limits<long>::max();
-  for (size_t pad = 0; pad <= 2 * widest; ++pad) {
-    const Stream* prefix = PrefixStream(comment, pad);
-    long cost = prefix ? generator.CommentCost(*prefix)
-                       : std::numeric_limits<long>::max();
-    if (cost < best_cost) {
-      best_cost = cost;
-      best_pad = pad;
-    }
-  }
-  const CommentText padded = PaddedComment(comment, best_pad);
-
-  // The pad of extra codes grows until the smaller mask is full: each code
-  // added fills about one more cell.
-  size_t low = 0;
-  size_t high = std::numeric_limits<size_t>::max();
-  size_t length = low;
   std::optional<Attempt> best;
-  long best_mismatches = std::numeric_limits<long>::max();
-  for (int round = 0; round < 40; ++round) {
-    Attempt at = generator.FixedPoint(padded, free_base, length);
-    if (!at.fits) {
-      if (!at.error.empty()) return Refusal("", at.error);
-      if (!best) {
-        shortfall_ = {at.needed, at.placed};
-        return Refusal("", TooSmall(at, *at.failed,
-                                    at.failed == &first ? "first" : "second"));
-      }
-      high = length;
-      length = low + (high - low) / 2;
-      if (length == low) break;
-      continue;
-    }
-    long mismatches = CountDiffering(at.first.lines, first) +
-                      CountDiffering(at.second.lines, second);
-    if (mismatches <= best_mismatches) {
-      best_mismatches = mismatches;
-      best = at;
-    }
-    low = length;
-    long unfilled = std::min(at.first.unfilled_ink, at.second.unfilled_ink);
-    if (unfilled == 0) break;
-    length = high == std::numeric_limits<size_t>::max()
-                 ? length + static_cast<size_t>(unfilled)
-                 : low + (high - low) / 2;
-    if (length == low) break;
+  if (Attempt refused = Fill(generator, padded, free_text, best); !best) {
+    if (!refused.error.empty()) return Refusal("", refused.error);
+    shortfall_ = {refused.needed, refused.placed};
+    return Refusal("", TooSmall(refused, *refused.failed,
+                                refused.failed == &first ? "first" : "second"));
   }
-
   Pictures made;
   made.source = best->first_picture + "\n";
   made.first = Report(best->first_picture, best->first, first);

@@ -56,6 +56,9 @@ class PictureMaker {
   // The stream of the prefix with the comment padded by `pad` stars, made
   // once for every Make; null when it does not build.
   const Stream* PrefixStream(const std::string& comment, size_t pad);
+  // The stars that pad `comment` best for `first` and `second`.
+  size_t CommentPad(const Mask& first, const Mask& second,
+                    const std::string& comment);
 
   const ProgramText& program_;
   MakeOptions options_;

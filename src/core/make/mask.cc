@@ -33,6 +33,16 @@ long Mask::InkRuns() const {
   return runs;
 }
 
+long Mask::MinCodes() const {
+  long codes = Height();
+  for (const std::string& row : rows_) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (row[c] == '#' && (c == 0 || row[c - 1] != '#')) codes += c > 0 ? 2 : 1;
+    }
+  }
+  return codes;
+}
+
 long Mask::InkCells() const {
   long cells = 0;
   for (const std::string& row : rows_) {

@@ -30,6 +30,10 @@ class Mask {
   long InkCells() const;
   /// Number of horizontal runs of ink.
   long InkRuns() const;
+  /// The fewest shape codes that a picture of this mask is written with:
+  /// a copy code for each run of ink, a gap code before each run that does
+  /// not start its row, and a break code for each row.
+  long MinCodes() const;
   /// Number of ink cells in row `row` and the rows below it; 0 below the
   /// last row.
   long InkCellsFrom(int row) const;
