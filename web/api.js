@@ -136,6 +136,6 @@ export async function createPictor() {
       if (!printed.ok) throw refusal('render', printed.diagnostics);
       return printed.output;
     },
-    version: core.version(),
+    version: core.version,
   };
 }

@@ -1,6 +1,6 @@
 // The core's requests for JavaScript: JS values in, a core call, JS values
-// out. Options arrive as the API's keys with text values (web/api.js turns
-// them into text); the core checks them.
+// out. Options arrive under the API's keys with text values (web/api.js
+// writes them as text); the core checks them.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -17,9 +17,8 @@ namespace {
 
 using emscripten::val;
 
-constexpr const char* kWithin[] = {"file", "first", "second"};
-
 val ToJs(const Diagnostic& d) {
+  constexpr const char* kWithin[] = {"file", "first", "second"};
   val out = val::object();
   out.set("file", d.location.file);
   out.set("in", kWithin[static_cast<int>(d.location.within)]);
@@ -41,17 +40,21 @@ val ToJs(const Diagnostic& d) {
   return out;
 }
 
-val ToJs(const Diagnostics& diagnostics) {
+// {ok, diagnostics}, the start of every answer.
+val Answer(bool ok, const Diagnostics& diagnostics) {
+  val out = val::object();
+  out.set("ok", ok);
   val list = val::array();
   for (const Diagnostic& d : diagnostics) list.call<void>("push", ToJs(d));
-  return list;
+  out.set("diagnostics", list);
+  return out;
 }
 
 // Sets each option of `options` that the table has a key for.
 std::optional<Diagnostic> Fill(Settings& settings, const val& options) {
   for (const OptionSpec& spec : Options()) {
-    const val value =
-        spec.key.empty() ? val::undefined() : options[std::string(spec.key)];
+    if (spec.key.empty()) continue;
+    const val value = options[std::string(spec.key)];
     if (value.isUndefined()) continue;
     if (auto bad = Set(settings, spec.id, value.as<std::string>())) return bad;
   }
@@ -61,12 +64,9 @@ std::optional<Diagnostic> Fill(Settings& settings, const val& options) {
 // A text mask (a string) or decoded RGBA pixels ({width, height, rgba}).
 Result<MaskInput> InputOf(const val& value, const std::string& name) {
   if (value.isString()) return ParseMaskInput(value.as<std::string>(), name);
-  Image image;
-  image.width = value["width"].as<int>();
-  image.height = value["height"].as<int>();
-  image.channels = 4;
-  image.pixels =
-      emscripten::convertJSArrayToNumberVector<std::uint8_t>(value["rgba"]);
+  Image image{
+      value["width"].as<int>(), value["height"].as<int>(),
+      emscripten::convertJSArrayToNumberVector<std::uint8_t>(value["rgba"]), 4};
   return ImageMaskInput(std::move(image), name);
 }
 
@@ -88,56 +88,40 @@ val PictureOf(const MadePicture& made) {
 /// {ok, diagnostics} and, when made, {source, first, second, warnings}.
 val Make(val first, val second, val options, val names) {
   MakeRequest request;
-  val out = val::object();
-  out.set("ok", false);
-  if (std::optional<Diagnostic> bad = Fill(request.settings, options)) {
-    out.set("diagnostics", ToJs(Diagnostics{*bad}));
-    return out;
-  }
+  if (auto bad = Fill(request.settings, options)) return Answer(false, {*bad});
   const val values[2] = {first, second};
   for (int k = 0; k < 2; ++k) {
     Result<MaskInput> input = InputOf(values[k], names[k].as<std::string>());
-    if (!input) {
-      out.set("diagnostics", ToJs(Diagnostics{input.error()}));
-      return out;
-    }
+    if (!input) return Answer(false, {input.error()});
     request.inputs[k] = std::move(*input);
   }
   const MakeOutcome outcome = pictor::Make(request);
-  out.set("diagnostics", ToJs(outcome.diagnostics));
+  val out = Answer(outcome.made.has_value(), outcome.diagnostics);
   if (!outcome.made) return out;
-  out.set("ok", true);
   out.set("source", outcome.made->source);
   out.set("first", PictureOf(outcome.made->pictures[0]));
   out.set("second", PictureOf(outcome.made->pictures[1]));
-  out.set("warnings", ToJs(outcome.made->warnings));
+  out.set("warnings", Answer(true, outcome.made->warnings)["diagnostics"]);
   return out;
 }
 
 /// What `pictor check` finds: {ok, diagnostics, figures}; figures is the
 /// table that the command prints for a clean source, else null.
 val CheckSource(std::string source, std::string name) {
-  CheckReport report = Check(source, name);
-  val out = val::object();
-  out.set("ok", report.ok());
-  out.set("diagnostics", ToJs(report.violations));
+  const CheckReport report = Check(source, name);
+  val out = Answer(report.ok(), report.violations);
   out.set("figures", report.ok() ? val(FiguresTable(report)) : val::null());
   return out;
 }
 
-/// What `pictor render --digit N` prints: {ok, output, diagnostics}.
+/// What `pictor render --digit N` prints: {ok, diagnostics, output}.
 val RenderSource(std::string source, std::string name, val options) {
   Settings settings;
-  Printed printed;
-  if (std::optional<Diagnostic> bad = Fill(settings, options)) {
-    printed.problems.push_back(*bad);
-  } else {
-    printed = PrintOf(source, name, static_cast<char>('0' + settings.digit));
-  }
-  val out = val::object();
-  out.set("ok", printed.ok());
+  if (auto bad = Fill(settings, options)) return Answer(false, {*bad});
+  const Printed printed =
+      PrintOf(source, name, static_cast<char>('0' + settings.digit));
+  val out = Answer(printed.ok(), printed.problems);
   out.set("output", printed.output);
-  out.set("diagnostics", ToJs(printed.problems));
   return out;
 }
 
@@ -158,8 +142,6 @@ val OptionTable() {
   return table;
 }
 
-std::string Version() { return kVersion; }
-
 }  // namespace
 }  // namespace pictor::web
 
@@ -168,5 +150,5 @@ EMSCRIPTEN_BINDINGS(pictor) {
   emscripten::function("check", &pictor::web::CheckSource);
   emscripten::function("render", &pictor::web::RenderSource);
   emscripten::function("options", &pictor::web::OptionTable);
-  emscripten::function("version", &pictor::web::Version);
+  emscripten::constant("version", std::string(pictor::kVersion));
 }
