@@ -6,28 +6,44 @@
 #include <vector>
 
 #include "pictor/check.h"
+#include "pictor/print.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  pictor::CheckReport report = pictor::Check(text, "fuzz.cpp");
-  if (report.ok()) pictor::FiguresTable(report);
-  // Every place a diagnostic gives lies in the file: on one of its lines,
-  // at most one column past that line's end.
+namespace {
+
+// True when line `line`, column `column` lies in `text`: on one of its
+// lines, at most one column past that line's end.
+bool InText(const std::string& text, int line, int column) {
   std::vector<size_t> line_starts = {0};
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n') line_starts.push_back(i + 1);
   }
   line_starts.push_back(text.size() + 1);
+  if (line < 1 || column < 1) return false;
+  const size_t l = static_cast<size_t>(line);
+  return l < line_starts.size() &&
+         static_cast<size_t>(column) <= line_starts[l] - line_starts[l - 1];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  pictor::CheckReport report = pictor::Check(text, "fuzz.cpp");
+  if (report.ok()) pictor::FiguresTable(report);
+  // Every place a diagnostic gives lies in the text it names: the file, or
+  // the picture that a build of it prints.
   for (const pictor::Diagnostic& d : report.violations) {
     d.ToString();
-    if (d.location.line == 0 && d.location.column == 0) continue;
-    if (d.location.line < 1 || d.location.column < 1) __builtin_trap();
-    const size_t line = static_cast<size_t>(d.location.line);
-    if (line >= line_starts.size() ||
-        static_cast<size_t>(d.location.column) >
-            line_starts[line] - line_starts[line - 1]) {
-      __builtin_trap();
+    const pictor::Location& at = d.location;
+    if (at.line == 0 && at.column == 0) continue;
+    std::string in = text;
+    if (at.within != pictor::Within::kFile) {
+      const char digit = at.within == pictor::Within::kFirstPicture ? '0' : '9';
+      pictor::Printed printed = pictor::PrintOf(text, "fuzz.cpp", digit);
+      if (!printed.ok()) __builtin_trap();
+      in = printed.output;
     }
+    if (!InText(in, at.line, at.column)) __builtin_trap();
   }
   return 0;
 }
