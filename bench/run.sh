@@ -170,10 +170,31 @@ time_process "pictor help (start-up)" "$runs" "$pictor" help
 time_process "pictor make first.txt second.txt" 20 "$pictor" make "$first" "$second"
 time_process "pictor make --fit --width 320 first.txt second.txt" 5 \
     "$pictor" make --fit --width 320 "$first" "$second"
+long_comment=$(head -c 256 /dev/zero | tr '\0' 'c')
+time_process "pictor make --comment (256 characters, the most)" 20 \
+    "$pictor" make --comment "$long_comment" "$first" "$second"
+time_process "pictor make --fit --width 1024 --comment (256 characters)" 5 \
+    "$pictor" make --fit --width 1024 --comment "$long_comment" "$first" "$second"
 time_process "pictor check portrait.cpp" "$runs" "$pictor" check "$portrait"
 time_process "pictor check padded-comment.cpp (50 MB)" 5 \
     "$pictor" check "$work/padded-comment.cpp"
 time_process "pictor check repeated.cpp (50 MB)" 5 "$pictor" check "$work/repeated.cpp"
+echo
+echo "Peak memory (GNU time's maximum resident set size):"
+echo
+echo "| command | peak memory |"
+echo "|---|---|"
+peak() {  # NAME COMMAND...
+  local name=$1
+  shift
+  /usr/bin/time -o "$work/peak.txt" -f %M "$@" >/dev/null 2>&1 || true
+  printf "| %s | %s KB |\n" "$name" "$(tail -1 "$work/peak.txt")"
+}
+peak "pictor make first.txt second.txt" "$pictor" make "$first" "$second"
+peak "pictor make --comment (256 characters)" \
+    "$pictor" make --comment "$long_comment" "$first" "$second"
+peak "pictor make --fit --width 1024 --comment (256 characters)" \
+    "$pictor" make --fit --width 1024 --comment "$long_comment" "$first" "$second"
 echo
 
 # --- the program against its floor ---------------------------------------

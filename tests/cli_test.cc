@@ -1058,3 +1058,181 @@ TEST(Completion, OffersWhatTheHelpLists) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// A program file that differs from the built-in program in one token: the
+// checker runs the built-in program as its model, so it cannot vouch for
+// such a program's pictures, and check and make refuse it. Each of these
+// gave pictures that check accepted and whose builds did not print
+// themselves. A program that differs only in its leading comment is the
+// same program.
+TEST(ProgramFile, OneTokenOffTheModelIsRefused) {
+  const std::string program = ReadFile(Shape("program"));
+  struct Case {
+    std::string find, replace, said;
+  };
+  const std::vector<Case> cases = {
+      {"*q=41", "*q=40", "'40' where the built-in program has '41'"},
+      {">32", ">33", "'33' where the built-in program has '32'"},
+      {"d/57", "d/48", "'48' where the built-in program has '57'"},
+      {"puts((char*)b)", "puts((char*)b+1)",
+       "'+' where the built-in program has ')'"},
+      {"q[-1]=34", "q[-1]=39", "'39' where the built-in program has '34'"},
+      {"*q++=32", "*q++=46", "'46' where the built-in program has '32'"},
+      {"*q++=10", "*q++=11", "'11' where the built-in program has '10'"},
+      {"d/57", "d/58", "'58' where the built-in program has '57'"},
+  };
+  const std::string dir = MakeTempDir("cli_program");
+  const std::string path = dir + "/program.txt";
+  const std::string out = dir + "/out.cpp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replace);
+    std::string text = program;
+    const size_t at = text.find(c.find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.find.size(), c.replace);
+    WriteFile(path, text);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check", "--program", path,
+                                   SourcePath("portrait.cpp")},
+          std::vector<std::string>{"make", "--program", path, Shape("first"),
+                                   Shape("second"), "-o", out}}) {
+      CommandResult r = Pictor(args);
+      ExpectRefusal(r, {1, path, c.said});
+      EXPECT_NE(r.err.find("[program-file]"), std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_FALSE(FileExists(out));
+    }
+  }
+  // The leading comment is the program's to change.
+  std::string renamed = program;
+  renamed.replace(renamed.find("portrait.cpp"), 12, "mine.cpp");
+  WriteFile(path, renamed);
+  CommandResult made = Pictor(
+      {"make", "--program", path, Shape("first"), Shape("second"), "-o", out});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(Pictor({"check", "--program", path, out}).status, 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// Nothing is lost or put where it was not asked for: an empty value is
+// refused, never taken for the next word; -o through /dev/stdout writes
+// into what standard output is, and -o through a link replaces the file it
+// points to and keeps the link; render, like make and mask, never writes
+// over its inputs; a pair of one mask is made, with a warning.
+TEST(Output, NothingIsLostThroughAnOptionOrALink) {
+  const std::string dir = MakeTempDir("cli_lost");
+  const std::string first = Shape("first");
+  const std::string second = Shape("second");
+  const std::string source = dir + "/source.cpp";
+  WriteFile(source, Portrait());
+  const std::string mask = dir + "/mask.txt";
+  WriteFile(mask, ReadFile(first));
+  const std::string real = dir + "/real.cpp";
+  const std::string link = dir + "/link.cpp";
+  WriteFile(real, "old\n");
+  std::filesystem::create_symlink("real.cpp", link);
+  const std::string captured = dir + "/captured.cpp";
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::string stdout_to;  // a file for standard output, or empty
+    int status;
+    std::string err;  // a part of standard error
+  };
+  const std::vector<Case> cases = {
+      {"an empty -o",
+       {"make", first, second, "-o", "", "--width", "80"},
+       "",
+       2,
+       "--output: the file name is empty"},
+      {"an empty --output=",
+       {"make", first, second, "--output=", "--fit"},
+       "",
+       2,
+       "--output: the file name is empty"},
+      {"an empty comment",
+       {"make", first, second, "--comment", "", "-o", dir + "/x.cpp"},
+       "",
+       2,
+       "--comment: the text is empty"},
+      {"an empty free text",
+       {"make", first, second, "--free-text="},
+       "",
+       2,
+       "--free-text: the text is empty"},
+      {"an empty width",
+       {"mask", first, "--width", ""},
+       "",
+       2,
+       "--width: the value is empty"},
+      {"-o /dev/stdout into a file",
+       {"make", first, second, "-o", "/dev/stdout"},
+       captured,
+       0,
+       "first picture:"},
+      {"-o through a link",
+       {"make", first, second, "-o", link},
+       "",
+       0,
+       "first picture:"},
+      {"render onto its source",
+       {"render", source, "--digit", "9", "-o", source},
+       "",
+       2,
+       "the output would overwrite the source"},
+      {"render onto its mask",
+       {"render", source, "--mask", mask, "-o", mask},
+       "",
+       2,
+       "the output would overwrite the mask"},
+      {"a pair of one mask",
+       {"make", first, first, "-o", dir + "/same.cpp"},
+       "",
+       0,
+       "warning: the two pictures are the same"},
+      {"its check",
+       {"check", dir + "/same.cpp"},
+       "",
+       0,
+       "warning: its partner is itself"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> argv = {"timeout", "-k", "5", "60",
+                                     BinaryPath("pictor")};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    CommandResult r = testing::Run(argv, c.stdout_to);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+  // Nothing was written under another name, nor over an input.
+  EXPECT_FALSE(FileExists(dir + "/x.cpp"));
+  EXPECT_FALSE(FileExists("--width=80"));
+  EXPECT_FALSE(FileExists("--fit"));
+  EXPECT_EQ(ReadFile(source), Portrait());
+  EXPECT_EQ(ReadFile(mask), ReadFile(first));
+  // What went through /dev/stdout and through the link arrived whole.
+  EXPECT_EQ(Pictor({"check", captured}).status, 0) << ReadFile(captured);
+  EXPECT_EQ(Pictor({"check", real}).status, 0) << ReadFile(real);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+  EXPECT_NE(ReadFile(real).find("link.cpp"), std::string::npos)
+      << "the comment names the file as given";
+  // Into a pipe, /dev/stdout is the pipe.
+  CommandResult piped = Pictor({"make", first, second, "-o", "/dev/stdout"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_NE(piped.out.find("#define"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor

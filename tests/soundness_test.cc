@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "make/generator.h"
+#include "make/mask.h"
 #include "pictor/check.h"
+#include "program/lexer.h"
 #include "program/run.h"
 #include "program/source.h"
 #include "soundness_mutants.h"
@@ -196,7 +199,7 @@ std::string PartnerRefused(const std::string& mutant) {
                                            : partner.violations[0].ToString());
 }
 
-std::string Pictures(std::string (&pictures)[2]) {
+std::string PortraitPictures(std::string (&pictures)[2]) {
   pictures[0] = testing::ReadFile(testing::SourcePath("portrait.cpp"));
   Diagnostics unused;
   std::optional<SourceParts> parts =
@@ -210,7 +213,7 @@ TEST(SoundnessTest, EveryAcceptedMutantReproducesWithBothCompilers) {
   const std::vector<testing::Compiler> compilers = testing::Compilers();
   if (compilers.size() < 2) GTEST_SKIP() << "needs both g++ and clang++";
   std::string pictures[2];
-  ASSERT_EQ(Pictures(pictures), "");
+  ASSERT_EQ(PortraitPictures(pictures), "");
   const size_t count =
       FromEnvironment("PICTOR_SOUNDNESS_MUTANTS", kDefaultMutants);
   const size_t refused_sample = FromEnvironment("PICTOR_SOUNDNESS_REFUSED", 0);
@@ -292,6 +295,97 @@ TEST(SoundnessTest, EveryAcceptedMutantReproducesWithBothCompilers) {
   RecordProperty("mutants", static_cast<int>(mutants.size()));
   RecordProperty("accepted", static_cast<int>(accepted.size()));
   EXPECT_EQ(false_ok_count, 0u) << "accepted, but they do not reproduce:\n"
+                                << false_ok;
+}
+
+// Mutants of the program file itself: every number of the body one more
+// and one less, every comparison and arithmetic operator another, and
+// edits that change no token (the leading comment's text, blanks between
+// tokens). With the first two masks, each is made into pictures and
+// checked as a picture of that program, and every one that the checker
+// accepts is built: none may fail to print itself.
+std::vector<std::pair<std::string, std::string>> ProgramMutants(
+    const std::string& program) {
+  std::vector<std::pair<std::string, std::string>> mutants;
+  const size_t body = program.find("C(\n");
+  const Lexed lexed = Lex(program.substr(body));
+  const std::map<std::string, std::string> swaps = {
+      {"<", ">"},   {">", "<"},   {"+", "-"},   {"-", "+"},  {"==", "!="},
+      {"||", "&&"}, {"^=", "|="}, {"-=", "+="}, {"++", "--"}};
+  for (const Token& token : lexed.tokens) {
+    const std::string text(token.Text(program.substr(body)));
+    const size_t at = body + token.begin;
+    auto add = [&](const std::string& replacement) {
+      std::string mutant = program;
+      mutant.replace(at, text.size(), replacement);
+      mutants.push_back({"'" + text + "' at " + std::to_string(at) + " as '" +
+                             replacement + "'",
+                         mutant});
+    };
+    if (token.kind == TokenKind::kNumber &&
+        text.find('@') == std::string::npos) {
+      const long value = std::stol(text);
+      add(std::to_string(value + 1));
+      if (value > 0) add(std::to_string(value - 1));
+    } else if (auto swap = swaps.find(text); swap != swaps.end()) {
+      add(swap->second);
+    }
+  }
+  std::string renamed = program;
+  renamed.replace(renamed.find("portrait.cpp"), 12, "other-name.cpp");
+  mutants.push_back({"another comment", renamed});
+  std::string spaced = program;
+  for (size_t at = spaced.find(";\n"); at != std::string::npos;
+       at = spaced.find(";\n", at + 3)) {
+    spaced.insert(at + 1, " ");
+  }
+  mutants.push_back({"blanks after each ';'", spaced});
+  return mutants;
+}
+
+TEST(SoundnessTest, NoMutantOfTheProgramFileIsAFalseOk) {
+  const std::vector<testing::Compiler> compilers = testing::Compilers();
+  if (compilers.size() < 2) GTEST_SKIP() << "needs both g++ and clang++";
+  const std::string program_text =
+      testing::ReadFile(testing::SourcePath("shapes/program.txt"));
+  Result<Mask> masks[2] = {
+      ParseMask(testing::ReadFile(testing::SourcePath("shapes/first.txt")), ""),
+      ParseMask(testing::ReadFile(testing::SourcePath("shapes/second.txt")),
+                "")};
+  ASSERT_TRUE(masks[0] && masks[1]);
+  std::vector<Mutant> accepted_texts;
+  size_t refused = 0;
+  const auto mutants = ProgramMutants(program_text);
+  for (const auto& [what, text] : mutants) {
+    Result<ProgramText> program = ParseProgram(text, "program.txt");
+    if (!program || UnmodeledProgram(*program, "program.txt")) {
+      ++refused;
+      continue;
+    }
+    Result<Pictures> made = MakePictures(*program, *masks[0], *masks[1], {});
+    ASSERT_TRUE(made) << what << ": " << made.error().ToString();
+    if (Check(made->source, "mutant.cpp", *program).ok()) {
+      accepted_texts.push_back({"program", what, made->source});
+    } else {
+      ++refused;
+    }
+  }
+  std::vector<const Mutant*> accepted;
+  std::vector<size_t> indices;
+  for (size_t i = 0; i < accepted_texts.size(); ++i) {
+    accepted.push_back(&accepted_texts[i]);
+    indices.push_back(i);
+  }
+  std::string false_ok;
+  for (const Verdict& v : VerifyAll(accepted, indices, 2, false)) {
+    if (!v.why.empty())
+      false_ok += "  " + accepted[v.index]->what + ": " + v.why + "\n";
+  }
+  std::cout << "program mutants " << mutants.size() << ", refused " << refused
+            << ", accepted and built " << accepted.size() << "\n";
+  EXPECT_GE(accepted.size(), 2u) << "the edits that change no token";
+  EXPECT_EQ(refused + accepted.size(), mutants.size());
+  EXPECT_TRUE(false_ok.empty()) << "accepted, but they do not reproduce:\n"
                                 << false_ok;
 }
 

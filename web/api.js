@@ -67,7 +67,8 @@ function optionText(table, command, options, extra = []) {
 }
 
 /**
- * A mask as the binding takes it: a text mask, or decoded RGBA pixels.
+ * A mask as the binding takes it: a text mask, or decoded RGBA pixels. The
+ * core checks the sizes against its limits, and the pixels against the size.
  * @param {string|{width:number, height:number, rgba:Uint8ClampedArray|Uint8Array}} mask
  * @param {string} name
  * @returns {string|object}
@@ -75,12 +76,23 @@ function optionText(table, command, options, extra = []) {
 function maskValue(mask, name) {
   if (typeof mask === 'string') return mask;
   const { width, height, rgba } = mask ?? {};
-  if (!Number.isInteger(width) || !Number.isInteger(height) || width < 1 || height < 1 ||
-      !(rgba instanceof Uint8ClampedArray || rgba instanceof Uint8Array) ||
-      rgba.length !== width * height * 4) {
-    throw usage(`${name}: a mask is a string or {width, height, rgba} with width * height * 4 bytes`);
+  if (!Number.isInteger(width) || !Number.isInteger(height) || width < 0 || height < 0 ||
+      !(rgba instanceof Uint8ClampedArray || rgba instanceof Uint8Array)) {
+    throw usage(`${name}: a mask is a string or {width, height, rgba}, rgba a Uint8Array of ` +
+      'width * height * 4 bytes');
   }
   return { width, height, rgba };
+}
+
+/**
+ * `value` when it is a string; an Error that names the argument otherwise.
+ * @param {string} what the argument's name
+ * @param {any} value
+ * @returns {string}
+ */
+function text(what, value) {
+  if (typeof value !== 'string') throw usage(`${what}: ${JSON.stringify(value) ?? String(value)} is not a string`);
+  return value;
 }
 
 /**
@@ -119,20 +131,24 @@ export async function createPictor() {
   const table = core.options();
   return {
     make(first, second, options = {}) {
-      const text = optionText(table, 'make', options, ['firstName', 'secondName']);
-      const names = [String(options.firstName ?? 'first'), String(options.secondName ?? 'second')];
-      const made = core.make(maskValue(first, names[0]), maskValue(second, names[1]), text, names);
+      const given = optionText(table, 'make', options, ['firstName', 'secondName']);
+      const names = [text('firstName', options.firstName ?? 'first'),
+        text('secondName', options.secondName ?? 'second')];
+      const made = core.make(maskValue(first, names[0]), maskValue(second, names[1]), given, names);
       if (!made.ok) throw refusal('make', made.diagnostics);
       const { source, first: one, second: two, warnings } = made;
       return { source, first: one, second: two, warnings };
     },
     check(source, name = '<source>') {
-      if (typeof source !== 'string') throw usage('check takes the source as a string');
-      return core.check(source, String(name));
+      const report = core.check(text('source', source), text('name', name));
+      if (!report.ok && report.diagnostics.some((d) => d.rule === 'io')) {
+        throw refusal('check', report.diagnostics);
+      }
+      return report;
     },
     render(source, digit = 0, name = '<source>') {
-      if (typeof source !== 'string') throw usage('render takes the source as a string');
-      const printed = core.render(source, String(name), optionText(table, 'render', { digit }));
+      const printed = core.render(text('source', source), text('name', name),
+        optionText(table, 'render', { digit }));
       if (!printed.ok) throw refusal('render', printed.diagnostics);
       return printed.output;
     },

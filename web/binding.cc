@@ -61,13 +61,34 @@ std::optional<Diagnostic> Fill(Settings& settings, const val& options) {
   return CheckTogether(settings);
 }
 
-// A text mask (a string) or decoded RGBA pixels ({width, height, rgba}).
+// A text mask (a string) or decoded RGBA pixels ({width, height, rgba}),
+// within the command line's limits before anything is copied.
 Result<MaskInput> InputOf(const val& value, const std::string& name) {
-  if (value.isString()) return ParseMaskInput(value.as<std::string>(), name);
+  if (value.isString()) {
+    const std::string text = value.as<std::string>();
+    if (auto large = CheckInputSize(text.size(), name)) return *large;
+    return ParseMaskInput(text, name);
+  }
+  const double width = value["width"].as<double>();
+  const double height = value["height"].as<double>();
+  if (auto large = CheckImageSize(name, NumberOf(width), NumberOf(height))) {
+    return *large;
+  }
   Image image{
-      value["width"].as<int>(), value["height"].as<int>(),
+      static_cast<int>(width), static_cast<int>(height),
       emscripten::convertJSArrayToNumberVector<std::uint8_t>(value["rgba"]), 4};
   return ImageMaskInput(std::move(image), name);
+}
+
+// `answer()`, or a refusal when it runs out of memory: no C++ exception
+// reaches JavaScript, where it would be a bare number.
+template <typename Request>
+val Guarded(Request answer) {
+  try {
+    return answer();
+  } catch (const std::bad_alloc&) {
+    return Answer(false, {IoError("", "out of memory")});
+  }
 }
 
 val PictureOf(const MadePicture& made) {
@@ -84,9 +105,8 @@ val PictureOf(const MadePicture& made) {
   return out;
 }
 
-/// What `pictor make` does with two masks, short of writing the file:
-/// {ok, diagnostics} and, when made, {source, first, second, warnings}.
-val Make(val first, val second, val options, val names) {
+val MakeFrom(const val& first, const val& second, const val& options,
+             const val& names) {
   MakeRequest request;
   if (auto bad = Fill(request.settings, options)) return Answer(false, {*bad});
   const val values[2] = {first, second};
@@ -105,24 +125,41 @@ val Make(val first, val second, val options, val names) {
   return out;
 }
 
+/// What `pictor make` does with two masks, short of writing the file:
+/// {ok, diagnostics} and, when made, {source, first, second, warnings}.
+val Make(val first, val second, val options, val names) {
+  return Guarded([&] { return MakeFrom(first, second, options, names); });
+}
+
 /// What `pictor check` finds: {ok, diagnostics, figures}; figures is the
 /// table that the command prints for a clean source, else null.
 val CheckSource(std::string source, std::string name) {
-  const CheckReport report = Check(source, name);
-  val out = Answer(report.ok(), report.violations);
-  out.set("figures", report.ok() ? val(FiguresTable(report)) : val::null());
-  return out;
+  return Guarded([&] {
+    if (auto large = CheckInputSize(source.size(), name)) {
+      return Answer(false, {*large});
+    }
+    const CheckReport report = Check(source, name);
+    val out = Answer(report.ok(), report.violations);
+    out.set("figures", report.ok() ? val(FiguresTable(report)) : val::null());
+    out.set("warnings", Answer(true, report.warnings)["diagnostics"]);
+    return out;
+  });
 }
 
 /// What `pictor render --digit N` prints: {ok, diagnostics, output}.
 val RenderSource(std::string source, std::string name, val options) {
-  Settings settings;
-  if (auto bad = Fill(settings, options)) return Answer(false, {*bad});
-  const Printed printed =
-      PrintOf(source, name, static_cast<char>('0' + settings.digit));
-  val out = Answer(printed.ok(), printed.problems);
-  out.set("output", printed.output);
-  return out;
+  return Guarded([&] {
+    Settings settings;
+    if (auto bad = Fill(settings, options)) return Answer(false, {*bad});
+    if (auto large = CheckInputSize(source.size(), name)) {
+      return Answer(false, {*large});
+    }
+    const Printed printed =
+        PrintOf(source, name, static_cast<char>('0' + settings.digit));
+    val out = Answer(printed.ok(), printed.problems);
+    out.set("output", printed.output);
+    return out;
+  });
 }
 
 /// The options that the API takes, from the core's table: {key, kind,

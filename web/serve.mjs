@@ -16,7 +16,24 @@ const types = {
 };
 
 /**
- * Serves the files of `folder` (no listing, nothing outside it).
+ * The request's path, decoded; null when it is not a path (a bad escape
+ * such as `%ZZ`, or a NUL).
+ * @param {string} url
+ * @returns {string|null}
+ */
+function pathOf(url) {
+  try {
+    const name = decodeURIComponent(new URL(url, 'http://x').pathname);
+    return name.includes('\0') ? null : name;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Serves the files of `folder` (no listing, nothing outside it) to GET and
+ * HEAD; a path that is none gets 400, any other method 405, and the server
+ * goes on serving.
  * @param {string} folder
  * @param {number} port 0 for any free port
  * @returns {Promise<{server: import('node:http').Server, url: string}>}
@@ -24,7 +41,15 @@ const types = {
 export function serve(folder, port = 0) {
   const top = path.resolve(folder);
   const server = createServer(async (request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
+    const name = pathOf(request.url);
+    if (name === null) {
+      response.writeHead(400).end();
+      return;
+    }
     const file = path.join(top, name.endsWith('/') ? `${name}index.html` : name);
     if (!file.startsWith(top + path.sep)) {
       response.writeHead(403).end();
@@ -36,7 +61,7 @@ export function serve(folder, port = 0) {
         'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-store',
       });
-      response.end(body);
+      response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
       response.writeHead(404).end();
     }

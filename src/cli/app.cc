@@ -29,6 +29,24 @@ bool TakesValue(std::string_view word) {
   return false;
 }
 
+// The option that `args` give an empty value, as a word of its own or after
+// '=': CLI11 would take the next word for its value.
+const OptionSpec* EmptyValue(const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    for (const OptionSpec& spec : Options()) {
+      if (spec.kind == ValueKind::kFlag) continue;
+      const std::string& arg = args[i];
+      const bool alone = arg == spec.flag || arg == spec.short_flag;
+      if ((alone && i + 1 < args.size() && args[i + 1].empty()) ||
+          arg == std::string(spec.flag) + "=") {
+        return &spec;
+      }
+    }
+    if (i + 1 < args.size() && TakesValue(args[i])) ++i;
+  }
+  return nullptr;
+}
+
 // The long flag of the option spelled `word`.
 std::string LongFlag(std::string_view word) {
   for (const OptionSpec& spec : Options()) {
@@ -133,6 +151,12 @@ std::optional<int> Parse(Parser& parser, const std::vector<std::string>& args,
                          std::ostream& out, Reporter& report) {
   if (!args.empty() && args[0][0] != '-' && !IsCommand(args[0])) {
     report.Usage(UnknownCommand(args[0]));
+    return kUsage;
+  }
+  if (const OptionSpec* empty = EmptyValue(args)) {
+    Settings unused;
+    report.Show(*Set(unused, empty->id, ""));
+    report.stream() << "Run 'pictor help' for usage.\n";
     return kUsage;
   }
   std::vector<std::string> joined = JoinValues(args);

@@ -35,10 +35,10 @@ class CheckCommand : public Command {
       context.report.Usage("check needs at least one FILE");
       return kUsage;
     }
-    std::optional<ProgramText> program =
-        ReadProgram(settings->Text(OptionId::kProgram), context);
-    if (!program) return kUsage;
     int status = kOk;
+    std::optional<ProgramText> program =
+        ReadProgram(settings->Text(OptionId::kProgram), context, status);
+    if (!program) return status;
     for (const std::string& file : files_) {
       int one = CheckOne(file, *program, context);
       if (one == kUsage || status == kOk) status = one;
@@ -64,6 +64,7 @@ class CheckCommand : public Command {
       ShowAll(report.violations, context, *text, pictures);
       return kViolations;
     }
+    ShowAll(report.warnings, context);
     if (files_.size() > 1) context.out << file << ":\n";
     context.out << FiguresTable(report);
     return kOk;

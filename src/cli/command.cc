@@ -44,16 +44,20 @@ std::optional<Diagnostic> Overwrites(const std::string& output,
 }
 
 std::optional<ProgramText> ReadProgram(const std::string& path,
-                                       Context& context) {
+                                       Context& context, int& status) {
   if (path.empty()) return DefaultProgram();
   Result<std::string> text = ReadInput(path);
   if (!text) {
-    context.report.Show(text.error());
+    status = ShowAll({text.error()}, context);
     return std::nullopt;
   }
   Result<ProgramText> program = ParseProgram(*text, path);
   if (!program) {
-    context.report.Show(program.error(), *text);
+    status = ShowAll({program.error()}, context, *text);
+    return std::nullopt;
+  }
+  if (std::optional<Diagnostic> unmodeled = UnmodeledProgram(*program, path)) {
+    status = ShowAll({*unmodeled}, context);
     return std::nullopt;
   }
   return *program;

@@ -61,9 +61,10 @@ std::optional<Diagnostic> Overwrites(const std::string& output,
                                      const std::vector<Input>& inputs);
 
 /// The program in `path`, or the built-in one when `path` is empty;
-/// nothing, after reporting why, when it cannot be read.
+/// nothing, after reporting why and setting `status`, when it cannot be
+/// read or is not one that the checker models.
 std::optional<ProgramText> ReadProgram(const std::string& path,
-                                       Context& context);
+                                       Context& context, int& status);
 
 /// Writes `contents` to `path` atomically, or to standard output when
 /// `path` is empty or "-"; the exit status.

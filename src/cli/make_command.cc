@@ -56,8 +56,10 @@ class MakeCommand : public Command {
       context.report.Show(*clash);
       return kUsage;
     }
-    std::optional<ProgramText> program = ReadProgram(program_file, context);
-    if (!program) return kUsage;
+    int status = kOk;
+    std::optional<ProgramText> program =
+        ReadProgram(program_file, context, status);
+    if (!program) return status;
     MakeRequest request{&*program, {}, *settings};
     for (int k = 0; k < 2; ++k) {
       Result<MaskInput> input = LoadMaskInput(masks_[k]);
@@ -65,8 +67,7 @@ class MakeCommand : public Command {
       request.inputs[k] = std::move(*input);
     }
     const MakeOutcome outcome = Make(request);
-    const int status =
-        ShowAll(outcome.diagnostics, context, outcome.refused_source);
+    status = ShowAll(outcome.diagnostics, context, outcome.refused_source);
     if (!outcome.made) return status;
     const Made& made = *outcome.made;
     std::ostream& err = context.report.stream();

@@ -27,6 +27,14 @@ class RenderCommand : public Command {
   int Run(Context& context) override {
     std::optional<Settings> settings = SettingsOf(options_, context);
     if (!settings) return kUsage;
+    const std::string& mask_file = settings->Text(OptionId::kMask);
+    if (std::optional<Diagnostic> clash =
+            Overwrites(settings->Text(OptionId::kOutput),
+                       {{file_, "the source " + file_},
+                        {mask_file, "the mask " + mask_file}})) {
+      context.report.Show(*clash);
+      return kUsage;
+    }
     Result<std::string> text = ReadInput(file_);
     if (!text) return ShowAll({text.error()}, context);
     const Printed printed =

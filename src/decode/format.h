@@ -62,20 +62,6 @@ bool HasImageName(std::string_view path);
 
 // For the decoders.
 
-/// A header value, with its digits as written for messages.
-struct HeaderNumber {
-  unsigned long long value = 0;  ///< saturates above 10^15
-  std::string text;
-};
-HeaderNumber NumberOf(unsigned long long value);
-
-/// Refuses empty and oversized images, before anything is allocated for
-/// them: zero width or height, a side above kMaxImageSide, more than
-/// kMaxImagePixels pixels.
-std::optional<Diagnostic> CheckImageSize(const std::string& file,
-                                         const HeaderNumber& width,
-                                         const HeaderNumber& height);
-
 /// Grows `pixels` to `size` bytes as the rows come, so that a file that
 /// ends early stops the growth; false, instead of throwing, when memory
 /// runs out (decoders call it between a C library's setjmp and longjmp).

@@ -17,6 +17,37 @@ namespace {
 
 std::string Reason() { return std::strerror(errno); }
 
+// The file that `path` names once every link on the way is followed: `path`
+// itself when it is no link, the end of the chain for a link to a file yet
+// to be made, nothing when the chain names nothing that can be replaced
+// (`exists` says whether the file opens: a link of /proc/self/fd to a file
+// that is gone opens, but its chain ends in a name that is not there).
+std::optional<std::string> LinkTarget(const std::string& path, bool exists) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (lstat(at.c_str(), &info) != 0) {
+      if (errno != ENOENT || exists) return std::nullopt;
+      return at;
+    }
+    if (!S_ISLNK(info.st_mode)) return at;
+    char buffer[PATH_MAX];
+    const ssize_t size = readlink(at.c_str(), buffer, sizeof buffer - 1);
+    if (size < 0) return std::nullopt;
+    std::string next(buffer, static_cast<size_t>(size));
+    const size_t slash = at.rfind('/');
+    if (next.front() != '/' && slash != std::string::npos) {
+      next = at.substr(0, slash + 1) + next;
+    }
+    at = next;
+  }
+  return std::nullopt;
+}
+
+std::optional<Diagnostic> ReplaceFile(const std::string& target,
+                                      const std::string& path,
+                                      const std::string& contents);
+
 // Writes `contents` into the existing device or pipe `path` as it stands.
 std::optional<Diagnostic> WriteInPlace(const std::string& path,
                                        const std::string& contents) {
@@ -155,9 +186,9 @@ Result<std::string> ReadInput(const std::string& path, std::string_view noun) {
     }
     if (got == 0) break;
     contents.append(buffer, static_cast<size_t>(got));
-    if (contents.size() > kMaxInputBytes) {
-      return fail("is larger than " + std::to_string(kMaxInputBytes >> 20) +
-                  " MiB, the most pictor reads; a picture is a few KB");
+    if (std::optional<Diagnostic> large =
+            CheckInputSize(contents.size(), path)) {
+      return fail(large->message);
     }
   }
   if (!standard_input) close(fd);
@@ -166,23 +197,43 @@ Result<std::string> ReadInput(const std::string& path, std::string_view noun) {
 
 std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
                                               const std::string& contents) {
-  // A device or a pipe is written as it stands: renaming a file over it
-  // would replace /dev/full or /dev/null itself when run as root.
+  // A device, a pipe or a socket is written as it stands, whether `path`
+  // names it or a link to it: renaming a file over it would replace
+  // /dev/full, or the link /dev/stdout, itself when run as root.
   struct stat existing;
-  if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+  const bool exists = stat(path.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
     if (S_ISDIR(existing.st_mode)) {
       return IoError(path, "is a directory, not a file");
     }
     return WriteInPlace(path, contents);
   }
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  // Through a link, the file that it points to is replaced and the link
+  // kept; a link that names no file we can rename over (a file of another
+  // process's, say, that is gone) is written as it stands.
+  std::optional<std::string> target = LinkTarget(path, exists);
+  if (!target) return WriteInPlace(path, contents);
+  return ReplaceFile(*target, path, contents);
+}
+
+namespace {
+
+std::optional<Diagnostic> ReplaceFile(const std::string& target,
+                                      const std::string& path,
+                                      const std::string& contents) {
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
+  if (dir.empty()) dir = "/";
+  std::string base =
+      slash == std::string::npos ? target : target.substr(slash + 1);
   // Named so that one left by a crash is recognisable.
   TempFileGuard temp;
   int fd = temp.Create(dir + "/." + base + ".pictor-XXXXXX");
-  if (fd < 0)
-    return IoError(path, "cannot create a file beside it: " + Reason());
+  if (fd < 0) {
+    return IoError(path, "cannot create a file beside " +
+                             (target == path ? "it" : target) + ": " +
+                             Reason());
+  }
   auto fail = [&](const std::string& what) {
     std::string reason = Reason();
     close(fd);
@@ -203,20 +254,22 @@ std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
   umask(mask);
   struct stat old;
   mode_t mode =
-      stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
+      stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
   if (fchmod(fd, mode) != 0) return fail("cannot set permissions");
   if (close(fd) != 0) {
     std::string reason = Reason();
     temp.Remove();
     return IoError(path, "cannot write: " + reason);
   }
-  if (!temp.RenameTo(path)) {
+  if (!temp.RenameTo(target)) {
     std::string reason = Reason();
     temp.Remove();
     return IoError(path, "cannot replace: " + reason);
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;

@@ -7,13 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "pictor/input.h"
 #include "pictor/result.h"
 
 namespace pictor {
-
-/// The most bytes we read from one input: a picture or a mask is a few KB,
-/// an image a few MB.
-inline constexpr size_t kMaxInputBytes = size_t{64} << 20;
 
 /// The whole contents of `path`, read once from the front, so that pipes,
 /// FIFOs and devices work as files do; "-" is standard input. `noun`

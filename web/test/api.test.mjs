@@ -77,7 +77,7 @@ test('a refusal throws with diagnostics', () => {
     { first, second, options: { width: '90' }, rule: 'usage', match: /width: "90" is not a number/ },
     { first, second, options: { fit: 1 }, rule: 'usage', match: /fit: 1 is not true or false/ },
     { first: { width: 2, height: 2, rgba: new Uint8ClampedArray(3) }, second,
-      rule: 'usage', match: /width \* height \* 4/ },
+      rule: 'image', match: /2 x 2 pixels has 3 pixel values/ },
   ];
   for (const c of cases) {
     assert.throws(() => api.make(c.first, c.second, c.options), (error) => {
@@ -87,6 +87,46 @@ test('a refusal throws with diagnostics', () => {
       if (c.line) assert.deepEqual([d.line, d.column], [c.line, c.column]);
       return true;
     }, JSON.stringify(c.options ?? c.first));
+  }
+});
+
+// The command line's limits hold in the API too, checked before anything is
+// copied, and every wrong argument is an Error that names it, with
+// diagnostics, never an embind error or a bare number.
+test('the API has the command line\'s limits, and names a wrong argument', () => {
+  const tiny = new Uint8Array(4);
+  const over = 'x'.repeat(64 * 2 ** 20 + 1);
+  const cases = [
+    { what: '12,000 x 12,000 pixels', call: () => api.make({ width: 12000, height: 12000, rgba: tiny }, second),
+      rule: 'image', match: /12000 x 12000 pixels, 144000000 in all; the limit is 50000000 pixels/ },
+    { what: '16,384 x 16,384 pixels', call: () => api.make({ width: 16384, height: 16384, rgba: tiny }, second),
+      rule: 'image', match: /16384 x 16384 pixels/ },
+    { what: 'a side over the limit', call: () => api.make({ width: 20000, height: 1, rgba: tiny }, second),
+      rule: 'image', match: /the limit is 16384 pixels in either direction/ },
+    { what: 'a text mask over 64 MiB', call: () => api.make(over, second),
+      rule: 'io', match: /larger than 64 MiB/ },
+    { what: 'a source over 64 MiB', call: () => api.check(over), rule: 'io', match: /larger than 64 MiB/ },
+    { what: 'a source over 64 MiB to render', call: () => api.render(over), rule: 'io', match: /larger than 64 MiB/ },
+    { what: 'null options', call: () => api.make(first, second, null), rule: 'usage', match: /must be an object, not null/ },
+    { what: 'a number for a name', call: () => api.make(first, second, { firstName: 5 }),
+      rule: 'usage', match: /firstName: 5 is not a string/ },
+    { what: 'a number for a source', call: () => api.check(5), rule: 'usage', match: /source: 5 is not a string/ },
+    { what: 'a string for a digit', call: () => api.render(portrait, '9'), rule: 'usage', match: /digit: "9" is not a number/ },
+    { what: 'a number for a file name', call: () => api.render(portrait, 0, 7), rule: 'usage', match: /name: 7 is not a string/ },
+    { what: 'an empty comment', call: () => api.make(first, second, { comment: '' }),
+      rule: 'usage', match: /comment: the text is empty/ },
+    { what: 'a comment too long', call: () => api.make(first, second, { comment: 'c'.repeat(257) }),
+      rule: 'usage', match: /comment: the text is 257 characters long; the most is 256/ },
+    { what: 'no mask at all', call: () => api.make(undefined, second), rule: 'usage', match: /a mask is a string/ },
+  ];
+  for (const c of cases) {
+    assert.throws(c.call, (error) => {
+      assert.ok(error instanceof Error, c.what);
+      const [d] = error.diagnostics;
+      assert.equal(d.rule, c.rule, `${c.what}: ${JSON.stringify(d)}`);
+      assert.match(d.message, c.match, c.what);
+      return true;
+    }, c.what);
   }
 });
 
@@ -146,4 +186,33 @@ test('render at digits 0 and 9 is what pictor render prints', () => {
 
 test('version is the project version', () => {
   assert.match(committed('CMakeLists.txt'), new RegExp(`project\\(pictor VERSION ${api.version.replaceAll('.', '\\.')} `));
+});
+
+// make serve: a request that is no path, or of a method other than GET and
+// HEAD, gets its status, and the server goes on serving.
+test('the page server answers bad requests and keeps serving', async () => {
+  const { serve } = await import('../serve.mjs');
+  const { server, url } = await serve(webBuild);
+  const { request } = await import('node:http');
+  const ask = (method, target) => new Promise((resolve, reject) => {
+    const r = request(new URL(url), { method, path: target }, (response) => {
+      response.resume();
+      response.on('end', () => resolve(response.statusCode));
+    });
+    r.on('error', reject);
+    r.end();
+  });
+  try {
+    const cases = [
+      ['GET', '/%ZZ', 400], ['GET', '/%', 400], ['GET', '/%E0%A4%A', 400], ['GET', '/a%00b', 400],
+      ['POST', '/index.html', 405], ['DELETE', '/index.html', 405], ['TRACE', '/', 405],
+      ['PUT', '/pictor.mjs', 405], ['GET', '/../CMakeLists.txt', 404], ['HEAD', '/', 200],
+      ['GET', '/no-such-file', 404], ['GET', '/', 200],
+    ];
+    for (const [method, target, status] of cases) {
+      assert.equal(await ask(method, target), status, `${method} ${target}`);
+    }
+  } finally {
+    server.close();
+  }
 });

@@ -107,6 +107,16 @@ bool Settings::UsesImageOnlyOptions() const {
 std::optional<Diagnostic> Set(Settings& settings, OptionId id,
                               std::string_view value) {
   const OptionSpec& spec = SpecOf(id);
+  if (value.empty() && spec.kind != ValueKind::kFlag) {
+    const std::string slot = "{" + std::string(spec.name) + "}";
+    return UsageError("", spec.kind == ValueKind::kText
+                              ? slot +
+                                    ": the text is empty; leave the option "
+                                    "out for the default"
+                          : spec.kind == ValueKind::kPath
+                              ? slot + ": the file name is empty"
+                              : slot + ": the value is empty");
+  }
   long long whole = 0;
   double number = 0;
   switch (spec.kind) {
@@ -136,6 +146,13 @@ std::optional<Diagnostic> Set(Settings& settings, OptionId id,
       break;
     }
     case ValueKind::kText:
+      if (value.size() > static_cast<size_t>(spec.most)) {
+        return UsageError("", "{" + std::string(spec.name) + "}: the text is " +
+                                  std::to_string(value.size()) +
+                                  " characters long; the most is " +
+                                  std::to_string(spec.most));
+      }
+      break;
     case ValueKind::kPath:
       break;
   }

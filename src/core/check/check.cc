@@ -25,6 +25,12 @@ std::string Number(size_t n) {
 
 CheckReport Check(const std::string& text, const std::string& file,
                   const ProgramText& program) {
+  if (std::optional<Diagnostic> unmodeled =
+          UnmodeledProgram(program, "the program")) {
+    CheckReport report;
+    report.violations.push_back(std::move(*unmodeled));
+    return report;
+  }
   return checking::Checker(text, file, program).Run();
 }
 

@@ -186,6 +186,12 @@ CheckReport Checker::Run() {
   for (Finding& f : findings_) Report(f.site, f.rule, std::move(f.message));
   FillFigures(*parts, file.texts, shapes, pictures_, report_);
   SumUpLongRules();
+  if (report_.ok() && pictures_[0] == pictures_[1]) {
+    report_.warnings.push_back(Warning(
+        Rule::kSelf, file_,
+        "its partner is itself: both shapes print this same picture, so a "
+        "rebuild prints it at every digit"));
+  }
   return report_;
 }
 

@@ -17,6 +17,7 @@
 #include "pictor/check.h"
 #include "program/run.h"
 #include "program/source.h"
+#include "program/tokens.h"
 
 namespace pictor::checking {
 
@@ -171,11 +172,6 @@ std::vector<Finding> SizeFaults(const Subject& subject);
 
 /// The rules that the checker's tables and steps name.
 std::set<Rule> RulesChecked();
-
-/// The program's tokens, with the places where a picture may differ marked:
-/// "<literal>" for the template's and the prefix's literals, "<number>"
-/// for the buffer sizes.
-std::vector<std::string> ProgramTokens(const std::string& source);
 
 /// Fills `subject`'s template map: where each code of `t`'s literal stands.
 void MapTemplate(Subject& subject);

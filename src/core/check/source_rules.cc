@@ -8,9 +8,9 @@
 
 #include "check/checker.h"
 #include "program/lexer.h"
-#include "program/markers.h"
 #include "program/shape.h"
 #include "program/squeeze.h"
+#include "program/tokens.h"
 
 namespace pictor::checking {
 
@@ -25,32 +25,6 @@ void Checker::CheckBytes() {
     Report({kInFile, i}, Rule::kBytes,
            what + ": a picture holds only printable ASCII and line feeds");
   }
-}
-
-// The program's tokens, with the places where a picture may differ marked:
-// "<literal>" for the template's and the prefix's literals, "<number>" for
-// the buffer sizes.
-std::vector<std::string> ProgramTokens(const std::string& source) {
-  std::string text = source;
-  for (std::string_view marker : {kTextSizeMarker, kPictureSizeMarker}) {
-    for (size_t at = text.find(marker); at != std::string::npos;
-         at = text.find(marker)) {
-      text.replace(at, marker.size(), "0x0");
-    }
-  }
-  Lexed lexed = Lex(text);
-  std::vector<std::string> tokens;
-  for (const Token& token : lexed.tokens) {
-    std::string t(token.Text(text));
-    if (token.kind == TokenKind::kComment) continue;
-    if (t == "\"" + std::string(kTemplateMarker) + "\"" ||
-        t == "\"" + std::string(kPrefixMarker) + "\"") {
-      t = "<literal>";
-    }
-    if (t == "0x0") t = "<number>";
-    tokens.push_back(t);
-  }
-  return tokens;
 }
 
 std::vector<Finding> SizeFaults(const Subject& subject) {
@@ -86,6 +60,7 @@ std::vector<Finding> SizeFaults(const Subject& subject) {
 // suffix changes the type or the value of the literal, which the token
 // comparison and the stored texts would not see, and u8 is no prefix at all
 // before C++11.
+
 void Checker::CheckPlainPieces(const Subject& subject) {
   const SourceParts& parts = *subject.parts;
   for (size_t i = parts.body_begin; i < parts.body_end; ++i) {

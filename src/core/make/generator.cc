@@ -67,10 +67,12 @@ struct CommentText {
   size_t words_length = 0;
 };
 
-// `words` with `pad` stars shared out before and after them.
-CommentText PaddedComment(const std::string& words, size_t pad) {
+// `words` with `pad` stars shared out before and after them; the words are
+// kept whole on one line when `keep_whole`.
+CommentText PaddedComment(const std::string& words, size_t pad,
+                          bool keep_whole) {
   return {std::string(pad / 2, '*') + words + std::string(pad - pad / 2, '*'),
-          pad / 2, words.size()};
+          pad / 2, keep_whole ? words.size() : 0};
 }
 
 ProgramParts PartsWith(const CommentText& comment, const std::string& free_text,
@@ -116,6 +118,16 @@ class Generator {
       cost += CountDiffering(layout.lines, *mask, layout.lines.size() - 1);
     }
     return cost;
+  }
+
+  // Whether `prefix` poured into both masks stays within their widths.
+  bool PrefixFits(const Stream& prefix) const {
+    for (const Mask* mask : {&first_, &second_}) {
+      for (const std::string& line : Pour(prefix, *mask).lines) {
+        if (line.size() > static_cast<size_t>(mask->Width())) return false;
+      }
+    }
+    return true;
   }
 
   // Cells of both pictures of `at` that differ from their masks.
@@ -326,15 +338,17 @@ PictureMaker::PictureMaker(const ProgramText& program,
 
 const Stream* PictureMaker::PrefixStream(const std::string& comment,
                                          size_t pad) {
-  if (comment != prefix_comment_) {
+  if (comment != prefix_comment_ || keep_words_ != prefix_keeps_words_) {
     prefix_comment_ = comment;
+    prefix_keeps_words_ = keep_words_;
     prefix_streams_.clear();
   }
   if (pad >= prefix_streams_.size()) prefix_streams_.resize(pad + 1);
   std::optional<Stream>& stream = prefix_streams_[pad];
   if (!stream) {
     Result<Stream> built = BuildPrefixStream(
-        program_, PartsWith(PaddedComment(comment, pad), "x", "9"));
+        program_,
+        PartsWith(PaddedComment(comment, pad, keep_words_), "x", "9"));
     stream = built ? std::move(*built) : Stream{};
   }
   return stream->text.empty() ? nullptr : &*stream;
@@ -387,8 +401,16 @@ Result<Pictures> PictureMaker::Make(const Mask& first_mask,
     return Refusal("", bad);
   }
   const Generator generator(program_, first, second);
-  const CommentText padded =
-      PaddedComment(comment, CommentPad(first, second, comment));
+  // Words longer than the rows they land on would widen the picture: then
+  // they are broken where the rows end, as the padding is.
+  keep_words_ = true;
+  size_t pad = CommentPad(first, second, comment);
+  if (const Stream* prefix = PrefixStream(comment, pad);
+      prefix && !generator.PrefixFits(*prefix)) {
+    keep_words_ = false;
+    pad = CommentPad(first, second, comment);
+  }
+  const CommentText padded = PaddedComment(comment, pad, keep_words_);
 
   std::optional<Attempt> best;
   if (Attempt refused = Fill(generator, padded, free_text, best); !best) {

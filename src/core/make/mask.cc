@@ -37,7 +37,8 @@ long Mask::MinCodes() const {
   long codes = Height();
   for (const std::string& row : rows_) {
     for (size_t c = 0; c < row.size(); ++c) {
-      if (row[c] == '#' && (c == 0 || row[c - 1] != '#')) codes += c > 0 ? 2 : 1;
+      if (row[c] == '#' && (c == 0 || row[c - 1] != '#'))
+        codes += c > 0 ? 2 : 1;
     }
   }
   return codes;

@@ -43,6 +43,14 @@ MaskInput TextMaskInput(const Mask& mask, const std::string& name) {
   return input;
 }
 
+std::optional<Diagnostic> CheckInputSize(size_t bytes,
+                                         const std::string& name) {
+  if (bytes <= kMaxInputBytes) return std::nullopt;
+  return IoError(name,
+                 "is larger than " + std::to_string(kMaxInputBytes >> 20) +
+                     " MiB, the most pictor reads; a picture is a few KB");
+}
+
 Result<MaskInput> ParseMaskInput(std::string_view text,
                                  const std::string& name) {
   Result<Mask> mask = ParseMask(text, name);

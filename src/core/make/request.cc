@@ -54,6 +54,11 @@ MakeOutcome Make(const MakeRequest& request) {
       request.program ? *request.program : DefaultProgram();
   const Settings& settings = request.settings;
   const MaskInput(&inputs)[2] = request.inputs;
+  if (std::optional<Diagnostic> unmodeled =
+          UnmodeledProgram(program, "the program")) {
+    out.diagnostics.push_back(std::move(*unmodeled));
+    return out;
+  }
   if (std::optional<Diagnostic> misused =
           ImageOnlyOptionsOnText(inputs, settings)) {
     out.diagnostics.push_back(*misused);
@@ -93,6 +98,12 @@ MakeOutcome Make(const MakeRequest& request) {
   made.pictures[1] = PictureOf(sized->made.second, sized->widths[1]);
   made.fitted = settings.fit;
   made.warnings = std::move(sized->notes);
+  if (made.pictures[0].picture == made.pictures[1].picture) {
+    made.warnings.push_back(Warning(
+        Rule::kMake, inputs[0].name + ", " + inputs[1].name,
+        "the two pictures are the same: the program prints itself at every "
+        "digit, and its partner is itself"));
+  }
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include "program/default_program.h"
 #include "program/markers.h"
 #include "program/squeeze.h"
+#include "program/tokens.h"
 
 namespace pictor {
 namespace {
@@ -63,6 +64,46 @@ const ProgramText& DefaultProgram() {
   static const ProgramText program =
       *ParseProgram(kDefaultProgram, "program.txt");
   return program;
+}
+
+namespace {
+
+// "'41' where the built-in program has '40'", with the tokens before it,
+// at the first token where `got` departs from `want`; empty when none.
+std::string FirstDifference(const std::vector<std::string>& got,
+                            const std::vector<std::string>& want) {
+  size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  if (i == got.size() && i == want.size()) return {};
+  std::string before;
+  for (size_t j = i > 4 ? i - 4 : 0; j < i; ++j) before += got[j];
+  const std::string has = i < got.size() ? "'" + got[i] + "'" : "its end";
+  const std::string wants = i < want.size() ? "'" + want[i] + "'" : "its end";
+  return (before.empty() ? "" : "after '" + before + "' ") + "it has " + has +
+         " where the built-in program has " + wants;
+}
+
+}  // namespace
+
+std::optional<Diagnostic> UnmodeledProgram(const ProgramText& program,
+                                           const std::string& file) {
+  const ProgramText& modeled = DefaultProgram();
+  std::string difference = FirstDifference(ProgramTokens(program.directive),
+                                           ProgramTokens(modeled.directive));
+  const char* where = "directive";
+  if (difference.empty()) {
+    difference = FirstDifference(ProgramTokens(program.body),
+                                 ProgramTokens(modeled.body));
+    where = "body";
+  }
+  if (difference.empty()) return std::nullopt;
+  return InputError(Rule::kProgramFile, {file},
+                    std::string("the checker verifies the built-in program "
+                                "alone, and this one differs in its ") +
+                        where + ": " + difference +
+                        "; its pictures could print something other than "
+                        "themselves, so pictor makes and checks pictures "
+                        "of the built-in program only");
 }
 
 }  // namespace pictor

@@ -30,6 +30,8 @@ struct ShapeFigures {
 /// What the checker found, and the figures of the source it read.
 struct CheckReport {
   Diagnostics violations;
+  /// What a clean source's user should know: that its partner is itself.
+  Diagnostics warnings;
   size_t prefix_length = 0;
   size_t prefix_kept = 0;  ///< not blank
   size_t body_length = 0;

@@ -1,9 +1,14 @@
-// Decoded pixels, as a decoder or a browser hands them over.
+// Decoded pixels, as a decoder or a browser hands them over, and the
+// limits of what an image may be.
 #ifndef PICTOR_IMAGE_H_
 #define PICTOR_IMAGE_H_
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "pictor/diagnostic.h"
 
 namespace pictor {
 
@@ -21,6 +26,20 @@ struct Image {
   std::vector<std::uint8_t> pixels;
   int channels = 1;
 };
+
+/// A header value, with its digits as written for messages.
+struct HeaderNumber {
+  unsigned long long value = 0;  ///< saturates above 10^15
+  std::string text;
+};
+HeaderNumber NumberOf(unsigned long long value);
+
+/// Refuses empty and oversized images, before anything is allocated for
+/// them: zero width or height, a side above kMaxImageSide, more than
+/// kMaxImagePixels pixels.
+std::optional<Diagnostic> CheckImageSize(const std::string& file,
+                                         const HeaderNumber& width,
+                                         const HeaderNumber& height);
 
 }  // namespace pictor
 

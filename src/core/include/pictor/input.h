@@ -3,7 +3,9 @@
 #ifndef PICTOR_INPUT_H_
 #define PICTOR_INPUT_H_
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,14 @@
 #include "pictor/result.h"
 
 namespace pictor {
+
+/// The most bytes of one input, a source, a mask or an image file: a
+/// picture or a mask is a few KB, an image a few MB.
+inline constexpr size_t kMaxInputBytes = size_t{64} << 20;
+
+/// The error that refuses an input of `bytes` bytes named `name`, when it
+/// is larger than kMaxInputBytes.
+std::optional<Diagnostic> CheckInputSize(size_t bytes, const std::string& name);
 
 class Mask;
 struct PreparedImage;

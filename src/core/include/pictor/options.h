@@ -61,7 +61,7 @@ struct OptionSpec {
   std::string_view key;  ///< in the JavaScript API: "freeText"; empty: none
   ValueKind kind;
   int least = 0;  ///< for kWhole
-  int most = 0;
+  int most = 0;   ///< for kWhole; for kText, the most characters
   std::span<const std::string_view> choices;  ///< for kChoice
   std::string_view placeholder;               ///< the value in the help: "N"
   std::string_view help;

@@ -3,6 +3,7 @@
 #ifndef PICTOR_PROGRAM_H_
 #define PICTOR_PROGRAM_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,13 @@ Result<ProgramText> ParseProgram(std::string_view text,
 
 /// The program built into the toolkit (shapes/program.txt), read once.
 const ProgramText& DefaultProgram();
+
+/// The error (rule "program-file") that refuses `program`, named `file`,
+/// unless it is the program that the checker models: the built-in one,
+/// token for token, apart from its leading comment's text. The checker
+/// runs that program as a model, so it can vouch for no other's pictures.
+std::optional<Diagnostic> UnmodeledProgram(const ProgramText& program,
+                                           const std::string& file);
 
 }  // namespace pictor
 
