@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "pictor/check.h"
@@ -27,7 +28,23 @@ ImageOptions Width(int width) {
   return options;
 }
 
-// The width that a refusal says works, or 0.
+// A 300-px grey image of a dark ring between radii `inner` and `outer`:
+// little ink for its width, so the program needs more than 80 columns.
+MaskInput Ring(int inner, int outer, const std::string& name) {
+  Image image;
+  image.width = image.height = 300;
+  image.pixels.assign(300 * 300, 255);
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      const int d2 = (x - 150) * (x - 150) + (y - 150) * (y - 150);
+      if (d2 >= inner * inner && d2 <= outer * outer) {
+        image.pixels[static_cast<size_t>(y) * 300 + x] = 0;
+      }
+    }
+  }
+  return ImageMaskInput(image, name);
+}
+
 // The width that `refusal` suggests, 0 for none; its text, as the command
 // line spells it, names the same width.
 int SuggestedWidth(const Diagnostic& refusal) {
@@ -68,6 +85,87 @@ TEST(Fit, FindsTheLeastSizeWhateverItsLimit) {
   Result<Sized> followed =
       FitPictures(program, first, second, Width(suggested), {});
   EXPECT_TRUE(followed) << followed.error().ToString();
+}
+
+// With no width given, the fit searches up to the largest mask: a pair
+// that 80 columns cannot hold is fitted, to what --width gives it.
+TEST(Fit, WithNoWidthFindsTheSize) {
+  const MaskInput rings[2] = {Ring(100, 130, "ring1.pgm"),
+                              Ring(60, 100, "ring2.pgm")};
+  const ProgramText& program = DefaultProgram();
+  ASSERT_FALSE(FitPictures(program, rings[0], rings[1], Width(80), {}));
+  Result<Sized> found = FitPictures(program, rings[0], rings[1], Width(0), {});
+  ASSERT_TRUE(found) << found.error().ToString();
+  const int widest = std::max(found->widths[0], found->widths[1]);
+  EXPECT_GT(widest, 80);
+  Result<Sized> asked =
+      FitPictures(program, rings[0], rings[1], Width(kMaxMaskWidth), {});
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->made.source, found->made.source);
+}
+
+// A refusal's advice names every option it must come with: the width that
+// works with --edges and an ink and an aspect of one's own works with those
+// alone, and copied as it stands it makes the pictures.
+TEST(Fit, ARefusalsAdviceKeepsTheOptionsGiven) {
+  const MaskInput rings[2] = {Ring(100, 130, "ring1.pgm"),
+                              Ring(60, 100, "ring2.pgm")};
+  ImageOptions image = Width(80);
+  image.edges = true;
+  image.ink = Ink::kDark;
+  image.aspect = 1.8;
+  for (bool fit : {false, true}) {
+    SCOPED_TRACE(fit ? "fit" : "default");
+    Result<Sized> refused =
+        fit ? FitPictures(DefaultProgram(), rings[0], rings[1], image, {})
+            : MakeFromInputs(DefaultProgram(), rings[0], rings[1], image, {});
+    ASSERT_FALSE(refused);
+    Settings followed;
+    for (const Setting& setting : refused.error().suggestion) {
+      ASSERT_FALSE(Set(followed, setting.option,
+                       setting.value.empty() ? "true" : setting.value));
+    }
+    EXPECT_EQ(followed.fit, fit);
+    EXPECT_TRUE(followed.image.edges);
+    EXPECT_EQ(followed.image.ink, Ink::kDark);
+    EXPECT_EQ(followed.image.aspect, 1.8);
+    const std::string text = refused.error().ToString();
+    EXPECT_NE(text.find("--edges"), std::string::npos) << text;
+    Result<Sized> made = fit ? FitPictures(DefaultProgram(), rings[0], rings[1],
+                                           followed.image, {})
+                             : MakeFromInputs(DefaultProgram(), rings[0],
+                                              rings[1], followed.image, {});
+    EXPECT_TRUE(made) << made.error().ToString();
+  }
+}
+
+// No picture is wider than the width asked: where a mask's rows end inside
+// a word that cannot break (the directive breaks only inside its empty
+// comments), the line would run on past the mask; a narrower mask is
+// taken, and where none holds the pictures, make refuses and says so.
+TEST(Default, NoPictureIsWiderThanTheWidthAsked) {
+  Image image;
+  image.width = 12;
+  image.height = 300;
+  image.pixels.assign(12 * 300, 0);
+  const MaskInput thin = ImageMaskInput(image, "thin.pgm");
+  for (int width : {14, 18, 22, 26, 40}) {
+    SCOPED_TRACE(width);
+    ImageOptions options = Width(width);
+    options.aspect = 1;
+    Result<Sized> made =
+        MakeFromInputs(DefaultProgram(), thin, thin, options, {});
+    if (!made) {
+      EXPECT_NE(made.error().message.find("the pictures run past " +
+                                          std::to_string(width) + " columns"),
+                std::string::npos)
+          << made.error().ToString();
+      EXPECT_LT(width, 22) << "the directive takes 21 columns";
+      continue;
+    }
+    EXPECT_LE(made->made.first.width, static_cast<size_t>(width));
+    EXPECT_LE(made->made.second.width, static_cast<size_t>(width));
+  }
 }
 
 TEST(Fit, PicturesEndCloseToTheirMasks) {

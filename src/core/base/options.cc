@@ -50,12 +50,12 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
      kForCheck | kForMake, false},
     {OptionId::kFit, "fit", "--fit", "", "fit", kFlag, 0, 0, {}, "",
      "size both masks to the least ink that holds the program within 1% of "
-     "the masks, up to {width} columns",
+     "the masks, up to {width} columns (1024 when not given)",
      kForMake, false},
     {OptionId::kWidth, "width", "--width", "", "width", kWhole, 1,
      kMaxMaskWidth, {}, "N",
      "columns of the widest mask (default 80); with {fit}, the most it may "
-     "take",
+     "take (default 1024)",
      kForImages, false},
     {OptionId::kAspect, "aspect", "--aspect", "", "aspect", kPositive, 0, 0,
      {}, "A", "height of a terminal cell over its width (default 2)",

@@ -38,6 +38,28 @@ long TextFloor(const ProgramText& program, const MakeOptions& options) {
   return Kept(program.body) + 2 * prefix + free_text;
 }
 
+// The settings of `image` other than its width that differ from the
+// defaults: the rest of what a suggested width must come with, or the
+// width that works for these options works for no others.
+std::vector<Setting> ImageSettings(const ImageOptions& image) {
+  std::vector<Setting> settings;
+  if (image.aspect != ImageOptions{}.aspect) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", image.aspect);
+    settings.push_back({OptionId::kAspect, text});
+  }
+  if (image.threshold) {
+    settings.push_back(
+        {OptionId::kThreshold, std::to_string(*image.threshold)});
+  }
+  constexpr const char* kInks[] = {"", "alpha", "dark", "light"};
+  if (image.ink != Ink::kAuto) {
+    settings.push_back({OptionId::kInk, kInks[static_cast<int>(image.ink)]});
+  }
+  if (image.edges) settings.push_back({OptionId::kEdges, ""});
+  return settings;
+}
+
 double Off(const CellGrid& cells) {
   return static_cast<double>(cells.differing) /
          static_cast<double>(std::max(1L, cells.mask_cells));
@@ -100,6 +122,12 @@ class Sizer {
   Diagnostic TooSmall(const Widths& tried, bool fit, std::optional<int> works);
   void ChooseLead();
   Sized Finish(const Widths& widths, bool fit);
+  // `widths`, or when their pictures run past `limit` columns (where no
+  // token may break at a mask's edge, a line runs on), the pair of the
+  // widest lead width below that keeps them within it; nothing when none
+  // of a few narrower ones does.
+  std::optional<Widths> WithinLimit(const Widths& widths, int limit);
+  Diagnostic TooWide(const Widths& widths, int limit);
 
   PictureMaker maker_;
   const MaskInput* inputs_[2];
@@ -250,6 +278,9 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
   std::vector<Setting> suggestion;
   if (works) {
     if (fit) suggestion.push_back({OptionId::kFit, ""});
+    for (Setting& setting : ImageSettings(image_)) {
+      suggestion.push_back(std::move(setting));
+    }
     suggestion.push_back({OptionId::kWidth, std::to_string(*works)});
     message += "; ";
     for (const Setting& setting : suggestion) message += Slot(setting) + " ";
@@ -259,6 +290,32 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
                " holds it: use an image with more ink";
   }
   return Refusal(inputs_[k]->name, message, std::move(suggestion));
+}
+
+std::optional<Widths> Sizer::WithinLimit(const Widths& widths, int limit) {
+  constexpr int kNarrowerTries = 8;
+  Widths at = widths;
+  for (int tries = 0; tries <= kNarrowerTries; ++tries) {
+    const Result<Pictures>& made = Attempt(at).made;
+    if (!made) return std::nullopt;
+    const int widest =
+        static_cast<int>(std::max(made->first.width, made->second.width));
+    if (widest <= limit) return at;
+    const int lead = at[lead_] - std::max(1, widest - limit);
+    if (lead < 1) return std::nullopt;
+    at = Pair(lead);
+  }
+  return std::nullopt;
+}
+
+Diagnostic Sizer::TooWide(const Widths& widths, int limit) {
+  const Pictures& made = *Attempt(widths).made;
+  const size_t widest = std::max(made.first.width, made.second.width);
+  return Refusal(inputs_[0]->name + ", " + inputs_[1]->name,
+                 "the pictures run past " + std::to_string(limit) +
+                     " columns, to " + std::to_string(widest) +
+                     ", where their masks' rows end inside a word that "
+                     "cannot break; a larger {width} holds them");
 }
 
 Sized Sizer::Finish(const Widths& widths, bool fit) {
@@ -304,13 +361,21 @@ Result<Sized> Sizer::Default() {
     const int widest = std::max(widths[0], widths[1]);
     return TooSmall(widths, false, LeastWorkingWidth(std::max(1, widest + 1)));
   }
-  return Finish(widths, false);
+  // A text mask as drawn sets its own width.
+  if (drawn[0] || drawn[1]) return Finish(widths, false);
+  const std::optional<Widths> within = WithinLimit(widths, width);
+  if (!within) return TooWide(widths, width);
+  return Finish(*within, false);
 }
 
 Result<Sized> Sizer::Fit() {
-  const int limit = image_.width > 0 ? image_.width : kFitColumns;
+  // With no width given, the fit finds the size, up to the largest mask.
+  const int limit = image_.width > 0 ? image_.width : kMaxMaskWidth;
   ChooseLead();
-  if (std::optional<Diagnostic> error = MaskError({limit, limit})) {
+  // The masks that choosing the lead made already: what is wrong with an
+  // image at every size shows there, at no cost that grows with the limit.
+  const int probe = std::min(limit, kFitColumns);
+  if (std::optional<Diagnostic> error = MaskError({probe, probe})) {
     return *error;
   }
   std::optional<int> first = LeastWorkingWidth(1);
@@ -335,7 +400,9 @@ Result<Sized> Sizer::Fit() {
       best_worst = Worst(*made);
     }
   }
-  return Finish(Pair(best), true);
+  const std::optional<Widths> within = WithinLimit(Pair(best), limit);
+  if (!within) return TooWide(Pair(best), limit);
+  return Finish(*within, true);
 }
 
 }  // namespace
