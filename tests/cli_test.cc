@@ -769,8 +769,8 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: --threshold, --ink, --invert and --edges apply to "
-       "images"},
+       "pictor: error: --threshold, --ink, --invert, --edges and --fill apply "
+       "to images"},
       {"a value that looks like an option",
        {"make", first, second, "--comment", "-h", "-o", dir + "/h.cpp"},
        "",

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -818,6 +819,56 @@ TEST(UnsupportedFormats, AreNamedWithHowToConvertThemNeverReadAsMasks) {
               std::string::npos)
         << input.error().ToString();
   }
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// A 400-px white image with black 1-px strokes drawn by `draw(x, y)`.
+Image LineArt(const std::function<bool(int, int)>& draw) {
+  Image image;
+  image.width = image.height = 400;
+  image.pixels.assign(400 * 400, 255);
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      if (draw(x, y)) image.pixels[static_cast<size_t>(y) * 400 + x] = 0;
+    }
+  }
+  return image;
+}
+
+// Line art: strokes of one pixel vanish when averaged into cells of ten;
+// --fill inks what the ground does not reach, and keeps an open stroke a
+// cell wide wherever it runs.
+TEST(FillTest, LineArtBecomesFigures) {
+  // A circle of radius 150 drawn with a line one pixel wide.
+  const Image ring = LineArt([](int x, int y) {
+    const double d = std::hypot(x - 200.0, y - 200.0);
+    return d >= 149.5 && d < 150.5;
+  });
+  // A diagonal line from corner to corner, enclosing nothing.
+  const Image line = LineArt([](int x, int y) { return x == y; });
+  ImageOptions options;
+  options.width = 40;
+  options.aspect = 1;
+  ExpectImageError(
+      ImageToMask(ring, options, "ring.pgm"), "ring.pgm",
+      "gives no ink at threshold 128; try --fill for its thin strokes");
+  options.fill = true;
+  Result<Mask> disc = ImageToMask(ring, options, "ring.pgm");
+  ASSERT_TRUE(disc) << disc.error().ToString();
+  // The disc's area in cells of ten pixels, within its outline's cells.
+  const double area = M_PI * 15 * 15;
+  EXPECT_NEAR(disc->InkCells(), area, 2 * M_PI * 15) << disc->ToText();
+  EXPECT_TRUE(disc->Ink(20, 20));
+  EXPECT_FALSE(disc->Ink(1, 1));
+  Result<Mask> stroke = ImageToMask(line, options, "line.pgm");
+  ASSERT_TRUE(stroke) << stroke.error().ToString();
+  for (int r = 0; r < 40; ++r) EXPECT_TRUE(stroke->Ink(r, r)) << r;
+  EXPECT_LE(stroke->InkCells(), 3 * 40) << stroke->ToText();
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
      "keep strong edges inside the ink as blank cells, so that inner lines "
      "survive",
      kForImages, true},
+    {OptionId::kFill, "fill", "--fill", "", "fill", kFlag, 0, 0, {}, "",
+     "ink everything that the ground, flooded from the image's border, does "
+     "not reach, and keep thin strokes a cell wide: for line art and text",
+     kForImages, true},
     {OptionId::kListRules, "list-rules", "--list-rules", "", "", kFlag, 0, 0,
      {}, "", "list the rules that diagnostics name, and exit", kForCheck,
      false},

@@ -89,6 +89,9 @@ void Apply(Settings& settings, OptionId id, std::string_view value,
     case OptionId::kEdges:
       image.edges = value == "true";
       break;
+    case OptionId::kFill:
+      image.fill = value == "true";
+      break;
     default:  // kept as text alone
       break;
   }

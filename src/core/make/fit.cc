@@ -57,6 +57,7 @@ std::vector<Setting> ImageSettings(const ImageOptions& image) {
     settings.push_back({OptionId::kInk, kInks[static_cast<int>(image.ink)]});
   }
   if (image.edges) settings.push_back({OptionId::kEdges, ""});
+  if (image.fill) settings.push_back({OptionId::kFill, ""});
   return settings;
 }
 

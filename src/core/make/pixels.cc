@@ -109,6 +109,73 @@ Ink ResolvedInk(Ink ink, bool transparent) {
   return transparent ? Ink::kAlpha : Ink::kDark;
 }
 
+// The figure of line art: every pixel that the ground, the pixels that are
+// not ink flooded from the image's border, does not reach; 255 against 0.
+std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
+                                 int threshold) {
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  std::vector<std::uint8_t> figure(count, 255);
+  auto is_ink = [&](size_t i) {
+    const int opacity = image.transparent ? image.alpha[i] : 255;
+    if (ink == Ink::kAlpha) return opacity >= threshold;
+    if (opacity < 128) return false;
+    const int luma = image.transparent
+                         ? image.weighted[i] * 255 / std::max(opacity, 1)
+                         : image.grey[i];
+    return (luma < threshold) == (ink == Ink::kDark);
+  };
+  std::vector<size_t> stack;
+  auto flood = [&](size_t i) {
+    if (figure[i] == 0 || is_ink(i)) return;
+    figure[i] = 0;
+    stack.push_back(i);
+  };
+  const int w = image.width;
+  const int h = image.height;
+  for (int x = 0; x < w; ++x) {
+    flood(static_cast<size_t>(x));
+    flood(static_cast<size_t>(h - 1) * w + x);
+  }
+  for (int y = 0; y < h; ++y) {
+    flood(static_cast<size_t>(y) * w);
+    flood(static_cast<size_t>(y) * w + w - 1);
+  }
+  while (!stack.empty()) {
+    const size_t i = stack.back();
+    stack.pop_back();
+    const int x = static_cast<int>(i % w);
+    const int y = static_cast<int>(i / w);
+    if (x > 0) flood(i - 1);
+    if (x + 1 < w) flood(i + 1);
+    if (y > 0) flood(i - w);
+    if (y + 1 < h) flood(i + w);
+  }
+  return figure;
+}
+
+// The cells of the figure: those that it covers half of, and, for strokes
+// thinner than a cell, those that it crosses with at least half a pixel
+// across the cell, so that a line keeps a cell wherever it runs.
+std::vector<std::string> FilledCells(const PreparedImage& image, Ink ink,
+                                     int threshold, int columns, int rows) {
+  const std::vector<double> share = CellMeans(
+      Figure(image, ink, threshold), image.width, image.height, columns, rows);
+  const double cell_pixels =
+      std::min(static_cast<double>(image.width) / columns,
+               static_cast<double>(image.height) / rows);
+  const double least = 255 * std::min(0.5, 0.5 / std::max(1.0, cell_pixels));
+  std::vector<std::string> text(static_cast<size_t>(rows),
+                                std::string(static_cast<size_t>(columns), ' '));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (share[static_cast<size_t>(r) * columns + c] >= least) {
+        text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+      }
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 bool HasTransparency(const Image& image) {
@@ -312,15 +379,30 @@ Result<Mask> ImageToMask(const PreparedImage& image,
       }
     }
   }
+  if (options.fill) {
+    text = FilledCells(image, ink, threshold, columns, rows);
+    any_ink = std::any_of(text.begin(), text.end(), [](const std::string& row) {
+      return row.find('#') != std::string::npos;
+    });
+  }
   if (any_ink && options.edges) KeepEdges(image, columns, rows, text);
   if (!any_ink) {
     const char* other = ink == Ink::kDark    ? "{ink light}"
                         : ink == Ink::kLight ? "{ink dark}"
                                              : "{ink dark} or {ink light}";
+    // Strokes thinner than a cell average away: filled, they stay.
+    const std::vector<std::string> filled =
+        options.fill ? std::vector<std::string>()
+                     : FilledCells(image, ink, threshold, columns, rows);
+    const bool fill_helps =
+        std::any_of(filled.begin(), filled.end(), [](const std::string& row) {
+          return row.find('#') != std::string::npos;
+        });
     return InputError(Rule::kImage, {file},
                       "image gives no ink at threshold " +
-                          std::to_string(threshold) + "; try " + other +
-                          " or {threshold}");
+                          std::to_string(threshold) + "; try " +
+                          (fill_helps ? "{fill} for its thin strokes, " : "") +
+                          other + " or {threshold}");
   }
   return Mask(std::move(text));
 }

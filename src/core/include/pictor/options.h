@@ -26,6 +26,7 @@ enum class OptionId : std::uint8_t {
   kInk,
   kInvert,
   kEdges,
+  kFill,
   kListRules,
   kColor,
 };

@@ -42,6 +42,10 @@ struct ImageOptions {
   /// Keeps strong edges inside the ink (a mouth, a slot, an outline within
   /// the figure) as blank cells, so that inner lines survive.
   bool edges = false;
+  /// Inks everything that the ground, flooded from the image's border, does
+  /// not reach, and keeps a stroke thinner than a cell a cell wide: line
+  /// art and text become figures.
+  bool fill = false;
 };
 
 /// The texts that make stores beside the program.
