@@ -111,11 +111,15 @@ bench-web: all web
 	cd web && npm ci --no-audit --no-fund --loglevel=error
 	PICTOR_BUILD=$(BUILD) PICTOR_WEB_BUILD=$(WEB_BUILD) node bench/web.mjs
 
-# `make campaign`: pictor on the icon pairs of bench/campaign_pairs.txt (the
-# packages it names must be installed); the table and the log go to
-# $(BUILD)/campaign/.
+# `make campaign`: pictor on the image pairs of $(PAIRS) (default
+# bench/campaign_pairs.txt; the packages it names must be installed, and
+# `bash scripts/deps.sh campaign` brings ImageMagick and rsvg-convert); the
+# table, the log and the contact sheets go to $(BUILD)/campaign/. For the
+# pairs judged by eye: make campaign PAIRS=bench/campaign_read_pairs.txt
+PAIRS ?= bench/campaign_pairs.txt
 campaign: all
-	bash bench/campaign.sh $(BUILD)
+	@bash scripts/deps.sh campaign
+	bash bench/campaign.sh $(BUILD) $(PAIRS)
 
 format:
 	clang-format -i $$(git ls-files 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'bench/*.cc' 'fuzz/*.cc' 'web/*.cc')

@@ -6,7 +6,8 @@
 #   PAIRS   the image pairs, one pair a line (default bench/campaign_pairs.txt)
 # Environment: OUT (folder for the pictures, builds and the log, default
 # BINDIR/campaign), CXX (default g++), JOBS (pairs run at once, default
-# nproc), TIMEOUT (seconds allowed to one pictor run, default 600).
+# nproc), TIMEOUT (seconds allowed to one pictor run, default 600), CONVERT
+# (ImageMagick's convert, default /usr/bin/convert).
 #
 # Modes: fit (--fit), plain (no option), fit160 (--fit --width 160) and, when
 # the tool has it, edges (--fit --edges). A refusal that names a --width N
@@ -15,6 +16,10 @@
 # (SOURCE_DATE_EPOCH=1700000000) and 9 (1700000009) and must print itself and
 # its partner (`pictor render FILE --digit 9`); the partner is built at both
 # digits too and must print the picture and itself.
+#
+# Every pair and mode also gets a contact sheet, OUT/sheets/N.MODE.png: the
+# two images beside the picture and its partner drawn as images
+# (bench/contact_sheet.sh), for judging by eye whether the pictures read.
 set -eu
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
@@ -29,6 +34,7 @@ out=${OUT:-$bindir/campaign}
 cxx=${CXX:-g++}
 jobs=${JOBS:-$(nproc)}
 limit=${TIMEOUT:-600}
+convert=${CONVERT:-/usr/bin/convert}
 if [ ! -x "$pictor" ]; then
   echo "campaign: no pictor in $bindir (build it first)" >&2
   exit 2
@@ -39,8 +45,12 @@ if [ ! -r "$pairs" ]; then
 fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -rf "$out/runs" "$out/images" "$out/records"
-mkdir -p "$out/runs" "$out/images" "$out/records"
+if ! "$convert" -version 2>/dev/null | grep -q ImageMagick; then
+  echo "campaign: $convert is not ImageMagick (apt-get install imagemagick, or set CONVERT)" >&2
+  exit 2
+fi
+rm -rf "$out/runs" "$out/images" "$out/records" "$out/sheets"
+mkdir -p "$out/runs" "$out/images" "$out/records" "$out/sheets"
 
 modes=("fit|--fit" "plain|" "fit160|--fit --width 160")
 if "$pictor" help make 2>&1 | grep -q -- '--edges'; then
@@ -49,7 +59,7 @@ fi
 
 # The image a pairs-file entry names: the path itself, or for PATH:gif and
 # PATH:jpg a copy converted with ImageMagick (JPEG on white, as it has no
-# transparency).
+# transparency), for PATH.svg:png the SVG drawn 96 px high with rsvg-convert.
 image_of() {
   local entry=$1 path format copy
   case "$entry" in
@@ -59,11 +69,20 @@ image_of() {
       copy=$out/images/$(basename "${path%.*}").$format
       if [ ! -f "$copy" ]; then
         if [ "$format" = jpg ]; then
-          convert "$path" -background white -flatten "$copy.tmp.$format"
+          "$convert" "$path" -background white -flatten "$copy.tmp.$format"
         else
-          convert "$path" "$copy.tmp.$format"
+          "$convert" "$path" "$copy.tmp.$format"
         fi
         mv "$copy.tmp.$format" "$copy"
+      fi
+      echo "$copy"
+      ;;
+    *.svg:png)
+      path=${entry%:png}
+      copy=$out/images/$(basename "${path%.*}").png
+      if [ ! -f "$copy" ]; then
+        rsvg-convert -h 96 "$path" -o "$copy.tmp.png"
+        mv "$copy.tmp.png" "$copy"
       fi
       echo "$copy"
       ;;
@@ -163,6 +182,13 @@ run_pair() {
     else
       stats="- - - -"
     fi
+    local title="$n $label: $name${flags:+ ($flags)}: $outcome"
+    [ "$followed" != - ] && title="$title; --width $suggested: $followed"
+    local shown=-
+    [ -f "$verified" ] && shown=$verified
+    "$root/bench/contact_sheet.sh" "$pictor" "$first" "$second" "$shown" \
+      "$title" "$out/sheets/$n.$name.png" 2>"$dir/sheet.err" ||
+      echo "campaign: no contact sheet for $n.$name (see $dir/sheet.err)" >&2
     # Of the run that wrote the picture: the fitted widths, and how much of
     # each picture differs from its mask.
     made_err=$(dirname "$verified")/make.err
@@ -188,7 +214,8 @@ while read -r a b rest; do
     exit 2
   fi
   for entry in "$a" "$b"; do
-    if [ ! -r "${entry%:gif}" ] && [ ! -r "${entry%:jpg}" ]; then
+    if [ ! -r "${entry%:gif}" ] && [ ! -r "${entry%:jpg}" ] &&
+       [ ! -r "${entry%:png}" ]; then
       echo "campaign: missing image $entry (see the packages in $pairs)" >&2
       exit 2
     fi
@@ -252,5 +279,5 @@ summary=$(cat "$out"/records/* | awk -F'\t' '
   echo
   echo "$summary"
   echo
-  echo "Per-run details: $log; pictures under $out/runs/"
+  echo "Per-run details: $log; pictures under $out/runs/; contact sheets under $out/sheets/"
 } | tee "$out/summary.md"

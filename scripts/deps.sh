@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that a task needs are here; installs the
 # missing ones when it can (root with apt-get), else names them.
-# usage: scripts/deps.sh build|test|bench|web
+# usage: scripts/deps.sh build|test|bench|web|campaign
 set -eu
 build=(cmake make g++ libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
        libcli11-dev help2man)
@@ -11,12 +11,16 @@ test=("${build[@]}" clang-14 libgtest-dev libgmock-dev libclang-rt-14-dev
 bench=("${test[@]}" time)
 # The browser build and its tests: em++, node and npm, a headless browser.
 web=(cmake make emscripten nodejs chromium)
+# The campaign's conversions and contact sheets (the image packages it reads
+# are named in its pairs files).
+campaign=(imagemagick librsvg2-bin fonts-dejavu-core)
 case "${1:-test}" in
   build) needed=("${build[@]}") ;;
   test) needed=("${test[@]}") ;;
   bench) needed=("${bench[@]}") ;;
   web) needed=("${web[@]}") ;;
-  *) echo "usage: scripts/deps.sh build|test|bench|web" >&2; exit 2 ;;
+  campaign) needed=("${campaign[@]}") ;;
+  *) echo "usage: scripts/deps.sh build|test|bench|web|campaign" >&2; exit 2 ;;
 esac
 missing=()
 for pkg in "${needed[@]}"; do
