@@ -370,6 +370,23 @@ TEST(ImageToMaskTest, CellsWeighPixelsTheyCoverInPart) {
   EXPECT_EQ(mask->ToText(), "##\n##\n");
 }
 
+TEST(ImageToMaskTest, AMeanOnTheThresholdIsNotBelowIt) {
+  // Four pixels into three cells, each a third of a pixel past the last:
+  // means (3 * 90 + 130) / 4, (130 + 70) / 2 and (70 + 3 * 110) / 4, all
+  // 100 exactly; summing thirds in floating point gives 99.99999999999999
+  // for the first two.
+  Image image{4, 1, {90, 130, 70, 110}};
+  ImageOptions options = Square();
+  options.width = 3;
+  options.threshold = 100;
+  ExpectImageError(ImageToMask(image, options, "four.pgm"), "four.pgm",
+                   "no ink at threshold 100");
+  options.threshold = 101;
+  Result<Mask> mask = ImageToMask(image, options, "four.pgm");
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), "###\n");
+}
+
 TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
   struct Case {
     ImageOptions options;
