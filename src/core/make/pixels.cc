@@ -263,7 +263,7 @@ Result<Mask> ImageToMask(const PreparedImage& image,
                           std::to_string(image.values) + " pixel values");
   }
   const int columns =
-      options.width > 0 ? options.width : std::min(80, image.width);
+      options.width > 0 ? options.width : std::min(kDefaultColumns, image.width);
   const double exact_rows = static_cast<double>(image.height) * columns /
                             image.width / options.aspect;
   if (exact_rows >= kMaxMaskHeight + 0.5) {
