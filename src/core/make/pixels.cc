@@ -262,8 +262,9 @@ Result<Mask> ImageToMask(const PreparedImage& image,
                           std::to_string(image.height) + " pixels has " +
                           std::to_string(image.values) + " pixel values");
   }
-  const int columns =
-      options.width > 0 ? options.width : std::min(kDefaultColumns, image.width);
+  const int columns = options.width > 0
+                          ? options.width
+                          : std::min(kDefaultColumns, image.width);
   const double exact_rows = static_cast<double>(image.height) * columns /
                             image.width / options.aspect;
   if (exact_rows >= kMaxMaskHeight + 0.5) {
