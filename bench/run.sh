@@ -197,6 +197,54 @@ peak "pictor make --fit --width 1024 --comment (256 characters)" \
     "$pictor" make --fit --width 1024 --comment "$long_comment" "$first" "$second"
 echo
 
+# --- large images ----------------------------------------------------------
+# Two GNOME wallpapers (gnome-backgrounds, 4096 px WebP) as 4000 px JPEG and
+# WebP copies, made here and never committed, against the same scaled to
+# 400 px: make --fit --width 160 on each pair.
+wallpapers=/usr/share/backgrounds/gnome
+large_pair=(wood-l adwaita-l)
+declare -A large_peak
+if [ -f "$wallpapers/${large_pair[0]}.webp" ] && [ -f "$wallpapers/${large_pair[1]}.webp" ] &&
+    [ -x /usr/bin/convert ]; then
+  for name in "${large_pair[@]}"; do
+    for size in 4000 400; do
+      /usr/bin/convert "$wallpapers/$name.webp" -resize "${size}x${size}" -quality 90 \
+          "$work/$name-$size.jpg"
+      /usr/bin/convert "$wallpapers/$name.webp" -resize "${size}x${size}" -quality 90 \
+          "$work/$name-$size.webp"
+    done
+  done
+  echo "## Large images"
+  echo
+  echo "pictor make --fit --width 160 on two GNOME wallpapers (${large_pair[*]}),"
+  echo "made 4000 px and 400 px square by ImageMagick (quality 90), as JPEG and"
+  echo "as WebP. Wall time as above; peak memory by GNU time."
+  echo
+  echo "| pair | runs | median | interquartile range | fastest |"
+  echo "|---|---|---|---|---|"
+  for format in jpg webp; do
+    for size in 4000 400; do
+      time_process "$format $size px" 5 "$pictor" make --fit --width 160 \
+          "$work/${large_pair[0]}-$size.$format" "$work/${large_pair[1]}-$size.$format"
+      /usr/bin/time -o "$work/peak.txt" -f %M "$pictor" make --fit --width 160 \
+          "$work/${large_pair[0]}-$size.$format" "$work/${large_pair[1]}-$size.$format" \
+          >/dev/null 2>&1 || true
+      large_peak["$format $size px"]=$(tail -1 "$work/peak.txt")
+    done
+  done
+  echo
+  echo "| pair | peak memory |"
+  echo "|---|---|"
+  for format in jpg webp; do
+    for size in 4000 400; do
+      echo "| $format $size px | ${large_peak["$format $size px"]} KB |"
+    done
+  done
+  echo
+else
+  echo "bench: no large images (install gnome-backgrounds and imagemagick)" >&2
+fi
+
 # --- the program against its floor ---------------------------------------
 # The floor prints the same picture from one string literal with one puts.
 floor_source() {  # PICTURE_FILE (the program's output) > floor.cpp
@@ -271,6 +319,12 @@ for f in padded-comment repeated; do
   m=${median["pictor check $f.cpp (50 MB)"]}
   printf "| pictor check %s.cpp (50 MB) < 2 s | %.2f s | %s |\n" "$f" \
       "$(calc "$m / 1000000")" "$(verdict "$m < 2000000")"
+done
+for format in jpg webp; do
+  [ -n "${median["$format 4000 px"]:-}" ] || continue
+  r=$(calc "${median["$format 4000 px"]} / ${median["$format 400 px"]}")
+  printf "| make --fit --width 160, 4000 px %s pair <= 2x the 400 px pair | %.2fx | %s |\n" \
+      "$format" "$r" "$(verdict "$r <= 2")"
 done
 printf "| program within 2%% of its floor (worst median ratio) | %.4f | %s |\n" \
     "$worst_ratio" "$(verdict "$worst_ratio <= 1.02")"

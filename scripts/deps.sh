@@ -8,7 +8,8 @@ build=(cmake make g++ libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
 test=("${build[@]}" clang-14 libgtest-dev libgmock-dev libclang-rt-14-dev
       bash-completion
       valgrind man-db dpkg-dev libbenchmark-dev)
-bench=("${test[@]}" time)
+# The large-image timings: wallpapers, and ImageMagick for their copies.
+bench=("${test[@]}" time gnome-backgrounds imagemagick)
 # The browser build and its tests: em++, node and npm, a headless browser.
 web=(cmake make emscripten nodejs chromium)
 # The campaign's conversions and contact sheets (the image packages it reads

@@ -176,6 +176,73 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// --------------------------------------------------------------------------
+// Reduced decodes
+
+struct ReductionCase {
+  int width;
+  int height;
+  DecodeHint hint;
+  int reduction;
+};
+
+TEST(ReductionTest, KeepsTwoPixelsACellAndDividesExactly) {
+  const ReductionCase cases[] = {
+      {4000, 3000, {160, 2.0}, 8},   // 500 x 375 for 160 x 60 cells
+      {4000, 3000, {0, 2.0}, 1},     // no hint
+      {4000, 3000, {1024, 2.0}, 1},  // 2000 pixels for 1024 columns
+      {640, 480, {160, 2.0}, 2},     // two pixels a cell exactly
+      {638, 480, {160, 2.0}, 1},     // one short of two
+      {4004, 3000, {160, 2.0}, 4},   // 4004 is no multiple of 8
+      {4001, 3000, {160, 2.0}, 1},   // nor of 2
+      {4000, 3000, {160, 0.25}, 2},  // 480 rows of flat cells
+      {8000, 64, {16, 2.0}, 8},      // one row: 8 pixels for it
+      {8000, 16, {16, 2.0}, 8},
+  };
+  for (const ReductionCase& c : cases) {
+    EXPECT_EQ(ReductionFor(c.width, c.height, c.hint), c.reduction)
+        << c.width << " x " << c.height << " for " << c.hint.columns
+        << " columns of aspect " << c.hint.aspect;
+  }
+}
+
+TEST(ReducedDecodeTest, GivesTheMasksOfTheFullDecodeWithinTheHint) {
+  // 160 x 96 pixels of blocks on a grid of 8, read for masks of at most 8
+  // columns: an eighth of each side, 20 x 12 pixels. Blocks off that grid
+  // would leave greys between ink and ground in the reduced pixels, and
+  // move Otsu's threshold.
+  for (const char* name : {"blocks_160x96.jpg", "blocks_160x96.webp"}) {
+    const std::string path = Fixture(name);
+    Result<std::string> bytes = ReadInput(path, "image");
+    ASSERT_TRUE(bytes) << bytes.error().ToString();
+    Result<Image> full = DecodeImage(AsBytes(*bytes), path);
+    Result<Image> reduced = DecodeImage(AsBytes(*bytes), path, {8, 1.0});
+    ASSERT_TRUE(full && reduced) << name;
+    EXPECT_EQ(full->width, 160) << name;
+    EXPECT_EQ(reduced->width, 20) << name;
+    EXPECT_EQ(reduced->height, 12) << name;
+    for (double aspect : {1.0, 2.0}) {
+      for (int width = 1; width <= 8; ++width) {
+        ImageOptions options;
+        options.width = width;
+        options.aspect = aspect;
+        Result<Mask> want = ImageToMask(*full, options, path);
+        Result<Mask> got = ImageToMask(*reduced, options, path);
+        // The same mask, or the same refusal (one cell without ink).
+        auto text = [](const Result<Mask>& mask) {
+          return mask ? mask->ToText() : mask.error().ToString();
+        };
+        EXPECT_EQ(text(got), text(want))
+            << name << " at width " << width << ", aspect " << aspect;
+      }
+    }
+    // A hint the image is not much larger than keeps every pixel.
+    Result<Image> kept = DecodeImage(AsBytes(*bytes), path, {80, 1.0});
+    ASSERT_TRUE(kept) << name;
+    EXPECT_EQ(kept->width, 160) << name;
+  }
+}
+
 TEST(ReadImageTest, TellsTheFormatByItsBytesNotItsName) {
   std::string dir = MakeTempDir("image_names");
   std::string pgm_as_png = dir + "/picture.png";
@@ -369,6 +436,23 @@ TEST(ImageToMaskTest, CellsWeighPixelsTheyCoverInPart) {
   mask = ImageToMask(two, options, "two.pgm");
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->ToText(), "##\n##\n");
+}
+
+TEST(ImageToMaskTest, AMeanOnTheThresholdIsNotBelowIt) {
+  // Four pixels into three cells, each a third of a pixel past the last:
+  // means (3 * 90 + 130) / 4, (130 + 70) / 2 and (70 + 3 * 110) / 4, all
+  // 100 exactly; summing thirds in floating point gives 99.99999999999999
+  // for the first two.
+  Image image{4, 1, {90, 130, 70, 110}};
+  ImageOptions options = Square();
+  options.width = 3;
+  options.threshold = 100;
+  ExpectImageError(ImageToMask(image, options, "four.pgm"), "four.pgm",
+                   "no ink at threshold 100");
+  options.threshold = 101;
+  Result<Mask> mask = ImageToMask(image, options, "four.pgm");
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  EXPECT_EQ(mask->ToText(), "###\n");
 }
 
 TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {

@@ -62,7 +62,7 @@ class MakeCommand : public Command {
     if (!program) return status;
     MakeRequest request{&*program, {}, *settings};
     for (int k = 0; k < 2; ++k) {
-      Result<MaskInput> input = LoadMaskInput(masks_[k]);
+      Result<MaskInput> input = LoadMaskInput(masks_[k], settings->image);
       if (!input) return ShowAll({input.error()}, context);
       request.inputs[k] = std::move(*input);
     }

@@ -32,7 +32,7 @@ class MaskCommand : public Command {
       context.report.Show(*clash);
       return kUsage;
     }
-    Result<MaskInput> input = LoadMaskInput(input_);
+    Result<MaskInput> input = LoadMaskInput(input_, settings->image);
     if (!input) return ShowAll({input.error()}, context);
     const MaskOutcome outcome = MakeMaskText(*input, *settings);
     const int status = ShowAll(outcome.diagnostics, context);

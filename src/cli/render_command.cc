@@ -55,7 +55,7 @@ class RenderCommand : public Command {
   int Preview(const std::string& output, const Settings& settings, bool svg,
               Context& context) const {
     const std::string& mask_file = settings.Text(OptionId::kMask);
-    Result<MaskInput> input = LoadMaskInput(mask_file);
+    Result<MaskInput> input = LoadMaskInput(mask_file, settings.image);
     if (!input) return ShowAll({input.error()}, context);
     const std::string picture = output.substr(0, output.size() - 1);
     Result<CellGrid> cells = CompareWithInput(picture, *input, settings);

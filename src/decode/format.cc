@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <new>
 
 #include "decode/gif.h"
@@ -158,9 +159,30 @@ const ImageFormat* SniffFormat(Bytes bytes, Match least) {
   return nullptr;
 }
 
-Result<Image> DecodeImage(Bytes bytes, const std::string& file) {
+int ReductionFor(int width, int height, const DecodeHint& hint) {
+  if (hint.columns <= 0 || !(hint.aspect > 0) || width <= 0 || height <= 0) {
+    return 1;
+  }
+  // The rows of the widest mask, as ImageToMask rounds them.
+  const double rows =
+      std::max(1.0, std::round(static_cast<double>(height) * hint.columns /
+                               width / hint.aspect));
+  int reduction = 1;
+  for (int d : {2, 4, 8}) {
+    if (width % d != 0 || height % d != 0 ||
+        width / d < kLeastPixelsPerCell * hint.columns ||
+        height / d < kLeastPixelsPerCell * rows) {
+      break;
+    }
+    reduction = d;
+  }
+  return reduction;
+}
+
+Result<Image> DecodeImage(Bytes bytes, const std::string& file,
+                          const DecodeHint& hint) {
   if (const ImageFormat* format = SniffFormat(bytes)) {
-    return format->decode(bytes, file);
+    return format->decode(bytes, file, hint);
   }
   return ImageError(file, UnknownFormat(Head(bytes)));
 }
@@ -183,8 +205,6 @@ bool HasImageName(std::string_view path) {
   }
   return false;
 }
-
-
 
 bool GrowPixels(std::vector<std::uint8_t>& pixels, size_t size) noexcept {
   try {

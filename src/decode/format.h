@@ -22,6 +22,25 @@ inline Bytes AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+/// What the masks made of an image can need of it, so that a decoder that
+/// can decode at a reduced scale hands over fewer pixels: masks at most
+/// `columns` cells wide, of cells `aspect` times as tall as wide. No
+/// columns: every pixel.
+struct DecodeHint {
+  int columns = 0;
+  double aspect = 1.0;
+};
+
+/// The fewest pixels a cell keeps each way in a reduced decode.
+inline constexpr int kLeastPixelsPerCell = 2;
+
+/// The most, of 1, 2, 4 and 8, that both sides of a `width` x `height`
+/// image may be divided by for `hint`: exactly, so that the proportions and
+/// the block of pixels each reduced one stands for stay as they were, and
+/// leaving kLeastPixelsPerCell pixels a cell each way in the largest mask
+/// that the hint allows.
+int ReductionFor(int width, int height, const DecodeHint& hint);
+
 /// How surely a file's first bytes say that it is of a format.
 enum class Match {
   kNo,
@@ -34,8 +53,10 @@ enum class Match {
 struct ImageFormat {
   std::string_view name;
   Match (*sniff)(Bytes head);
-  /// Decodes the whole file `bytes`, named `file` in errors (rule "image").
-  Result<Image> (*decode)(Bytes bytes, const std::string& file);
+  /// Decodes the whole file `bytes`, named `file` in errors (rule "image"),
+  /// at a reduced scale where the format allows it and `hint` does.
+  Result<Image> (*decode)(Bytes bytes, const std::string& file,
+                          const DecodeHint& hint);
   std::span<const std::string_view> extensions;
 };
 
@@ -51,8 +72,10 @@ bool LooksLikeOtherImage(Bytes bytes);
 /// Decodes `bytes` as the format its first bytes name, never by the file's
 /// name. Errors, with rule "image" and naming `file`: an unknown or
 /// unsupported format (saying what it looks like when we can tell), and
-/// those of the format's decoder.
-Result<Image> DecodeImage(Bytes bytes, const std::string& file);
+/// those of the format's decoder. JPEG and WebP images are decoded at the
+/// reduction that `hint` allows (see ReductionFor).
+Result<Image> DecodeImage(Bytes bytes, const std::string& file,
+                          const DecodeHint& hint = {});
 
 /// True when `path` ends in the extension of an image format, ours or one
 /// we can name (.jpg, .gif, ...): such a file is read as an image even when

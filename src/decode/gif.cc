@@ -141,7 +141,8 @@ Match SniffGif(Bytes head) {
   return magic == "GIF87a" || magic == "GIF89a" ? Match::kStrong : Match::kNo;
 }
 
-Result<Image> DecodeGif(Bytes bytes, const std::string& file) {
+Result<Image> DecodeGif(Bytes bytes, const std::string& file,
+                        const DecodeHint& /*hint*/) {
   Reader reader{bytes};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(

@@ -13,7 +13,8 @@ Match SniffGif(Bytes head);
 /// pixels: its transparent colour and the screen around the frame are
 /// transparent. Refuses images too large (before allocating), corrupt and
 /// truncated data.
-Result<Image> DecodeGif(Bytes bytes, const std::string& file);
+Result<Image> DecodeGif(Bytes bytes, const std::string& file,
+                        const DecodeHint& hint = {});
 
 }  // namespace pictor
 

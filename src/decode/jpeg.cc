@@ -30,6 +30,7 @@ struct JpegState {
   bool out_of_memory = false;
   JDIMENSION width = 0;
   JDIMENSION height = 0;
+  DecodeHint hint;
   std::vector<std::uint8_t> pixels;
 };
 
@@ -84,7 +85,14 @@ bool DecodeRows(JpegState* state, Bytes bytes) {
     return false;
   }
   info->out_color_space = JCS_GRAYSCALE;
+  // The scaled inverse DCT: a block of d x d pixels for the price of one.
+  info->scale_num = 1;
+  info->scale_denom = static_cast<unsigned>(
+      ReductionFor(static_cast<int>(state->width),
+                   static_cast<int>(state->height), state->hint));
   jpeg_start_decompress(info);
+  state->width = info->output_width;
+  state->height = info->output_height;
   // The rows are set aside as they come, so that a file that ends early
   // stops the growth.
   while (info->output_scanline < info->output_height) {
@@ -120,11 +128,13 @@ Match SniffJpeg(Bytes head) {
              : Match::kNo;
 }
 
-Result<Image> DecodeJpeg(Bytes bytes, const std::string& file) {
+Result<Image> DecodeJpeg(Bytes bytes, const std::string& file,
+                         const DecodeHint& hint) {
   if (SniffJpeg(bytes) == Match::kNo) {
     return ImageError(file, "not a JPEG image");
   }
   JpegState state;
+  state.hint = hint;
   bool ok = RunDecoder(&state, bytes);
   if (state.too_large) {
     return *CheckImageSize(file, NumberOf(state.width), NumberOf(state.height));

@@ -12,7 +12,8 @@ Match SniffJpeg(Bytes head);
 /// Decodes a baseline or progressive JPEG to grey pixels (its luma).
 /// Refuses CMYK images, images too large (before allocating), corrupt and
 /// truncated data.
-Result<Image> DecodeJpeg(Bytes bytes, const std::string& file);
+Result<Image> DecodeJpeg(Bytes bytes, const std::string& file,
+                         const DecodeHint& hint = {});
 
 }  // namespace pictor
 

@@ -250,7 +250,8 @@ class NetpbmReader {
 Match SniffPbm(Bytes head) { return SniffMagic(head, '1', '4'); }
 Match SniffPgm(Bytes head) { return SniffMagic(head, '2', '5'); }
 
-Result<Image> DecodeNetpbm(Bytes bytes, const std::string& file) {
+Result<Image> DecodeNetpbm(Bytes bytes, const std::string& file,
+                           const DecodeHint& /*hint*/) {
   if (SniffPbm(bytes) == Match::kNo && SniffPgm(bytes) == Match::kNo) {
     return ImageError(file, "not a PBM or PGM image");
   }

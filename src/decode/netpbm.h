@@ -14,7 +14,8 @@ Match SniffPgm(Bytes head);
 
 /// Decodes a PBM or PGM image to grey pixels. Refuses bad header values,
 /// images too large (before allocating), truncated or out-of-range data.
-Result<Image> DecodeNetpbm(Bytes bytes, const std::string& file);
+Result<Image> DecodeNetpbm(Bytes bytes, const std::string& file,
+                           const DecodeHint& hint = {});
 
 }  // namespace pictor
 

@@ -147,7 +147,8 @@ Match SniffPng(Bytes head) {
              : Match::kNo;
 }
 
-Result<Image> DecodePng(Bytes bytes, const std::string& file) {
+Result<Image> DecodePng(Bytes bytes, const std::string& file,
+                        const DecodeHint& /*hint*/) {
   // Signature and IHDR chunk: 8 bytes, then length, type, width, height.
   std::string_view head = Text(bytes.first(std::min<size_t>(bytes.size(), 32)));
   if (head.size() < 8 || head.substr(0, 8) != kPngSignature) {

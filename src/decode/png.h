@@ -14,7 +14,8 @@ Match SniffPng(Bytes head);
 /// pixels (colour turned to grey by libpng), with an alpha channel when the
 /// file has transparency. Refuses a bad signature, images too large
 /// (before allocating), corrupt or truncated data.
-Result<Image> DecodePng(Bytes bytes, const std::string& file);
+Result<Image> DecodePng(Bytes bytes, const std::string& file,
+                        const DecodeHint& hint = {});
 
 }  // namespace pictor
 

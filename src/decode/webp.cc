@@ -15,7 +15,8 @@ Match SniffWebp(Bytes head) {
              : Match::kNo;
 }
 
-Result<Image> DecodeWebp(Bytes bytes, const std::string& file) {
+Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
+                         const DecodeHint& hint) {
   WebPBitstreamFeatures features;
   VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
   if (status == VP8_STATUS_NOT_ENOUGH_DATA) {
@@ -35,21 +36,45 @@ Result<Image> DecodeWebp(Bytes bytes, const std::string& file) {
                       "one frame as PNG (ImageMagick: convert 'IN[0]' "
                       "OUT.png)");
   }
-  int width = 0;
-  int height = 0;
-  std::uint8_t* rgba =
-      WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
-  if (rgba == nullptr) {
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) {
+    return ImageError(file, "the WebP decoder cannot start");
+  }
+  // libwebp scales as it decodes, averaging the pixels each output one
+  // stands for.
+  const int reduction = ReductionFor(features.width, features.height, hint);
+  if (reduction > 1) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = features.width / reduction;
+    config.options.scaled_height = features.height / reduction;
+    // What smooths block edges and chroma at full size is lost in the
+    // averaging anyway, and costs more than the rest of the decode.
+    config.options.bypass_filtering = 1;
+    config.options.no_fancy_upsampling = 1;
+    config.options.use_threads = 1;
+  }
+  config.output.colorspace = MODE_RGBA;
+  if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
+    WebPFreeDecBuffer(&config.output);
     return ImageError(file,
                       "corrupt or truncated WebP: its data cannot be "
                       "decoded");
   }
+  const WebPRGBABuffer& rgba = config.output.u.RGBA;
   Image image;
-  image.width = width;
-  image.height = height;
+  image.width = config.output.width;
+  image.height = config.output.height;
   image.channels = 4;
-  image.pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
-  WebPFree(rgba);
+  const size_t line = static_cast<size_t>(image.width) * 4;
+  if (!GrowPixels(image.pixels, line * static_cast<size_t>(image.height))) {
+    WebPFreeDecBuffer(&config.output);
+    return ImageError(file, "out of memory");
+  }
+  for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
+    std::memcpy(image.pixels.data() + y * line,
+                rgba.rgba + y * static_cast<size_t>(rgba.stride), line);
+  }
+  WebPFreeDecBuffer(&config.output);
   return image;
 }
 

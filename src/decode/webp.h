@@ -12,7 +12,8 @@ Match SniffWebp(Bytes head);
 /// Decodes a still WebP (lossy or lossless, with or without alpha) to
 /// RGBA pixels. Refuses animated WebP, images too large (before
 /// allocating), corrupt and truncated data.
-Result<Image> DecodeWebp(Bytes bytes, const std::string& file);
+Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
+                         const DecodeHint& hint = {});
 
 }  // namespace pictor
 

@@ -7,6 +7,7 @@
 
 #include "pictor/input.h"
 #include "pictor/result.h"
+#include "pictor/settings.h"
 
 namespace pictor {
 
@@ -16,6 +17,13 @@ namespace pictor {
 /// other image we can name) or its name ends in an image's extension, else
 /// a text mask (see ParseMask).
 Result<MaskInput> LoadMaskInput(const std::string& path);
+
+/// The same, for masks made with `sizes` at the most: at most its width
+/// (kDefaultColumns when 0) and of its aspect. A JPEG or WebP image much
+/// larger than such masks need is decoded at a reduced scale that leaves
+/// each cell at least two pixels each way.
+Result<MaskInput> LoadMaskInput(const std::string& path,
+                                const ImageOptions& sizes);
 
 }  // namespace pictor
 

@@ -15,7 +15,7 @@
 namespace pictor {
 
 /// The widest picture when no width is given: a standard terminal.
-inline constexpr int kFitColumns = 80;
+inline constexpr int kFitColumns = kDefaultColumns;
 
 /// A picture that ends further than this from its mask (the fraction of
 /// its cells that differ) is made, but with a note.

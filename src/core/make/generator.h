@@ -63,7 +63,7 @@ class PictureMaker {
   const ProgramText& program_;
   MakeOptions options_;
   Shortfall shortfall_;
-  bool keep_words_ = true;       // the comment's words stay on one line
+  bool keep_words_ = true;      // the comment's words stay on one line
   std::string prefix_comment_;  // the comment that prefix_streams_ are of
   bool prefix_keeps_words_ = true;
   std::vector<std::optional<Stream>> prefix_streams_;  // by pad

@@ -45,14 +45,12 @@ std::vector<std::uint8_t> Plane(const Image& image, bool alpha) {
 // Pixels on a strong edge of the grey, within the opaque area (an edge of
 // opacity is the figure's outline, not a line inside it), as 255 against
 // 0, for the cell means.
-std::vector<std::uint8_t> EdgePixels(const Image& image) {
+std::vector<std::uint8_t> EdgePixels(const std::vector<std::uint8_t>& grey,
+                                     const std::vector<std::uint8_t>& alpha,
+                                     int w, int h) {
   // A step of a tenth of the grey range between neighbours: the lines
   // drawn inside icons are often that faint.
   constexpr int kStrongStep = 24;
-  const std::vector<std::uint8_t> grey = GreyPixels(image);
-  const std::vector<std::uint8_t> alpha = Plane(image, true);
-  const int w = image.width;
-  const int h = image.height;
   std::vector<std::uint8_t> edges(grey.size(), 0);
   auto opaque = [&](size_t i) { return alpha[i] >= 128; };
   for (int y = 0; y < h; ++y) {
@@ -74,10 +72,11 @@ std::vector<std::uint8_t> EdgePixels(const Image& image) {
 // that a strong edge crosses: enough of their pixels lie on one.
 void KeepEdges(const PreparedImage& image, int columns, int rows,
                std::vector<std::string>& text) {
-  // A cell of which a tenth lies on an edge holds a line.
-  constexpr double kEdgeShare = 0.10 * 255;
-  const std::vector<double> share =
-      CellMeans(image.edges, image.width, image.height, columns, rows);
+  // A cell of which a tenth lies on an edge holds a line: a mean of the
+  // 0 or 255 plane of at least 25.5, in the sums' exact integers.
+  const std::uint64_t least = 51ULL * static_cast<std::uint64_t>(image.width) *
+                              static_cast<std::uint64_t>(image.height);
+  const std::vector<std::uint64_t> share = image.edges.CellSums(columns, rows);
   auto ink = [&](int r, int c) {
     return r >= 0 && r < rows && c >= 0 && c < columns &&
            text[static_cast<size_t>(r)][static_cast<size_t>(c)] != ' ';
@@ -89,7 +88,7 @@ void KeepEdges(const PreparedImage& image, int columns, int rows,
           !ink(r, c + 1)) {
         continue;
       }
-      if (share[static_cast<size_t>(r) * columns + c] >= kEdgeShare) {
+      if (2 * share[static_cast<size_t>(r) * columns + c] >= least) {
         blank.emplace_back(r, c);
       }
     }
@@ -116,12 +115,14 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
   const size_t count = static_cast<size_t>(image.width) * image.height;
   std::vector<std::uint8_t> figure(count, 255);
   auto is_ink = [&](size_t i) {
-    const int opacity = image.transparent ? image.alpha[i] : 255;
+    const int x = static_cast<int>(i % image.width);
+    const int y = static_cast<int>(i / image.width);
+    const int opacity = image.transparent ? image.alpha.At(x, y) : 255;
     if (ink == Ink::kAlpha) return opacity >= threshold;
     if (opacity < 128) return false;
     const int luma = image.transparent
-                         ? image.weighted[i] * 255 / std::max(opacity, 1)
-                         : image.grey[i];
+                         ? image.weighted.At(x, y) * 255 / std::max(opacity, 1)
+                         : image.grey.At(x, y);
     return (luma < threshold) == (ink == Ink::kDark);
   };
   std::vector<size_t> stack;
@@ -158,8 +159,11 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
 // across the cell, so that a line keeps a cell wherever it runs.
 std::vector<std::string> FilledCells(const PreparedImage& image, Ink ink,
                                      int threshold, int columns, int rows) {
-  const std::vector<double> share = CellMeans(
-      Figure(image, ink, threshold), image.width, image.height, columns, rows);
+  const std::vector<std::uint64_t> sums =
+      AreaSums(Figure(image, ink, threshold), image.width, image.height)
+          .CellSums(columns, rows);
+  const double pixels =
+      static_cast<double>(image.width) * static_cast<double>(image.height);
   const double cell_pixels =
       std::min(static_cast<double>(image.width) / columns,
                static_cast<double>(image.height) / rows);
@@ -168,7 +172,8 @@ std::vector<std::string> FilledCells(const PreparedImage& image, Ink ink,
                                 std::string(static_cast<size_t>(columns), ' '));
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      if (share[static_cast<size_t>(r) * columns + c] >= least) {
+      if (static_cast<double>(sums[static_cast<size_t>(r) * columns + c]) >=
+          least * pixels) {
         text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
       }
     }
@@ -287,22 +292,28 @@ PreparedImage Prepare(const Image& image) {
   prepared.values = image.pixels.size();
   prepared.valid = true;
   prepared.transparent = HasTransparency(image);
-  prepared.grey = GreyPixels(image);
-  prepared.otsu = OtsuThresholdOf(prepared.grey);
-  prepared.edges = EdgePixels(image);
+  const int w = image.width;
+  const int h = image.height;
+  // Each plane lives until its table is made, and no longer.
+  std::vector<std::uint8_t> alpha = Plane(image, true);
+  {
+    std::vector<std::uint8_t> grey = GreyPixels(image);
+    prepared.otsu = OtsuThresholdOf(grey);
+    prepared.edges = AreaSums(EdgePixels(grey, alpha, w, h), w, h);
+    if (!prepared.transparent) prepared.grey = AreaSums(grey, w, h);
+  }
   if (prepared.transparent) {
-    const std::vector<std::uint8_t> luma = Plane(image, false);
-    prepared.alpha = Plane(image, true);
-    std::vector<bool> opaque(prepared.alpha.size());
-    prepared.weighted.resize(luma.size());
-    for (size_t i = 0; i < luma.size(); ++i) {
-      opaque[i] = prepared.alpha[i] >= 128;
-      // Grey times opacity, scaled back to bytes for the means: the mean
-      // of the product over the mean opacity is the opacity-weighted grey.
-      prepared.weighted[i] =
-          static_cast<std::uint8_t>((luma[i] * prepared.alpha[i] + 127) / 255);
-    }
+    std::vector<std::uint8_t> luma = Plane(image, false);
+    std::vector<bool> opaque(alpha.size());
+    for (size_t i = 0; i < alpha.size(); ++i) opaque[i] = alpha[i] >= 128;
     prepared.otsu_opaque = OtsuThresholdOf(luma, &opaque);
+    // Grey times opacity, scaled back to bytes for the means: the mean
+    // of the product over the mean opacity is the opacity-weighted grey.
+    for (size_t i = 0; i < luma.size(); ++i) {
+      luma[i] = static_cast<std::uint8_t>((luma[i] * alpha[i] + 127) / 255);
+    }
+    prepared.weighted = AreaSums(luma, w, h);
+    prepared.alpha = AreaSums(alpha, w, h);
   }
   return prepared;
 }
@@ -324,8 +335,9 @@ Result<Mask> ImageToMask(const PreparedImage& image,
                           std::to_string(image.height) + " pixels has " +
                           std::to_string(image.values) + " pixel values");
   }
-  const int columns =
-      options.width > 0 ? options.width : std::min(80, image.width);
+  const int columns = options.width > 0
+                          ? options.width
+                          : std::min(kDefaultColumns, image.width);
   const double exact_rows = static_cast<double>(image.height) * columns /
                             image.width / options.aspect;
   if (exact_rows >= kMaxMaskHeight + 0.5) {
@@ -339,27 +351,22 @@ Result<Mask> ImageToMask(const PreparedImage& image,
   }
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
   const Ink ink = ResolvedInk(options.ink, image.transparent);
-  std::vector<double> grey_cells;
-  std::vector<double> alpha_cells;
-  int threshold = 128;
+  const int threshold = options.threshold    ? *options.threshold
+                        : ink == Ink::kAlpha ? 128
+                        : image.transparent  ? image.otsu_opaque
+                                             : image.otsu;
+  // Cell means times the image's pixels: exact integers, so that a mean
+  // on the threshold falls the same way whatever the sizes.
+  const std::uint64_t pixels = static_cast<std::uint64_t>(image.width) *
+                               static_cast<std::uint64_t>(image.height);
+  const auto t = static_cast<std::uint64_t>(threshold);
+  std::vector<std::uint64_t> grey_sums;
+  std::vector<std::uint64_t> alpha_sums;
   if (image.transparent) {
-    alpha_cells =
-        CellMeans(image.alpha, image.width, image.height, columns, rows);
-    grey_cells =
-        CellMeans(image.weighted, image.width, image.height, columns, rows);
-    for (size_t i = 0; i < grey_cells.size(); ++i) {
-      grey_cells[i] =
-          alpha_cells[i] > 0 ? grey_cells[i] * 255 / alpha_cells[i] : 255;
-    }
-    threshold = options.threshold    ? *options.threshold
-                : ink == Ink::kAlpha ? 128
-                                     : image.otsu_opaque;
+    alpha_sums = image.alpha.CellSums(columns, rows);
+    grey_sums = image.weighted.CellSums(columns, rows);
   } else {
-    threshold = options.threshold    ? *options.threshold
-                : ink == Ink::kAlpha ? 128
-                                     : image.otsu;
-    grey_cells =
-        CellMeans(image.grey, image.width, image.height, columns, rows);
+    grey_sums = image.grey.CellSums(columns, rows);
   }
   std::vector<std::string> text(static_cast<size_t>(rows),
                                 std::string(static_cast<size_t>(columns), ' '));
@@ -367,12 +374,17 @@ Result<Mask> ImageToMask(const PreparedImage& image,
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const size_t at = static_cast<size_t>(r) * columns + c;
-      const double opacity = alpha_cells.empty() ? 255 : alpha_cells[at];
-      const double mean = grey_cells[at];
-      bool is_ink = ink == Ink::kAlpha  ? !(opacity < threshold)
-                    : opacity < 127.5   ? false
-                    : ink == Ink::kDark ? mean < threshold
-                                        : !(mean < threshold);
+      const std::uint64_t opacity =
+          alpha_sums.empty() ? 255 * pixels : alpha_sums[at];
+      // The grey of a transparent image is its weighted grey over its
+      // opacity, 255 where it has none.
+      const bool dark = alpha_sums.empty() ? grey_sums[at] < t * pixels
+                        : opacity > 0      ? 255 * grey_sums[at] < t * opacity
+                                           : 255 < t;
+      const bool is_ink = ink == Ink::kAlpha           ? !(opacity < t * pixels)
+                          : 2 * opacity < 255 * pixels ? false
+                          : ink == Ink::kDark          ? dark
+                                                       : !dark;
       if (is_ink) {
         text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
         any_ink = true;

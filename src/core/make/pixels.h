@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "make/mask.h"
+#include "make/resample.h"
 #include "pictor/image.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"
@@ -41,19 +42,20 @@ int OtsuThresholdOf(const std::vector<std::uint8_t>& grey,
                     const std::vector<bool>* opaque = nullptr);
 
 /// An image prepared to be turned into masks again and again: what every
-/// size needs, computed once.
+/// size needs, computed once. The planes that cells take means of are kept
+/// as summed-area tables alone, so that a size costs its cells.
 struct PreparedImage {
   int width = 0;
   int height = 0;
   size_t values = 0;   ///< the image's pixel values, for a message
   bool valid = false;  ///< the pixels match the size and channels
   bool transparent = false;
-  std::vector<std::uint8_t> grey;      ///< GreyPixels
-  std::vector<std::uint8_t> alpha;     ///< opacity, when transparent
-  std::vector<std::uint8_t> weighted;  ///< luma times opacity, likewise
-  std::vector<std::uint8_t> edges;     ///< 255 on a strong inner edge
-  int otsu = 128;                      ///< Otsu's threshold of `grey`
-  int otsu_opaque = 128;               ///< of the opaque pixels' luma
+  AreaSums grey;          ///< of GreyPixels, when not transparent
+  AreaSums alpha;         ///< of the opacity, when transparent
+  AreaSums weighted;      ///< of luma times opacity, likewise
+  AreaSums edges;         ///< of 255 on a strong inner edge, 0 elsewhere
+  int otsu = 128;         ///< Otsu's threshold of the grey
+  int otsu_opaque = 128;  ///< of the opaque pixels' luma
 };
 
 /// `image` prepared.

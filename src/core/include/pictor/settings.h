@@ -18,6 +18,9 @@ namespace pictor {
 /// Largest mask we accept, in cells; a wider or taller one is refused.
 inline constexpr int kMaxMaskWidth = 1024;
 inline constexpr int kMaxMaskHeight = 1024;
+/// Mask columns of an image when no width is given, and the most that
+/// --fit tries then.
+inline constexpr int kDefaultColumns = 80;
 
 /// Which part of an image is ink.
 enum class Ink : std::uint8_t {
@@ -29,7 +32,7 @@ enum class Ink : std::uint8_t {
 
 /// How an image becomes a mask.
 struct ImageOptions {
-  /// Mask columns, 1 to kMaxMaskWidth; 0 fits 80 columns, or the image's
+  /// Mask columns, 1 to kMaxMaskWidth; 0 fits kDefaultColumns, or the image's
   /// own width when it is narrower.
   int width = 0;
   /// Height of a terminal cell over its width.
