@@ -29,11 +29,11 @@ val ToJs(const Diagnostic& d) {
   out.set("message", MessageText(d, Spelling::kScript));
   out.set("text", d.ToString(Spelling::kScript));
   if (d.rule == Rule::kUsage && !d.mentions.empty()) {
-    out.set("option", std::string(SpecOf(d.mentions[0].option).key));
+    out.set("option", std::string(InfoOf(d.mentions[0].option).key));
   }
   val suggestion = val::object();
   for (const Setting& s : d.suggestion) {
-    suggestion.set(std::string(SpecOf(s.option).key),
+    suggestion.set(std::string(InfoOf(s.option).key),
                    s.value.empty() ? val(true) : val(s.value));
   }
   out.set("suggestion", suggestion);
@@ -52,11 +52,11 @@ val Answer(bool ok, const Diagnostics& diagnostics) {
 
 // Sets each option of `options` that the table has a key for.
 std::optional<Diagnostic> Fill(Settings& settings, const val& options) {
-  for (const OptionSpec& spec : Options()) {
-    if (spec.key.empty()) continue;
-    const val value = options[std::string(spec.key)];
+  for (const OptionInfo& info : Options()) {
+    if (info.key.empty()) continue;
+    const val value = options[std::string(info.key)];
     if (value.isUndefined()) continue;
-    if (auto bad = Set(settings, spec.id, value.as<std::string>())) return bad;
+    if (auto bad = Set(settings, info.id, value.as<std::string>())) return bad;
   }
   return CheckTogether(settings);
 }
@@ -168,12 +168,12 @@ val OptionTable() {
   constexpr const char* kKinds[] = {"flag",   "whole", "positive",
                                     "choice", "text",  "path"};
   val table = val::array();
-  for (const OptionSpec& spec : Options()) {
-    if (spec.key.empty()) continue;
+  for (const OptionInfo& info : Options()) {
+    if (info.key.empty()) continue;
     val row = val::object();
-    row.set("key", std::string(spec.key));
-    row.set("kind", kKinds[static_cast<int>(spec.kind)]);
-    row.set("commands", spec.commands);
+    row.set("key", std::string(info.key));
+    row.set("kind", kKinds[static_cast<int>(info.kind)]);
+    row.set("commands", info.commands);
     table.call<void>("push", row);
   }
   return table;

@@ -22,24 +22,24 @@ namespace {
 // next word is its value whatever it looks like (--comment -h), as getopt
 // has it.
 bool TakesValue(std::string_view word) {
-  for (const OptionSpec& spec : Options()) {
-    if (spec.kind == ValueKind::kFlag) continue;
-    if (word == spec.flag || word == spec.short_flag) return true;
+  for (const OptionInfo& info : Options()) {
+    if (info.kind == ValueKind::kFlag) continue;
+    if (word == info.flag || word == info.short_flag) return true;
   }
   return false;
 }
 
 // The option that `args` give an empty value, as a word of its own or after
 // '=': CLI11 would take the next word for its value.
-const OptionSpec* EmptyValue(const std::vector<std::string>& args) {
+const OptionInfo* EmptyValue(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
-    for (const OptionSpec& spec : Options()) {
-      if (spec.kind == ValueKind::kFlag) continue;
+    for (const OptionInfo& info : Options()) {
+      if (info.kind == ValueKind::kFlag) continue;
       const std::string& arg = args[i];
-      const bool alone = arg == spec.flag || arg == spec.short_flag;
+      const bool alone = arg == info.flag || arg == info.short_flag;
       if ((alone && i + 1 < args.size() && args[i + 1].empty()) ||
-          arg == std::string(spec.flag) + "=") {
-        return &spec;
+          arg == std::string(info.flag) + "=") {
+        return &info;
       }
     }
     if (i + 1 < args.size() && TakesValue(args[i])) ++i;
@@ -49,8 +49,8 @@ const OptionSpec* EmptyValue(const std::vector<std::string>& args) {
 
 // The long flag of the option spelled `word`.
 std::string LongFlag(std::string_view word) {
-  for (const OptionSpec& spec : Options()) {
-    if (word == spec.short_flag) return std::string(spec.flag);
+  for (const OptionInfo& info : Options()) {
+    if (word == info.short_flag) return std::string(info.flag);
   }
   return std::string(word);
 }
@@ -153,7 +153,7 @@ std::optional<int> Parse(Parser& parser, const std::vector<std::string>& args,
     report.Usage(UnknownCommand(args[0]));
     return kUsage;
   }
-  if (const OptionSpec* empty = EmptyValue(args)) {
+  if (const OptionInfo* empty = EmptyValue(args)) {
     Settings unused;
     report.Show(*Set(unused, empty->id, ""));
     report.stream() << "Run 'pictor help' for usage.\n";

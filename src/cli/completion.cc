@@ -8,25 +8,25 @@ namespace pictor::cli {
 namespace {
 
 // "--width" and, for one with a short form, "-o --output".
-std::string Flags(const OptionSpec& spec) {
-  std::string flags(spec.flag);
-  if (!spec.short_flag.empty())
-    flags = std::string(spec.short_flag) + " " + flags;
+std::string Flags(const OptionInfo& info) {
+  std::string flags(info.flag);
+  if (!info.short_flag.empty())
+    flags = std::string(info.short_flag) + " " + flags;
   return flags;
 }
 
-// The words that complete the value of `spec`, or what to do instead.
-std::string ValueCompletion(const OptionSpec& spec) {
+// The words that complete the value of `info`, or what to do instead.
+std::string ValueCompletion(const OptionInfo& info) {
   std::string words;
-  if (spec.kind == ValueKind::kChoice) {
-    for (std::string_view choice : spec.choices) {
+  if (info.kind == ValueKind::kChoice) {
+    for (std::string_view choice : info.choices) {
       words += (words.empty() ? "" : " ") + std::string(choice);
     }
-  } else if (spec.kind == ValueKind::kWhole && spec.most - spec.least < 16) {
-    for (int n = spec.least; n <= spec.most; ++n) {
+  } else if (info.kind == ValueKind::kWhole && info.most - info.least < 16) {
+    for (int n = info.least; n <= info.most; ++n) {
       words += (words.empty() ? "" : " ") + std::to_string(n);
     }
-  } else if (spec.kind == ValueKind::kPath) {
+  } else if (info.kind == ValueKind::kPath) {
     return "_filedir; return ;;";
   } else {
     return "return ;;";
@@ -37,8 +37,8 @@ std::string ValueCompletion(const OptionSpec& spec) {
 // The options of the commands in `set`, as one list of words.
 std::string OptionWords(std::uint8_t set) {
   std::string words = "-h --help";
-  for (const OptionSpec& spec : Options()) {
-    if (spec.commands & set) words += " " + Flags(spec);
+  for (const OptionInfo& info : Options()) {
+    if (info.commands & set) words += " " + Flags(info);
   }
   return words;
 }
@@ -67,11 +67,11 @@ std::string BashCompletion() {
       "    esac\n"
       "  done\n"
       "  case \"$prev\" in\n";
-  for (const OptionSpec& spec : Options()) {
-    if (spec.kind == ValueKind::kFlag) continue;
-    std::string flags = Flags(spec);
+  for (const OptionInfo& info : Options()) {
+    if (info.kind == ValueKind::kFlag) continue;
+    std::string flags = Flags(info);
     for (char& c : flags) c = c == ' ' ? '|' : c;
-    out += "    " + flags + ") " + ValueCompletion(spec) + "\n";
+    out += "    " + flags + ") " + ValueCompletion(info) + "\n";
   }
   out +=
       "  esac\n"

@@ -15,9 +15,9 @@ std::vector<Setting> MentionsIn(std::string_view message) {
     if (close == std::string_view::npos) break;
     const std::string_view inside = message.substr(open + 1, close - open - 1);
     const size_t space = inside.find(' ');
-    if (const OptionSpec* spec = OptionNamed(inside.substr(0, space))) {
+    if (const OptionInfo* info = OptionNamed(inside.substr(0, space))) {
       mentions.push_back(
-          {spec->id, space == std::string_view::npos
+          {info->id, space == std::string_view::npos
                          ? std::string()
                          : std::string(inside.substr(space + 1))});
     }

@@ -21,7 +21,7 @@ constexpr std::uint8_t kForImages = kForMake | kForRender | kForMask;
 // most, choices, the value's name in the help, the help, the commands that
 // take it, whether only images use it.
 // clang-format off
-constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
+constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kDigit, "digit", "--digit", "", "digit", kWhole, 0, 9, {}, "N",
      "the build digit, the units of the build time's seconds (default 0)",
      kForRender, false},
@@ -100,25 +100,25 @@ constexpr bool InEnumOrder() {
 static_assert(InEnumOrder(), "kOptions must list the options in enum order");
 
 // "--width 89" or "width 89": one option and its value.
-std::string Spelled(const OptionSpec& spec, std::string_view value,
+std::string Spelled(const OptionInfo& info, std::string_view value,
                     Spelling spelling) {
-  std::string out(spelling == Spelling::kCommandLine ? spec.flag : spec.key);
-  if (out.empty()) out = spec.name;
+  std::string out(spelling == Spelling::kCommandLine ? info.flag : info.key);
+  if (out.empty()) out = info.name;
   if (!value.empty()) out += " " + std::string(value);
   return out;
 }
 
 }  // namespace
 
-std::span<const OptionSpec> Options() { return kOptions; }
+std::span<const OptionInfo> Options() { return kOptions; }
 
-const OptionSpec& SpecOf(OptionId id) {
+const OptionInfo& InfoOf(OptionId id) {
   return kOptions[static_cast<size_t>(id)];
 }
 
-const OptionSpec* OptionNamed(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+const OptionInfo* OptionNamed(std::string_view name) {
+  for (const OptionInfo& info : kOptions) {
+    if (info.name == name) return &info;
   }
   return nullptr;
 }
@@ -131,10 +131,10 @@ std::string SpellOptions(std::string_view text, Spelling spelling) {
     if (close == std::string_view::npos) break;
     const std::string_view inside = text.substr(open + 1, close - open - 1);
     const size_t space = inside.find(' ');
-    const OptionSpec* spec = OptionNamed(inside.substr(0, space));
+    const OptionInfo* info = OptionNamed(inside.substr(0, space));
     out += text.substr(at, open - at);
-    if (spec) {
-      out += Spelled(*spec,
+    if (info) {
+      out += Spelled(*info,
                      space == std::string_view::npos ? std::string_view()
                                                      : inside.substr(space + 1),
                      spelling);
@@ -148,7 +148,7 @@ std::string SpellOptions(std::string_view text, Spelling spelling) {
 }
 
 std::string Slot(const Setting& setting) {
-  std::string slot = "{" + std::string(SpecOf(setting.option).name);
+  std::string slot = "{" + std::string(InfoOf(setting.option).name);
   if (!setting.value.empty()) slot += " " + setting.value;
   return slot + "}";
 }

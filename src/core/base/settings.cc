@@ -9,23 +9,23 @@
 namespace pictor {
 namespace {
 
-Diagnostic Bad(const OptionSpec& spec, std::string_view value,
+Diagnostic Bad(const OptionInfo& info, std::string_view value,
                const std::string& what) {
-  return UsageError("", "{" + std::string(spec.name) +
+  return UsageError("", "{" + std::string(info.name) +
                             "}: " + std::string(value) + " is not " + what);
 }
 
-std::string WholeRange(const OptionSpec& spec) {
-  return "a whole number from " + std::to_string(spec.least) + " to " +
-         std::to_string(spec.most);
+std::string WholeRange(const OptionInfo& info) {
+  return "a whole number from " + std::to_string(info.least) + " to " +
+         std::to_string(info.most);
 }
 
 // "alpha, dark or light".
-std::string ChoiceList(const OptionSpec& spec) {
+std::string ChoiceList(const OptionInfo& info) {
   std::string out;
-  for (size_t i = 0; i < spec.choices.size(); ++i) {
-    if (i > 0) out += i + 1 == spec.choices.size() ? " or " : ", ";
-    out += spec.choices[i];
+  for (size_t i = 0; i < info.choices.size(); ++i) {
+    if (i > 0) out += i + 1 == info.choices.size() ? " or " : ", ";
+    out += info.choices[i];
   }
   return out;
 }
@@ -100,60 +100,60 @@ void Apply(Settings& settings, OptionId id, std::string_view value,
 }  // namespace
 
 bool Settings::UsesImageOnlyOptions() const {
-  for (const OptionSpec& spec : Options()) {
-    if (!spec.image_only || !Given(spec.id)) continue;
-    if (spec.kind != ValueKind::kFlag || Text(spec.id) == "true") return true;
+  for (const OptionInfo& info : Options()) {
+    if (!info.image_only || !Given(info.id)) continue;
+    if (info.kind != ValueKind::kFlag || Text(info.id) == "true") return true;
   }
   return false;
 }
 
 std::optional<Diagnostic> Set(Settings& settings, OptionId id,
                               std::string_view value) {
-  const OptionSpec& spec = SpecOf(id);
-  if (value.empty() && spec.kind != ValueKind::kFlag) {
-    const std::string slot = "{" + std::string(spec.name) + "}";
-    return UsageError("", spec.kind == ValueKind::kText
+  const OptionInfo& info = InfoOf(id);
+  if (value.empty() && info.kind != ValueKind::kFlag) {
+    const std::string slot = "{" + std::string(info.name) + "}";
+    return UsageError("", info.kind == ValueKind::kText
                               ? slot +
                                     ": the text is empty; leave the option "
                                     "out for the default"
-                          : spec.kind == ValueKind::kPath
+                          : info.kind == ValueKind::kPath
                               ? slot + ": the file name is empty"
                               : slot + ": the value is empty");
   }
   long long whole = 0;
   double number = 0;
-  switch (spec.kind) {
+  switch (info.kind) {
     case ValueKind::kFlag:
       if (value != "true" && value != "false") {
-        return Bad(spec, value, "true or false");
+        return Bad(info, value, "true or false");
       }
       break;
     case ValueKind::kWhole: {
       std::optional<long long> n = Whole(value);
-      if (!n || *n < spec.least || *n > spec.most) {
-        return Bad(spec, value, WholeRange(spec));
+      if (!n || *n < info.least || *n > info.most) {
+        return Bad(info, value, WholeRange(info));
       }
       whole = *n;
       break;
     }
     case ValueKind::kPositive: {
       std::optional<double> v = Positive(value);
-      if (!v) return Bad(spec, value, "a positive number");
+      if (!v) return Bad(info, value, "a positive number");
       number = *v;
       break;
     }
     case ValueKind::kChoice: {
       bool known = false;
-      for (std::string_view choice : spec.choices) known |= choice == value;
-      if (!known) return Bad(spec, value, ChoiceList(spec));
+      for (std::string_view choice : info.choices) known |= choice == value;
+      if (!known) return Bad(info, value, ChoiceList(info));
       break;
     }
     case ValueKind::kText:
-      if (value.size() > static_cast<size_t>(spec.most)) {
-        return UsageError("", "{" + std::string(spec.name) + "}: the text is " +
+      if (value.size() > static_cast<size_t>(info.most)) {
+        return UsageError("", "{" + std::string(info.name) + "}: the text is " +
                                   std::to_string(value.size()) +
                                   " characters long; the most is " +
-                                  std::to_string(spec.most));
+                                  std::to_string(info.most));
       }
       break;
     case ValueKind::kPath:
@@ -176,20 +176,20 @@ std::optional<Diagnostic> CheckTogether(const Settings& settings) {
 
 std::optional<Diagnostic> CheckImageOptions(const ImageOptions& options) {
   if (options.width != 0) {
-    const OptionSpec& spec = SpecOf(OptionId::kWidth);
-    if (options.width < spec.least || options.width > spec.most) {
-      return Bad(spec, std::to_string(options.width), WholeRange(spec));
+    const OptionInfo& info = InfoOf(OptionId::kWidth);
+    if (options.width < info.least || options.width > info.most) {
+      return Bad(info, std::to_string(options.width), WholeRange(info));
     }
   }
   if (!(options.aspect > 0) || !std::isfinite(options.aspect)) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", options.aspect);
-    return Bad(SpecOf(OptionId::kAspect), text, "a positive number");
+    return Bad(InfoOf(OptionId::kAspect), text, "a positive number");
   }
   if (options.threshold) {
-    const OptionSpec& spec = SpecOf(OptionId::kThreshold);
-    if (*options.threshold < spec.least || *options.threshold > spec.most) {
-      return Bad(spec, std::to_string(*options.threshold), WholeRange(spec));
+    const OptionInfo& info = InfoOf(OptionId::kThreshold);
+    if (*options.threshold < info.least || *options.threshold > info.most) {
+      return Bad(info, std::to_string(*options.threshold), WholeRange(info));
     }
   }
   return std::nullopt;

@@ -10,8 +10,8 @@ namespace {
 // take.
 std::string ImageOnlyOptions() {
   std::vector<std::string> slots;
-  for (const OptionSpec& spec : Options()) {
-    if (spec.image_only) slots.push_back(Slot({spec.id, ""}));
+  for (const OptionInfo& info : Options()) {
+    if (info.image_only) slots.push_back(Slot({info.id, ""}));
   }
   std::string out;
   for (size_t i = 0; i < slots.size(); ++i) {

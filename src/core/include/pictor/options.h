@@ -52,7 +52,7 @@ enum CommandSet : std::uint8_t {
   kForAll = 16,  ///< given before the command
 };
 
-struct OptionSpec {
+struct OptionInfo {
   OptionId id;
   /// In messages and help: "{name}" in a text stands for the option, and
   /// "{name value}" for it set to that value (see SpellOptions).
@@ -71,13 +71,13 @@ struct OptionSpec {
 };
 
 /// Every option, in the order the help lists them.
-std::span<const OptionSpec> Options();
+std::span<const OptionInfo> Options();
 
 /// The row of `id`.
-const OptionSpec& SpecOf(OptionId id);
+const OptionInfo& InfoOf(OptionId id);
 
 /// The option named `name` (as in "{name}"), if any.
-const OptionSpec* OptionNamed(std::string_view name);
+const OptionInfo* OptionNamed(std::string_view name);
 
 /// How a front end spells an option in the texts it shows.
 enum class Spelling : std::uint8_t {
