@@ -25,7 +25,8 @@ val ToJs(const Diagnostic& d) {
   out.set("line", d.location.line);
   out.set("column", d.location.column);
   out.set("rule", std::string(RuleName(d.rule)));
-  out.set("severity", d.severity == Severity::kError ? "error" : "warning");
+  constexpr const char* kSeverity[] = {"error", "warning", "note"};
+  out.set("severity", kSeverity[static_cast<int>(d.severity)]);
   out.set("message", MessageText(d, Spelling::kScript));
   out.set("text", d.ToString(Spelling::kScript));
   if (d.rule == Rule::kUsage && !d.mentions.empty()) {

@@ -66,7 +66,7 @@ class MakeCommand : public Command {
       if (!input) return ShowAll({input.error()}, context);
       request.inputs[k] = std::move(*input);
     }
-    const MakeOutcome outcome = Make(request);
+    const MakeOutcome outcome = Make(std::move(request));
     status = ShowAll(outcome.diagnostics, context, outcome.refused_source);
     if (!outcome.made) return status;
     const Made& made = *outcome.made;

@@ -10,6 +10,7 @@ constexpr std::string_view kBold = "1";
 constexpr std::string_view kRed = "1;31";
 constexpr std::string_view kMagenta = "1;35";
 constexpr std::string_view kGreen = "1;32";
+constexpr std::string_view kCyan = "1;36";
 
 // Line `line` (from 1) of `text`, without its line feed; npos-safe.
 std::string_view LineOf(std::string_view text, int line) {
@@ -49,9 +50,11 @@ void Reporter::Show(const Diagnostic& d, std::string_view text,
                     const std::string* pictures) {
   const Location& at = d.location;
   const std::string message = MessageText(d, Spelling::kCommandLine);
-  if (d.severity == Severity::kWarning) {
+  if (d.severity != Severity::kError) {
+    const bool warning = d.severity == Severity::kWarning;
     err_ << Paint(kBold, WhereText(at) + ":") << " "
-         << Paint(kMagenta, "warning:") << " " << message << "\n";
+         << Paint(warning ? kMagenta : kCyan, warning ? "warning:" : "note:")
+         << " " << message << "\n";
     return;
   }
   if (d.rule == Rule::kUsage && at.file.empty()) {

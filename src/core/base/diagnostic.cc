@@ -62,8 +62,9 @@ std::string WhereText(const Location& location) {
 
 std::string Diagnostic::ToString(Spelling spelling) const {
   std::string out = WhereText(location);
-  if (severity == Severity::kWarning) {
-    return out + ": warning: " + MessageText(*this, spelling);
+  if (severity != Severity::kError) {
+    return out + (severity == Severity::kWarning ? ": warning: " : ": note: ") +
+           MessageText(*this, spelling);
   }
   out += ": error: " + MessageText(*this, spelling);
   out += " [";
@@ -114,6 +115,10 @@ Diagnostic UsageError(std::string file, std::string message) {
 
 Diagnostic Warning(Rule rule, std::string file, std::string message) {
   return Make(rule, {std::move(file)}, std::move(message), Severity::kWarning);
+}
+
+Diagnostic Note(Rule rule, std::string file, std::string message) {
+  return Make(rule, {std::move(file)}, std::move(message), Severity::kNote);
 }
 
 }  // namespace pictor

@@ -90,7 +90,14 @@ std::optional<Diagnostic> ImageOnlyOptionsOnText(
 }
 
 Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
-  if (!input.is_text) return Masked(input, options);
+  if (!input.is_text) {
+    if (options.ink != Ink::kAuto || input.ink == Ink::kAuto) {
+      return Masked(input, options);
+    }
+    ImageOptions chosen = options;
+    chosen.ink = input.ink;
+    return Masked(input, chosen);
+  }
   if (options.width == 0) return *input.text;
   ImageOptions square = options;
   square.aspect = 1.0;

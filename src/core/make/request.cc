@@ -1,6 +1,7 @@
 // The requests: make, mask and compare, each from inputs and settings to
 // what the user sees.
 #include "make/fit.h"
+#include "make/ink.h"
 #include "pictor/check.h"
 #include "pictor/make.h"
 
@@ -19,6 +20,29 @@ Diagnostics InkWarnings(std::span<const MaskInput> inputs,
     }
   }
   return warnings;
+}
+
+// Chooses the ink of each image of `inputs` where `settings` leave it open,
+// at the size they ask for (80 columns when they give none); the notes say
+// what was chosen and why.
+Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
+                       bool name_them) {
+  Diagnostics notes;
+  if (settings.image.ink != Ink::kAuto) return notes;
+  ImageOptions reference = settings.image;
+  if (reference.width == 0) reference.width = kFitColumns;
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    MaskInput& input = inputs[k];
+    if (input.is_text || !input.prepared || !input.prepared->valid) continue;
+    const InkChoice choice = ChooseInk(*input.prepared, reference);
+    input.ink = choice.ink;
+    if (choice.ink == Ink::kAuto) continue;
+    const char* which = name_them ? (k == 0 ? "first: " : "second: ") : "";
+    notes.push_back(
+        Note(Rule::kImage, input.name,
+             which + ExplainInk(choice, input.prepared->transparent)));
+  }
+  return notes;
 }
 
 MadePicture PictureOf(const PictureReport& report, int mask_width) {
@@ -48,12 +72,12 @@ std::string CommentFor(std::string_view output) {
   return name;
 }
 
-MakeOutcome Make(const MakeRequest& request) {
+MakeOutcome Make(MakeRequest request) {
   MakeOutcome out;
   const ProgramText& program =
       request.program ? *request.program : DefaultProgram();
   const Settings& settings = request.settings;
-  const MaskInput(&inputs)[2] = request.inputs;
+  MaskInput(&inputs)[2] = request.inputs;
   if (std::optional<Diagnostic> unmodeled =
           UnmodeledProgram(program, "the program")) {
     out.diagnostics.push_back(std::move(*unmodeled));
@@ -65,6 +89,9 @@ MakeOutcome Make(const MakeRequest& request) {
     return out;
   }
   out.diagnostics = InkWarnings(inputs, settings.image);
+  for (Diagnostic& note : ChooseInks(inputs, settings, true)) {
+    out.diagnostics.push_back(std::move(note));
+  }
   MakeOptions texts = settings.make;
   const std::string& output = settings.Text(OptionId::kOutput);
   if (texts.comment.empty()) texts.comment = CommentFor(output);
@@ -107,7 +134,7 @@ MakeOutcome Make(const MakeRequest& request) {
   return out;
 }
 
-MaskOutcome MakeMaskText(const MaskInput& input, const Settings& settings) {
+MaskOutcome MakeMaskText(MaskInput input, const Settings& settings) {
   MaskOutcome out;
   const std::span<const MaskInput> inputs(&input, 1);
   if (std::optional<Diagnostic> misused =
@@ -116,6 +143,9 @@ MaskOutcome MakeMaskText(const MaskInput& input, const Settings& settings) {
     return out;
   }
   out.diagnostics = InkWarnings(inputs, settings.image);
+  for (Diagnostic& note : ChooseInks({&input, 1}, settings, false)) {
+    out.diagnostics.push_back(std::move(note));
+  }
   Result<Mask> mask = MaskAt(input, settings.image);
   if (!mask) {
     out.diagnostics.push_back(mask.error());
@@ -125,9 +155,9 @@ MaskOutcome MakeMaskText(const MaskInput& input, const Settings& settings) {
   return out;
 }
 
-Result<CellGrid> CompareWithInput(std::string_view picture,
-                                  const MaskInput& input,
+Result<CellGrid> CompareWithInput(std::string_view picture, MaskInput input,
                                   const Settings& settings) {
+  ChooseInks({&input, 1}, settings, false);
   Result<Mask> mask = MaskAt(input, settings.image);
   if (!mask) return mask.error();
   return Compare(picture, mask->Trimmed());

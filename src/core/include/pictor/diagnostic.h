@@ -39,6 +39,7 @@ struct Location {
 enum class Severity : std::uint8_t {
   kError,    ///< a violation, a bad input or a refusal
   kWarning,  ///< what the user should know of a result that was made
+  kNote,     ///< what the tool chose where the options left it free
 };
 
 struct Diagnostic {
@@ -102,6 +103,9 @@ Diagnostic UsageError(std::string file, std::string message);
 
 /// A warning under `rule`, about a result that was made all the same.
 Diagnostic Warning(Rule rule, std::string file, std::string message);
+
+/// A note under `rule`: what was chosen where the options left it free.
+Diagnostic Note(Rule rule, std::string file, std::string message);
 
 }  // namespace pictor
 

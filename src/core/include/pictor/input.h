@@ -11,6 +11,7 @@
 
 #include "pictor/image.h"
 #include "pictor/result.h"
+#include "pictor/settings.h"
 
 namespace pictor {
 
@@ -33,6 +34,8 @@ struct MaskInput {
   Image image;  ///< the image, or the text mask's cells as pixels
   /// `image` prepared, shared by the copies of the input.
   std::shared_ptr<const PreparedImage> prepared;
+  /// The ink chosen for the image where the settings leave it to pictor.
+  Ink ink = Ink::kAuto;
 };
 
 /// An input of the text mask in `text` (see ParseMask).

@@ -53,7 +53,9 @@ struct MakeOutcome {
   std::string refused_source;
 };
 
-MakeOutcome Make(const MakeRequest& request);
+/// Where the settings leave the ink open, each image's ink is chosen for
+/// what it keeps of the image, with a note that says which and why.
+MakeOutcome Make(MakeRequest request);
 
 /// The leading comment that names the output file `output`: its name, with
 /// what a comment cannot hold made a dash; empty (the program's own) for
@@ -67,12 +69,11 @@ struct MaskOutcome {
   std::optional<std::string> text;
 };
 
-MaskOutcome MakeMaskText(const MaskInput& input, const Settings& settings);
+MaskOutcome MakeMaskText(MaskInput input, const Settings& settings);
 
 /// `picture` against the mask that make would pour it into for `input`
 /// with `settings`: sized, without its blank rows above and below the ink.
-Result<CellGrid> CompareWithInput(std::string_view picture,
-                                  const MaskInput& input,
+Result<CellGrid> CompareWithInput(std::string_view picture, MaskInput input,
                                   const Settings& settings);
 
 }  // namespace pictor

@@ -1,0 +1,58 @@
+// Choosing the ink of an image by what it keeps of the image's structure:
+// each candidate mask scored at the cell grid for the image's strong edges
+// that it keeps, the tone it follows and the ground it stays off.
+#ifndef PICTOR_CORE_MAKE_INK_H_
+#define PICTOR_CORE_MAKE_INK_H_
+
+#include <string>
+#include <vector>
+
+#include "make/pixels.h"
+
+namespace pictor {
+
+/// How well a mask of an image keeps its structure, at the mask's cells.
+struct Structure {
+  double edges = 0;   ///< share of the image's strong edges on an ink edge
+  double tone = 0;    ///< how much darker the ink cells are than the rest
+  double ground = 0;  ///< share of the border's cells that are ink
+  /// Edges first; tone and ground as the tie-breaks they are.
+  double Score() const { return edges + 0.5 * tone - ground; }
+};
+
+/// The structure that `mask` keeps of `image`; the mask must have the
+/// cells that `options` give the image (its width and aspect).
+Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
+                      const Mask& mask);
+
+/// The ink chosen for an image and its structure, beside another's for the
+/// one line that explains the choice: the plain ink's when another was
+/// chosen, else the best of the others.
+struct InkChoice {
+  Ink ink = Ink::kAuto;
+  Structure kept;
+  Ink runner_up = Ink::kAuto;
+  Structure runner_up_kept;
+};
+
+/// The candidate inks of `image` (the opaque area, and dark and light
+/// within it, for an image with transparency; dark and light otherwise),
+/// scored at the cells of `options` (ink unset), the best first; nothing
+/// when no candidate gives a mask.
+std::vector<std::pair<Ink, Structure>> ScoreInks(const PreparedImage& image,
+                                                 const ImageOptions& options);
+
+/// The ink that reads best: the plain one (the opaque area for an image
+/// with transparency, else dark) unless a candidate plainly keeps more of
+/// the image (where the plain one keeps under half its edges, a quarter
+/// more of them; or, for an opaque image, a border left blank that the
+/// plain one inks).
+InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options);
+
+/// "ink = dark within the opaque area (keeps 81% of its edges; the opaque
+/// area alone keeps 22%)".
+std::string ExplainInk(const InkChoice& choice, bool transparent);
+
+}  // namespace pictor
+
+#endif  // PICTOR_CORE_MAKE_INK_H_

@@ -1,0 +1,109 @@
+// The ink chosen for an image: the plain one unless another plainly keeps
+// more of what the image shows, on synthetic images whose answer is known.
+#include "make/ink.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "make/mask_input.h"
+
+namespace pictor {
+namespace {
+
+// A 200-px RGBA image painted pixel by pixel by `paint`, which returns the
+// grey and the opacity of a pixel.
+Image Painted(const std::function<std::pair<int, int>(int, int)>& paint) {
+  Image image;
+  image.width = image.height = 200;
+  image.channels = 4;
+  image.pixels.resize(200 * 200 * 4);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const auto [grey, alpha] = paint(x, y);
+      std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 200 + x) * 4];
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(grey);
+      p[3] = static_cast<std::uint8_t>(alpha);
+    }
+  }
+  return image;
+}
+
+bool InDisc(int x, int y, int r) {
+  return (x - 100) * (x - 100) + (y - 100) * (y - 100) <= r * r;
+}
+
+// A play symbol: a triangle pointing right, inside the disc.
+bool InTriangle(int x, int y) {
+  return x >= 70 && x <= 140 && std::abs(y - 100) <= (140 - x) / 2;
+}
+
+Ink Chosen(const Image& image) {
+  const MaskInput input = ImageMaskInput(image, "image.png");
+  ImageOptions options;
+  options.width = 40;
+  return ChooseInk(*input.prepared, options).ink;
+}
+
+TEST(InkChoiceTest, KeepsWhatTheImageShows) {
+  struct Case {
+    const char* what;
+    Image image;
+    Ink want;
+  };
+  const Case cases[] = {
+      // A light plate with a dark symbol on it: the opaque area is a plain
+      // disc; dark within it keeps the symbol.
+      {"a grey plate with a dark triangle",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         if (!InDisc(x, y, 90)) return {255, 0};
+         return {InTriangle(x, y) ? 30 : 220, 255};
+       }),
+       Ink::kDark},
+      // A black silhouette: every candidate is the same shape, so the
+      // plain one stays.
+      {"a black silhouette", Painted([](int x, int y) -> std::pair<int, int> {
+         return {0, InDisc(x, y, 80) ? 255 : 0};
+       }),
+       Ink::kAlpha},
+      // An opaque image of a light figure on a dark ground: dark would ink
+      // the ground, up to the border; light keeps the figure.
+      {"a light figure on a dark ground",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         return {InDisc(x, y, 60) ? 230 : 20, 255};
+       }),
+       Ink::kLight},
+      // A dark figure on a light ground stays dark.
+      {"a dark figure on a light ground",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         return {InDisc(x, y, 60) ? 20 : 230, 255};
+       }),
+       Ink::kDark},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Chosen(c.image), c.want) << c.what;
+  }
+}
+
+// The note that explains a choice names the ink and what it keeps beside
+// what the runner-up keeps.
+TEST(InkChoiceTest, TheChoiceIsExplained) {
+  const Image plate = Painted([](int x, int y) -> std::pair<int, int> {
+    if (!InDisc(x, y, 90)) return {255, 0};
+    return {InTriangle(x, y) ? 30 : 220, 255};
+  });
+  const MaskInput input = ImageMaskInput(plate, "plate.png");
+  ImageOptions options;
+  options.width = 40;
+  const InkChoice choice = ChooseInk(*input.prepared, options);
+  const std::string said = ExplainInk(choice, true);
+  EXPECT_EQ(said.rfind("ink = dark within the opaque area (keeps ", 0), 0u)
+      << said;
+  EXPECT_NE(said.find("; the opaque area keeps "), std::string::npos) << said;
+  EXPECT_EQ(choice.runner_up, Ink::kAlpha);
+  EXPECT_GT(choice.kept.edges, choice.runner_up_kept.edges + 0.25) << said;
+}
+
+}  // namespace
+}  // namespace pictor
