@@ -168,6 +168,30 @@ TEST(Default, NoPictureIsWiderThanTheWidthAsked) {
   }
 }
 
+// Line art that no width holds as drawn: thin rings whose strokes give too
+// little ink at every size. The refusal says that filled they fit, and at
+// which width, and that advice works.
+TEST(Fit, LineArtThatNoWidthHoldsIsSuggestedFilled) {
+  const MaskInput rings[2] = {Ring(98, 101, "ring1.png"),
+                              Ring(60, 63, "ring2.png")};
+  Result<Sized> refused =
+      FitPictures(DefaultProgram(), rings[0], rings[1], Width(0), {});
+  ASSERT_FALSE(refused);
+  const Diagnostic& d = refused.error();
+  EXPECT_NE(d.ToString().find("filled, as line art: --fit --fill --width"),
+            std::string::npos)
+      << d.ToString();
+  Settings followed;
+  for (const Setting& setting : d.suggestion) {
+    ASSERT_FALSE(Set(followed, setting.option,
+                     setting.value.empty() ? "true" : setting.value));
+  }
+  ASSERT_TRUE(followed.image.fill);
+  Result<Sized> made =
+      FitPictures(DefaultProgram(), rings[0], rings[1], followed.image, {});
+  EXPECT_TRUE(made) << made.error().ToString();
+}
+
 TEST(Fit, PicturesEndCloseToTheirMasks) {
   Result<Sized> sized =
       FitPictures(DefaultProgram(), TextInput("tests/data/masks/ellipse.txt"),

@@ -81,7 +81,9 @@ class Sizer {
   Sizer(const ProgramText& program, const MaskInput& first,
         const MaskInput& second, const ImageOptions& image,
         const MakeOptions& options)
-      : maker_(program, options),
+      : program_(program),
+        options_(options),
+        maker_(program, options),
         inputs_{&first, &second},
         image_(image),
         floor_(TextFloor(program, options)) {}
@@ -130,6 +132,13 @@ class Sizer {
   std::optional<Widths> WithinLimit(const Widths& widths, int limit);
   Diagnostic TooWide(const Widths& widths, int limit);
 
+  // The least lead width that works with --fill, where it was not given
+  // and both inputs are images: line art that no width holds may be held
+  // filled.
+  std::optional<int> WorksFilled();
+
+  const ProgramText& program_;
+  const MakeOptions& options_;
   PictureMaker maker_;
   const MaskInput* inputs_[2];
   const ImageOptions& image_;
@@ -286,6 +295,18 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
     message += "; ";
     for (const Setting& setting : suggestion) message += Slot(setting) + " ";
     message += "works";
+  } else if (std::optional<int> filled = WorksFilled()) {
+    if (fit) suggestion.push_back({OptionId::kFit, ""});
+    ImageOptions with_fill = image_;
+    with_fill.fill = true;
+    for (Setting& setting : ImageSettings(with_fill)) {
+      suggestion.push_back(std::move(setting));
+    }
+    suggestion.push_back({OptionId::kWidth, std::to_string(*filled)});
+    message += "; no width up to " + std::to_string(kMaxMaskWidth) +
+               " holds it as drawn, but filled, as line art: ";
+    for (const Setting& setting : suggestion) message += Slot(setting) + " ";
+    message += "works";
   } else {
     message += "; no width up to " + std::to_string(kMaxMaskWidth) +
                " holds it: use an image with more ink";
@@ -317,6 +338,17 @@ Diagnostic Sizer::TooWide(const Widths& widths, int limit) {
                      " columns, to " + std::to_string(widest) +
                      ", where their masks' rows end inside a word that "
                      "cannot break; a larger {width} holds them");
+}
+
+std::optional<int> Sizer::WorksFilled() {
+  if (image_.fill || inputs_[0]->is_text || inputs_[1]->is_text) {
+    return std::nullopt;
+  }
+  ImageOptions filled = image_;
+  filled.fill = true;
+  Sizer sizer(program_, *inputs_[0], *inputs_[1], filled, options_);
+  sizer.ChooseLead();
+  return sizer.LeastWorkingWidth(1);
 }
 
 Sized Sizer::Finish(const Widths& widths, bool fit) {
