@@ -924,6 +924,8 @@ TEST(Readme, ShowsTheCommittedPictures) {
        ReadFile(SourcePath("shapes/gallery/sun-moon/sun-moon.cpp"))},
       {"shapes/gallery/trash-full/trash-full.cpp",
        ReadFile(SourcePath("shapes/gallery/trash-full/trash-full.cpp"))},
+      {"shapes/gallery/play-pause/play-pause.cpp",
+       ReadFile(SourcePath("shapes/gallery/play-pause/play-pause.cpp"))},
   };
   for (const auto& [what, picture] : shown) {
     EXPECT_NE(readme.find("```cpp\n" + picture + "```\n"), std::string::npos)

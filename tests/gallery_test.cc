@@ -47,6 +47,13 @@ const Pair kPairs[] = {
      "keyboard.png",
      "mouse.png",
      {"--fit", "--edges", "--width", "97"}},
+    // A colour icon whose symbol the ink chosen keeps, and line art that
+    // --fill makes figures of.
+    {"shapes/gallery/play-pause", "play.png", "pause.png", {"--fit"}},
+    {"shapes/gallery/chicken-frog",
+     "chicken.png",
+     "frog.png",
+     {"--fit", "--fill"}},
 };
 
 void PrintTo(const Pair& pair, std::ostream* os) {
