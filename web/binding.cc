@@ -103,6 +103,7 @@ val PictureOf(const MadePicture& made) {
   out.set("differing", static_cast<double>(made.cells.differing));
   out.set("cells", static_cast<double>(made.cells.mask_cells));
   out.set("maskWidth", made.mask_width);
+  out.set("edgesKept", made.edges_kept ? val(*made.edges_kept) : val::null());
   return out;
 }
 

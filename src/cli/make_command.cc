@@ -1,4 +1,5 @@
 // pictor make: fit the program into two masks and write the picture.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -21,11 +22,20 @@ std::string FiguresLine(int k, const MadePicture& made,
                     ? 100.0 * static_cast<double>(cells.differing) /
                           static_cast<double>(cells.mask_cells)
                     : 0.0);
-  return std::string(k == 0 ? "first" : "second") +
-         " picture: " + std::to_string(made.lines) + " lines, widest " +
-         std::to_string(made.widest) + ", " + std::to_string(cells.differing) +
-         " of " + std::to_string(cells.mask_cells) + " cells differ from " +
-         mask + " (" + percent + ")\n";
+  std::string line = std::string(k == 0 ? "first" : "second") +
+                     " picture: " + std::to_string(made.lines) +
+                     " lines, widest " + std::to_string(made.widest) + ", " +
+                     std::to_string(cells.differing) + " of " +
+                     std::to_string(cells.mask_cells) + " cells differ from " +
+                     mask + " (" + percent + ")";
+  // For an image, how much of it the mask is: a picture close to a poor
+  // mask is a poor picture.
+  if (made.edges_kept) {
+    line += "; its mask keeps " +
+            std::to_string(std::lround(100 * *made.edges_kept)) +
+            "% of the image's edges";
+  }
+  return line + "\n";
 }
 
 class MakeCommand : public Command {

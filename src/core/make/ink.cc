@@ -26,8 +26,8 @@ constexpr double kFewEdges = 0.5;
 constexpr double kGroundInked = 0.5;
 constexpr double kLessGround = 0.3;
 
-// How dark each cell of `image` is, composed over white: 0 white, 255
-// black, a transparent cell white.
+}  // namespace
+
 std::vector<double> Darkness(const PreparedImage& image, int columns,
                              int rows) {
   const double pixels =
@@ -53,6 +53,8 @@ std::vector<double> Darkness(const PreparedImage& image, int columns,
   }
   return dark;
 }
+
+namespace {
 
 const char* InkWords(Ink ink, bool transparent) {
   switch (ink) {

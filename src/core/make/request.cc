@@ -1,5 +1,7 @@
 // The requests: make, mask and compare, each from inputs and settings to
 // what the user sees.
+#include <cmath>
+
 #include "make/fit.h"
 #include "make/ink.h"
 #include "pictor/check.h"
@@ -53,6 +55,67 @@ MadePicture PictureOf(const PictureReport& report, int mask_width) {
   made.mask_width = mask_width;
   made.cells = report.cells;
   return made;
+}
+
+// The share of `input`'s strong edges that its mask at `width` keeps;
+// nothing for a text mask.
+std::optional<double> EdgesKept(const MaskInput& input,
+                                const ImageOptions& options, int width) {
+  if (input.is_text || !input.prepared || !input.prepared->valid) {
+    return std::nullopt;
+  }
+  ImageOptions at = options;
+  at.width = width;
+  if (at.ink == Ink::kAuto) at.ink = input.ink;
+  Result<Mask> mask = MaskAt(input, at);
+  if (!mask) return std::nullopt;
+  return StructureOf(*input.prepared, at, *mask).edges;
+}
+
+// Pictures alike beyond this share of cells, from images apart beyond the
+// other, earn a warning: the masks lost what tells the images apart.
+constexpr double kAlikeCells = 0.10;
+constexpr double kApartImages = 0.08;
+
+// The warning for two images whose masks, compared on one small grid, are
+// nearly the same while the images are not; nothing otherwise.
+std::optional<Diagnostic> AlikeWarning(const MaskInput (&inputs)[2],
+                                       const ImageOptions& options) {
+  constexpr int kColumns = 24;
+  constexpr int kRows = 12;
+  std::vector<bool> ink[2];
+  std::vector<double> dark[2];
+  for (int k = 0; k < 2; ++k) {
+    const MaskInput& input = inputs[k];
+    if (input.is_text || !input.prepared || !input.prepared->valid) {
+      return std::nullopt;
+    }
+    ImageOptions grid = options;
+    grid.width = kColumns;
+    grid.aspect = static_cast<double>(input.prepared->height) * kColumns /
+                  input.prepared->width / kRows;
+    grid.edges = false;
+    if (grid.ink == Ink::kAuto) grid.ink = input.ink;
+    Result<Mask> mask = MaskAt(input, grid);
+    if (!mask) return std::nullopt;
+    for (int r = 0; r < kRows; ++r) {
+      for (int c = 0; c < kColumns; ++c) ink[k].push_back(mask->Ink(r, c));
+    }
+    dark[k] = Darkness(*input.prepared, kColumns, kRows);
+  }
+  double cells = 0, images = 0;
+  for (size_t i = 0; i < ink[0].size(); ++i) {
+    cells += ink[0][i] != ink[1][i];
+    images += std::abs(dark[0][i] - dark[1][i]) / 255;
+  }
+  cells /= static_cast<double>(ink[0].size());
+  images /= static_cast<double>(ink[0].size());
+  if (cells > kAlikeCells || images < kApartImages) return std::nullopt;
+  return Warning(
+      Rule::kMake, inputs[0].name + ", " + inputs[1].name,
+      "the two pictures are nearly the same, though their images "
+      "differ: the masks lose what tells them apart; try {ink dark}, "
+      "{ink light} or {edges}");
 }
 
 }  // namespace
@@ -123,6 +186,10 @@ MakeOutcome Make(MakeRequest request) {
   made.source = sized->made.source;
   made.pictures[0] = PictureOf(sized->made.first, sized->widths[0]);
   made.pictures[1] = PictureOf(sized->made.second, sized->widths[1]);
+  for (int k = 0; k < 2; ++k) {
+    made.pictures[k].edges_kept =
+        EdgesKept(inputs[k], settings.image, sized->widths[k]);
+  }
   made.fitted = settings.fit;
   made.warnings = std::move(sized->notes);
   if (made.pictures[0].picture == made.pictures[1].picture) {
@@ -130,6 +197,9 @@ MakeOutcome Make(MakeRequest request) {
         Rule::kMake, inputs[0].name + ", " + inputs[1].name,
         "the two pictures are the same: the program prints itself at every "
         "digit, and its partner is itself"));
+  } else if (std::optional<Diagnostic> alike =
+                 AlikeWarning(inputs, settings.image)) {
+    made.warnings.push_back(std::move(*alike));
   }
   return out;
 }

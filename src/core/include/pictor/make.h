@@ -33,6 +33,10 @@ struct MadePicture {
   size_t widest = 0;   ///< the length of its longest line
   int mask_width = 0;  ///< columns its input was sized to; 0: as drawn
   CellGrid cells;      ///< the picture against the mask it was made for
+  /// For an image: the share of its strong edges that the mask keeps (the
+  /// cells that differ say how close the picture is to its mask; this, how
+  /// much of the image the mask is).
+  std::optional<double> edges_kept;
 };
 
 struct Made {

@@ -1,0 +1,93 @@
+// The make request: what it tells of the pictures it made, beside the
+// pictures themselves.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "make/mask.h"
+#include "make/mask_input.h"
+#include "pictor/make.h"
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+// A 200-px RGBA image: a grey plate (a disc of radius `radius`) with dark
+// marks where `mark` says, on a transparent ground.
+Image Plate(int radius, const std::function<bool(int, int)>& mark) {
+  Image image;
+  image.width = image.height = 200;
+  image.channels = 4;
+  image.pixels.resize(200 * 200 * 4);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const bool in =
+          (x - 100) * (x - 100) + (y - 100) * (y - 100) <= radius * radius;
+      std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 200 + x) * 4];
+      p[0] = p[1] = p[2] = in && mark(x, y) ? 20 : 200;
+      p[3] = in ? 255 : 0;
+    }
+  }
+  return image;
+}
+
+MakeOutcome MakeOf(const Image& first, const Image& second, const char* ink) {
+  MakeRequest request;
+  request.inputs[0] = ImageMaskInput(first, "first.png");
+  request.inputs[1] = ImageMaskInput(second, "second.png");
+  EXPECT_FALSE(Set(request.settings, OptionId::kFit, "true"));
+  if (ink) {
+    EXPECT_FALSE(Set(request.settings, OptionId::kInk, ink));
+  }
+  return Make(std::move(request));
+}
+
+bool Warns(const Made& made, const std::string& words) {
+  for (const Diagnostic& d : made.warnings) {
+    if (d.message.find(words) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Two plates whose marks differ (a wide bar across against two bars down):
+// with the opaque area as ink both are discs, nearly the same, and make
+// says so; with the dark marks as ink, they differ and it does not.
+TEST(MakeRequest, PicturesAlikeFromImagesApartAreWarnedOf) {
+  const Image across = Plate(95, [](int, int y) { return y > 70 && y < 130; });
+  const Image down = Plate(90, [](int x, int) {
+    return (x > 55 && x < 85) || (x > 115 && x < 145);
+  });
+  const MakeOutcome discs = MakeOf(across, down, "alpha");
+  ASSERT_TRUE(discs.made);
+  EXPECT_TRUE(Warns(*discs.made, "nearly the same"));
+  const MakeOutcome chosen = MakeOf(across, down, "dark");
+  ASSERT_TRUE(chosen.made);
+  EXPECT_FALSE(Warns(*chosen.made, "nearly the same"));
+  EXPECT_FALSE(Warns(*chosen.made, "are the same"));
+}
+
+// Beside the cells that differ from its mask, a picture of an image says
+// how much of the image its mask keeps; a text mask, which is its own
+// image, says nothing of it.
+TEST(MakeRequest, APictureOfAnImageSaysWhatItsMaskKeeps) {
+  const Image plate = Plate(
+      95, [](int x, int y) { return x > 70 && x < 130 && y > 70 && y < 130; });
+  MakeRequest request;
+  request.inputs[0] = ImageMaskInput(plate, "plate.png");
+  Result<MaskInput> text = ParseMaskInput(
+      testing::ReadFile(testing::SourcePath("shapes/second.txt")),
+      "second.txt");
+  ASSERT_TRUE(text);
+  request.inputs[1] = *text;
+  ASSERT_FALSE(Set(request.settings, OptionId::kFit, "true"));
+  const MakeOutcome outcome = Make(std::move(request));
+  ASSERT_TRUE(outcome.made);
+  ASSERT_TRUE(outcome.made->pictures[0].edges_kept);
+  EXPECT_GT(*outcome.made->pictures[0].edges_kept, 0.5);
+  EXPECT_LE(*outcome.made->pictures[0].edges_kept, 1.0);
+  EXPECT_FALSE(outcome.made->pictures[1].edges_kept);
+}
+
+}  // namespace
+}  // namespace pictor
