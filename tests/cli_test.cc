@@ -757,7 +757,7 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: --ink: grey is not alpha, dark or light"},
+       "pictor: error: --ink: grey is not alpha, dark, light or tone"},
       {"a colour choice that is none",
        {"--color=sometimes", "check", portrait},
        "",
@@ -1050,7 +1050,7 @@ TEST(Completion, OffersWhatTheHelpLists) {
   const std::set<std::string> formats = {"text", "svg"};
   EXPECT_EQ(Completions({"pictor", "render", "x.cpp", "--format", ""}),
             formats);
-  const std::set<std::string> inks = {"alpha", "dark", "light"};
+  const std::set<std::string> inks = {"alpha", "dark", "light", "tone"};
   EXPECT_EQ(Completions({"pictor", "make", "--ink", ""}), inks);
   EXPECT_EQ(Completions({"pictor", "render", "--digit", ""}).size(), 10u);
   const std::set<std::string> commands = {"check", "make", "render", "mask",

@@ -957,3 +957,67 @@ TEST(FillTest, LineArtBecomesFigures) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// A grey ramp from `left` at the left edge to `right` at the right.
+Image GreyRamp(int left, int right) {
+  Image ramp;
+  ramp.width = 480;
+  ramp.height = 120;
+  ramp.pixels.resize(480 * 120);
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 480; ++x) {
+      ramp.pixels[static_cast<size_t>(y) * 480 + x] =
+          static_cast<std::uint8_t>(left + (right - left) * x / 479);
+    }
+  }
+  return ramp;
+}
+
+// Tone: a ramp that darkens to the right gives ink that grows denser to the
+// right, in runs long enough to be worth a code; a photo's narrow range of
+// greys is spread so that it too reaches from blank to nearly full.
+TEST(ToneTest, InkFollowsTheGreyInRunsOfThreeOrMore) {
+  const struct { int left, right; } kRamps[] = {{255, 0}, {150, 110}};
+  for (const auto& ramp : kRamps) {
+    ImageOptions options;
+    options.width = 96;
+    options.ink = Ink::kTone;
+    Result<Mask> mask =
+        ImageToMask(GreyRamp(ramp.left, ramp.right), options, "ramp.pgm");
+    ASSERT_TRUE(mask) << mask.error().ToString();
+    long thirds[3] = {0, 0, 0};
+    for (int r = 0; r < mask->Height(); ++r) {
+      int run = 0;
+      for (int c = 0; c <= 96; ++c) {
+        if (mask->Ink(r, c)) {
+          ++run;
+          ++thirds[c * 3 / 96];
+          continue;
+        }
+        EXPECT_TRUE(run == 0 || run >= 3) << "a run of " << run << " at " << r;
+        run = 0;
+      }
+    }
+    SCOPED_TRACE(mask->ToText());
+    EXPECT_LT(thirds[0], thirds[1]);
+    EXPECT_LT(thirds[1], thirds[2]);
+    EXPECT_LT(thirds[0], thirds[2] / 3);
+    EXPECT_GT(thirds[2], mask->Height() * 32 / 2);
+  }
+}
+
+TEST(ToneTest, AllWhiteIsRefusedWithOtherInks) {
+  ImageOptions options;
+  options.width = 40;
+  options.ink = Ink::kTone;
+  Result<Mask> mask = ImageToMask(GreyRamp(255, 255), options, "white.pgm");
+  ASSERT_FALSE(mask);
+  EXPECT_NE(mask.error().ToString().find("no ink in tone"), std::string::npos)
+      << mask.error().ToString();
+}
+
+}  // namespace
+}  // namespace pictor

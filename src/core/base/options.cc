@@ -10,7 +10,7 @@ namespace {
 
 using enum ValueKind;
 
-constexpr std::string_view kInks[] = {"alpha", "dark", "light"};
+constexpr std::string_view kInks[] = {"alpha", "dark", "light", "tone"};
 constexpr std::string_view kFormats[] = {"text", "svg"};
 constexpr std::string_view kColors[] = {"auto", "always", "never"};
 
@@ -66,9 +66,10 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "Otsu's method)",
      kForImages, true},
     {OptionId::kInk, "ink", "--ink", "", "ink", kChoice, 0, 0, kInks,
-     "alpha|dark|light",
-     "which part of an image is ink: alpha (its opaque area), dark or light "
-     "(default: alpha for an image with transparency, else dark)",
+     "alpha|dark|light|tone",
+     "which part of an image is ink: alpha (its opaque area), dark or light, "
+     "or tone (its grey levels as runs of ink, for photos) (default: the one "
+     "that keeps the most of the image, as make's note says)",
      kForImages, true},
     {OptionId::kInvert, "invert", "--invert", "", "", kFlag, 0, 0, {}, "",
      "the same as {ink light}", kForImages, true},

@@ -52,7 +52,7 @@ std::vector<Setting> ImageSettings(const ImageOptions& image) {
     settings.push_back(
         {OptionId::kThreshold, std::to_string(*image.threshold)});
   }
-  constexpr const char* kInks[] = {"", "alpha", "dark", "light"};
+  constexpr const char* kInks[] = {"", "alpha", "dark", "light", "tone"};
   if (image.ink != Ink::kAuto) {
     settings.push_back({OptionId::kInk, kInks[static_cast<int>(image.ink)]});
   }
