@@ -39,11 +39,13 @@ bool InTriangle(int x, int y) {
   return x >= 70 && x <= 140 && std::abs(y - 100) <= (140 - x) / 2;
 }
 
-Ink Chosen(const Image& image) {
+// The ink chosen for `image` at 40 columns, and whether it is filled.
+std::pair<Ink, bool> Chosen(const Image& image) {
   const MaskInput input = ImageMaskInput(image, "image.png");
   ImageOptions options;
   options.width = 40;
-  return ChooseInk(*input.prepared, options).ink;
+  const InkCandidate chosen = ChooseInk(*input.prepared, options).chosen;
+  return {chosen.ink, chosen.fill};
 }
 
 TEST(InkChoiceTest, KeepsWhatTheImageShows) {
@@ -51,6 +53,7 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
     const char* what;
     Image image;
     Ink want;
+    bool filled = false;
   };
   const Case cases[] = {
       // A light plate with a dark symbol on it: the opaque area is a plain
@@ -80,9 +83,30 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
          return {InDisc(x, y, 60) ? 20 : 230, 255};
        }),
        Ink::kDark},
+      // A ring drawn with a 1-px line: too thin to give a cell of ink, but
+      // filled it is a disc; the white ground as ink would keep nothing.
+      {"a ring drawn with a 1-px line",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         const int d = (x - 100) * (x - 100) + (y - 100) * (y - 100);
+         return {d >= 70 * 70 && d < 71 * 71 ? 0 : 255, 255};
+       }),
+       Ink::kDark, true},
+      // A ring drawn thick keeps its hole: filled, it would lose the inner
+      // edge for no more of the outer.
+      {"a ring drawn with a 30-px line",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         const int d = (x - 100) * (x - 100) + (y - 100) * (y - 100);
+         return {d >= 50 * 50 && d < 80 * 80 ? 0 : 255, 255};
+       }),
+       Ink::kDark},
+      // Blank paper gives nothing worth choosing: the plain ink's refusal.
+      {"white paper", Painted([](int, int) -> std::pair<int, int> {
+         return {255, 255};
+       }),
+       Ink::kAuto},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Chosen(c.image), c.want) << c.what;
+    EXPECT_EQ(Chosen(c.image), std::make_pair(c.want, c.filled)) << c.what;
   }
 }
 
@@ -101,8 +125,10 @@ TEST(InkChoiceTest, TheChoiceIsExplained) {
   EXPECT_EQ(said.rfind("ink = dark within the opaque area (keeps ", 0), 0u)
       << said;
   EXPECT_NE(said.find("; the opaque area keeps "), std::string::npos) << said;
-  EXPECT_EQ(choice.runner_up, Ink::kAlpha);
-  EXPECT_GT(choice.kept.edges, choice.runner_up_kept.edges + 0.25) << said;
+  ASSERT_TRUE(choice.runner_up);
+  EXPECT_EQ(choice.runner_up->ink, Ink::kAlpha);
+  EXPECT_GT(choice.chosen.kept.edges, choice.runner_up->kept.edges + 0.25)
+      << said;
 }
 
 }  // namespace

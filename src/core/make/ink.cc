@@ -26,6 +26,11 @@ constexpr double kFewEdges = 0.5;
 constexpr double kGroundInked = 0.5;
 constexpr double kLessGround = 0.3;
 
+// A filled figure reads better than its strokes where it keeps at least as
+// many of the edges and its strokes were thin: it inks this many times the
+// cells they ink.
+constexpr double kFilledInk = 2;
+
 }  // namespace
 
 std::vector<double> Darkness(const PreparedImage& image, int columns,
@@ -111,72 +116,92 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
     kept.tone = (ink_dark / ink - blank_dark / blank) / 255;
   }
   kept.ground = border ? static_cast<double>(border_ink) / border : 0;
+  kept.ink = static_cast<double>(ink) / static_cast<double>(ink + blank);
   return kept;
 }
 
-std::vector<std::pair<Ink, Structure>> ScoreInks(const PreparedImage& image,
-                                                 const ImageOptions& options) {
-  std::vector<Ink> candidates = {Ink::kDark, Ink::kLight};
-  if (image.transparent) candidates.insert(candidates.begin(), Ink::kAlpha);
-  std::vector<std::pair<Ink, Structure>> scored;
-  for (Ink ink : candidates) {
+std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
+                                    const ImageOptions& options) {
+  std::vector<std::pair<Ink, bool>> candidates = {{Ink::kDark, false},
+                                                  {Ink::kLight, false}};
+  if (image.transparent) {
+    candidates.insert(candidates.begin(), {Ink::kAlpha, false});
+  }
+  candidates.push_back({image.transparent ? Ink::kAlpha : Ink::kDark, true});
+  std::vector<InkCandidate> scored;
+  for (const auto& [ink, fill] : candidates) {
     ImageOptions one = options;
     one.ink = ink;
+    one.fill = fill;
     Result<Mask> mask = ImageToMask(image, one, "");
-    if (mask) scored.push_back({ink, StructureOf(image, one, *mask)});
+    if (mask) scored.push_back({ink, fill, StructureOf(image, one, *mask)});
   }
   // Best first; among scores alike, the plainer, as listed.
   std::stable_sort(scored.begin(), scored.end(),
-                   [](const auto& a, const auto& b) {
-                     return a.second.Score() > b.second.Score() + kAlike;
+                   [](const InkCandidate& a, const InkCandidate& b) {
+                     return a.kept.Score() > b.kept.Score() + kAlike;
                    });
   return scored;
 }
 
 InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
-  const std::vector<std::pair<Ink, Structure>> scored =
-      ScoreInks(image, options);
+  const std::vector<InkCandidate> scored = ScoreInks(image, options);
   InkChoice choice;
-  if (scored.empty()) return choice;
   const Ink plain = image.transparent ? Ink::kAlpha : Ink::kDark;
-  const auto at = [&](Ink ink) {
-    return std::find_if(scored.begin(), scored.end(),
-                        [&](const auto& s) { return s.first == ink; });
-  };
+  const auto ordinary = std::find_if(
+      scored.begin(), scored.end(),
+      [&](const InkCandidate& c) { return c.ink == plain && !c.fill; });
   auto best = scored.begin();
-  if (const auto ordinary = at(plain);
-      ordinary != scored.end() && best != ordinary) {
-    const Structure& a = ordinary->second;
-    const Structure& b = best->second;
+  if (ordinary == scored.end()) {
+    // With no plain mask, a candidate that keeps nothing of the image (the
+    // ground of line art as ink) is worse than the refusal that says why.
+    best = std::find_if(scored.begin(), scored.end(), [](const auto& c) {
+      return c.kept.edges >= kMoreEdges && c.kept.ground < kGroundInked;
+    });
+    if (best == scored.end()) return choice;
+  } else if (best != ordinary) {
+    const Structure& a = ordinary->kept;
+    const Structure& b = best->kept;
     const bool reads_better =
         image.transparent
             ? a.edges < kFewEdges && b.edges >= a.edges + kMoreEdges
             : a.ground >= kGroundInked && b.ground <= a.ground - kLessGround;
-    if (!reads_better) best = ordinary;
+    if (!reads_better || best->fill) best = ordinary;
   }
-  choice.ink = best->first;
-  choice.kept = best->second;
+  // Filling is weighed against the plain ink alone: its tone is always the
+  // poorer, as it inks the paper inside the strokes.
+  if (best == ordinary && ordinary != scored.end()) {
+    const auto filled = std::find_if(
+        scored.begin(), scored.end(),
+        [&](const InkCandidate& c) { return c.ink == plain && c.fill; });
+    if (filled != scored.end() &&
+        filled->kept.edges >= ordinary->kept.edges + kAlike &&
+        filled->kept.ink >= kFilledInk * ordinary->kept.ink) {
+      best = filled;
+    }
+  }
+  choice.chosen = *best;
   // Against the plain ink when another was chosen; else the best other.
-  auto other = choice.ink != plain ? at(plain) : scored.end();
+  auto other = best != ordinary ? ordinary : scored.end();
   for (auto it = scored.begin(); other == scored.end() && it != scored.end();
        ++it) {
-    if (it->first != choice.ink) other = it;
+    if (it != best) other = it;
   }
-  if (other != scored.end()) {
-    choice.runner_up = other->first;
-    choice.runner_up_kept = other->second;
-  }
+  if (other != scored.end()) choice.runner_up = *other;
   return choice;
 }
 
 std::string ExplainInk(const InkChoice& choice, bool transparent) {
-  std::string out = std::string("ink = ") + InkWords(choice.ink, transparent) +
-                    " (keeps " + std::to_string(Percent(choice.kept.edges)) +
+  const auto words = [&](const InkCandidate& c) {
+    return std::string(InkWords(c.ink, transparent)) +
+           (c.fill ? ", filled" : "");
+  };
+  std::string out = "ink = " + words(choice.chosen) + " (keeps " +
+                    std::to_string(Percent(choice.chosen.kept.edges)) +
                     "% of its edges";
-  if (choice.runner_up != Ink::kAuto) {
-    out += std::string("; ") + InkWords(choice.runner_up, transparent) +
-           " keeps " + std::to_string(Percent(choice.runner_up_kept.edges)) +
-           "%";
+  if (choice.runner_up) {
+    out += "; " + words(*choice.runner_up) + " keeps " +
+           std::to_string(Percent(choice.runner_up->kept.edges)) + "%";
   }
   return out + ")";
 }

@@ -4,6 +4,7 @@
 #ifndef PICTOR_CORE_MAKE_INK_H_
 #define PICTOR_CORE_MAKE_INK_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct Structure {
   double edges = 0;   ///< share of the image's strong edges on an ink edge
   double tone = 0;    ///< how much darker the ink cells are than the rest
   double ground = 0;  ///< share of the border's cells that are ink
+  double ink = 0;     ///< share of all the cells that are ink
   /// Edges first; tone and ground as the tie-breaks they are.
   double Score() const { return edges + 0.5 * tone - ground; }
 };
@@ -29,28 +31,34 @@ std::vector<double> Darkness(const PreparedImage& image, int columns, int rows);
 Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
                       const Mask& mask);
 
-/// The ink chosen for an image and its structure, beside another's for the
-/// one line that explains the choice: the plain ink's when another was
-/// chosen, else the best of the others.
-struct InkChoice {
+/// One way to ink an image: an ink, filled or not, and what it keeps.
+struct InkCandidate {
   Ink ink = Ink::kAuto;
+  bool fill = false;
   Structure kept;
-  Ink runner_up = Ink::kAuto;
-  Structure runner_up_kept;
+};
+
+/// The ink chosen for an image (kAuto: leave it to the plain one) and
+/// another candidate for the one line that explains the choice: the plain
+/// ink when another was chosen, else the best of the others.
+struct InkChoice {
+  InkCandidate chosen;
+  std::optional<InkCandidate> runner_up;
 };
 
 /// The candidate inks of `image` (the opaque area, and dark and light
-/// within it, for an image with transparency; dark and light otherwise),
-/// scored at the cells of `options` (ink unset), the best first; nothing
-/// when no candidate gives a mask.
-std::vector<std::pair<Ink, Structure>> ScoreInks(const PreparedImage& image,
-                                                 const ImageOptions& options);
+/// within it, for an image with transparency; dark, light and dark filled
+/// otherwise), scored at the cells of `options` (ink unset), the best
+/// first; nothing when no candidate gives a mask.
+std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
+                                    const ImageOptions& options);
 
 /// The ink that reads best: the plain one (the opaque area for an image
 /// with transparency, else dark) unless a candidate plainly keeps more of
 /// the image (where the plain one keeps under half its edges, a quarter
 /// more of them; or, for an opaque image, a border left blank that the
-/// plain one inks).
+/// plain one inks). Where the plain ink gives no mask, the best candidate
+/// that keeps a quarter of the edges and stays off the border, if any.
 InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options);
 
 /// "ink = dark within the opaque area (keeps 81% of its edges; the opaque

@@ -37,8 +37,9 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
     MaskInput& input = inputs[k];
     if (input.is_text || !input.prepared || !input.prepared->valid) continue;
     const InkChoice choice = ChooseInk(*input.prepared, reference);
-    input.ink = choice.ink;
-    if (choice.ink == Ink::kAuto) continue;
+    input.ink = choice.chosen.ink;
+    input.fill = choice.chosen.fill;
+    if (input.ink == Ink::kAuto) continue;
     const char* which = name_them ? (k == 0 ? "first: " : "second: ") : "";
     notes.push_back(
         Note(Rule::kImage, input.name,
@@ -66,7 +67,6 @@ std::optional<double> EdgesKept(const MaskInput& input,
   }
   ImageOptions at = options;
   at.width = width;
-  if (at.ink == Ink::kAuto) at.ink = input.ink;
   Result<Mask> mask = MaskAt(input, at);
   if (!mask) return std::nullopt;
   return StructureOf(*input.prepared, at, *mask).edges;
@@ -95,7 +95,6 @@ std::optional<Diagnostic> AlikeWarning(const MaskInput (&inputs)[2],
     grid.aspect = static_cast<double>(input.prepared->height) * kColumns /
                   input.prepared->width / kRows;
     grid.edges = false;
-    if (grid.ink == Ink::kAuto) grid.ink = input.ink;
     Result<Mask> mask = MaskAt(input, grid);
     if (!mask) return std::nullopt;
     for (int r = 0; r < kRows; ++r) {

@@ -34,8 +34,10 @@ struct MaskInput {
   Image image;  ///< the image, or the text mask's cells as pixels
   /// `image` prepared, shared by the copies of the input.
   std::shared_ptr<const PreparedImage> prepared;
-  /// The ink chosen for the image where the settings leave it to pictor.
+  /// The ink chosen for the image where the settings leave it to pictor,
+  /// and whether its figure is filled (see ImageOptions::fill).
   Ink ink = Ink::kAuto;
+  bool fill = false;
 };
 
 /// An input of the text mask in `text` (see ParseMask).
