@@ -4,7 +4,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
-import { committed, pictor, pictorRun, webBuild } from './support.mjs';
+import { readFileSync } from 'node:fs';
+import { committed, pictor, pictorRun, root, webBuild } from './support.mjs';
 
 const { createPictor } = await import(pathToFileURL(path.join(webBuild, 'pictor.mjs')).href);
 const api = await createPictor();
@@ -215,4 +216,15 @@ test('the page server answers bad requests and keeps serving', async () => {
   } finally {
     server.close();
   }
+});
+
+test('make reads PBM and PGM bytes as pictor make reads the files', () => {
+  const dir = path.join(root, 'shapes/gallery/heart-spade');
+  const bytes = (name) => ({ bytes: new Uint8Array(readFileSync(path.join(dir, name))) });
+  const made = api.make(bytes('heart.pgm'), bytes('spade.pbm'), { ink: 'light' });
+  assert.equal(made.source, pictor(['make', '--invert', 'shapes/gallery/heart-spade/heart.pgm',
+    'shapes/gallery/heart-spade/spade.pbm']));
+  assert.throws(() => api.make({ bytes: new Uint8Array([0x89, 0x50, 0x4e, 0x47]) }, second,
+    { firstName: 'fake.pgm' }), (error) => error.diagnostics[0].rule === 'image' &&
+    error.diagnostics[0].file === 'fake.pgm');
 });
