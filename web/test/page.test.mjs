@@ -2,7 +2,7 @@
 // from PNG images, the Check tab's diagnostics, and no request elsewhere.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -40,6 +40,7 @@ before(async () => {
   });
   await page.goto(served.url);
   await page.waitForFunction(() => document.getElementById('version').textContent !== '');
+  await page.waitForSelector('body[data-state=ready]');
 });
 
 after(async () => {
@@ -49,19 +50,37 @@ after(async () => {
 });
 
 /**
- * Chooses two files on the Make tab's file inputs.
- * @param {string} first path from the repository's top
+ * Chooses two files on the Make tab's file inputs, and waits until the page
+ * has taken both (their names shown) and is done with them.
+ * @param {string} first path from the repository's top, or an absolute one
  * @param {string} second
  */
 async function choose(first, second) {
-  await (await page.$('#file-first')).uploadFile(path.join(root, first));
-  await (await page.$('#file-second')).uploadFile(path.join(root, second));
+  for (const [which, file] of [['first', first], ['second', second]]) {
+    // Emptied first, so that choosing the file it holds is a change too.
+    await page.$eval(`#file-${which}`, (input) => { input.value = ''; });
+    await page.$eval(`#name-${which}`, (p) => { p.textContent = ''; });
+    await (await page.$(`#file-${which}`)).uploadFile(path.resolve(root, file));
+    await page.waitForFunction((w, name) =>
+      document.getElementById(`name-${w}`).textContent.startsWith(`${name}:`),
+    {}, which, path.basename(file));
+  }
+  await page.waitForFunction(() => document.body.dataset.state !== 'working');
 }
 
 /** The source the page made: the first picture and its newline. */
 async function madeSource() {
   return `${await page.$eval('#picture-first', (pre) => pre.textContent)}\n`;
 }
+
+test('the page opens with the sun and moon made, and says how', async () => {
+  const dir = 'shapes/gallery/sun-moon';
+  assert.equal(await madeSource(),
+    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
+  assert.match(await page.$eval('#name-first', (p) => p.textContent), /^sun\.png: the example/);
+  assert.equal(await page.$eval('#download', (b) => b.disabled), false);
+  assert.match(await page.$eval('#how-to', (p) => p.textContent), /two images/);
+});
 
 test('the page makes what pictor make makes of the committed masks', async () => {
   await choose('shapes/first.txt', 'shapes/second.txt');
@@ -151,6 +170,104 @@ test('the Check tab places a fault at its line and column', async () => {
   const caret = await page.$eval('#check-text', (area) => area.selectionStart);
   const lines = faulty.split('\n');
   assert.equal(caret, lines.slice(0, 5).join('\n').length + 1 + 21);
+});
+
+/** True when the page shows no picture and offers nothing to save. */
+async function nothingMade() {
+  return page.evaluate(() => document.getElementById('picture-first').textContent === '' &&
+    document.getElementById('picture-second').textContent === '' &&
+    ['download', 'download-image', 'copy'].every((id) => document.getElementById(id).disabled));
+}
+
+test('a refusal that a wider size mends offers the fix, and pressing it makes the pictures', async () => {
+  await page.click('#tab-make');
+  const dir = 'shapes/gallery/sun-moon';
+  await choose(`${dir}/sun.png`, `${dir}/moon.png`);
+  await setControl('width', '20');
+  await page.waitForSelector('body[data-state=refused]');
+  const refused = pictorRun(['make', '--width', '20', `${dir}/sun.png`, `${dir}/moon.png`,
+    '--comment', 'picture.cpp']);
+  const [, wider] = refused.err.match(/--width (\d+) works/);
+  assert.equal(await page.$eval('#fixes button', (b) => b.textContent), `Use width ${wider}`);
+  assert.ok(await nothingMade());
+  await page.click('#fixes button');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.equal(await page.$eval('#width', (w) => w.value), wider);
+  assert.equal(await page.$eval('#fixes', (p) => p.children.length), 0);
+  assert.equal(await madeSource(), pictor(['make', '--width', wider, `${dir}/sun.png`,
+    `${dir}/moon.png`, '--comment', 'picture.cpp']));
+  await setControl('width', '');
+});
+
+test('a usage error shows beside its control, and goes with it', async () => {
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  await setControl('width', '0');
+  await page.waitForSelector('body[data-state=refused]');
+  const beside = await page.$eval('#width', (w) => {
+    const next = w.closest('label').nextElementSibling;
+    return next?.classList.contains('field-error') ? next.textContent : null;
+  });
+  const refused = pictorRun(['make', '--width', '0', 'shapes/first.txt', 'shapes/second.txt']);
+  assert.ok(beside && refused.err.includes(beside.replace(/^width/, '--width')),
+    `${beside} / ${refused.err}`);
+  assert.equal(await page.$eval('#width', (w) => w.getAttribute('aria-invalid')), 'true');
+  await setControl('width', '');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.equal(await page.$$eval('.field-error', (notes) => notes.length), 0);
+  assert.equal(await page.$eval('#width', (w) => w.hasAttribute('aria-invalid')), false);
+});
+
+test('a mask lost, undecodable or not text leaves no picture to download', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-bad-'));
+  const broken = path.join(dir, 'broken.png');
+  writeFileSync(broken, 'not a PNG at all');
+  const binary = path.join(dir, 'binary.txt');
+  writeFileSync(binary, Buffer.from([0x89, 0x50, 0x00, 0xff, 0xfe, 0x41, 0x0a, 0x00]));
+  const sun = 'shapes/gallery/sun-moon/sun.png';
+  const moon = 'shapes/gallery/sun-moon/moon.png';
+
+  await choose(sun, moon);
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  await choose(broken, moon);
+  assert.match(await page.$eval('#name-first', (p) => p.textContent), /cannot decode/);
+  assert.ok(await nothingMade());
+
+  await choose(sun, moon);
+  await choose(sun, binary);
+  assert.match(await page.$eval('#name-second', (p) => p.textContent), /not a text mask/);
+  assert.equal(await page.$eval('#text-second', (t) => t.value), '');
+  assert.ok(await nothingMade());
+
+  // The file input emptied, as when a choice is cancelled.
+  await choose(sun, moon);
+  await page.$eval('#file-first', (input) => {
+    input.value = '';
+    input.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  assert.ok(await nothingMade());
+  rmSync(dir, { recursive: true, force: true });
+});
+
+test('PGM and PBM images make what pictor make makes of them', async () => {
+  const dir = 'shapes/gallery/heart-spade';
+  // --invert is --ink light.
+  await setControl('ink', 'light');
+  await choose(`${dir}/heart.pgm`, `${dir}/spade.pbm`);
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  assert.equal(await madeSource(), pictor(['make', '--invert', `${dir}/heart.pgm`,
+    `${dir}/spade.pbm`, '--comment', 'picture.cpp']));
+  await setControl('ink', '');
+});
+
+test('on a phone the pictures come into view once the masks are chosen', async () => {
+  await page.setViewport({ width: 390, height: 844 });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  const [top, scrolled] = await page.$eval('#picture-first',
+    (pre) => [pre.getBoundingClientRect().top, window.scrollY]);
+  assert.ok(scrolled > 0 && top >= 0 && top < 844, `top ${top}, scrolled ${scrolled}`);
+  await page.setViewport({ width: 1280, height: 1000 });
 });
 
 test('the page asks for nothing outside its own origin', () => {
