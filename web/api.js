@@ -126,6 +126,7 @@ async function moduleOptions() {
  *     {source: string, first: object, second: object, warnings: object[]},
  *   check: (source: string, name?: string) => {ok: boolean, diagnostics: object[], figures: string|null},
  *   render: (source: string, digit?: number, name?: string) => string,
+ *   options: Array<{key: string, help: string}>,
  *   version: string}>}
  */
 export async function createPictor() {
@@ -154,6 +155,8 @@ export async function createPictor() {
       if (!printed.ok) throw refusal('render', printed.diagnostics);
       return printed.output;
     },
+    // What each option does, in the core's words, for a page to show.
+    options: table.map(({ key, help }) => ({ key, help })),
     version: core.version,
   };
 }

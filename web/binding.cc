@@ -187,7 +187,8 @@ val RenderSource(std::string source, std::string name, val options) {
 }
 
 /// The options that the API takes, from the core's table: {key, kind,
-/// commands}, commands as CommandSet bits.
+/// commands, help}, commands as CommandSet bits, help as the command line's
+/// help says it, with the options under their keys.
 val OptionTable() {
   constexpr const char* kKinds[] = {"flag",   "whole", "positive",
                                     "choice", "text",  "path"};
@@ -198,6 +199,7 @@ val OptionTable() {
     row.set("key", std::string(info.key));
     row.set("kind", kKinds[static_cast<int>(info.kind)]);
     row.set("commands", info.commands);
+    row.set("help", SpellOptions(info.help, Spelling::kScript));
     table.call<void>("push", row);
   }
   return table;

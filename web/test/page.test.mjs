@@ -270,6 +270,56 @@ test('on a phone the pictures come into view once the masks are chosen', async (
   await page.setViewport({ width: 1280, height: 1000 });
 });
 
+test('the controls say what their options do, in the words of pictor\'s help', async () => {
+  await page.click('#tab-make');
+  const help = pictor(['make', '--help']).replace(/\s+/g, ' ');
+  for (const key of ['aspect', 'threshold', 'freeText']) {
+    const note = await page.$eval(`.controls .help[data-key="${key}"]`, (n) => n.textContent);
+    assert.ok(note.length > 10 && help.includes(note.replace(/\s+/g, ' ')), `${key}: ${note}`);
+  }
+  const masks = await page.$$eval('.mask .help', (notes) => notes.map((n) => n.textContent));
+  assert.match(masks.join(' '), /mask is/);
+  assert.match(masks.join(' '), /9/);
+});
+
+test('in dark mode the page is light on dark', async () => {
+  /** The mean of a CSS rgb() colour's channels, 0 to 255. */
+  const level = (colour) => {
+    const [r, g, b] = colour.match(/\d+/g).map(Number);
+    return (r + g + b) / 3;
+  };
+  const colours = () => page.evaluate(() => ['body', '#picture-first', '#text-first'].map((s) => {
+    const style = getComputedStyle(document.querySelector(s));
+    return [style.color, style.backgroundColor];
+  }));
+  const light = await colours();
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+  const dark = await colours();
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  for (const [k, [ink, ground]] of dark.entries()) {
+    assert.ok(level(ink) > 180 && level(ground) < 60, `${k}: ${ink} on ${ground}`);
+    assert.ok(level(light[k][0]) < 80 && level(light[k][1]) > 200, `${k}: ${light[k]}`);
+  }
+});
+
+test('a diagnostic of the Check tab scrolls the text area to its line, not its end', async () => {
+  await page.click('#tab-check');
+  // The fault at line 6, and many lines after it.
+  const faulty = committed('portrait.cpp').replace('C(typedef', 'C(typdef') + '\n'.repeat(200);
+  await page.$eval('#check-text', (area, text) => {
+    area.value = text;
+    area.scrollTop = area.scrollHeight;
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  }, faulty);
+  await page.waitForSelector('body[data-checked=faulty]');
+  await page.waitForSelector('#check-diagnostics li[data-line="6"] button');
+  await page.click('#check-diagnostics li[data-line="6"] button');
+  const [top, height, lineHeight] = await page.$eval('#check-text', (area) =>
+    [area.scrollTop, area.clientHeight, parseFloat(getComputedStyle(area).lineHeight)]);
+  assert.ok(top <= 5 * lineHeight && 6 * lineHeight <= top + height, `${top} ${height} ${lineHeight}`);
+  await page.click('#tab-make');
+});
+
 test('the page asks for nothing outside its own origin', () => {
   assert.ok(requests.length >= 5, requests.join('\n'));
   const outside = requests.filter((url) => !url.startsWith('blob:') && !url.startsWith('data:') &&
