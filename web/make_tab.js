@@ -217,6 +217,51 @@ function showOnPhone() {
   $('status').scrollIntoView({ block: 'start' });
 }
 
+/** The most characters of text masks that a link carries. */
+const SHARED_TEXT = 16000;
+
+/**
+ * The link fragment of the controls' values and of the masks when they are
+ * text and short: `#width=100&first=...`; images stay out of it.
+ * @returns {string}
+ */
+function shareFragment() {
+  const params = new URLSearchParams();
+  for (const control of document.querySelectorAll('.controls [data-key]')) {
+    const value = control.type === 'checkbox' ? (control.checked ? 'true' : '') : control.value;
+    if (value !== '' && value !== control.defaultValue) params.set(control.dataset.key, value);
+  }
+  const texts = ['first', 'second'].map((which) => masks[which]);
+  if (texts.every((m) => m?.kind === 'text') &&
+      texts[0].value.length + texts[1].value.length <= SHARED_TEXT) {
+    params.set('first', texts[0].value);
+    params.set('second', texts[1].value);
+  }
+  return `#${params}`;
+}
+
+/**
+ * Sets the controls and the text masks from a link's fragment; true when it
+ * held both masks.
+ * @param {string} fragment
+ * @returns {boolean}
+ */
+function takeFragment(fragment) {
+  const params = new URLSearchParams(fragment.replace(/^#/, ''));
+  for (const control of document.querySelectorAll('.controls [data-key]')) {
+    const value = params.get(control.dataset.key);
+    if (value === null) continue;
+    if (control.type === 'checkbox') control.checked = value === 'true';
+    else control.value = value;
+  }
+  if (!params.has('first') || !params.has('second')) return false;
+  for (const which of ['first', 'second']) {
+    $(`text-${which}`).value = params.get(which);
+    $(`name-${which}`).textContent = 'from the link';
+  }
+  return true;
+}
+
 /** Shows the pictures of `made` as the controls ask. */
 function showPictures() {
   for (const which of ['first', 'second']) {
@@ -226,6 +271,8 @@ function showPictures() {
     $(`figures-${which}`).textContent = picture ? figures(picture) : '';
   }
   $('download').disabled = $('copy').disabled = $('download-image').disabled = !made;
+  $('share').hidden = !made;
+  if (made) $('share').href = shareFragment();
 }
 
 let timer = null;
@@ -351,7 +398,8 @@ export function setUpMaking() {
   }
   $('marks').addEventListener('input', showPictures);
   setUpSaving();
-  makeExample();
+  if (takeFragment(location.hash)) update();
+  else makeExample();
 }
 
 /**

@@ -320,6 +320,24 @@ test('a diagnostic of the Check tab scrolls the text area to its line, not its e
   await page.click('#tab-make');
 });
 
+test('a link to the pictures of text masks makes them again in a new page', async () => {
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  await setControl('width', '100');
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    document.getElementById('share').getAttribute('href').includes('width=100'));
+  const link = await page.$eval('#share', (a) => a.href);
+  const other = await browser.newPage();
+  other.on('request', (request) => requests.push(request.url()));
+  await other.goto(link);
+  await other.waitForSelector('body[data-state=ready]');
+  assert.equal(await other.$eval('#width', (w) => w.value), '100');
+  assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`,
+    pictor(['make', '--width', '100', 'shapes/first.txt', 'shapes/second.txt',
+      '--comment', 'picture.cpp']));
+  await other.close();
+  await setControl('width', '');
+});
+
 test('the page asks for nothing outside its own origin', () => {
   assert.ok(requests.length >= 5, requests.join('\n'));
   const outside = requests.filter((url) => !url.startsWith('blob:') && !url.startsWith('data:') &&
