@@ -5,9 +5,9 @@ import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
 import { readFileSync } from 'node:fs';
-import { committed, pictor, pictorRun, root, webBuild } from './support.mjs';
+import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
 
-const { createPictor } = await import(pathToFileURL(path.join(webBuild, 'pictor.mjs')).href);
+const { createPictor } = await import(pathToFileURL(path.join(webPage, 'pictor.mjs')).href);
 const api = await createPictor();
 const first = committed('shapes/first.txt');
 const second = committed('shapes/second.txt');
@@ -193,7 +193,7 @@ test('version is the project version', () => {
 // HEAD, gets its status, and the server goes on serving.
 test('the page server answers bad requests and keeps serving', async () => {
   const { serve } = await import('../serve.mjs');
-  const { server, url } = await serve(webBuild);
+  const { server, url } = await serve(webPage);
   const { request } = await import('node:http');
   const ask = (method, target) => new Promise((resolve, reject) => {
     const r = request(new URL(url), { method, path: target }, (response) => {
@@ -209,6 +209,8 @@ test('the page server answers bad requests and keeps serving', async () => {
       ['POST', '/index.html', 405], ['DELETE', '/index.html', 405], ['TRACE', '/', 405],
       ['PUT', '/pictor.mjs', 405], ['GET', '/../CMakeLists.txt', 404], ['HEAD', '/', 200],
       ['GET', '/no-such-file', 404], ['GET', '/', 200],
+      // Only the page's own files: none of the build's.
+      ['GET', '/CMakeCache.txt', 404], ['GET', '/Makefile', 404],
     ];
     for (const [method, target, status] of cases) {
       assert.equal(await ask(method, target), status, `${method} ${target}`);

@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
-import { committed, pictor, pictorRun, root, webBuild } from './support.mjs';
+import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
 
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 let server;
@@ -18,7 +18,7 @@ let profile;
 const requests = [];
 
 before(async () => {
-  const served = await serve(webBuild);
+  const served = await serve(webPage);
   server = served.server;
   origin = new URL(served.url).origin;
   profile = mkdtempSync(path.join(tmpdir(), 'pictor-chromium-'));
