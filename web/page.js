@@ -28,6 +28,8 @@ function setUpTabs() {
 }
 
 setUpTabs();
+// Kept copies of the page's files, so that it reloads offline.
+navigator.serviceWorker?.register('sw.js').catch(() => {});
 setUpMaking();
 setUpChecking();
 call('version').then((version) => { $('version').textContent = version; });

@@ -45,7 +45,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  if (server?.listening) server.close();
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
@@ -336,6 +336,28 @@ test('a link to the pictures of text masks makes them again in a new page', asyn
       '--comment', 'picture.cpp']));
   await other.close();
   await setControl('width', '');
+});
+
+test('the page reloads and makes its example with the server gone', async () => {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    // Every file of the page fetched once under the worker's control.
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    }
+  });
+  await page.reload();
+  await page.waitForSelector('body[data-state=ready]');
+  await new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('version').textContent !== '');
+  await page.waitForSelector('body[data-state=ready]');
+  const dir = 'shapes/gallery/sun-moon';
+  assert.equal(await madeSource(),
+    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
 });
 
 test('the page asks for nothing outside its own origin', () => {
