@@ -293,6 +293,13 @@ async function update() {
     }
   }
   if (!masks.first || !masks.second) {
+    // Nothing made of a mask that is gone stays.
+    ++latest;
+    made = null;
+    showPictures();
+    listDiagnostics($('problems'), []);
+    showFixes([]);
+    showAtFields([]);
     status('idle', 'Choose, drop or type two masks.');
     return;
   }

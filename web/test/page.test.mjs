@@ -245,6 +245,16 @@ test('a mask lost, undecodable or not text leaves no picture to download', async
     input.dispatchEvent(new Event('change', { bubbles: true }));
   });
   assert.ok(await nothingMade());
+
+  // A text mask typed away.
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  assert.equal(await nothingMade(), false);
+  await page.$eval('#text-second', (area) => {
+    area.value = '';
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.waitForSelector('body[data-state=idle]');
+  assert.ok(await nothingMade());
   rmSync(dir, { recursive: true, force: true });
 });
 
