@@ -192,7 +192,7 @@ function showFixes(diagnostics) {
     if (!entries.length || controls.some((c) => !c?.dataset.fix)) continue;
     const words = entries.map(([, value], k) =>
       (value === true ? controls[k].dataset.fix : `${controls[k].dataset.fix} ${value}`));
-    const text = words.join(' and ');
+    const text = words.length > 1 ? `${words.slice(0, -1).join(', ')} and ${words.at(-1)}` : words[0];
     const button = document.createElement('button');
     button.className = 'fix';
     button.textContent = text[0].toUpperCase() + text.slice(1);

@@ -199,6 +199,44 @@ test('a refusal that a wider size mends offers the fix, and pressing it makes th
   await setControl('width', '');
 });
 
+// Thin rings that no width holds as drawn: the core suggests fit, fill and
+// a width together, and the one button sets all three.
+test('a refusal that filling mends offers to fill the drawing, and pressing it makes the pictures', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-rings-'));
+  const ring = (name, inner, outer) => {
+    const pixels = Buffer.alloc(300 * 300, 255);
+    for (let y = 0; y < 300; ++y) {
+      for (let x = 0; x < 300; ++x) {
+        const d2 = (x - 150) ** 2 + (y - 150) ** 2;
+        if (d2 >= inner * inner && d2 <= outer * outer) pixels[y * 300 + x] = 0;
+      }
+    }
+    writeFileSync(path.join(dir, name), Buffer.concat([Buffer.from('P5\n300 300\n255\n'), pixels]));
+    return path.join(dir, name);
+  };
+  const rings = [ring('ring1.pgm', 98, 101), ring('ring2.pgm', 60, 63)];
+  await setControl('fit', true);
+  await choose(...rings);
+  await page.waitForSelector('body[data-state=refused]');
+  const refused = pictorRun(['make', '--fit', ...rings, '--comment', 'picture.cpp']);
+  const [, wider] = refused.err.match(/--fit --fill --width (\d+) works/);
+  const label = await page.$eval('#fixes button', (b) => b.textContent);
+  assert.match(label, /fill the drawing/i, label);
+  assert.match(label, new RegExp(`width ${wider}\\b`));
+  await page.click('#fixes button');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.deepEqual(await page.evaluate(() => ['fit', 'fill', 'width'].map((id) => {
+    const control = document.getElementById(id);
+    return control.type === 'checkbox' ? control.checked : control.value;
+  })), [true, true, wider]);
+  assert.equal(await madeSource(), pictor(['make', '--fit', '--fill', '--width', wider, ...rings,
+    '--comment', 'picture.cpp']));
+  await setControl('fill', false);
+  await setControl('fit', false);
+  await setControl('width', '');
+  rmSync(dir, { recursive: true, force: true });
+});
+
 test('a usage error shows beside its control, and goes with it', async () => {
   await choose('shapes/first.txt', 'shapes/second.txt');
   await setControl('width', '0');
