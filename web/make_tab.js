@@ -159,13 +159,22 @@ function figures(p) {
 }
 
 /**
+ * The control of the option `key`, if the page has one.
+ * @param {string} key
+ * @returns {HTMLInputElement|HTMLSelectElement|null}
+ */
+function controlOf(key) {
+  return document.querySelector(`:is(input, select)[data-key="${key}"]`);
+}
+
+/**
  * Shows each usage error beside the control of its option.
  * @param {object[]} diagnostics
  */
 function showAtFields(diagnostics) {
   for (const old of document.querySelectorAll('.field-error')) old.remove();
   for (const d of diagnostics) {
-    const control = d.option && document.querySelector(`[data-key="${d.option}"]`);
+    const control = d.option && controlOf(d.option);
     if (!control) continue;
     const note = document.createElement('span');
     note.className = 'field-error';
@@ -188,7 +197,7 @@ function showFixes(diagnostics) {
   const buttons = [];
   for (const d of diagnostics) {
     const entries = Object.entries(d.suggestion ?? {});
-    const controls = entries.map(([key]) => document.querySelector(`[data-key="${key}"]`));
+    const controls = entries.map(([key]) => controlOf(key));
     if (!entries.length || controls.some((c) => !c?.dataset.fix)) continue;
     const words = entries.map(([, value], k) =>
       (value === true ? controls[k].dataset.fix : `${controls[k].dataset.fix} ${value}`));

@@ -36,7 +36,7 @@ call('version').then((version) => { $('version').textContent = version; });
 // Each option's control says what it does, in the core's words.
 call('options').then((options) => {
   for (const { key, help } of options) {
-    const control = document.querySelector(`.controls [data-key="${key}"]`);
+    const control = document.querySelector(`.controls :is(input, select)[data-key="${key}"]`);
     if (!control || !help) continue;
     const note = document.createElement('small');
     note.className = 'help';
