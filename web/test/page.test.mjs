@@ -79,7 +79,7 @@ test('the page opens with the sun and moon made, and says how', async () => {
     pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
   assert.match(await page.$eval('#name-first', (p) => p.textContent), /^sun\.png: the example/);
   assert.equal(await page.$eval('#download', (b) => b.disabled), false);
-  assert.match(await page.$eval('#how-to', (p) => p.textContent), /two images/);
+  assert.match(await page.$eval('#how-to', (p) => p.textContent), /two masks/);
 });
 
 test('the page makes what pictor make makes of the committed masks', async () => {
