@@ -81,7 +81,7 @@ web:
 	cmake --build $(WEB_BUILD) -j$$(nproc)
 
 serve: web
-	node web/serve.mjs $(WEB_BUILD) $(PORT)
+	node web/serve.mjs $(WEB_BUILD)/dist $(PORT)
 
 # The API in node against the native pictor, then the page in headless
 # Chromium; puppeteer-core comes from web/package-lock.json.

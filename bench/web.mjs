@@ -10,7 +10,7 @@ import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { createRequire } from 'node:module';
 import { serve } from '../web/serve.mjs';
-import { root, nativeBuild, webBuild } from '../web/test/support.mjs';
+import { root, nativeBuild, webPage } from '../web/test/support.mjs';
 
 const RUNS = Number(process.env.RUNS ?? 50);
 const first = readFileSync(path.join(root, 'shapes/first.txt'), 'utf8');
@@ -53,7 +53,7 @@ function nativeProcess() {
 async function inBrowser() {
   const require = createRequire(path.join(root, 'web/package.json'));
   const puppeteer = (await import(pathToFileURL(require.resolve('puppeteer-core')).href)).default;
-  const { server, url } = await serve(webBuild);
+  const { server, url } = await serve(webPage);
   const profile = mkdtempSync(path.join(tmpdir(), 'pictor-bench-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -93,7 +93,7 @@ async function inBrowser() {
   }
 }
 
-const { createPictor } = await import(pathToFileURL(path.join(webBuild, 'pictor.mjs')).href);
+const { createPictor } = await import(pathToFileURL(path.join(webPage, 'pictor.mjs')).href);
 const api = await createPictor();
 const native = await time(nativeProcess);
 const node = await time(() => api.make(first, second));
@@ -112,6 +112,6 @@ console.log(`\nRatios of the medians to native: node ${(node.median / native.med
 console.log('| file | bytes | gzip -9 |');
 console.log('|---|---|---|');
 for (const file of ['pictor.wasm', 'pictor.mjs']) {
-  const bytes = readFileSync(path.join(webBuild, file));
-  console.log(`| ${file} | ${statSync(path.join(webBuild, file)).size} | ${gzipSync(bytes, { level: 9 }).length} |`);
+  const bytes = readFileSync(path.join(webPage, file));
+  console.log(`| ${file} | ${statSync(path.join(webPage, file)).size} | ${gzipSync(bytes, { level: 9 }).length} |`);
 }

@@ -67,7 +67,8 @@ function optionText(table, command, options, extra = []) {
 }
 
 /**
- * A mask as the binding takes it: a text mask, or decoded RGBA pixels. The
+ * A mask as the binding takes it: a text mask, the bytes of a PBM or PGM
+ * file ({bytes}, decoded by the core), or decoded RGBA pixels. The
  * core checks the sizes against its limits, and the pixels against the size.
  * @param {string|{width:number, height:number, rgba:Uint8ClampedArray|Uint8Array}} mask
  * @param {string} name
@@ -75,11 +76,12 @@ function optionText(table, command, options, extra = []) {
  */
 function maskValue(mask, name) {
   if (typeof mask === 'string') return mask;
+  if (mask?.bytes instanceof Uint8Array) return { bytes: mask.bytes };
   const { width, height, rgba } = mask ?? {};
   if (!Number.isInteger(width) || !Number.isInteger(height) || width < 0 || height < 0 ||
       !(rgba instanceof Uint8ClampedArray || rgba instanceof Uint8Array)) {
-    throw usage(`${name}: a mask is a string or {width, height, rgba}, rgba a Uint8Array of ` +
-      'width * height * 4 bytes');
+    throw usage(`${name}: a mask is a string, {bytes} of a PBM or PGM file, or ` +
+      '{width, height, rgba}, rgba a Uint8Array of width * height * 4 bytes');
   }
   return { width, height, rgba };
 }
@@ -124,6 +126,7 @@ async function moduleOptions() {
  *     {source: string, first: object, second: object, warnings: object[]},
  *   check: (source: string, name?: string) => {ok: boolean, diagnostics: object[], figures: string|null},
  *   render: (source: string, digit?: number, name?: string) => string,
+ *   options: Array<{key: string, help: string}>,
  *   version: string}>}
  */
 export async function createPictor() {
@@ -152,6 +155,8 @@ export async function createPictor() {
       if (!printed.ok) throw refusal('render', printed.diagnostics);
       return printed.output;
     },
+    // What each option does, in the core's words, for a page to show.
+    options: table.map(({ key, help }) => ({ key, help })),
     version: core.version,
   };
 }

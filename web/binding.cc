@@ -6,11 +6,22 @@
 
 #include <string>
 
+#include "decode/netpbm.h"
 #include "pictor/check.h"
 #include "pictor/make.h"
 #include "pictor/print.h"
 #include "pictor/svg.h"
 #include "pictor/version.h"
+
+namespace pictor {
+
+// As decode/format.cc has it: that file, with the table of every format,
+// needs the image libraries that the browser build goes without.
+Diagnostic ImageError(const std::string& file, std::string message) {
+  return InputError(Rule::kImage, {file}, std::move(message));
+}
+
+}  // namespace pictor
 
 namespace pictor::web {
 namespace {
@@ -62,13 +73,25 @@ std::optional<Diagnostic> Fill(Settings& settings, const val& options) {
   return CheckTogether(settings);
 }
 
-// A text mask (a string) or decoded RGBA pixels ({width, height, rgba}),
+// A text mask (a string), the bytes of a PBM or PGM file ({bytes}), which
+// the browser cannot decode, or decoded RGBA pixels ({width, height, rgba}),
 // within the command line's limits before anything is copied.
 Result<MaskInput> InputOf(const val& value, const std::string& name) {
   if (value.isString()) {
     const std::string text = value.as<std::string>();
     if (auto large = CheckInputSize(text.size(), name)) return *large;
     return ParseMaskInput(text, name);
+  }
+  if (!value["bytes"].isUndefined()) {
+    const std::vector<std::uint8_t> bytes =
+        emscripten::convertJSArrayToNumberVector<std::uint8_t>(value["bytes"]);
+    if (auto large = CheckInputSize(bytes.size(), name)) return *large;
+    if (SniffPbm(bytes) == Match::kNo && SniffPgm(bytes) == Match::kNo) {
+      return ImageError(name, "not a PBM or PGM image");
+    }
+    Result<Image> image = DecodeNetpbm(bytes, name);
+    if (!image) return image.error();
+    return ImageMaskInput(std::move(*image), name);
   }
   const double width = value["width"].as<double>();
   const double height = value["height"].as<double>();
@@ -165,7 +188,8 @@ val RenderSource(std::string source, std::string name, val options) {
 }
 
 /// The options that the API takes, from the core's table: {key, kind,
-/// commands}, commands as CommandSet bits.
+/// commands, help}, commands as CommandSet bits, help as the command line's
+/// help says it, with the options under their keys.
 val OptionTable() {
   constexpr const char* kKinds[] = {"flag",   "whole", "positive",
                                     "choice", "text",  "path"};
@@ -176,6 +200,7 @@ val OptionTable() {
     row.set("key", std::string(info.key));
     row.set("kind", kKinds[static_cast<int>(info.kind)]);
     row.set("commands", info.commands);
+    row.set("help", SpellOptions(info.help, Spelling::kScript));
     table.call<void>("push", row);
   }
   return table;

@@ -68,14 +68,17 @@ function figuresTable(markdown) {
 }
 
 /**
- * Puts the caret of the text area at a diagnostic's place, and its mark in view.
+ * Puts the caret of the text area at a diagnostic's place, with its line in
+ * the middle of the text area, and its mark in view.
  * @param {{line:number, column:number}} d
  */
 function pick(d) {
   const area = $('check-text');
   const offset = offsetOf(area.value, d.line, d.column);
-  area.focus();
+  area.focus({ preventScroll: true });
   area.setSelectionRange(offset, offset + 1);
+  const lineHeight = parseFloat(getComputedStyle(area).lineHeight);
+  area.scrollTop = Math.max(0, (d.line - 0.5) * lineHeight - area.clientHeight / 2);
   document.querySelector(`#check-view mark[data-line="${d.line}"][data-column="${d.column}"]`)
     ?.scrollIntoView({ block: 'center' });
 }

@@ -5,14 +5,52 @@ import { dropZone, listDiagnostics } from './ui.js';
 
 const $ = (id) => document.getElementById(id);
 
-/** The two masks: {kind: 'text'|'image', value, name} or null each. */
+/** The two masks: {kind: 'text'|'image', value, name} or null each; an
+ * image's value is its RGBA pixels, or {bytes} of a PBM or PGM file. */
 const masks = { first: null, second: null };
 /** The last source made, for download and copy. */
 let made = null;
 /** When the user last chose or dropped an image, for the timing below. */
 let chosenAt = null;
+/** True when a file was chosen or dropped since the pictures were last shown. */
+let chosen = false;
 
 const IMAGE_NAME = /\.(png|jpe?g|gif|webp|bmp|svg|ico|avif)$/i;
+/** PBM and PGM, which the core decodes: the browser cannot. */
+const NETPBM_NAME = /\.(pbm|pgm)$/i;
+const NETPBM_MAGIC = /^P[1245][\s#]/;
+
+/**
+ * The text of a text mask file; null when its bytes are not text (a NUL, or
+ * not UTF-8), as an image of a format the browser cannot read would be.
+ * @param {Uint8Array} bytes
+ * @returns {string|null}
+ */
+function textOf(bytes) {
+  if (bytes.includes(0)) return null;
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Forgets the mask `which` and the pictures made with it: nothing made of
+ * a mask that is gone stays on the page, nor can be downloaded.
+ * @param {'first'|'second'} which
+ * @param {string} why shown beside the mask
+ */
+function lose(which, why) {
+  masks[which] = null;
+  $(`name-${which}`).textContent = why;
+  ++latest;
+  made = null;
+  showPictures();
+  listDiagnostics($('problems'), []);
+  showFixes([]);
+  status('idle', why);
+}
 
 /**
  * Decodes an image file to RGBA pixels, as the core takes them.
@@ -39,7 +77,15 @@ async function decode(file) {
  */
 async function takeFile(which, file) {
   const name = $(`name-${which}`);
-  if (file.type.startsWith('image/') || IMAGE_NAME.test(file.name)) {
+  chosen = true;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const head = String.fromCharCode(...bytes.subarray(0, 3));
+  if (NETPBM_NAME.test(file.name) || NETPBM_MAGIC.test(head)) {
+    chosenAt = performance.now();
+    masks[which] = { kind: 'image', value: { bytes }, name: file.name };
+    $(`text-${which}`).value = '';
+    name.textContent = `${file.name}: a Netpbm image, read as pictor reads it`;
+  } else if (file.type.startsWith('image/') || IMAGE_NAME.test(file.name)) {
     chosenAt = performance.now();
     try {
       const image = await decode(file);
@@ -47,11 +93,16 @@ async function takeFile(which, file) {
       $(`text-${which}`).value = '';
       name.textContent = `${file.name}: ${image.width} x ${image.height} pixels`;
     } catch {
-      masks[which] = null;
-      name.textContent = `${file.name}: this browser cannot decode it`;
+      lose(which, `${file.name}: this browser cannot decode it`);
+      return;
     }
   } else {
-    const text = await file.text();
+    const text = textOf(bytes);
+    if (text === null) {
+      $(`text-${which}`).value = '';
+      lose(which, `${file.name}: not a text mask, nor an image this page reads`);
+      return;
+    }
     $(`text-${which}`).value = text;
     masks[which] = { kind: 'text', value: text, name: file.name };
     name.textContent = `${file.name}: a text mask`;
@@ -82,6 +133,7 @@ function options() {
     out.threshold = number('threshold');
     out.ink = $('ink').value || undefined;
     out.edges = $('edges').checked;
+    out.fill = $('fill').checked;
   }
   return out;
 }
@@ -106,6 +158,119 @@ function figures(p) {
   return `${p.lines} lines, widest ${p.widest}, ${p.differing} of ${p.cells} cells differ from the mask (${percent}%)`;
 }
 
+/**
+ * The control of the option `key`, if the page has one.
+ * @param {string} key
+ * @returns {HTMLInputElement|HTMLSelectElement|null}
+ */
+function controlOf(key) {
+  return document.querySelector(`:is(input, select)[data-key="${key}"]`);
+}
+
+/**
+ * Shows each usage error beside the control of its option.
+ * @param {object[]} diagnostics
+ */
+function showAtFields(diagnostics) {
+  for (const old of document.querySelectorAll('.field-error')) old.remove();
+  for (const d of diagnostics) {
+    const control = d.option && controlOf(d.option);
+    if (!control) continue;
+    const note = document.createElement('span');
+    note.className = 'field-error';
+    note.dataset.key = d.option;
+    note.textContent = d.message;
+    control.closest('label').after(note);
+    control.setAttribute('aria-invalid', 'true');
+  }
+  for (const control of document.querySelectorAll('[aria-invalid]')) {
+    if (!diagnostics.some((d) => d.option === control.dataset.key)) control.removeAttribute('aria-invalid');
+  }
+}
+
+/**
+ * A button for each refusal that says what would mend it: pressing it sets
+ * the controls to the core's suggestion and makes the pictures.
+ * @param {object[]} diagnostics
+ */
+function showFixes(diagnostics) {
+  const buttons = [];
+  for (const d of diagnostics) {
+    const entries = Object.entries(d.suggestion ?? {});
+    const controls = entries.map(([key]) => controlOf(key));
+    if (!entries.length || controls.some((c) => !c?.dataset.fix)) continue;
+    const words = entries.map(([, value], k) =>
+      (value === true ? controls[k].dataset.fix : `${controls[k].dataset.fix} ${value}`));
+    const text = words.length > 1 ? `${words.slice(0, -1).join(', ')} and ${words.at(-1)}` : words[0];
+    const button = document.createElement('button');
+    button.className = 'fix';
+    button.textContent = text[0].toUpperCase() + text.slice(1);
+    button.addEventListener('click', () => {
+      entries.forEach(([, value], k) => {
+        if (value === true) controls[k].checked = true;
+        else controls[k].value = value;
+      });
+      clearTimeout(timer);
+      update();
+    });
+    buttons.push(button);
+  }
+  $('fixes').replaceChildren(...buttons);
+}
+
+/** Brings the pictures into view where they are below the controls: on a phone. */
+function showOnPhone() {
+  const asked = chosen;
+  chosen = false;
+  if (!asked || !matchMedia('(max-width: 700px)').matches) return;
+  $('status').scrollIntoView({ block: 'start' });
+}
+
+/** The most characters of text masks that a link carries. */
+const SHARED_TEXT = 16000;
+
+/**
+ * The link fragment of the controls' values and of the masks when they are
+ * text and short: `#width=100&first=...`; images stay out of it.
+ * @returns {string}
+ */
+function shareFragment() {
+  const params = new URLSearchParams();
+  for (const control of document.querySelectorAll('.controls [data-key]')) {
+    const value = control.type === 'checkbox' ? (control.checked ? 'true' : '') : control.value;
+    if (value !== '' && value !== control.defaultValue) params.set(control.dataset.key, value);
+  }
+  const texts = ['first', 'second'].map((which) => masks[which]);
+  if (texts.every((m) => m?.kind === 'text') &&
+      texts[0].value.length + texts[1].value.length <= SHARED_TEXT) {
+    params.set('first', texts[0].value);
+    params.set('second', texts[1].value);
+  }
+  return `#${params}`;
+}
+
+/**
+ * Sets the controls and the text masks from a link's fragment; true when it
+ * held both masks.
+ * @param {string} fragment
+ * @returns {boolean}
+ */
+function takeFragment(fragment) {
+  const params = new URLSearchParams(fragment.replace(/^#/, ''));
+  for (const control of document.querySelectorAll('.controls [data-key]')) {
+    const value = params.get(control.dataset.key);
+    if (value === null) continue;
+    if (control.type === 'checkbox') control.checked = value === 'true';
+    else control.value = value;
+  }
+  if (!params.has('first') || !params.has('second')) return false;
+  for (const which of ['first', 'second']) {
+    $(`text-${which}`).value = params.get(which);
+    $(`name-${which}`).textContent = 'from the link';
+  }
+  return true;
+}
+
 /** Shows the pictures of `made` as the controls ask. */
 function showPictures() {
   for (const which of ['first', 'second']) {
@@ -115,6 +280,8 @@ function showPictures() {
     $(`figures-${which}`).textContent = picture ? figures(picture) : '';
   }
   $('download').disabled = $('copy').disabled = $('download-image').disabled = !made;
+  $('share').hidden = !made;
+  if (made) $('share').href = shareFragment();
 }
 
 let timer = null;
@@ -135,6 +302,13 @@ async function update() {
     }
   }
   if (!masks.first || !masks.second) {
+    // Nothing made of a mask that is gone stays.
+    ++latest;
+    made = null;
+    showPictures();
+    listDiagnostics($('problems'), []);
+    showFixes([]);
+    showAtFields([]);
     status('idle', 'Choose, drop or type two masks.');
     return;
   }
@@ -146,6 +320,9 @@ async function update() {
     made = result;
     showPictures();
     $('problems').replaceChildren();
+    showFixes([]);
+    showAtFields([]);
+    showOnPhone();
     const notes = result.warnings.length
       ? ` Note: ${result.warnings.map((w) => `${w.file}: ${w.message}`).join(' ')}` : '';
     status('ready', `Made: ${result.source.length} characters, checked.${notes}`);
@@ -155,7 +332,10 @@ async function update() {
     made = null;
     showPictures();
     listDiagnostics($('problems'), error.diagnostics ?? []);
+    showFixes(error.diagnostics ?? []);
+    showAtFields(error.diagnostics ?? []);
     status('refused', `Refused: ${error.message}`);
+    showOnPhone();
   }
 }
 
@@ -217,6 +397,9 @@ export function setUpMaking() {
     $(`file-${which}`).addEventListener('change', (event) => {
       const [file] = event.target.files;
       if (file) takeFile(which, file);
+      else if (masks[which]?.kind === 'image' || !$(`text-${which}`).value.trim()) {
+        lose(which, 'No file chosen.');
+      }
     });
     $(`text-${which}`).addEventListener('input', () => {
       masks[which] = null;
@@ -225,10 +408,35 @@ export function setUpMaking() {
     });
     dropZone($(`mask-${which}`), (file) => takeFile(which, file));
   }
-  for (const id of ['width', 'fit', 'ink', 'threshold', 'aspect', 'edges', 'comment', 'free-text',
-    'name']) {
+  for (const id of ['width', 'fit', 'ink', 'threshold', 'aspect', 'edges', 'fill',
+    'comment', 'free-text', 'name']) {
     $(id).addEventListener('input', schedule);
   }
   $('marks').addEventListener('input', showPictures);
   setUpSaving();
+  if (takeFragment(location.hash)) update();
+  else makeExample();
+}
+
+/**
+ * Opens with an example made: the gallery's sun and moon, served beside the
+ * page. Masks chosen meanwhile win.
+ */
+async function makeExample() {
+  const pair = ['sun.png', 'moon.png'];
+  try {
+    const images = await Promise.all(pair.map(async (file) => {
+      const response = await fetch(file);
+      if (!response.ok) throw new Error(file);
+      return decode(await response.blob());
+    }));
+    if (masks.first || masks.second || $('text-first').value || $('text-second').value) return;
+    ['first', 'second'].forEach((which, k) => {
+      masks[which] = { kind: 'image', value: images[k], name: pair[k] };
+      $(`name-${which}`).textContent = `${pair[k]}: the example, ${images[k].width} x ${images[k].height} pixels`;
+    });
+    update();
+  } catch {
+    // No example beside the page: it opens empty.
+  }
 }

@@ -28,6 +28,20 @@ function setUpTabs() {
 }
 
 setUpTabs();
+// Kept copies of the page's files, so that it reloads offline.
+navigator.serviceWorker?.register('sw.js').catch(() => {});
 setUpMaking();
 setUpChecking();
 call('version').then((version) => { $('version').textContent = version; });
+// Each option's control says what it does, in the core's words.
+call('options').then((options) => {
+  for (const { key, help } of options) {
+    const control = document.querySelector(`.controls :is(input, select)[data-key="${key}"]`);
+    if (!control || !help) continue;
+    const note = document.createElement('small');
+    note.className = 'help';
+    note.dataset.key = key;
+    note.textContent = help;
+    control.closest('label').append(note);
+  }
+});

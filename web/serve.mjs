@@ -74,7 +74,7 @@ export function serve(folder, port = 0) {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [folder = 'build-web', port = '8080'] = process.argv.slice(2);
+  const [folder = 'build-web/dist', port = '8080'] = process.argv.slice(2);
   const { url } = await serve(folder, Number(port));
   console.log(`serving ${folder} on ${url}`);
 }

@@ -4,9 +4,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
-import { committed, pictor, pictorRun, webBuild } from './support.mjs';
+import { readFileSync } from 'node:fs';
+import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
 
-const { createPictor } = await import(pathToFileURL(path.join(webBuild, 'pictor.mjs')).href);
+const { createPictor } = await import(pathToFileURL(path.join(webPage, 'pictor.mjs')).href);
 const api = await createPictor();
 const first = committed('shapes/first.txt');
 const second = committed('shapes/second.txt');
@@ -192,7 +193,7 @@ test('version is the project version', () => {
 // HEAD, gets its status, and the server goes on serving.
 test('the page server answers bad requests and keeps serving', async () => {
   const { serve } = await import('../serve.mjs');
-  const { server, url } = await serve(webBuild);
+  const { server, url } = await serve(webPage);
   const { request } = await import('node:http');
   const ask = (method, target) => new Promise((resolve, reject) => {
     const r = request(new URL(url), { method, path: target }, (response) => {
@@ -208,6 +209,8 @@ test('the page server answers bad requests and keeps serving', async () => {
       ['POST', '/index.html', 405], ['DELETE', '/index.html', 405], ['TRACE', '/', 405],
       ['PUT', '/pictor.mjs', 405], ['GET', '/../CMakeLists.txt', 404], ['HEAD', '/', 200],
       ['GET', '/no-such-file', 404], ['GET', '/', 200],
+      // Only the page's own files: none of the build's.
+      ['GET', '/CMakeCache.txt', 404], ['GET', '/Makefile', 404],
     ];
     for (const [method, target, status] of cases) {
       assert.equal(await ask(method, target), status, `${method} ${target}`);
@@ -215,4 +218,15 @@ test('the page server answers bad requests and keeps serving', async () => {
   } finally {
     server.close();
   }
+});
+
+test('make reads PBM and PGM bytes as pictor make reads the files', () => {
+  const dir = path.join(root, 'shapes/gallery/heart-spade');
+  const bytes = (name) => ({ bytes: new Uint8Array(readFileSync(path.join(dir, name))) });
+  const made = api.make(bytes('heart.pgm'), bytes('spade.pbm'), { ink: 'light' });
+  assert.equal(made.source, pictor(['make', '--invert', 'shapes/gallery/heart-spade/heart.pgm',
+    'shapes/gallery/heart-spade/spade.pbm']));
+  assert.throws(() => api.make({ bytes: new Uint8Array([0x89, 0x50, 0x4e, 0x47]) }, second,
+    { firstName: 'fake.pgm' }), (error) => error.diagnostics[0].rule === 'image' &&
+    error.diagnostics[0].file === 'fake.pgm');
 });

@@ -2,12 +2,12 @@
 // from PNG images, the Check tab's diagnostics, and no request elsewhere.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
-import { committed, pictor, pictorRun, root, webBuild } from './support.mjs';
+import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
 
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 let server;
@@ -18,7 +18,7 @@ let profile;
 const requests = [];
 
 before(async () => {
-  const served = await serve(webBuild);
+  const served = await serve(webPage);
   server = served.server;
   origin = new URL(served.url).origin;
   profile = mkdtempSync(path.join(tmpdir(), 'pictor-chromium-'));
@@ -40,28 +40,47 @@ before(async () => {
   });
   await page.goto(served.url);
   await page.waitForFunction(() => document.getElementById('version').textContent !== '');
+  await page.waitForSelector('body[data-state=ready]');
 });
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  if (server?.listening) server.close();
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
 /**
- * Chooses two files on the Make tab's file inputs.
- * @param {string} first path from the repository's top
+ * Chooses two files on the Make tab's file inputs, and waits until the page
+ * has taken both (their names shown) and is done with them.
+ * @param {string} first path from the repository's top, or an absolute one
  * @param {string} second
  */
 async function choose(first, second) {
-  await (await page.$('#file-first')).uploadFile(path.join(root, first));
-  await (await page.$('#file-second')).uploadFile(path.join(root, second));
+  for (const [which, file] of [['first', first], ['second', second]]) {
+    // Emptied first, so that choosing the file it holds is a change too.
+    await page.$eval(`#file-${which}`, (input) => { input.value = ''; });
+    await page.$eval(`#name-${which}`, (p) => { p.textContent = ''; });
+    await (await page.$(`#file-${which}`)).uploadFile(path.resolve(root, file));
+    await page.waitForFunction((w, name) =>
+      document.getElementById(`name-${w}`).textContent.startsWith(`${name}:`),
+    {}, which, path.basename(file));
+  }
+  await page.waitForFunction(() => document.body.dataset.state !== 'working');
 }
 
 /** The source the page made: the first picture and its newline. */
 async function madeSource() {
   return `${await page.$eval('#picture-first', (pre) => pre.textContent)}\n`;
 }
+
+test('the page opens with the sun and moon made, and says how', async () => {
+  const dir = 'shapes/gallery/sun-moon';
+  assert.equal(await madeSource(),
+    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
+  assert.match(await page.$eval('#name-first', (p) => p.textContent), /^sun\.png: the example/);
+  assert.equal(await page.$eval('#download', (b) => b.disabled), false);
+  assert.match(await page.$eval('#how-to', (p) => p.textContent), /two masks/);
+});
 
 test('the page makes what pictor make makes of the committed masks', async () => {
   await choose('shapes/first.txt', 'shapes/second.txt');
@@ -151,6 +170,242 @@ test('the Check tab places a fault at its line and column', async () => {
   const caret = await page.$eval('#check-text', (area) => area.selectionStart);
   const lines = faulty.split('\n');
   assert.equal(caret, lines.slice(0, 5).join('\n').length + 1 + 21);
+});
+
+/** True when the page shows no picture and offers nothing to save. */
+async function nothingMade() {
+  return page.evaluate(() => document.getElementById('picture-first').textContent === '' &&
+    document.getElementById('picture-second').textContent === '' &&
+    ['download', 'download-image', 'copy'].every((id) => document.getElementById(id).disabled));
+}
+
+test('a refusal that a wider size mends offers the fix, and pressing it makes the pictures', async () => {
+  await page.click('#tab-make');
+  const dir = 'shapes/gallery/sun-moon';
+  await choose(`${dir}/sun.png`, `${dir}/moon.png`);
+  await setControl('width', '20');
+  await page.waitForSelector('body[data-state=refused]');
+  const refused = pictorRun(['make', '--width', '20', `${dir}/sun.png`, `${dir}/moon.png`,
+    '--comment', 'picture.cpp']);
+  const [, wider] = refused.err.match(/--width (\d+) works/);
+  assert.equal(await page.$eval('#fixes button', (b) => b.textContent), `Use width ${wider}`);
+  assert.ok(await nothingMade());
+  await page.click('#fixes button');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.equal(await page.$eval('#width', (w) => w.value), wider);
+  assert.equal(await page.$eval('#fixes', (p) => p.children.length), 0);
+  assert.equal(await madeSource(), pictor(['make', '--width', wider, `${dir}/sun.png`,
+    `${dir}/moon.png`, '--comment', 'picture.cpp']));
+  await setControl('width', '');
+});
+
+// Thin rings that no width holds as drawn: the core suggests fit, fill and
+// a width together, and the one button sets all three.
+test('a refusal that filling mends offers to fill the drawing, and pressing it makes the pictures', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-rings-'));
+  const ring = (name, inner, outer) => {
+    const pixels = Buffer.alloc(300 * 300, 255);
+    for (let y = 0; y < 300; ++y) {
+      for (let x = 0; x < 300; ++x) {
+        const d2 = (x - 150) ** 2 + (y - 150) ** 2;
+        if (d2 >= inner * inner && d2 <= outer * outer) pixels[y * 300 + x] = 0;
+      }
+    }
+    writeFileSync(path.join(dir, name), Buffer.concat([Buffer.from('P5\n300 300\n255\n'), pixels]));
+    return path.join(dir, name);
+  };
+  const rings = [ring('ring1.pgm', 98, 101), ring('ring2.pgm', 60, 63)];
+  await setControl('fit', true);
+  await choose(...rings);
+  await page.waitForSelector('body[data-state=refused]');
+  const refused = pictorRun(['make', '--fit', ...rings, '--comment', 'picture.cpp']);
+  const [, wider] = refused.err.match(/--fit --fill --width (\d+) works/);
+  const label = await page.$eval('#fixes button', (b) => b.textContent);
+  assert.match(label, /fill the drawing/i, label);
+  assert.match(label, new RegExp(`width ${wider}\\b`));
+  await page.click('#fixes button');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.deepEqual(await page.evaluate(() => ['fit', 'fill', 'width'].map((id) => {
+    const control = document.getElementById(id);
+    return control.type === 'checkbox' ? control.checked : control.value;
+  })), [true, true, wider]);
+  assert.equal(await madeSource(), pictor(['make', '--fit', '--fill', '--width', wider, ...rings,
+    '--comment', 'picture.cpp']));
+  await setControl('fill', false);
+  await setControl('fit', false);
+  await setControl('width', '');
+  rmSync(dir, { recursive: true, force: true });
+});
+
+test('a usage error shows beside its control, and goes with it', async () => {
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  await setControl('width', '0');
+  await page.waitForSelector('body[data-state=refused]');
+  const beside = await page.$eval('#width', (w) => {
+    const next = w.closest('label').nextElementSibling;
+    return next?.classList.contains('field-error') ? next.textContent : null;
+  });
+  const refused = pictorRun(['make', '--width', '0', 'shapes/first.txt', 'shapes/second.txt']);
+  assert.ok(beside && refused.err.includes(beside.replace(/^width/, '--width')),
+    `${beside} / ${refused.err}`);
+  assert.equal(await page.$eval('#width', (w) => w.getAttribute('aria-invalid')), 'true');
+  await setControl('width', '');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.equal(await page.$$eval('.field-error', (notes) => notes.length), 0);
+  assert.equal(await page.$eval('#width', (w) => w.hasAttribute('aria-invalid')), false);
+});
+
+test('a mask lost, undecodable or not text leaves no picture to download', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-bad-'));
+  const broken = path.join(dir, 'broken.png');
+  writeFileSync(broken, 'not a PNG at all');
+  const binary = path.join(dir, 'binary.txt');
+  writeFileSync(binary, Buffer.from([0x89, 0x50, 0x00, 0xff, 0xfe, 0x41, 0x0a, 0x00]));
+  const sun = 'shapes/gallery/sun-moon/sun.png';
+  const moon = 'shapes/gallery/sun-moon/moon.png';
+
+  await choose(sun, moon);
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  await choose(broken, moon);
+  assert.match(await page.$eval('#name-first', (p) => p.textContent), /cannot decode/);
+  assert.ok(await nothingMade());
+
+  await choose(sun, moon);
+  await choose(sun, binary);
+  assert.match(await page.$eval('#name-second', (p) => p.textContent), /not a text mask/);
+  assert.equal(await page.$eval('#text-second', (t) => t.value), '');
+  assert.ok(await nothingMade());
+
+  // The file input emptied, as when a choice is cancelled.
+  await choose(sun, moon);
+  await page.$eval('#file-first', (input) => {
+    input.value = '';
+    input.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  assert.ok(await nothingMade());
+
+  // A text mask typed away.
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  assert.equal(await nothingMade(), false);
+  await page.$eval('#text-second', (area) => {
+    area.value = '';
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.waitForSelector('body[data-state=idle]');
+  assert.ok(await nothingMade());
+  rmSync(dir, { recursive: true, force: true });
+});
+
+test('PGM and PBM images make what pictor make makes of them', async () => {
+  const dir = 'shapes/gallery/heart-spade';
+  // --invert is --ink light.
+  await setControl('ink', 'light');
+  await choose(`${dir}/heart.pgm`, `${dir}/spade.pbm`);
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  assert.equal(await madeSource(), pictor(['make', '--invert', `${dir}/heart.pgm`,
+    `${dir}/spade.pbm`, '--comment', 'picture.cpp']));
+  await setControl('ink', '');
+});
+
+test('on a phone the pictures come into view once the masks are chosen', async () => {
+  await page.setViewport({ width: 390, height: 844 });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  const [top, scrolled] = await page.$eval('#picture-first',
+    (pre) => [pre.getBoundingClientRect().top, window.scrollY]);
+  assert.ok(scrolled > 0 && top >= 0 && top < 844, `top ${top}, scrolled ${scrolled}`);
+  await page.setViewport({ width: 1280, height: 1000 });
+});
+
+test('the controls say what their options do, in the words of pictor\'s help', async () => {
+  await page.click('#tab-make');
+  const help = pictor(['make', '--help']).replace(/\s+/g, ' ');
+  for (const key of ['aspect', 'threshold', 'freeText']) {
+    const note = await page.$eval(`.controls .help[data-key="${key}"]`, (n) => n.textContent);
+    assert.ok(note.length > 10 && help.includes(note.replace(/\s+/g, ' ')), `${key}: ${note}`);
+  }
+  const masks = await page.$$eval('.mask .help', (notes) => notes.map((n) => n.textContent));
+  assert.match(masks.join(' '), /mask is/);
+  assert.match(masks.join(' '), /9/);
+});
+
+test('in dark mode the page is light on dark', async () => {
+  /** The mean of a CSS rgb() colour's channels, 0 to 255. */
+  const level = (colour) => {
+    const [r, g, b] = colour.match(/\d+/g).map(Number);
+    return (r + g + b) / 3;
+  };
+  const colours = () => page.evaluate(() => ['body', '#picture-first', '#text-first'].map((s) => {
+    const style = getComputedStyle(document.querySelector(s));
+    return [style.color, style.backgroundColor];
+  }));
+  const light = await colours();
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+  const dark = await colours();
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  for (const [k, [ink, ground]] of dark.entries()) {
+    assert.ok(level(ink) > 180 && level(ground) < 60, `${k}: ${ink} on ${ground}`);
+    assert.ok(level(light[k][0]) < 80 && level(light[k][1]) > 200, `${k}: ${light[k]}`);
+  }
+});
+
+test('a diagnostic of the Check tab scrolls the text area to its line, not its end', async () => {
+  await page.click('#tab-check');
+  // The fault at line 6, and many lines after it.
+  const faulty = committed('portrait.cpp').replace('C(typedef', 'C(typdef') + '\n'.repeat(200);
+  await page.$eval('#check-text', (area, text) => {
+    area.value = text;
+    area.scrollTop = area.scrollHeight;
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  }, faulty);
+  await page.waitForSelector('body[data-checked=faulty]');
+  await page.waitForSelector('#check-diagnostics li[data-line="6"] button');
+  await page.click('#check-diagnostics li[data-line="6"] button');
+  const [top, height, lineHeight] = await page.$eval('#check-text', (area) =>
+    [area.scrollTop, area.clientHeight, parseFloat(getComputedStyle(area).lineHeight)]);
+  assert.ok(top <= 5 * lineHeight && 6 * lineHeight <= top + height, `${top} ${height} ${lineHeight}`);
+  await page.click('#tab-make');
+});
+
+test('a link to the pictures of text masks makes them again in a new page', async () => {
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  await setControl('width', '100');
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    document.getElementById('share').getAttribute('href').includes('width=100'));
+  const link = await page.$eval('#share', (a) => a.href);
+  const other = await browser.newPage();
+  other.on('request', (request) => requests.push(request.url()));
+  await other.goto(link);
+  await other.waitForSelector('body[data-state=ready]');
+  assert.equal(await other.$eval('#width', (w) => w.value), '100');
+  assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`,
+    pictor(['make', '--width', '100', 'shapes/first.txt', 'shapes/second.txt',
+      '--comment', 'picture.cpp']));
+  await other.close();
+  await setControl('width', '');
+});
+
+test('the page reloads and makes its example with the server gone', async () => {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    // Every file of the page fetched once under the worker's control.
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    }
+  });
+  await page.reload();
+  await page.waitForSelector('body[data-state=ready]');
+  await new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('version').textContent !== '');
+  await page.waitForSelector('body[data-state=ready]');
+  const dir = 'shapes/gallery/sun-moon';
+  assert.equal(await madeSource(),
+    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
 });
 
 test('the page asks for nothing outside its own origin', () => {

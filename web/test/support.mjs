@@ -10,6 +10,8 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const nativeBuild = path.resolve(root, process.env.PICTOR_BUILD ?? 'build');
 /** The browser build folder (PICTOR_WEB_BUILD, default build-web/). */
 export const webBuild = path.resolve(root, process.env.PICTOR_WEB_BUILD ?? 'build-web');
+/** The page as served: the web build's dist/, the page's own files alone. */
+export const webPage = path.join(webBuild, 'dist');
 
 /**
  * A committed file's contents, as text.
