@@ -19,7 +19,7 @@ src/core/out            pictor base program out
 src/decode              pictor decode
 src/io                  pictor decode io
 src/cli                 pictor io cli
-web                     pictor
+web                     pictor decode
 '
 bad=0
 while read -r folder rooms; do

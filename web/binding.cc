@@ -13,16 +13,6 @@
 #include "pictor/svg.h"
 #include "pictor/version.h"
 
-namespace pictor {
-
-// As decode/format.cc has it: that file, with the table of every format,
-// needs the image libraries that the browser build goes without.
-Diagnostic ImageError(const std::string& file, std::string message) {
-  return InputError(Rule::kImage, {file}, std::move(message));
-}
-
-}  // namespace pictor
-
 namespace pictor::web {
 namespace {
 

@@ -215,8 +215,4 @@ bool GrowPixels(std::vector<std::uint8_t>& pixels, size_t size) noexcept {
   }
 }
 
-Diagnostic ImageError(const std::string& file, std::string message) {
-  return InputError(Rule::kImage, {file}, std::move(message));
-}
-
 }  // namespace pictor

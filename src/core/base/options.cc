@@ -80,8 +80,8 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kFill, "fill", "--fill", "", "fill", kFlag, 0, 0, {}, "",
      "ink everything that the ground, flooded from the image's border, does "
      "not reach, and keep thin strokes a cell wide: for line art and text "
-     "(with no --ink, make fills where that keeps more of the image, as its "
-     "note says)",
+     "(when the ink is left to it, make fills where that keeps more of the "
+     "image, as its note says)",
      kForImages, true},
     {OptionId::kListRules, "list-rules", "--list-rules", "", "", kFlag, 0, 0,
      {}, "", "list the rules that diagnostics name, and exit", kForCheck,
