@@ -302,7 +302,7 @@ TEST(BadSource, Unreadable) {
   std::string out = dir + "/out.cpp";
   WriteFile(out, "old\n");
   CommandResult made = Pictor({"make", path, Shape("second"), "-o", out});
-  ExpectRefusal(made, {1, path, "Permission denied"});
+  ExpectRefusal(made, {2, path, "Permission denied"});
   EXPECT_EQ(ReadFile(out), "old\n");
 }
 
