@@ -682,8 +682,32 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: The following argument was not expected: "
-       "--frobnicate"},
+       "pictor: error: unknown option '--frobnicate'; run 'pictor help "
+       "COMMAND'"},
+      {"a misspelt option before the command",
+       {"--widht", "5", "make", first, second},
+       "",
+       2,
+       "",
+       "pictor: error: unknown option '--widht'; did you mean '--width'?"},
+      {"a misspelt option after it, with a value",
+       {"make", first, second, "--colr=never"},
+       "",
+       2,
+       "",
+       "pictor: error: unknown option '--colr'; did you mean '--color'?"},
+      {"a misspelt name as the value of an option",
+       {"make", first, second, "--comment", "--widht", "-o", dir + "/w.cpp"},
+       "",
+       0,
+       "",
+       "first picture:"},
+      {"an option of another command",
+       {"check", "--width", "5", portrait},
+       "",
+       2,
+       "",
+       "pictor: error: The following argument was not expected: --width"},
       {"check of standard input", {"check", "-"}, portrait, 0, "*", ""},
       {"-- ends the options",
        {"check", "--", "-dash.cpp"},
@@ -795,6 +819,18 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        1,
        "",
        "\x1b[1m" + bad + ":7:19:\x1b[0m \x1b[1;31merror:\x1b[0m"},
+      {"colour asked after the command",
+       {"check", "--color", "always", bad},
+       "",
+       1,
+       "",
+       "\x1b[1m" + bad + ":7:19:\x1b[0m \x1b[1;31merror:\x1b[0m"},
+      {"no colour asked after the command",
+       {"check", portrait, "--color=never"},
+       "",
+       0,
+       "*",
+       ""},
   };
   for (const Invocation& c : cases) {
     SCOPED_TRACE(c.what);
@@ -815,6 +851,7 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
       Pictor({"mask", first, "--width", "90", "--width", "40"});
   for (const std::string& line : Lines(mask.out)) EXPECT_LE(line.size(), 40u);
   EXPECT_NE(ReadFile(dir + "/h.cpp").find("*-h*"), std::string::npos);
+  EXPECT_NE(ReadFile(dir + "/w.cpp").find("*--widht*"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 
