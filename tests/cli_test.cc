@@ -1273,3 +1273,28 @@ TEST(Output, NothingIsLostThroughAnOptionOrALink) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// What render's help says of the digits is what render does: 9 prints the
+// second picture, every other digit the first.
+TEST(RenderDigit, NineGivesTheSecondPictureAndTheRestTheFirst) {
+  const std::string portrait = SourcePath("portrait.cpp");
+  CommandResult help = Pictor({"render", "--help"});
+  ASSERT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("9 prints the second picture, 0 to 8 the first"),
+            std::string::npos)
+      << help.out;
+  const std::string second = Pictor({"render", portrait, "--digit", "9"}).out;
+  EXPECT_NE(second, Portrait());
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    SCOPED_TRACE(digit);
+    CommandResult r = Pictor({"render", portrait, "--digit", {digit}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, digit == '9' ? second : Portrait());
+  }
+}
+
+}  // namespace
+}  // namespace pictor
