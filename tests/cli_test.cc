@@ -1283,7 +1283,10 @@ TEST(RenderDigit, NineGivesTheSecondPictureAndTheRestTheFirst) {
   const std::string portrait = SourcePath("portrait.cpp");
   CommandResult help = Pictor({"render", "--help"});
   ASSERT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("9 prints the second picture, 0 to 8 the first"),
+  // The help's lines are wrapped: the words, a space apart.
+  const std::string words =
+      std::regex_replace(help.out, std::regex(R"(\s+)"), " ");
+  EXPECT_NE(words.find("9 prints the second picture, 0 to 8 the first"),
             std::string::npos)
       << help.out;
   const std::string second = Pictor({"render", portrait, "--digit", "9"}).out;
@@ -1294,6 +1297,54 @@ TEST(RenderDigit, NineGivesTheSecondPictureAndTheRestTheFirst) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, digit == '9' ? second : Portrait());
   }
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// The examples that the help shows are command lines that work, from a
+// folder that holds the files they name; and no line of the help is
+// wider than a terminal of 80 columns.
+TEST(Help, ExamplesWorkAsShownAndLinesFitEightyColumns) {
+  const std::string dir = MakeTempDir("cli_examples");
+  std::filesystem::create_directory(dir + "/shapes");
+  for (const std::string name : {"first", "second", "program"}) {
+    WriteFile(dir + "/shapes/" + name + ".txt", ReadFile(Shape(name)));
+  }
+  for (const std::string name : {"sun", "moon"}) {
+    WriteFile(dir + "/" + name + ".png",
+              ReadFile(SourcePath("shapes/gallery/sun-moon/" + name + ".png")));
+  }
+  WriteFile(dir + "/portrait.cpp", Portrait());
+  // The usage first: its make writes what the commands' examples use.
+  size_t examples = 0;
+  for (const std::string command : {"", "make", "check", "render", "mask"}) {
+    SCOPED_TRACE(command.empty() ? "pictor --help" : "pictor help " + command);
+    CommandResult help =
+        Pictor(command.empty() ? std::vector<std::string>{"--help"}
+                               : std::vector<std::string>{"help", command});
+    ASSERT_EQ(help.status, 0);
+    for (const std::string& line : Lines(help.out)) {
+      EXPECT_LE(line.size(), 80u) << line;
+      const std::string prompt = "  $ pictor ";
+      if (line.rfind(prompt, 0) != 0) continue;
+      ++examples;
+      const std::string words = line.substr(prompt.size());
+      if (!command.empty()) {
+        EXPECT_EQ(words.rfind(command + " ", 0), 0u) << line;
+      }
+      CommandResult ran = testing::Run(
+          {"sh", "-c",
+           "cd '" + dir + "' && exec '" + BinaryPath("pictor") + "' " + words});
+      EXPECT_EQ(ran.status, 0) << line << "\n" << ran.err;
+    }
+  }
+  EXPECT_GE(examples, 5u);
+  EXPECT_EQ(Pictor({"check", dir + "/sun-moon.cpp"}).status, 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

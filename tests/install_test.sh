@@ -21,6 +21,13 @@ grep -q "pictor - make and check self-printing pictures" <<<"$page" ||
   fail "the man page has no NAME line: $page"
 grep -q "Usage: make \[OPTIONS\] FIRST SECOND" <<<"$page" ||
   fail "the man page lacks the make command's options"
+for section in "EXIT STATUS" EXAMPLES; do
+  grep -q "^$section\$" <<<"$page" || fail "the man page has no $section"
+done
+grep -q '^ *\$ pictor make --fit ' <<<"$page" ||
+  fail "the man page's examples lack make --fit"
+wide=$(awk 'length > 80' <<<"$page")
+[ -z "$wide" ] || fail "man page lines wider than 80 columns: $wide"
 completion="$scratch/prefix/share/bash-completion/completions/pictor"
 bash -c "_init_completion() { :; }; _filedir() { :; }; source '$completion';
          complete -p pictor" | grep -q "_pictor" ||

@@ -149,6 +149,17 @@ std::string UnknownCommand(const std::string& word) {
   return message + "; the commands are check, make, render and mask";
 }
 
+// The help of the tool and of each command, its lines wrapped to
+// kHelpWidth; an option's description goes on under itself.
+class WrappingFormatter : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    return WrapHelp(CLI::Formatter::make_help(app, std::move(name), mode),
+                    get_column_width());
+  }
+};
+
 struct Parser {
   CLI::App app{
       "Makes and checks self-printing pictures: C++ sources laid out as a "
@@ -161,6 +172,8 @@ struct Parser {
   OptionSet global;
 
   Parser() {
+    // Before the subcommands, which take it from their parent.
+    app.formatter(std::make_shared<WrappingFormatter>());
     app.set_version_flag("--version", std::string("pictor ") + kVersion);
     global.Add(app, kForAll);
     app.require_subcommand(1);
@@ -176,9 +189,11 @@ struct Parser {
     help = app.add_subcommand("help", "show the usage, or a command's");
     help->add_option("COMMAND", help_topic, "the command");
     // Set after the subcommands, which would inherit it.
-    app.footer(
-        "Exit status: 0 ok, 1 violations found or a refusal, 2 usage or "
-        "I/O error.\nRun 'pictor help COMMAND' for a command's options.");
+    app.footer(std::string(kExitStatus) +
+               "\nRun 'pictor help COMMAND' for a command's options.\n\n" +
+               Examples({"make --fit sun.png moon.png -o sun-moon.cpp",
+                         "check sun-moon.cpp", "render sun-moon.cpp --digit 9",
+                         "mask --width 60 sun.png -o sun.txt"}));
   }
 
   static void LastOneCountsIn(CLI::App& command) {

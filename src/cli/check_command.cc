@@ -21,6 +21,9 @@ class CheckCommand : public Command {
     check->add_option("FILE", files_,
                       "candidate sources (- for standard input)");
     options_.Add(*check, kForCheck);
+    check->footer(
+        Examples({"check sun-moon.cpp", "check --list-rules",
+                  "check --program shapes/program.txt portrait.cpp"}));
     return check;
   }
 

@@ -41,6 +41,10 @@ class MakeCommand : public Command {
     make->add_option("SECOND", masks_[1], "the second picture's mask")
         ->required();
     options_.Add(*make, kForMake);
+    make->footer(
+        Examples({"make --fit sun.png moon.png -o sun-moon.cpp",
+                  "make --width 72 --edges sun.png moon.png -o edges.cpp",
+                  "make shapes/first.txt shapes/second.txt -o portrait.cpp"}));
     return make;
   }
 
