@@ -1349,3 +1349,95 @@ TEST(Help, ExamplesWorkAsShownAndLinesFitEightyColumns) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// check of a good file says so on a line of its own, then prints the
+// figures that the README shows; with several files, each file's line
+// comes before its table.
+TEST(CheckOk, SaysSoFirstThenTheFiguresTheReadmeShows) {
+  const std::string portrait = SourcePath("portrait.cpp");
+  const std::string ok =
+      ": ok, prints itself and its partner, and keeps every rule\n";
+  CommandResult one = Pictor({"check", portrait});
+  ASSERT_EQ(one.status, 0) << one.err;
+  ASSERT_EQ(one.out.rfind(portrait + ok, 0), 0u) << one.out;
+  const std::string table = one.out.substr(portrait.size() + ok.size());
+  EXPECT_EQ(table.rfind("| Item | Value |\n", 0), 0u) << table;
+  const std::string readme = ReadFile(SourcePath("README.md"));
+  EXPECT_NE(readme.find("`portrait.cpp" + ok.substr(0, ok.size() - 1) + "`"),
+            std::string::npos)
+      << "README.md does not quote check's first line";
+  EXPECT_NE(readme.find("\n\n" + table + "\n"), std::string::npos)
+      << "README.md does not show check's figures as they are";
+  const std::string sun = SourcePath("shapes/gallery/sun-moon/sun-moon.cpp");
+  CommandResult two = Pictor({"check", portrait, sun});
+  ASSERT_EQ(two.status, 0) << two.err;
+  const size_t second = two.out.find("\n" + sun + ok);
+  ASSERT_NE(second, std::string::npos) << two.out;
+  EXPECT_EQ(two.out.substr(0, second + 1), one.out);
+}
+
+// -q and --quiet: nothing on success, whatever is written; a failure still
+// says why, with its notes.
+TEST(Quiet, NothingOnSuccessAndEveryErrorStill) {
+  const std::string dir = MakeTempDir("cli_quiet");
+  const std::string first = Shape("first");
+  const std::string second = Shape("second");
+  const std::string portrait = SourcePath("portrait.cpp");
+  const std::string bad = dir + "/bad.cpp";
+  WriteFile(bad, Portrait().substr(0, Portrait().size() / 2));
+  const std::string out = dir + "/out.cpp";
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    int status;
+    std::string out;  ///< standard output, exactly
+    std::string err;  ///< a part of standard error; empty: nothing
+  };
+  const std::vector<Case> cases = {
+      {"check -q", {"check", "-q", portrait}, 0, "", ""},
+      {"check --quiet of two",
+       {"check", portrait, portrait, "--quiet"},
+       0,
+       "",
+       ""},
+      {"make -q -o", {"make", "-q", first, second, "-o", out}, 0, "", ""},
+      {"make -q to standard output",
+       {"make", "--quiet", first, second},
+       0,
+       Portrait(),
+       ""},
+      {"check -q of violations", {"check", "-q", bad}, 1, "", "error:"},
+      {"make -q of a missing mask",
+       {"make", "-q", dir + "/missing.txt", second},
+       2,
+       "",
+       "cannot open mask"},
+      {"make -q of a mask too small",
+       {"make", "-q", Bad("small_20x5.txt"), second},
+       1,
+       "",
+       "--width"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandResult r = Pictor(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(Pictor({"check", "-q", out}).status, 0)
+      << "make -q wrote no picture";
+  // Only make and check take it.
+  EXPECT_EQ(Pictor({"render", "-q", portrait}).status, 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor

@@ -84,6 +84,9 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kListRules, "list-rules", "--list-rules", "", "", kFlag, 0, 0,
      {}, "", "list the rules that diagnostics name, and exit", kForCheck,
      false},
+    {OptionId::kQuiet, "quiet", "--quiet", "-q", "", kFlag, 0, 0, {}, "",
+     "print nothing on success (errors are still printed)",
+     kForCheck | kForMake, false},
     {OptionId::kColor, "color", "--color", "", "", kChoice, 0, 0, kColors,
      "WHEN",
      "colour in diagnostics: auto (on a terminal, unless NO_COLOR is set), "
