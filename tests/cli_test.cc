@@ -590,23 +590,39 @@ namespace pictor {
 namespace {
 
 // The leading comment names the file written, unless --comment says
-// otherwise; written to standard output, the program's own comment stays.
+// otherwise; written to standard output, it names the first input when
+// that is an image, and the program's own comment stays for text masks.
 TEST(MakeComment, NamesTheOutputFile) {
   const std::string dir = MakeTempDir("cli_comment");
+  const std::string sun = SourcePath("shapes/gallery/sun-moon/sun.png");
+  const std::string moon = SourcePath("shapes/gallery/sun-moon/moon.png");
+  const std::string heart = SourcePath("shapes/gallery/heart-spade/heart.pgm");
+  const std::string texts[] = {Shape("first"), Shape("second")};
   struct Case {
     std::vector<std::string> extra;
     std::string path;  // empty: standard output
     std::string words;
+    std::vector<std::string> masks = {};  // none: the text masks
   };
   const std::vector<Case> cases = {
       {{}, dir + "/music.cpp", "music.cpp"},
       {{}, dir + "/two words.cpp", "two-words.cpp"},
       {{"--comment", "mine"}, dir + "/other.cpp", "mine"},
       {{}, "", "portrait.cpp"},
+      {{}, "", "sun.cpp", {sun, moon}},
+      {{"--invert"}, "", "heart.cpp", {heart, moon}},
+      {{}, "", "portrait.cpp", {texts[0], moon}},
+      {{}, dir + "/sky.cpp", "sky.cpp", {sun, moon}},
+      {{"--comment", "mine"}, "", "mine", {sun, moon}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
-    std::vector<std::string> args = {"make", Shape("first"), Shape("second")};
+    std::vector<std::string> args = {"make"};
+    if (c.masks.empty()) {
+      args.insert(args.end(), {texts[0], texts[1]});
+    } else {
+      args.insert(args.end(), c.masks.begin(), c.masks.end());
+    }
     if (!c.path.empty()) args.insert(args.end(), {"-o", c.path});
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     CommandResult made = Pictor(args);
@@ -1436,6 +1452,51 @@ TEST(Quiet, NothingOnSuccessAndEveryErrorStill) {
       << "make -q wrote no picture";
   // Only make and check take it.
   EXPECT_EQ(Pictor({"render", "-q", portrait}).status, 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// The README's "Make your own picture" runs as written: each pictor line of
+// it names files that the source tree holds, and succeeds, its output
+// written into a scratch folder in place of the working one.
+TEST(Readme, MakeYourOwnPictureRunsAsWritten) {
+  const std::string readme = ReadFile(SourcePath("README.md"));
+  const size_t section = readme.find("## Make your own picture");
+  ASSERT_NE(section, std::string::npos);
+  const size_t begin = readme.find("```sh\n", section);
+  const size_t end = readme.find("```\n", begin + 6);
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::string dir = MakeTempDir("cli_readme_own");
+  int run = 0;
+  for (const std::string& line :
+       Lines(readme.substr(begin + 6, end - begin - 6))) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::vector<std::string> argv;
+    for (std::string word; words >> word;) argv.push_back(word);
+    if (argv.empty() || argv[0] != "build/pictor") continue;
+    SCOPED_TRACE(line);
+    argv[0] = BinaryPath("pictor");
+    for (size_t i = 2; i < argv.size(); ++i) {
+      if (argv[i][0] == '-') continue;
+      if (argv[i].find('/') != std::string::npos) {
+        EXPECT_TRUE(FileExists(SourcePath(argv[i])))
+            << argv[i] << " is missing";
+        argv[i] = SourcePath(argv[i]);
+      } else {
+        argv[i] = dir + "/" + argv[i];  // a file that an earlier line wrote
+      }
+    }
+    CommandResult r = testing::Run(argv);
+    EXPECT_EQ(r.status, 0) << r.err;
+    ++run;
+  }
+  EXPECT_GE(run, 2);
   std::filesystem::remove_all(dir);
 }
 
