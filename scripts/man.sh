@@ -1,13 +1,45 @@
 #!/usr/bin/env bash
-# Writes the man page pictor(1) from the tool's own help: the usage, then
-# each command's options, with help2man. The same binary gives the same
-# page on every run.
+# Writes the man page pictor(1) from the tool's own help: the usage, the
+# exit statuses, each command's options and the examples, with help2man.
+# The same binary gives the same page on every run.
 # usage: scripts/man.sh PICTOR OUT
 set -eu
 pictor=$1
 out=$2
-include=$(mktemp)
-trap 'rm -f "$include"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+include=$scratch/include
+
+# A command's help as man text: paragraphs, options as tagged paragraphs
+# that man fills to its width, examples as they stand.
+as_man() {
+  sed -e 's/\\/\\e/g' -e "s/^\\([.']\\)/\\\\\\&\\1/" | awk '
+    function end_examples() { if (examples) print ".fi"; examples = 0 }
+    /^$/ { end_examples(); next }
+    /^[A-Z][A-Za-z ]*:$/ {
+      end_examples(); print ".PP"; print
+      if ($0 == "Examples:") { print ".nf"; examples = 1 }
+      next
+    }
+    examples { print; next }
+    /^  [^ ]/ {
+      # The name ends where two spaces begin the description.
+      line = substr($0, 3); gap = index(line, "  ")
+      name = gap ? substr(line, 1, gap - 1) : line
+      text = gap ? substr(line, gap) : ""; sub(/^ +/, "", text)
+      print ".TP"; print name
+      if (text != "") print text
+      next
+    }
+    /^   / { sub(/^ +/, ""); print; next }
+    /^Usage:/ { print ".PP"; print; next }
+    { print }
+    END { end_examples() }'
+}
+
+# The exit statuses: the block of the usage that starts "Exit status:".
+exit_status=$("$pictor" --help | sed -n '/^Exit status:$/,/^$/p')
+[ -n "$exit_status" ] || { echo "man.sh: no exit statuses in the help" >&2; exit 1; }
 {
   echo "[name]"
   echo "pictor \\- make and check self-printing pictures"
@@ -15,10 +47,12 @@ trap 'rm -f "$include"' EXIT
   echo "[commands]"
   for command in check make render mask; do
     echo ".SS $command"
-    echo ".nf"
-    "$pictor" help "$command" | sed -e 's/\\/\\e/g' -e 's/^\./\\\&./'
-    echo ".fi"
+    "$pictor" help "$command" | as_man
   done
+  echo
+  echo "[exit status]"
+  sed 1d <<<"$exit_status" | awk 'NF {
+    status = $1; sub(/^ *[^ ]+ +/, ""); print ".TP"; print status; print }'
   echo
   echo "[files]"
   echo "Each input is read once, so pipes, FIFOs and - work as files do; an"
@@ -33,5 +67,18 @@ trap 'rm -f "$include"' EXIT
   echo "[see also]"
   echo "The README of the source tree, with the gallery and the notes."
 } >"$include"
+
+# help2man reads the usage of a stand-in that leaves out the exit
+# statuses, which the page gives in a section of their own.
+mkdir "$scratch/bin"
+cat >"$scratch/bin/pictor" <<WRAPPER
+#!/usr/bin/env bash
+if [ "\$1" = --help ]; then
+  "$pictor" --help | sed '/^Exit status:\$/,/^\$/d'
+else
+  exec "$pictor" "\$@"
+fi
+WRAPPER
+chmod +x "$scratch/bin/pictor"
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1700000000} help2man --no-info \
-  --include="$include" --section=1 --output="$out" "$pictor"
+  --include="$include" --section=1 --output="$out" "$scratch/bin/pictor"

@@ -302,7 +302,7 @@ TEST(BadSource, Unreadable) {
   std::string out = dir + "/out.cpp";
   WriteFile(out, "old\n");
   CommandResult made = Pictor({"make", path, Shape("second"), "-o", out});
-  ExpectRefusal(made, {1, path, "Permission denied"});
+  ExpectRefusal(made, {2, path, "Permission denied"});
   EXPECT_EQ(ReadFile(out), "old\n");
 }
 
@@ -590,23 +590,39 @@ namespace pictor {
 namespace {
 
 // The leading comment names the file written, unless --comment says
-// otherwise; written to standard output, the program's own comment stays.
+// otherwise; written to standard output, it names the first input when
+// that is an image, and the program's own comment stays for text masks.
 TEST(MakeComment, NamesTheOutputFile) {
   const std::string dir = MakeTempDir("cli_comment");
+  const std::string sun = SourcePath("shapes/gallery/sun-moon/sun.png");
+  const std::string moon = SourcePath("shapes/gallery/sun-moon/moon.png");
+  const std::string heart = SourcePath("shapes/gallery/heart-spade/heart.pgm");
+  const std::string texts[] = {Shape("first"), Shape("second")};
   struct Case {
     std::vector<std::string> extra;
     std::string path;  // empty: standard output
     std::string words;
+    std::vector<std::string> masks = {};  // none: the text masks
   };
   const std::vector<Case> cases = {
       {{}, dir + "/music.cpp", "music.cpp"},
       {{}, dir + "/two words.cpp", "two-words.cpp"},
       {{"--comment", "mine"}, dir + "/other.cpp", "mine"},
       {{}, "", "portrait.cpp"},
+      {{}, "", "sun.cpp", {sun, moon}},
+      {{"--invert"}, "", "heart.cpp", {heart, moon}},
+      {{}, "", "portrait.cpp", {texts[0], moon}},
+      {{}, dir + "/sky.cpp", "sky.cpp", {sun, moon}},
+      {{"--comment", "mine"}, "", "mine", {sun, moon}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
-    std::vector<std::string> args = {"make", Shape("first"), Shape("second")};
+    std::vector<std::string> args = {"make"};
+    if (c.masks.empty()) {
+      args.insert(args.end(), {texts[0], texts[1]});
+    } else {
+      args.insert(args.end(), c.masks.begin(), c.masks.end());
+    }
     if (!c.path.empty()) args.insert(args.end(), {"-o", c.path});
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     CommandResult made = Pictor(args);
@@ -682,8 +698,32 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: The following argument was not expected: "
-       "--frobnicate"},
+       "pictor: error: unknown option '--frobnicate'; run 'pictor help "
+       "COMMAND'"},
+      {"a misspelt option before the command",
+       {"--widht", "5", "make", first, second},
+       "",
+       2,
+       "",
+       "pictor: error: unknown option '--widht'; did you mean '--width'?"},
+      {"a misspelt option after it, with a value",
+       {"make", first, second, "--colr=never"},
+       "",
+       2,
+       "",
+       "pictor: error: unknown option '--colr'; did you mean '--color'?"},
+      {"a misspelt name as the value of an option",
+       {"make", first, second, "--comment", "--widht", "-o", dir + "/w.cpp"},
+       "",
+       0,
+       "",
+       "first picture:"},
+      {"an option of another command",
+       {"check", "--width", "5", portrait},
+       "",
+       2,
+       "",
+       "pictor: error: The following argument was not expected: --width"},
       {"check of standard input", {"check", "-"}, portrait, 0, "*", ""},
       {"-- ends the options",
        {"check", "--", "-dash.cpp"},
@@ -795,6 +835,18 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        1,
        "",
        "\x1b[1m" + bad + ":7:19:\x1b[0m \x1b[1;31merror:\x1b[0m"},
+      {"colour asked after the command",
+       {"check", "--color", "always", bad},
+       "",
+       1,
+       "",
+       "\x1b[1m" + bad + ":7:19:\x1b[0m \x1b[1;31merror:\x1b[0m"},
+      {"no colour asked after the command",
+       {"check", portrait, "--color=never"},
+       "",
+       0,
+       "*",
+       ""},
   };
   for (const Invocation& c : cases) {
     SCOPED_TRACE(c.what);
@@ -815,6 +867,7 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
       Pictor({"mask", first, "--width", "90", "--width", "40"});
   for (const std::string& line : Lines(mask.out)) EXPECT_LE(line.size(), 40u);
   EXPECT_NE(ReadFile(dir + "/h.cpp").find("*-h*"), std::string::npos);
+  EXPECT_NE(ReadFile(dir + "/w.cpp").find("*--widht*"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 
@@ -1233,6 +1286,219 @@ TEST(Output, NothingIsLostThroughAnOptionOrALink) {
   CommandResult piped = Pictor({"make", first, second, "-o", "/dev/stdout"});
   EXPECT_EQ(piped.status, 0) << piped.err;
   EXPECT_NE(piped.out.find("#define"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// What render's help says of the digits is what render does: 9 prints the
+// second picture, every other digit the first.
+TEST(RenderDigit, NineGivesTheSecondPictureAndTheRestTheFirst) {
+  const std::string portrait = SourcePath("portrait.cpp");
+  CommandResult help = Pictor({"render", "--help"});
+  ASSERT_EQ(help.status, 0);
+  // The help's lines are wrapped: the words, a space apart.
+  const std::string words =
+      std::regex_replace(help.out, std::regex(R"(\s+)"), " ");
+  EXPECT_NE(words.find("9 prints the second picture, 0 to 8 the first"),
+            std::string::npos)
+      << help.out;
+  const std::string second = Pictor({"render", portrait, "--digit", "9"}).out;
+  EXPECT_NE(second, Portrait());
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    SCOPED_TRACE(digit);
+    CommandResult r = Pictor({"render", portrait, "--digit", {digit}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, digit == '9' ? second : Portrait());
+  }
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// The examples that the help shows are command lines that work, from a
+// folder that holds the files they name; and no line of the help is
+// wider than a terminal of 80 columns.
+TEST(Help, ExamplesWorkAsShownAndLinesFitEightyColumns) {
+  const std::string dir = MakeTempDir("cli_examples");
+  std::filesystem::create_directory(dir + "/shapes");
+  for (const std::string name : {"first", "second", "program"}) {
+    WriteFile(dir + "/shapes/" + name + ".txt", ReadFile(Shape(name)));
+  }
+  for (const std::string name : {"sun", "moon"}) {
+    WriteFile(dir + "/" + name + ".png",
+              ReadFile(SourcePath("shapes/gallery/sun-moon/" + name + ".png")));
+  }
+  WriteFile(dir + "/portrait.cpp", Portrait());
+  // The usage first: its make writes what the commands' examples use.
+  size_t examples = 0;
+  for (const std::string command : {"", "make", "check", "render", "mask"}) {
+    SCOPED_TRACE(command.empty() ? "pictor --help" : "pictor help " + command);
+    CommandResult help =
+        Pictor(command.empty() ? std::vector<std::string>{"--help"}
+                               : std::vector<std::string>{"help", command});
+    ASSERT_EQ(help.status, 0);
+    for (const std::string& line : Lines(help.out)) {
+      EXPECT_LE(line.size(), 80u) << line;
+      const std::string prompt = "  $ pictor ";
+      if (line.rfind(prompt, 0) != 0) continue;
+      ++examples;
+      const std::string words = line.substr(prompt.size());
+      if (!command.empty()) {
+        EXPECT_EQ(words.rfind(command + " ", 0), 0u) << line;
+      }
+      CommandResult ran = testing::Run(
+          {"sh", "-c",
+           "cd '" + dir + "' && exec '" + BinaryPath("pictor") + "' " + words});
+      EXPECT_EQ(ran.status, 0) << line << "\n" << ran.err;
+    }
+  }
+  EXPECT_GE(examples, 5u);
+  EXPECT_EQ(Pictor({"check", dir + "/sun-moon.cpp"}).status, 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// check of a good file says so on a line of its own, then prints the
+// figures that the README shows; with several files, each file's line
+// comes before its table.
+TEST(CheckOk, SaysSoFirstThenTheFiguresTheReadmeShows) {
+  const std::string portrait = SourcePath("portrait.cpp");
+  const std::string ok =
+      ": ok, prints itself and its partner, and keeps every rule\n";
+  CommandResult one = Pictor({"check", portrait});
+  ASSERT_EQ(one.status, 0) << one.err;
+  ASSERT_EQ(one.out.rfind(portrait + ok, 0), 0u) << one.out;
+  const std::string table = one.out.substr(portrait.size() + ok.size());
+  EXPECT_EQ(table.rfind("| Item | Value |\n", 0), 0u) << table;
+  const std::string readme = ReadFile(SourcePath("README.md"));
+  EXPECT_NE(readme.find("`portrait.cpp" + ok.substr(0, ok.size() - 1) + "`"),
+            std::string::npos)
+      << "README.md does not quote check's first line";
+  EXPECT_NE(readme.find("\n\n" + table + "\n"), std::string::npos)
+      << "README.md does not show check's figures as they are";
+  const std::string sun = SourcePath("shapes/gallery/sun-moon/sun-moon.cpp");
+  CommandResult two = Pictor({"check", portrait, sun});
+  ASSERT_EQ(two.status, 0) << two.err;
+  const size_t second = two.out.find("\n" + sun + ok);
+  ASSERT_NE(second, std::string::npos) << two.out;
+  EXPECT_EQ(two.out.substr(0, second + 1), one.out);
+}
+
+// -q and --quiet: nothing on success, whatever is written; a failure still
+// says why, with its notes.
+TEST(Quiet, NothingOnSuccessAndEveryErrorStill) {
+  const std::string dir = MakeTempDir("cli_quiet");
+  const std::string first = Shape("first");
+  const std::string second = Shape("second");
+  const std::string portrait = SourcePath("portrait.cpp");
+  const std::string bad = dir + "/bad.cpp";
+  WriteFile(bad, Portrait().substr(0, Portrait().size() / 2));
+  const std::string out = dir + "/out.cpp";
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    int status;
+    std::string out;  ///< standard output, exactly
+    std::string err;  ///< a part of standard error; empty: nothing
+  };
+  const std::vector<Case> cases = {
+      {"check -q", {"check", "-q", portrait}, 0, "", ""},
+      {"check --quiet of two",
+       {"check", portrait, portrait, "--quiet"},
+       0,
+       "",
+       ""},
+      {"make -q -o", {"make", "-q", first, second, "-o", out}, 0, "", ""},
+      {"make -q to standard output",
+       {"make", "--quiet", first, second},
+       0,
+       Portrait(),
+       ""},
+      {"check -q of violations", {"check", "-q", bad}, 1, "", "error:"},
+      {"make -q of a missing mask",
+       {"make", "-q", dir + "/missing.txt", second},
+       2,
+       "",
+       "cannot open mask"},
+      {"make -q of a mask too small",
+       {"make", "-q", Bad("small_20x5.txt"), second},
+       1,
+       "",
+       "--width"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandResult r = Pictor(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(Pictor({"check", "-q", out}).status, 0)
+      << "make -q wrote no picture";
+  // Only make and check take it.
+  EXPECT_EQ(Pictor({"render", "-q", portrait}).status, 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// The README's "Make your own picture" runs as written: each pictor line of
+// it names files that the source tree holds, and succeeds, its output
+// written into a scratch folder in place of the working one.
+TEST(Readme, MakeYourOwnPictureRunsAsWritten) {
+  const std::string readme = ReadFile(SourcePath("README.md"));
+  const size_t section = readme.find("## Make your own picture");
+  ASSERT_NE(section, std::string::npos);
+  const size_t begin = readme.find("```sh\n", section);
+  const size_t end = readme.find("```\n", begin + 6);
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::string dir = MakeTempDir("cli_readme_own");
+  int run = 0;
+  for (const std::string& line :
+       Lines(readme.substr(begin + 6, end - begin - 6))) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::vector<std::string> argv;
+    for (std::string word; words >> word;) argv.push_back(word);
+    if (argv.empty() || argv[0] != "build/pictor") continue;
+    SCOPED_TRACE(line);
+    argv[0] = BinaryPath("pictor");
+    for (size_t i = 2; i < argv.size(); ++i) {
+      if (argv[i][0] == '-') continue;
+      if (argv[i].find('/') != std::string::npos) {
+        EXPECT_TRUE(FileExists(SourcePath(argv[i])))
+            << argv[i] << " is missing";
+        argv[i] = SourcePath(argv[i]);
+      } else {
+        argv[i] = dir + "/" + argv[i];  // a file that an earlier line wrote
+      }
+    }
+    CommandResult r = testing::Run(argv);
+    EXPECT_EQ(r.status, 0) << r.err;
+    ++run;
+  }
+  EXPECT_GE(run, 2);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the tool into a fresh prefix and packages it as a .deb: the
-# installed pictor runs, its man page reads with man, its completion loads,
-# and the package holds the tool and the page. Run by CTest with the build
-# folder, the version and a scratch folder.
+# installed pictor runs stripped, its man page reads with man, its
+# completion loads, and the package holds the tool, the compressed page and
+# the copyright file. Run by CTest with the build folder, the version and a
+# scratch folder.
 # usage: tests/install_test.sh BUILD VERSION SCRATCH
 set -eu
 build=$1
@@ -16,11 +17,24 @@ fail() { echo "install test: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 got=$("$scratch/prefix/bin/pictor" --version)
 [ "$got" = "pictor $version" ] || fail "installed pictor --version says '$got'"
-page=$(MANWIDTH=80 man -l "$scratch/prefix/share/man/man1/pictor.1" 2>&1)
+readelf -S "$scratch/prefix/bin/pictor" | grep -q '\.symtab' &&
+  fail "the installed pictor is not stripped"
+[ -s "$scratch/prefix/share/doc/pictor/copyright" ] ||
+  fail "no copyright file in share/doc/pictor"
+manual="$scratch/prefix/share/man/man1/pictor.1.gz"
+gzip -t "$manual" 2>/dev/null || fail "the man page is not gzip-compressed"
+page=$(MANWIDTH=80 man -l "$manual" 2>&1)
 grep -q "pictor - make and check self-printing pictures" <<<"$page" ||
   fail "the man page has no NAME line: $page"
 grep -q "Usage: make \[OPTIONS\] FIRST SECOND" <<<"$page" ||
   fail "the man page lacks the make command's options"
+for section in "EXIT STATUS" EXAMPLES; do
+  grep -q "^$section\$" <<<"$page" || fail "the man page has no $section"
+done
+grep -q '^ *\$ pictor make --fit ' <<<"$page" ||
+  fail "the man page's examples lack make --fit"
+wide=$(awk 'length > 80' <<<"$page")
+[ -z "$wide" ] || fail "man page lines wider than 80 columns: $wide"
 completion="$scratch/prefix/share/bash-completion/completions/pictor"
 bash -c "_init_completion() { :; }; _filedir() { :; }; source '$completion';
          complete -p pictor" | grep -q "_pictor" ||
@@ -29,8 +43,16 @@ bash -c "_init_completion() { :; }; _filedir() { :; }; source '$completion';
 (cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null)
 deb=$(ls "$scratch"/package/pictor_"$version"_*.deb)
 listing=$(dpkg -c "$deb")
-for path in ./usr/bin/pictor ./usr/share/man/man1/pictor.1 \
+for path in ./usr/bin/pictor ./usr/share/man/man1/pictor.1.gz \
+            ./usr/share/doc/pictor/copyright \
             ./usr/share/bash-completion/completions/pictor; do
   grep -q " $path\$" <<<"$listing" || fail "the package lacks $path"
 done
+grep -q ' \./usr/share/man/man1/pictor\.1$' <<<"$listing" &&
+  fail "the package holds an uncompressed man page"
+# lintian, where installed, on what this package is responsible for.
+if command -v lintian >/dev/null; then
+  complaints=$(lintian "$deb" 2>&1 | grep -Ei 'copyright|man(ual)?-?page' || true)
+  [ -z "$complaints" ] || fail "lintian: $complaints"
+fi
 echo "installed and packaged pictor $version: $(basename "$deb")"

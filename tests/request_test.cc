@@ -15,7 +15,8 @@ namespace {
 
 // A 200-px RGBA image: a grey plate (a disc of radius `radius`) with dark
 // marks where `mark` says, on a transparent ground.
-Image Plate(int radius, const std::function<bool(int, int)>& mark) {
+Image Plate(int radius, const std::function<bool(int, int)>& mark,
+            int grey = 200) {
   Image image;
   image.width = image.height = 200;
   image.channels = 4;
@@ -25,7 +26,7 @@ Image Plate(int radius, const std::function<bool(int, int)>& mark) {
       const bool in =
           (x - 100) * (x - 100) + (y - 100) * (y - 100) <= radius * radius;
       std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 200 + x) * 4];
-      p[0] = p[1] = p[2] = in && mark(x, y) ? 20 : 200;
+      p[0] = p[1] = p[2] = in && mark(x, y) ? 20 : grey;
       p[3] = in ? 255 : 0;
     }
   }
@@ -68,25 +69,35 @@ TEST(MakeRequest, PicturesAlikeFromImagesApartAreWarnedOf) {
 }
 
 // Beside the cells that differ from its mask, a picture of an image says
-// how much of the image its mask keeps; a text mask, which is its own
+// how much of the image its mask keeps: on a plate nearly white, whose
+// only strong edges are its dark square's, the mask of the square keeps
+// most and the plain disc next to none; a text mask, which is its own
 // image, says nothing of it.
 TEST(MakeRequest, APictureOfAnImageSaysWhatItsMaskKeeps) {
   const Image plate = Plate(
-      95, [](int x, int y) { return x > 70 && x < 130 && y > 70 && y < 130; });
-  MakeRequest request;
-  request.inputs[0] = ImageMaskInput(plate, "plate.png");
+      95, [](int x, int y) { return x > 50 && x < 150 && y > 50 && y < 150; },
+      250);
   Result<MaskInput> text = ParseMaskInput(
       testing::ReadFile(testing::SourcePath("shapes/second.txt")),
       "second.txt");
   ASSERT_TRUE(text);
-  request.inputs[1] = *text;
-  ASSERT_FALSE(Set(request.settings, OptionId::kFit, "true"));
-  const MakeOutcome outcome = Make(std::move(request));
-  ASSERT_TRUE(outcome.made);
-  ASSERT_TRUE(outcome.made->pictures[0].edges_kept);
-  EXPECT_GT(*outcome.made->pictures[0].edges_kept, 0.5);
-  EXPECT_LE(*outcome.made->pictures[0].edges_kept, 1.0);
-  EXPECT_FALSE(outcome.made->pictures[1].edges_kept);
+  double kept[2] = {0, 0};
+  const char* inks[2] = {"alpha", "dark"};
+  for (int k = 0; k < 2; ++k) {
+    MakeRequest request;
+    request.inputs[0] = ImageMaskInput(plate, "plate.png");
+    request.inputs[1] = *text;
+    ASSERT_FALSE(Set(request.settings, OptionId::kFit, "true"));
+    ASSERT_FALSE(Set(request.settings, OptionId::kInk, inks[k]));
+    const MakeOutcome outcome = Make(std::move(request));
+    ASSERT_TRUE(outcome.made) << inks[k];
+    ASSERT_TRUE(outcome.made->pictures[0].edges_kept) << inks[k];
+    kept[k] = *outcome.made->pictures[0].edges_kept;
+    EXPECT_LE(kept[k], 1.0);
+    EXPECT_FALSE(outcome.made->pictures[1].edges_kept);
+  }
+  EXPECT_LT(kept[0], 0.2) << "alpha " << kept[0];
+  EXPECT_GT(kept[1], 0.5) << "alpha " << kept[0] << ", dark " << kept[1];
 }
 
 }  // namespace

@@ -89,6 +89,47 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
+// The nearest of the options' names to `word`, when it is near enough to
+// be a slip of the fingers; empty otherwise.
+std::string NearestOption(const std::string& word) {
+  std::vector<std::string> names = {"--help", "--version"};
+  for (const OptionInfo& info : Options()) names.emplace_back(info.flag);
+  std::string nearest;
+  size_t best = 3;
+  for (const std::string& name : names) {
+    const size_t distance = EditDistance(word, name);
+    if (distance < best) {
+      best = distance;
+      nearest = name;
+    }
+  }
+  return nearest;
+}
+
+// "unknown option '--widht'; did you mean '--width'?" for the first long
+// option in `args` that no command takes. CLI11 would say that a
+// subcommand is required, or that the word was not expected.
+std::optional<std::string> UnknownOption(const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    const std::string& arg = args[i];
+    if (TakesValue(arg)) {
+      ++i;
+      continue;
+    }
+    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) continue;
+    const std::string name = arg.substr(0, arg.find('='));
+    if (name == "--help" || name == "--version") continue;
+    bool known = false;
+    for (const OptionInfo& info : Options()) known |= name == info.flag;
+    if (known) continue;
+    const std::string message = "unknown option '" + name + "'";
+    const std::string nearest = NearestOption(name);
+    if (!nearest.empty()) return message + "; did you mean '" + nearest + "'?";
+    return message + "; run 'pictor help COMMAND' for a command's options";
+  }
+  return std::nullopt;
+}
+
 bool IsCommand(std::string_view word) {
   if (word == "help") return true;
   for (const CommandName& command : kCommandNames) {
@@ -108,6 +149,17 @@ std::string UnknownCommand(const std::string& word) {
   return message + "; the commands are check, make, render and mask";
 }
 
+// The help of the tool and of each command, its lines wrapped to
+// kHelpWidth; an option's description goes on under itself.
+class WrappingFormatter : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    return WrapHelp(CLI::Formatter::make_help(app, std::move(name), mode),
+                    get_column_width());
+  }
+};
+
 struct Parser {
   CLI::App app{
       "Makes and checks self-printing pictures: C++ sources laid out as a "
@@ -120,6 +172,8 @@ struct Parser {
   OptionSet global;
 
   Parser() {
+    // Before the subcommands, which take it from their parent.
+    app.formatter(std::make_shared<WrappingFormatter>());
     app.set_version_flag("--version", std::string("pictor ") + kVersion);
     global.Add(app, kForAll);
     app.require_subcommand(1);
@@ -128,14 +182,18 @@ struct Parser {
       commands.push_back(make());
       CLI::App* sub = commands.back()->Add(app);
       LastOneCountsIn(*sub);
+      // The options given before the command (--color) may follow it too.
+      sub->fallthrough();
       subcommands.push_back(sub);
     }
     help = app.add_subcommand("help", "show the usage, or a command's");
     help->add_option("COMMAND", help_topic, "the command");
     // Set after the subcommands, which would inherit it.
-    app.footer(
-        "Exit status: 0 ok, 1 violations found or a refusal, 2 usage or "
-        "I/O error.\nRun 'pictor help COMMAND' for a command's options.");
+    app.footer(std::string(kExitStatus) +
+               "\nRun 'pictor help COMMAND' for a command's options.\n\n" +
+               Examples({"make --fit sun.png moon.png -o sun-moon.cpp",
+                         "check sun-moon.cpp", "render sun-moon.cpp --digit 9",
+                         "mask --width 60 sun.png -o sun.txt"}));
   }
 
   static void LastOneCountsIn(CLI::App& command) {
@@ -151,6 +209,10 @@ std::optional<int> Parse(Parser& parser, const std::vector<std::string>& args,
                          std::ostream& out, Reporter& report) {
   if (!args.empty() && args[0][0] != '-' && !IsCommand(args[0])) {
     report.Usage(UnknownCommand(args[0]));
+    return kUsage;
+  }
+  if (std::optional<std::string> unknown = UnknownOption(args)) {
+    report.Usage(*unknown);
     return kUsage;
   }
   if (const OptionInfo* empty = EmptyValue(args)) {

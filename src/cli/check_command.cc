@@ -21,6 +21,9 @@ class CheckCommand : public Command {
     check->add_option("FILE", files_,
                       "candidate sources (- for standard input)");
     options_.Add(*check, kForCheck);
+    check->footer(
+        Examples({"check sun-moon.cpp", "check --list-rules",
+                  "check --program shapes/program.txt portrait.cpp"}));
     return check;
   }
 
@@ -39,15 +42,16 @@ class CheckCommand : public Command {
     std::optional<ProgramText> program =
         ReadProgram(settings->Text(OptionId::kProgram), context, status);
     if (!program) return status;
+    const bool quiet = settings->Text(OptionId::kQuiet) == "true";
     for (const std::string& file : files_) {
-      int one = CheckOne(file, *program, context);
+      int one = CheckOne(file, *program, quiet, context);
       if (one == kUsage || status == kOk) status = one;
     }
     return status;
   }
 
  private:
-  int CheckOne(const std::string& file, const ProgramText& program,
+  int CheckOne(const std::string& file, const ProgramText& program, bool quiet,
                Context& context) const {
     Result<std::string> text = ReadInput(file);
     if (!text) {
@@ -64,9 +68,12 @@ class CheckCommand : public Command {
       ShowAll(report.violations, context, *text, pictures);
       return kViolations;
     }
+    if (quiet) return kOk;
     ShowAll(report.warnings, context);
-    if (files_.size() > 1) context.out << file << ":\n";
-    context.out << FiguresTable(report);
+    context.out << file
+                << ": ok, prints itself and its partner, and keeps every "
+                   "rule\n"
+                << FiguresTable(report);
     return kOk;
   }
 

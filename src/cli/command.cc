@@ -6,6 +6,37 @@
 
 namespace pictor::cli {
 
+std::string Examples(const std::vector<std::string>& commands) {
+  std::string out = "Examples:";
+  for (const std::string& command : commands) {
+    out += "\n  $ pictor " + command;
+  }
+  return out;
+}
+
+std::string WrapHelp(const std::string& help, size_t column) {
+  std::string out;
+  size_t start = 0;
+  while (start < help.size()) {
+    size_t end = help.find('\n', start);
+    if (end == std::string::npos) end = help.size();
+    std::string line = help.substr(start, end - start);
+    start = end + 1;
+    const size_t indent = line.rfind("  ", 0) == 0 ? column : 0;
+    while (line.size() > kHelpWidth) {
+      const size_t space = line.rfind(' ', kHelpWidth);
+      if (space == std::string::npos || space <= indent) break;
+      const size_t last = line.find_last_not_of(' ', space);
+      const size_t next = line.find_first_not_of(' ', space);
+      out += line.substr(0, last + 1) + "\n";
+      line = std::string(indent, ' ') + line.substr(next);
+    }
+    out += line;
+    if (end < help.size()) out += "\n";
+  }
+  return out;
+}
+
 int StatusOf(const Diagnostic& d) {
   RuleKind kind = InfoOf(d.rule).kind;
   return kind == RuleKind::kIo || kind == RuleKind::kUsage ? kUsage

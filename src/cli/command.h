@@ -38,6 +38,22 @@ std::unique_ptr<Command> NewMakeCommand();
 std::unique_ptr<Command> NewRenderCommand();
 std::unique_ptr<Command> NewMaskCommand();
 
+/// What the exit statuses mean, as the help lists them.
+inline constexpr std::string_view kExitStatus =
+    "Exit status:\n"
+    "  0  ok\n"
+    "  1  violations found, or a refusal\n"
+    "  2  usage or I/O error\n";
+
+/// A help footer's "Examples:", one command line a line, each of
+/// `commands` after "$ pictor ".
+std::string Examples(const std::vector<std::string>& commands);
+
+/// `help` with each line longer than kHelpWidth broken at spaces; the lines
+/// of an indented entry (an option, a command) go on at `column`.
+inline constexpr size_t kHelpWidth = 80;
+std::string WrapHelp(const std::string& help, size_t column);
+
 /// The status of a failure: a file that cannot be read or written or an
 /// option out of range is a usage or I/O error (kUsage), anything else a
 /// violation or refusal (kViolations).

@@ -51,6 +51,10 @@ class MakeCommand : public Command {
     make->add_option("SECOND", masks_[1], "the second picture's mask")
         ->required();
     options_.Add(*make, kForMake);
+    make->footer(
+        Examples({"make --fit sun.png moon.png -o sun-moon.cpp",
+                  "make --width 72 --edges sun.png moon.png -o edges.cpp",
+                  "make shapes/first.txt shapes/second.txt -o portrait.cpp"}));
     return make;
   }
 
@@ -77,9 +81,14 @@ class MakeCommand : public Command {
       request.inputs[k] = std::move(*input);
     }
     const MakeOutcome outcome = Make(std::move(request));
-    status = ShowAll(outcome.diagnostics, context, outcome.refused_source);
+    const bool quiet = settings->Text(OptionId::kQuiet) == "true";
+    // A refusal's notes say how to mend it, so --quiet keeps them.
+    if (!outcome.made || !quiet) {
+      status = ShowAll(outcome.diagnostics, context, outcome.refused_source);
+    }
     if (!outcome.made) return status;
     const Made& made = *outcome.made;
+    if (quiet) return WriteOutput(output, made.source, context);
     std::ostream& err = context.report.stream();
     if (made.fitted) {
       err << "fitted to " << made.pictures[0].mask_width << " and "

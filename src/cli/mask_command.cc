@@ -20,6 +20,9 @@ class MaskCommand : public Command {
                      "an image or text mask (- for standard input)")
         ->required();
     options_.Add(*mask, kForMask);
+    mask->footer(Examples({"mask --width 60 sun.png -o sun.txt",
+                           "mask --width 40 --ink light moon.png",
+                           "mask --fill --threshold 100 sun.png"}));
     return mask;
   }
 

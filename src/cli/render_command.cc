@@ -21,6 +21,10 @@ class RenderCommand : public Command {
     render->add_option("FILE", file_, "the source (- for standard input)")
         ->required();
     options_.Add(*render, kForRender);
+    render->footer(
+        Examples({"render sun-moon.cpp --digit 9",
+                  "render sun-moon.cpp --mask sun.png --width 60",
+                  "render portrait.cpp --format svg -o portrait.svg"}));
     return render;
   }
 

@@ -162,7 +162,9 @@ test('check of portrait.cpp is clean, with the figures pictor check prints', () 
   const report = api.check(portrait);
   assert.equal(report.ok, true);
   assert.deepEqual(report.diagnostics, []);
-  assert.equal(report.figures, pictor(['check', 'portrait.cpp']));
+  const [ok, ...table] = pictor(['check', 'portrait.cpp']).split('\n');
+  assert.match(ok, /^portrait\.cpp: ok, /);
+  assert.equal(report.figures, table.join('\n'));
 });
 
 test('check of a faulty source places its diagnostics', () => {

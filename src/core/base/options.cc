@@ -23,7 +23,8 @@ constexpr std::uint8_t kForImages = kForMake | kForRender | kForMask;
 // clang-format off
 constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kDigit, "digit", "--digit", "", "digit", kWhole, 0, 9, {}, "N",
-     "the build digit, the units of the build time's seconds (default 0)",
+     "the build digit, the units of the build time's seconds: 9 prints the "
+     "second picture, 0 to 8 the first (default 0)",
      kForRender, false},
     {OptionId::kMask, "mask", "--mask", "", "", kPath, 0, 0, {}, "MASK",
      "mark the cells that differ from MASK: '+' ink outside it, '-' its ink "
@@ -86,6 +87,9 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kListRules, "list-rules", "--list-rules", "", "", kFlag, 0, 0,
      {}, "", "list the rules that diagnostics name, and exit", kForCheck,
      false},
+    {OptionId::kQuiet, "quiet", "--quiet", "-q", "", kFlag, 0, 0, {}, "",
+     "print nothing on success (errors are still printed)",
+     kForCheck | kForMake, false},
     {OptionId::kColor, "color", "--color", "", "", kChoice, 0, 0, kColors,
      "WHEN",
      "colour in diagnostics: auto (on a terminal, unless NO_COLOR is set), "

@@ -117,6 +117,19 @@ std::optional<Diagnostic> AlikeWarning(const MaskInput (&inputs)[2],
       "{ink light} or {edges}");
 }
 
+// The comment of a picture written to standard output: named after the
+// first input when that is an image ("sun.cpp" for sun.png), as the picture
+// is its own; empty (the program's own) for a text mask, from which the
+// committed portrait.cpp is made.
+std::string CommentForInput(const MaskInput& input) {
+  if (input.is_text) return {};
+  std::string name = input.name.substr(input.name.rfind('/') + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  if (name.empty() || name == "-" || name.front() == '<') return {};
+  return CommentFor(name + ".cpp");
+}
+
 }  // namespace
 
 std::string CommentFor(std::string_view output) {
@@ -156,7 +169,10 @@ MakeOutcome Make(MakeRequest request) {
   }
   MakeOptions texts = settings.make;
   const std::string& output = settings.Text(OptionId::kOutput);
-  if (texts.comment.empty()) texts.comment = CommentFor(output);
+  if (texts.comment.empty()) {
+    texts.comment = output.empty() || output == "-" ? CommentForInput(inputs[0])
+                                                    : CommentFor(output);
+  }
   Result<Sized> sized =
       settings.fit
           ? FitPictures(program, inputs[0], inputs[1], settings.image, texts)

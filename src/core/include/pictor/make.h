@@ -58,7 +58,10 @@ struct MakeOutcome {
 };
 
 /// Where the settings leave the ink open, each image's ink is chosen for
-/// what it keeps of the image, with a note that says which and why.
+/// what it keeps of the image, with a note that says which and why. The
+/// leading comment, when not given, names the output file (CommentFor); for
+/// standard output it names the first input when that is an image
+/// ("sun.cpp" for sun.png), and is the program's own for a text mask.
 MakeOutcome Make(MakeRequest request);
 
 /// The leading comment that names the output file `output`: its name, with

@@ -28,6 +28,7 @@ enum class OptionId : std::uint8_t {
   kEdges,
   kFill,
   kListRules,
+  kQuiet,
   kColor,
 };
 inline constexpr size_t kOptionCount =
