@@ -196,7 +196,13 @@ function showAtFields(diagnostics) {
 function showFixes(diagnostics) {
   const buttons = [];
   for (const d of diagnostics) {
-    const entries = Object.entries(d.suggestion ?? {});
+    // The suggestion names every setting that must come with it, as a
+    // command line needs; the button names and sets only what changes.
+    const entries = Object.entries(d.suggestion ?? {}).filter(([key, value]) => {
+      const control = controlOf(key);
+      if (!control) return true;
+      return String(control.type === 'checkbox' ? control.checked : control.value) !== String(value);
+    });
     const controls = entries.map(([key]) => controlOf(key));
     if (!entries.length || controls.some((c) => !c?.dataset.fix)) continue;
     const words = entries.map(([, value], k) =>

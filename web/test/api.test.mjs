@@ -225,7 +225,8 @@ test('the page server answers bad requests and keeps serving', async () => {
 test('make reads PBM and PGM bytes as pictor make reads the files', () => {
   const dir = path.join(root, 'shapes/gallery/heart-spade');
   const bytes = (name) => ({ bytes: new Uint8Array(readFileSync(path.join(dir, name))) });
-  const made = api.make(bytes('heart.pgm'), bytes('spade.pbm'), { ink: 'light' });
+  const made = api.make(bytes('heart.pgm'), bytes('spade.pbm'),
+    { ink: 'light', firstName: 'heart.pgm', secondName: 'spade.pbm' });
   assert.equal(made.source, pictor(['make', '--invert', 'shapes/gallery/heart-spade/heart.pgm',
     'shapes/gallery/heart-spade/spade.pbm']));
   assert.throws(() => api.make({ bytes: new Uint8Array([0x89, 0x50, 0x4e, 0x47]) }, second,

@@ -216,12 +216,20 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
   };
   const rings = [ring('ring1.pgm', 98, 101), ring('ring2.pgm', 60, 63)];
   await setControl('fit', true);
+  // With the ink left to it, the core fills the thin rings itself.
   await choose(...rings);
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  assert.equal(await madeSource(), pictor(['make', '--fit', ...rings, '--comment', 'picture.cpp']));
+  // Dark ink named, they are refused, and the refusal offers to fill them.
+  await setControl('ink', 'dark');
   await page.waitForSelector('body[data-state=refused]');
-  const refused = pictorRun(['make', '--fit', ...rings, '--comment', 'picture.cpp']);
-  const [, wider] = refused.err.match(/--fit --fill --width (\d+) works/);
+  const refused = pictorRun(['make', '--fit', '--ink', 'dark', ...rings, '--comment',
+    'picture.cpp']);
+  const [, wider] = refused.err.match(/--fit --ink dark --fill --width (\d+) works/);
   const label = await page.$eval('#fixes button', (b) => b.textContent);
   assert.match(label, /fill the drawing/i, label);
+  // The ink is set already: the button names only what it changes.
+  assert.doesNotMatch(label, /ink/i, label);
   assert.match(label, new RegExp(`width ${wider}\\b`));
   await page.click('#fixes button');
   await page.waitForSelector('body[data-state=ready]');
@@ -229,8 +237,9 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
     const control = document.getElementById(id);
     return control.type === 'checkbox' ? control.checked : control.value;
   })), [true, true, wider]);
-  assert.equal(await madeSource(), pictor(['make', '--fit', '--fill', '--width', wider, ...rings,
-    '--comment', 'picture.cpp']));
+  assert.equal(await madeSource(), pictor(['make', '--fit', '--ink', 'dark', '--fill', '--width',
+    wider, ...rings, '--comment', 'picture.cpp']));
+  await setControl('ink', '');
   await setControl('fill', false);
   await setControl('fit', false);
   await setControl('width', '');
