@@ -99,6 +99,17 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
          return {d >= 50 * 50 && d < 80 * 80 ? 0 : 255, 255};
        }),
        Ink::kDark},
+      // A grey sheet, opaque to its border but for a clear band at the
+      // left, with a small dark square on it: the opaque area keeps the
+      // band's edge and inks most of the border; dark keeps the square and
+      // stays off the border.
+      {"a square on a sheet that reaches the border",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         if (x < 60) return {255, 0};
+         const bool square = x >= 130 && x < 150 && y >= 90 && y < 110;
+         return {square ? 0 : 200, 255};
+       }),
+       Ink::kDark},
       // Blank paper gives nothing worth choosing: the plain ink's refusal.
       {"white paper", Painted([](int, int) -> std::pair<int, int> {
          return {255, 255};

@@ -120,21 +120,46 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
   return kept;
 }
 
+namespace {
+
+// The candidate of `ink` alone, filled or not; nothing when it gives no
+// mask.
+std::optional<InkCandidate> Scored(const PreparedImage& image,
+                                   const ImageOptions& options, Ink ink,
+                                   bool fill) {
+  ImageOptions one = options;
+  one.ink = ink;
+  one.fill = fill;
+  Result<Mask> mask = ImageToMask(image, one, "");
+  if (!mask) return std::nullopt;
+  return InkCandidate{ink, fill, StructureOf(image, one, *mask)};
+}
+
+// A filled figure reads better than its strokes where it keeps more of the
+// edges and the strokes were thin. Its tone is always the poorer, as it
+// inks the paper inside the strokes, so it is weighed against them alone.
+bool FillsBetter(const InkCandidate& filled, const InkCandidate& strokes) {
+  return filled.kept.edges >= strokes.kept.edges + kAlike &&
+         filled.kept.ink >= kFilledInk * strokes.kept.ink;
+}
+
+}  // namespace
+
 std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
-                                    const ImageOptions& options) {
-  std::vector<std::pair<Ink, bool>> candidates = {{Ink::kDark, false},
-                                                  {Ink::kLight, false}};
-  if (image.transparent) {
-    candidates.insert(candidates.begin(), {Ink::kAlpha, false});
-  }
-  candidates.push_back({image.transparent ? Ink::kAlpha : Ink::kDark, true});
+                                    const ImageOptions& options,
+                                    std::vector<InkCandidate>* unfilled) {
+  std::vector<Ink> inks = {Ink::kDark, Ink::kLight};
+  if (image.transparent) inks.insert(inks.begin(), Ink::kAlpha);
   std::vector<InkCandidate> scored;
-  for (const auto& [ink, fill] : candidates) {
-    ImageOptions one = options;
-    one.ink = ink;
-    one.fill = fill;
-    Result<Mask> mask = ImageToMask(image, one, "");
-    if (mask) scored.push_back({ink, fill, StructureOf(image, one, *mask)});
+  for (Ink ink : inks) {
+    std::optional<InkCandidate> strokes = Scored(image, options, ink, false);
+    std::optional<InkCandidate> filled = Scored(image, options, ink, true);
+    if (filled && (!strokes || FillsBetter(*filled, *strokes))) {
+      scored.push_back(*filled);
+      if (strokes && unfilled) unfilled->push_back(*strokes);
+    } else if (strokes) {
+      scored.push_back(*strokes);
+    }
   }
   // Best first; among scores alike, the plainer, as listed.
   std::stable_sort(scored.begin(), scored.end(),
@@ -145,12 +170,13 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
 }
 
 InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
-  const std::vector<InkCandidate> scored = ScoreInks(image, options);
+  std::vector<InkCandidate> unfilled;
+  const std::vector<InkCandidate> scored = ScoreInks(image, options, &unfilled);
   InkChoice choice;
   const Ink plain = image.transparent ? Ink::kAlpha : Ink::kDark;
-  const auto ordinary = std::find_if(
-      scored.begin(), scored.end(),
-      [&](const InkCandidate& c) { return c.ink == plain && !c.fill; });
+  const auto ordinary =
+      std::find_if(scored.begin(), scored.end(),
+                   [&](const InkCandidate& c) { return c.ink == plain; });
   auto best = scored.begin();
   if (ordinary == scored.end()) {
     // With no plain mask, a candidate that keeps nothing of the image (the
@@ -162,32 +188,25 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
   } else if (best != ordinary) {
     const Structure& a = ordinary->kept;
     const Structure& b = best->kept;
-    const bool reads_better =
-        image.transparent
-            ? a.edges < kFewEdges && b.edges >= a.edges + kMoreEdges
-            : a.ground >= kGroundInked && b.ground <= a.ground - kLessGround;
-    if (!reads_better || best->fill) best = ordinary;
-  }
-  // Filling is weighed against the plain ink alone: its tone is always the
-  // poorer, as it inks the paper inside the strokes.
-  if (best == ordinary && ordinary != scored.end()) {
-    const auto filled = std::find_if(
-        scored.begin(), scored.end(),
-        [&](const InkCandidate& c) { return c.ink == plain && c.fill; });
-    if (filled != scored.end() &&
-        filled->kept.edges >= ordinary->kept.edges + kAlike &&
-        filled->kept.ink >= kFilledInk * ordinary->kept.ink) {
-      best = filled;
-    }
+    const bool more_edges = image.transparent && a.edges < kFewEdges &&
+                            b.edges >= a.edges + kMoreEdges;
+    const bool off_the_ground =
+        a.ground >= kGroundInked && b.ground <= a.ground - kLessGround;
+    const bool reads_better = more_edges || off_the_ground;
+    if (!reads_better) best = ordinary;
   }
   choice.chosen = *best;
-  // Against the plain ink when another was chosen; else the best other.
+  // Beside a filled ink, its strokes; else the plain ink when another was
+  // chosen; else the best other.
+  for (const InkCandidate& strokes : unfilled) {
+    if (best->fill && strokes.ink == best->ink) choice.runner_up = strokes;
+  }
   auto other = best != ordinary ? ordinary : scored.end();
   for (auto it = scored.begin(); other == scored.end() && it != scored.end();
        ++it) {
     if (it != best) other = it;
   }
-  if (other != scored.end()) choice.runner_up = *other;
+  if (!choice.runner_up && other != scored.end()) choice.runner_up = *other;
   return choice;
 }
 

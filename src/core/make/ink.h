@@ -47,11 +47,14 @@ struct InkChoice {
 };
 
 /// The candidate inks of `image` (the opaque area, and dark and light
-/// within it, for an image with transparency; dark, light and dark filled
-/// otherwise), scored at the cells of `options` (ink unset), the best
-/// first; nothing when no candidate gives a mask.
-std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
-                                    const ImageOptions& options);
+/// within it, for an image with transparency; dark and light otherwise),
+/// each filled where its figure filled reads better than its thin strokes,
+/// scored at the cells of `options` (ink unset), the best first; nothing
+/// when no candidate gives a mask. The strokes that a filled candidate
+/// replaced go to `unfilled` when given.
+std::vector<InkCandidate> ScoreInks(
+    const PreparedImage& image, const ImageOptions& options,
+    std::vector<InkCandidate>* unfilled = nullptr);
 
 /// The ink that reads best: the plain one (the opaque area for an image
 /// with transparency, else dark) unless a candidate plainly keeps more of
