@@ -327,6 +327,39 @@ test('on a phone the pictures come into view once the masks are chosen', async (
   await page.setViewport({ width: 1280, height: 1000 });
 });
 
+// The picture wider than the phone: the box scrolls across it rather than
+// shrinking the text past reading or cutting it off.
+test('on a phone the pictures scroll across in readable text, and controls are big enough to touch', async () => {
+  await page.setViewport({ width: 390, height: 844 });
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  for (const id of ['picture-first', 'picture-second']) {
+    const box = await page.$eval(`#${id}`, (pre) => {
+      const style = getComputedStyle(pre);
+      const before = pre.scrollLeft;
+      pre.scrollLeft = 10000;
+      const moved = pre.scrollLeft - before;
+      pre.scrollLeft = before;
+      const widest = Math.max(...pre.textContent.split('\n').map((line) => line.length));
+      return { font: parseFloat(style.fontSize), overflow: style.overflowX, widest, moved,
+        scroll: pre.scrollWidth, client: pre.clientWidth, right: pre.getBoundingClientRect().right };
+    });
+    assert.ok(box.font >= 10, `${id}: ${box.font}px`);
+    assert.equal(box.widest, 80, id);
+    // 80 columns of 10-px monospace are wider than the phone: the rest is
+    // reached by scrolling inside the box, which itself stays on the screen.
+    assert.ok(box.scroll > box.client && box.moved > 0, `${id}: ${JSON.stringify(box)}`);
+    assert.ok(box.right <= 390, `${id}: ${JSON.stringify(box)}`);
+  }
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390));
+  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select',
+    (targets) => targets.map((t) => [t.id || t.textContent, t.getBoundingClientRect()])
+      .filter(([, r]) => r.width < 24 || r.height < 24)
+      .map(([name, r]) => `${name} ${r.width}x${r.height}`));
+  assert.deepEqual(small, []);
+  await page.setViewport({ width: 1280, height: 1000 });
+});
+
 test('the controls say what their options do, in the words of pictor\'s help', async () => {
   await page.click('#tab-make');
   const help = pictor(['make', '--help']).replace(/\s+/g, ' ');
