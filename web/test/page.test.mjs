@@ -360,6 +360,92 @@ test('on a phone the pictures scroll across in readable text, and controls are b
   await page.setViewport({ width: 1280, height: 1000 });
 });
 
+/**
+ * Drops files on the page, as a user dragging them from elsewhere would, at
+ * a point of the viewport, on whatever element is there; and waits until the
+ * page has taken them and is done.
+ * @param {string[]} files paths from the repository's top
+ * @param {{x: number, y: number}|string} where a point, or a selector whose element's centre
+ */
+async function drop(files, where) {
+  const contents = files.map((file) => ({
+    name: path.basename(file), bytes: [...readFileSync(path.resolve(root, file))],
+    type: file.endsWith('.png') ? 'image/png' : 'text/plain',
+  }));
+  await page.$$eval('.source-name', (names) => names.forEach((p) => { p.textContent = ''; }));
+  await page.evaluate((contents, where) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes, type } of contents) {
+      transfer.items.add(new File([new Uint8Array(bytes)], name, { type }));
+    }
+    let { x, y } = typeof where === 'string' ? {} : where;
+    if (typeof where === 'string') {
+      const box = document.querySelector(where).getBoundingClientRect();
+      [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
+    }
+    const target = document.elementFromPoint(x, y) ?? document.body;
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      target.dispatchEvent(new DragEvent(type, {
+        bubbles: true, cancelable: true, dataTransfer: transfer, clientX: x, clientY: y,
+      }));
+    }
+  }, contents, where);
+  await page.waitForFunction((n) => [...document.querySelectorAll('.source-name')]
+    .filter((p) => p.textContent !== '').length === n, {}, files.length);
+  await page.waitForFunction(() => document.body.dataset.state !== 'working');
+}
+
+// Dropped anywhere: two files are the pair in order; one fills the mask
+// it lands on, else the empty one, else the one nearest where it fell.
+test('files dropped anywhere on the page are taken as the masks', async () => {
+  await page.click('#tab-make');
+  const made = (first, second) => pictor(['make', first, second, '--comment', 'picture.cpp']);
+  const [first, second] = ['shapes/first.txt', 'shapes/second.txt'];
+  const [sun, moon] = ['sun.png', 'moon.png'].map((f) => `shapes/gallery/sun-moon/${f}`);
+  const names = () => page.evaluate(() =>
+    ['first', 'second'].map((w) => document.getElementById(`name-${w}`).textContent.split(':')[0]));
+
+  // On the heading, far from either mask.
+  await drop([first, second], 'h1');
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  assert.deepEqual(await names(), ['first.txt', 'second.txt']);
+  assert.equal(await madeSource(), made(first, second));
+
+  // Two at once on the second mask are still the first and the second.
+  await drop([sun, moon], '#mask-second legend');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.deepEqual(await names(), ['sun.png', 'moon.png']);
+  assert.equal(await madeSource(), made(sun, moon));
+
+  // One on the pictures, with the first mask typed away: the first.
+  await page.$eval('#text-first', (area) => {
+    area.value = '';
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await choose(first, second);
+  await page.$eval('#text-first', (area) => {
+    area.value = '';
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.waitForSelector('body[data-state=idle]');
+  await drop([moon], '#picture-second');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.equal(await page.$eval('#name-first', (p) => p.textContent.split(':')[0]), 'moon.png');
+  assert.equal(await madeSource(), made(moon, second));
+
+  // One with both masks full: the mask nearest the point, on either side.
+  for (const [which, expected] of [['second', made(moon, sun)], ['first', made(sun, sun)]]) {
+    const point = await page.$eval(`#mask-${which}`, (mask) => {
+      const box = mask.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.bottom + 8 };
+    });
+    await drop([sun], point);
+    await page.waitForSelector('body[data-state=ready]');
+    assert.equal(await page.$eval(`#name-${which}`, (p) => p.textContent.split(':')[0]), 'sun.png');
+    assert.equal(await madeSource(), expected, which);
+  }
+});
+
 test('the controls say what their options do, in the words of pictor\'s help', async () => {
   await page.click('#tab-make');
   const help = pictor(['make', '--help']).replace(/\s+/g, ' ');
