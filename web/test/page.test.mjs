@@ -6,6 +6,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import axe from 'axe-core';
 import { serve } from '../serve.mjs';
 import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
 
@@ -444,6 +445,39 @@ test('files dropped anywhere on the page are taken as the masks', async () => {
     assert.equal(await page.$eval(`#name-${which}`, (p) => p.textContent.split(':')[0]), 'sun.png');
     assert.equal(await madeSource(), expected, which);
   }
+});
+
+// axe-core's rules (WCAG A and AA) on both tabs, on a wide screen and on a
+// phone, light and dark, with the pictures made and a fault listed.
+test('the page breaks no accessibility rule that axe-core checks, wide or on a phone', async () => {
+  await page.click('#tab-make');
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  await page.evaluate(axe.source);
+  const faulty = committed('portrait.cpp').replace('C(typedef', 'C(typdef');
+  for (const [width, height, scheme] of [[1280, 1000, 'light'], [390, 844, 'light'],
+    [1280, 1000, 'dark'], [390, 844, 'dark']]) {
+    await page.setViewport({ width, height });
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    for (const tab of ['make', 'check']) {
+      await page.click(`#tab-${tab}`);
+      if (tab === 'check') {
+        await page.$eval('#check-text', (area, text) => {
+          area.value = text;
+          area.dispatchEvent(new Event('input', { bubbles: true }));
+        }, faulty);
+        await page.waitForSelector('body[data-checked=faulty]');
+      }
+      const violations = await page.evaluate(async () => {
+        const { violations } = await window.axe.run(document,
+          { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
+        return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
+      });
+      assert.deepEqual(violations, [], `${tab} at ${width}x${height}, ${scheme}`);
+    }
+  }
+  await page.click('#tab-make');
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  await page.setViewport({ width: 1280, height: 1000 });
 });
 
 test('the controls say what their options do, in the words of pictor\'s help', async () => {
