@@ -105,7 +105,17 @@ test('the page makes a picture from two PNG images', async () => {
     pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
   const ms = Number(await page.$eval('body', (b) => b.dataset.firstPictureMs));
   console.log(`# first picture on screen ${ms} ms after choosing the images`);
+  // The README's screenshots (docs/page.png and docs/page-phone.png are
+  // copies): the pictures in view, wide and on a phone, as the page
+  // scrolls them there once the masks are chosen.
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.$eval('#status', (status) => status.scrollIntoView());
   await page.screenshot({ path: path.join(webBuild, 'page.png') });
+  await page.setViewport({ width: 390, height: 844 });
+  await page.$eval('#picture-first', (pre) => pre.closest('figure').scrollIntoView());
+  await page.screenshot({ path: path.join(webBuild, 'page-phone.png') });
+  await page.setViewport({ width: 1280, height: 1000 });
+  await page.evaluate(() => window.scrollTo(0, 0));
 });
 
 /**
