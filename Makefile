@@ -84,7 +84,7 @@ serve: web
 	node web/serve.mjs $(WEB_BUILD)/dist $(PORT)
 
 # The API in node against the native pictor, then the page in headless
-# Chromium; puppeteer-core comes from web/package-lock.json.
+# Chromium; puppeteer-core and axe-core come from web/package-lock.json.
 web-test: all web
 	cd web && npm ci --no-audit --no-fund --loglevel=error
 	PICTOR_BUILD=$(BUILD) PICTOR_WEB_BUILD=$(WEB_BUILD) \

@@ -1,7 +1,7 @@
 // The Check tab: a pasted or dropped source, the checker's diagnostics, each
 // marked at its line and column in the text, and the figures of a clean one.
 import { call } from './core_client.js';
-import { dropZone, listDiagnostics } from './ui.js';
+import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -107,7 +107,7 @@ async function check() {
   $('check-figures').replaceChildren(...(report.ok ? [figuresTable(report.figures)] : []));
 }
 
-/** The source's text area, file input and drop zone. */
+/** The source's text area, file input and drop zones. */
 export function setUpChecking() {
   let timer = null;
   const soon = () => {
@@ -123,5 +123,6 @@ export function setUpChecking() {
     const [file] = event.target.files;
     if (file) take(file);
   });
-  dropZone($('check'), take);
+  dropZone($('check'), ([file]) => take(file));
+  dropOnPage($('check'), ([file]) => take(file));
 }

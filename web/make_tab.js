@@ -1,7 +1,7 @@
 // The Make tab: masks and options in, the two pictures out, through the
 // worker; download and copy of the source.
 import { call } from './core_client.js';
-import { dropZone, listDiagnostics } from './ui.js';
+import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -71,11 +71,25 @@ async function decode(file) {
 }
 
 /**
- * Takes a chosen or dropped file as the mask `which`: an image or a text mask.
+ * Takes a chosen or dropped file as the mask `which`, and makes the pictures.
  * @param {'first'|'second'} which
  * @param {File} file
  */
 async function takeFile(which, file) {
+  if (await readMask(which, file)) {
+    // A chosen file is made at once; typing waits for a pause.
+    clearTimeout(timer);
+    update();
+  }
+}
+
+/**
+ * Reads a chosen or dropped file as the mask `which`: an image or a text mask.
+ * @param {'first'|'second'} which
+ * @param {File} file
+ * @returns {Promise<boolean>} false when the file is no mask, and the mask lost
+ */
+async function readMask(which, file) {
   const name = $(`name-${which}`);
   chosen = true;
   const bytes = new Uint8Array(await file.arrayBuffer());
@@ -94,22 +108,53 @@ async function takeFile(which, file) {
       name.textContent = `${file.name}: ${image.width} x ${image.height} pixels`;
     } catch {
       lose(which, `${file.name}: this browser cannot decode it`);
-      return;
+      return false;
     }
   } else {
     const text = textOf(bytes);
     if (text === null) {
       $(`text-${which}`).value = '';
       lose(which, `${file.name}: not a text mask, nor an image this page reads`);
-      return;
+      return false;
     }
     $(`text-${which}`).value = text;
     masks[which] = { kind: 'text', value: text, name: file.name };
     name.textContent = `${file.name}: a text mask`;
   }
-  // A chosen file is made at once; typing waits for a pause.
-  clearTimeout(timer);
-  update();
+  return true;
+}
+
+/** True when the mask `which` holds nothing: no file taken, no text typed. */
+const isEmpty = (which) => !masks[which] && !$(`text-${which}`).value.trim();
+
+/**
+ * Takes dropped files: two or more fill the first and second masks in
+ * order; one goes to the mask it was dropped on, else to the first empty
+ * mask, else to the mask nearest the drop.
+ * @param {File[]} files
+ * @param {DragEvent} event
+ */
+async function takeDropped(files, event) {
+  if (files.length >= 2) {
+    // Both read before one make, so that the new first is never made with
+    // the old second.
+    const taken = await Promise.all([readMask('first', files[0]), readMask('second', files[1])]);
+    if (taken.every(Boolean)) {
+      clearTimeout(timer);
+      update();
+    }
+    return;
+  }
+  const on = event.target.closest?.('.mask')?.dataset.which;
+  const distance = (which) => {
+    const box = $(`mask-${which}`).getBoundingClientRect();
+    const dx = Math.max(box.left - event.clientX, 0, event.clientX - box.right);
+    const dy = Math.max(box.top - event.clientY, 0, event.clientY - box.bottom);
+    return dx * dx + dy * dy;
+  };
+  const which = on ?? ['first', 'second'].find(isEmpty) ??
+    (distance('second') < distance('first') ? 'second' : 'first');
+  takeFile(which, files[0]);
 }
 
 /**
@@ -412,8 +457,9 @@ export function setUpMaking() {
       $(`name-${which}`).textContent = '';
       schedule();
     });
-    dropZone($(`mask-${which}`), (file) => takeFile(which, file));
+    dropZone($(`mask-${which}`), takeDropped);
   }
+  dropOnPage($('make'), takeDropped);
   for (const id of ['width', 'fit', 'ink', 'threshold', 'aspect', 'edges', 'fill',
     'comment', 'free-text', 'name']) {
     $(id).addEventListener('input', schedule);

@@ -66,15 +66,40 @@ export function serve(folder, port = 0) {
       response.writeHead(404).end();
     }
   });
-  return new Promise((resolve) => {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
     server.listen(port, '127.0.0.1', () => {
+      server.off('error', reject);
       resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
     });
   });
 }
 
+/**
+ * Why the server could not start, in one line for `make serve`: a stack
+ * trace says nothing to someone who only has to pick another port.
+ * @param {Error & {code?: string}} error
+ * @param {number} port
+ * @returns {string}
+ */
+function listenProblem(error, port) {
+  if (error.code === 'EADDRINUSE') return `port ${port} is in use; try PORT=${port + 1} make serve`;
+  if (error.code === 'EACCES') return `port ${port} needs privileges; try PORT=8080 make serve`;
+  return `cannot serve on port ${port}: ${error.message}`;
+}
+
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [folder = 'build-web/dist', port = '8080'] = process.argv.slice(2);
-  const { url } = await serve(folder, Number(port));
-  console.log(`serving ${folder} on ${url}`);
+  const [folder = 'build-web/dist', given = '8080'] = process.argv.slice(2);
+  const port = Number(given);
+  if (!/^\d+$/.test(given) || port > 65535) {
+    console.error(`serve.mjs: the port must be a number from 0 to 65535, not '${given}'`);
+    process.exit(2);
+  }
+  try {
+    const { url } = await serve(folder, port);
+    console.log(`serving ${folder} on ${url}`);
+  } catch (error) {
+    console.error(`serve.mjs: ${listenProblem(error, port)}`);
+    process.exit(2);
+  }
 }

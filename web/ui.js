@@ -24,21 +24,47 @@ export function listDiagnostics(list, diagnostics, onPick) {
   }));
 }
 
+/** True when a drag carries files, not text or a link. */
+const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
+
 /**
- * Lets `zone` take dropped files, handing the first to `take`.
+ * Lets `zone` take dropped files, handing them all to `take`.
  * @param {HTMLElement} zone
- * @param {(file: File) => void} take
+ * @param {(files: File[], event: DragEvent) => void} take
  */
 export function dropZone(zone, take) {
   zone.addEventListener('dragover', (event) => {
+    if (!carriesFiles(event)) return;
     event.preventDefault();
     zone.classList.add('drop');
   });
   zone.addEventListener('dragleave', () => zone.classList.remove('drop'));
   zone.addEventListener('drop', (event) => {
-    event.preventDefault();
     zone.classList.remove('drop');
-    const [file] = event.dataTransfer.files;
-    if (file) take(file);
+    if (!carriesFiles(event)) return;
+    // Marks the drop as taken for dropOnPage below.
+    event.preventDefault();
+    const files = [...event.dataTransfer.files];
+    if (files.length) take(files, event);
+  });
+}
+
+/**
+ * Lets the page take files dropped anywhere outside a drop zone while `panel`
+ * is shown: a file that misses its zone is not opened by the browser in
+ * place of the page, and what was typed stays.
+ * @param {HTMLElement} panel
+ * @param {(files: File[], event: DragEvent) => void} take
+ */
+export function dropOnPage(panel, take) {
+  document.addEventListener('dragover', (event) => {
+    if (panel.hidden || !carriesFiles(event)) return;
+    event.preventDefault();
+  });
+  document.addEventListener('drop', (event) => {
+    if (panel.hidden || event.defaultPrevented || !carriesFiles(event)) return;
+    event.preventDefault();
+    const files = [...event.dataTransfer.files];
+    if (files.length) take(files, event);
   });
 }

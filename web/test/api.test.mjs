@@ -222,6 +222,32 @@ test('the page server answers bad requests and keeps serving', async () => {
   }
 });
 
+// make serve on a port it cannot have: one line that says what to do, and
+// status 2, not a stack trace.
+test('the page server started on a port in use or no port says so in one line', async () => {
+  const { serve } = await import('../serve.mjs');
+  const { spawnSync } = await import('node:child_process');
+  const { server } = await serve(webPage);
+  const taken = server.address().port;
+  try {
+    const cases = [
+      [String(taken), new RegExp(`^serve\\.mjs: port ${taken} is in use; try PORT=${taken + 1} make serve\\n$`)],
+      ['eighty', /^serve\.mjs: the port must be a number from 0 to 65535, not 'eighty'\n$/],
+      ['70000', /^serve\.mjs: the port must be a number from 0 to 65535, not '70000'\n$/],
+    ];
+    for (const [port, message] of cases) {
+      const run = spawnSync(process.execPath, [path.join(root, 'web/serve.mjs'), webPage, port],
+        { encoding: 'utf8', timeout: 20000 });
+      assert.equal(run.status, 2, `${port}: ${run.stderr}`);
+      assert.match(run.stderr, message);
+      assert.doesNotMatch(run.stderr, /^\s+at /m);
+      assert.equal(run.stdout, '');
+    }
+  } finally {
+    server.close();
+  }
+});
+
 test('make reads PBM and PGM bytes as pictor make reads the files', () => {
   const dir = path.join(root, 'shapes/gallery/heart-spade');
   const bytes = (name) => ({ bytes: new Uint8Array(readFileSync(path.join(dir, name))) });

@@ -6,6 +6,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import axe from 'axe-core';
 import { serve } from '../serve.mjs';
 import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
 
@@ -104,7 +105,17 @@ test('the page makes a picture from two PNG images', async () => {
     pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
   const ms = Number(await page.$eval('body', (b) => b.dataset.firstPictureMs));
   console.log(`# first picture on screen ${ms} ms after choosing the images`);
+  // The README's screenshots (docs/page.png and docs/page-phone.png are
+  // copies): the pictures in view, wide and on a phone, as the page
+  // scrolls them there once the masks are chosen.
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.$eval('#status', (status) => status.scrollIntoView());
   await page.screenshot({ path: path.join(webBuild, 'page.png') });
+  await page.setViewport({ width: 390, height: 844 });
+  await page.$eval('#picture-first', (pre) => pre.closest('figure').scrollIntoView());
+  await page.screenshot({ path: path.join(webBuild, 'page-phone.png') });
+  await page.setViewport({ width: 1280, height: 1000 });
+  await page.evaluate(() => window.scrollTo(0, 0));
 });
 
 /**
@@ -324,6 +335,158 @@ test('on a phone the pictures come into view once the masks are chosen', async (
   const [top, scrolled] = await page.$eval('#picture-first',
     (pre) => [pre.getBoundingClientRect().top, window.scrollY]);
   assert.ok(scrolled > 0 && top >= 0 && top < 844, `top ${top}, scrolled ${scrolled}`);
+  await page.setViewport({ width: 1280, height: 1000 });
+});
+
+// The picture wider than the phone: the box scrolls across it rather than
+// shrinking the text past reading or cutting it off.
+test('on a phone the pictures scroll across in readable text, and controls are big enough to touch', async () => {
+  await page.setViewport({ width: 390, height: 844 });
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  for (const id of ['picture-first', 'picture-second']) {
+    const box = await page.$eval(`#${id}`, (pre) => {
+      const style = getComputedStyle(pre);
+      const before = pre.scrollLeft;
+      pre.scrollLeft = 10000;
+      const moved = pre.scrollLeft - before;
+      pre.scrollLeft = before;
+      const widest = Math.max(...pre.textContent.split('\n').map((line) => line.length));
+      return { font: parseFloat(style.fontSize), overflow: style.overflowX, widest, moved,
+        scroll: pre.scrollWidth, client: pre.clientWidth, right: pre.getBoundingClientRect().right };
+    });
+    assert.ok(box.font >= 10, `${id}: ${box.font}px`);
+    // Some 70 to 80 columns of 10-px monospace are wider than the phone: the
+    // rest is reached by scrolling inside the box, which stays on the screen.
+    assert.ok(box.widest > 60, `${id}: widest ${box.widest}`);
+    assert.ok(box.scroll > box.client && box.moved > 0, `${id}: ${JSON.stringify(box)}`);
+    assert.ok(box.right <= 390, `${id}: ${JSON.stringify(box)}`);
+  }
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390));
+  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select',
+    (targets) => targets.map((t) => [t.id || t.textContent, t.getBoundingClientRect()])
+      .filter(([, r]) => r.width < 24 || r.height < 24)
+      .map(([name, r]) => `${name} ${r.width}x${r.height}`));
+  assert.deepEqual(small, []);
+  await page.setViewport({ width: 1280, height: 1000 });
+});
+
+/**
+ * Drops files on the page, as a user dragging them from elsewhere would, at
+ * a point of the viewport, on whatever element is there; and waits until the
+ * page has taken them and is done.
+ * @param {string[]} files paths from the repository's top
+ * @param {{x: number, y: number}|string} where a point, or a selector whose element's centre
+ */
+async function drop(files, where) {
+  const contents = files.map((file) => ({
+    name: path.basename(file), bytes: [...readFileSync(path.resolve(root, file))],
+    type: file.endsWith('.png') ? 'image/png' : 'text/plain',
+  }));
+  await page.$$eval('.source-name', (names) => names.forEach((p) => { p.textContent = ''; }));
+  await page.evaluate((contents, where) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes, type } of contents) {
+      transfer.items.add(new File([new Uint8Array(bytes)], name, { type }));
+    }
+    let { x, y } = typeof where === 'string' ? {} : where;
+    if (typeof where === 'string') {
+      const box = document.querySelector(where).getBoundingClientRect();
+      [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
+    }
+    const target = document.elementFromPoint(x, y) ?? document.body;
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      target.dispatchEvent(new DragEvent(type, {
+        bubbles: true, cancelable: true, dataTransfer: transfer, clientX: x, clientY: y,
+      }));
+    }
+  }, contents, where);
+  await page.waitForFunction((n) => [...document.querySelectorAll('.source-name')]
+    .filter((p) => p.textContent !== '').length === n, {}, files.length);
+  await page.waitForFunction(() => document.body.dataset.state !== 'working');
+}
+
+// Dropped anywhere: two files are the pair in order; one fills the mask
+// it lands on, else the empty one, else the one nearest where it fell.
+test('files dropped anywhere on the page are taken as the masks', async () => {
+  await page.click('#tab-make');
+  const made = (first, second) => pictor(['make', first, second, '--comment', 'picture.cpp']);
+  const [first, second] = ['shapes/first.txt', 'shapes/second.txt'];
+  const [sun, moon] = ['sun.png', 'moon.png'].map((f) => `shapes/gallery/sun-moon/${f}`);
+  const names = () => page.evaluate(() =>
+    ['first', 'second'].map((w) => document.getElementById(`name-${w}`).textContent.split(':')[0]));
+
+  // On the heading, far from either mask.
+  await drop([first, second], 'h1');
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  assert.deepEqual(await names(), ['first.txt', 'second.txt']);
+  assert.equal(await madeSource(), made(first, second));
+
+  // Two at once on the second mask are still the first and the second.
+  await drop([sun, moon], '#mask-second legend');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.deepEqual(await names(), ['sun.png', 'moon.png']);
+  assert.equal(await madeSource(), made(sun, moon));
+
+  // One on the pictures, with the first mask typed away: the first.
+  await page.$eval('#text-first', (area) => {
+    area.value = '';
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await choose(first, second);
+  await page.$eval('#text-first', (area) => {
+    area.value = '';
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await page.waitForSelector('body[data-state=idle]');
+  await drop([moon], '#picture-second');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.equal(await page.$eval('#name-first', (p) => p.textContent.split(':')[0]), 'moon.png');
+  assert.equal(await madeSource(), made(moon, second));
+
+  // One with both masks full: the mask nearest the point, on either side.
+  for (const [which, expected] of [['second', made(moon, sun)], ['first', made(sun, sun)]]) {
+    const point = await page.$eval(`#mask-${which}`, (mask) => {
+      const box = mask.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.bottom + 8 };
+    });
+    await drop([sun], point);
+    await page.waitForSelector('body[data-state=ready]');
+    assert.equal(await page.$eval(`#name-${which}`, (p) => p.textContent.split(':')[0]), 'sun.png');
+    assert.equal(await madeSource(), expected, which);
+  }
+});
+
+// axe-core's rules (WCAG A and AA) on both tabs, on a wide screen and on a
+// phone, light and dark, with the pictures made and a fault listed.
+test('the page breaks no accessibility rule that axe-core checks, wide or on a phone', async () => {
+  await page.click('#tab-make');
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  await page.evaluate(axe.source);
+  const faulty = committed('portrait.cpp').replace('C(typedef', 'C(typdef');
+  for (const [width, height, scheme] of [[1280, 1000, 'light'], [390, 844, 'light'],
+    [1280, 1000, 'dark'], [390, 844, 'dark']]) {
+    await page.setViewport({ width, height });
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    for (const tab of ['make', 'check']) {
+      await page.click(`#tab-${tab}`);
+      if (tab === 'check') {
+        await page.$eval('#check-text', (area, text) => {
+          area.value = text;
+          area.dispatchEvent(new Event('input', { bubbles: true }));
+        }, faulty);
+        await page.waitForSelector('body[data-checked=faulty]');
+      }
+      const violations = await page.evaluate(async () => {
+        const { violations } = await window.axe.run(document,
+          { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
+        return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
+      });
+      assert.deepEqual(violations, [], `${tab} at ${width}x${height}, ${scheme}`);
+    }
+  }
+  await page.click('#tab-make');
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
   await page.setViewport({ width: 1280, height: 1000 });
 });
 
