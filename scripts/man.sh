@@ -65,7 +65,9 @@ exit_status=$("$pictor" --help | sed -n '/^Exit status:$/,/^$/p')
   echo "when set and not empty, diagnostics are not coloured (as --color=never)."
   echo
   echo "[see also]"
-  echo "The README of the source tree, with the gallery and the notes."
+  echo "README.md in share/doc/pictor where pictor is installed"
+  echo "(/usr/share/doc/pictor from the package): how to make, check and"
+  echo "render pictures, the masks and images read, the gallery and the page."
 } >"$include"
 
 # help2man reads the usage of a stand-in that leaves out the exit

@@ -21,6 +21,9 @@ readelf -S "$scratch/prefix/bin/pictor" | grep -q '\.symtab' &&
   fail "the installed pictor is not stripped"
 [ -s "$scratch/prefix/share/doc/pictor/copyright" ] ||
   fail "no copyright file in share/doc/pictor"
+# The man page's SEE ALSO names the README installed beside the copyright.
+[ -s "$scratch/prefix/share/doc/pictor/README.md" ] ||
+  fail "no README.md in share/doc/pictor, which the man page names"
 manual="$scratch/prefix/share/man/man1/pictor.1.gz"
 gzip -t "$manual" 2>/dev/null || fail "the man page is not gzip-compressed"
 page=$(MANWIDTH=80 man -l "$manual" 2>&1)
@@ -45,6 +48,7 @@ deb=$(ls "$scratch"/package/pictor_"$version"_*.deb)
 listing=$(dpkg -c "$deb")
 for path in ./usr/bin/pictor ./usr/share/man/man1/pictor.1.gz \
             ./usr/share/doc/pictor/copyright \
+            ./usr/share/doc/pictor/README.md \
             ./usr/share/bash-completion/completions/pictor; do
   grep -q " $path\$" <<<"$listing" || fail "the package lacks $path"
 done
