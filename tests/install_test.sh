@@ -21,6 +21,10 @@ readelf -S "$scratch/prefix/bin/pictor" | grep -q '\.symtab' &&
   fail "the installed pictor is not stripped"
 [ -s "$scratch/prefix/share/doc/pictor/copyright" ] ||
   fail "no copyright file in share/doc/pictor"
+# The changelog's latest entry is of this version.
+zcat "$scratch/prefix/share/doc/pictor/changelog.gz" | head -1 |
+  grep -q "^pictor ($version) " ||
+  fail "packaging/changelog's latest entry is not of version $version"
 # The man page's SEE ALSO names the README installed beside the copyright.
 [ -s "$scratch/prefix/share/doc/pictor/README.md" ] ||
   fail "no README.md in share/doc/pictor, which the man page names"
@@ -49,6 +53,7 @@ listing=$(dpkg -c "$deb")
 for path in ./usr/bin/pictor ./usr/share/man/man1/pictor.1.gz \
             ./usr/share/doc/pictor/copyright \
             ./usr/share/doc/pictor/README.md \
+            ./usr/share/doc/pictor/changelog.gz \
             ./usr/share/bash-completion/completions/pictor; do
   grep -q " $path\$" <<<"$listing" || fail "the package lacks $path"
 done
@@ -56,7 +61,8 @@ grep -q ' \./usr/share/man/man1/pictor\.1$' <<<"$listing" &&
   fail "the package holds an uncompressed man page"
 # lintian, where installed, on what this package is responsible for.
 if command -v lintian >/dev/null; then
-  complaints=$(lintian "$deb" 2>&1 | grep -Ei 'copyright|man(ual)?-?page' || true)
+  complaints=$(lintian "$deb" 2>&1 | grep -Ei 'copyright|man(ual)?-?page|description|changelog' |
+    grep -v bogus-mail-host || true)
   [ -z "$complaints" ] || fail "lintian: $complaints"
 fi
 echo "installed and packaged pictor $version: $(basename "$deb")"
