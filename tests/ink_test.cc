@@ -8,26 +8,14 @@
 #include <string>
 
 #include "make/mask_input.h"
+#include "test_support.h"
 
 namespace pictor {
 namespace {
 
-// A 200-px RGBA image painted pixel by pixel by `paint`, which returns the
-// grey and the opacity of a pixel.
+// A 200-px image painted by `paint`.
 Image Painted(const std::function<std::pair<int, int>(int, int)>& paint) {
-  Image image;
-  image.width = image.height = 200;
-  image.channels = 4;
-  image.pixels.resize(200 * 200 * 4);
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 200; ++x) {
-      const auto [grey, alpha] = paint(x, y);
-      std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 200 + x) * 4];
-      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(grey);
-      p[3] = static_cast<std::uint8_t>(alpha);
-    }
-  }
-  return image;
+  return testing::Painted(200, paint);
 }
 
 bool InDisc(int x, int y, int r) {

@@ -17,20 +17,12 @@ namespace {
 // marks where `mark` says, on a transparent ground.
 Image Plate(int radius, const std::function<bool(int, int)>& mark,
             int grey = 200) {
-  Image image;
-  image.width = image.height = 200;
-  image.channels = 4;
-  image.pixels.resize(200 * 200 * 4);
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 200; ++x) {
-      const bool in =
-          (x - 100) * (x - 100) + (y - 100) * (y - 100) <= radius * radius;
-      std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 200 + x) * 4];
-      p[0] = p[1] = p[2] = in && mark(x, y) ? 20 : grey;
-      p[3] = in ? 255 : 0;
+  return testing::Painted(200, [&](int x, int y) -> std::pair<int, int> {
+    if ((x - 100) * (x - 100) + (y - 100) * (y - 100) > radius * radius) {
+      return {grey, 0};
     }
-  }
-  return image;
+    return {mark(x, y) ? 20 : grey, 255};
+  });
 }
 
 MakeOutcome MakeOf(const Image& first, const Image& second, const char* ink) {

@@ -18,6 +18,23 @@ extern char** environ;
 
 namespace pictor::testing {
 
+Image Painted(int side,
+              const std::function<std::pair<int, int>(int, int)>& paint) {
+  Image image;
+  image.width = image.height = side;
+  image.channels = 4;
+  image.pixels.resize(static_cast<size_t>(side) * side * 4);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const auto [grey, alpha] = paint(x, y);
+      std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * side + x) * 4];
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(grey);
+      p[3] = static_cast<std::uint8_t>(alpha);
+    }
+  }
+  return image;
+}
+
 std::string SourcePath(const std::string& relative) {
   return std::string(PICTOR_SOURCE_DIR) + "/" + relative;
 }

@@ -1,12 +1,22 @@
-// Helpers shared by the tests: files, child processes and real builds.
+// Helpers shared by the tests: files, child processes, real builds and
+// painted images.
 #ifndef PICTOR_TESTS_TEST_SUPPORT_H_
 #define PICTOR_TESTS_TEST_SUPPORT_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "pictor/image.h"
+
 namespace pictor::testing {
+
+/// A `side`-px square RGBA image painted pixel by pixel by `paint`, which
+/// returns the grey and the opacity of the pixel at (x, y).
+Image Painted(int side,
+              const std::function<std::pair<int, int>(int, int)>& paint);
 
 /// The repository's root and the build folder.
 std::string SourcePath(const std::string& relative);

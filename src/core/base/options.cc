@@ -10,7 +10,9 @@ namespace {
 
 using enum ValueKind;
 
+// The inks in the order of Ink, after kAuto.
 constexpr std::string_view kInks[] = {"alpha", "dark", "light", "tone"};
+static_assert(std::size(kInks) == static_cast<size_t>(Ink::kTone));
 constexpr std::string_view kFormats[] = {"text", "svg"};
 constexpr std::string_view kColors[] = {"auto", "always", "never"};
 
@@ -118,6 +120,18 @@ std::string Spelled(const OptionInfo& info, std::string_view value,
 }  // namespace
 
 std::span<const OptionInfo> Options() { return kOptions; }
+
+std::string_view NameOf(Ink ink) {
+  return ink == Ink::kAuto ? std::string_view()
+                           : kInks[static_cast<size_t>(ink) - 1];
+}
+
+Ink InkNamed(std::string_view name) {
+  for (size_t k = 0; k < std::size(kInks); ++k) {
+    if (kInks[k] == name) return static_cast<Ink>(k + 1);
+  }
+  return Ink::kAuto;
+}
 
 const OptionInfo& InfoOf(OptionId id) {
   return kOptions[static_cast<size_t>(id)];

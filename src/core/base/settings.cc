@@ -79,10 +79,7 @@ void Apply(Settings& settings, OptionId id, std::string_view value,
       image.threshold = static_cast<int>(whole);
       break;
     case OptionId::kInk:
-      image.ink = value == "alpha"   ? Ink::kAlpha
-                  : value == "dark"  ? Ink::kDark
-                  : value == "light" ? Ink::kLight
-                                     : Ink::kTone;
+      image.ink = InkNamed(value);
       break;
     case OptionId::kInvert:
       if (value == "true") image.ink = Ink::kLight;

@@ -52,9 +52,8 @@ std::vector<Setting> ImageSettings(const ImageOptions& image) {
     settings.push_back(
         {OptionId::kThreshold, std::to_string(*image.threshold)});
   }
-  constexpr const char* kInks[] = {"", "alpha", "dark", "light", "tone"};
   if (image.ink != Ink::kAuto) {
-    settings.push_back({OptionId::kInk, kInks[static_cast<int>(image.ink)]});
+    settings.push_back({OptionId::kInk, std::string(NameOf(image.ink))});
   }
   if (image.edges) settings.push_back({OptionId::kEdges, ""});
   if (image.fill) settings.push_back({OptionId::kFill, ""});

@@ -19,17 +19,53 @@ constexpr double kAlike = 0.05;
 
 // The plain ink (the opaque area, or dark for an opaque image) gives way
 // only to a candidate that plainly reads better: one that keeps this much
-// more of the edges where the plain one keeps less than half of them, or,
-// for an opaque image, one that stays off a border the plain one inks.
+// more of the edges where the plain one keeps less than half of them (for
+// an image with transparency), or one that stays off a border the plain one
+// inks.
 constexpr double kMoreEdges = 0.25;
 constexpr double kFewEdges = 0.5;
 constexpr double kGroundInked = 0.5;
 constexpr double kLessGround = 0.3;
 
-// A filled figure reads better than its strokes where it keeps at least as
-// many of the edges and its strokes were thin: it inks this many times the
-// cells they ink.
+// A filled figure replaces its strokes only where they were thin: where it
+// inks this many times the cells they ink (see FillsBetter).
 constexpr double kFilledInk = 2;
+
+const char* InkWords(Ink ink, bool transparent) {
+  switch (ink) {
+    case Ink::kAlpha:
+      return "the opaque area";
+    case Ink::kDark:
+      return transparent ? "dark within the opaque area" : "dark";
+    case Ink::kLight:
+      return transparent ? "light within the opaque area" : "light";
+    default:
+      return "";
+  }
+}
+
+int Percent(double share) { return static_cast<int>(std::lround(100 * share)); }
+
+// The candidate of `ink` alone, filled or not; nothing when it gives no
+// mask.
+std::optional<InkCandidate> Scored(const PreparedImage& image,
+                                   const ImageOptions& options, Ink ink,
+                                   bool fill) {
+  ImageOptions one = options;
+  one.ink = ink;
+  one.fill = fill;
+  Result<Mask> mask = ImageToMask(image, one, "");
+  if (!mask) return std::nullopt;
+  return InkCandidate{ink, fill, StructureOf(image, one, *mask)};
+}
+
+// A filled figure reads better than its strokes where it keeps more of the
+// edges and the strokes were thin. Its tone is always the poorer, as it
+// inks the paper inside the strokes, so it is weighed against them alone.
+bool FillsBetter(const InkCandidate& filled, const InkCandidate& strokes) {
+  return filled.kept.edges >= strokes.kept.edges + kAlike &&
+         filled.kept.ink >= kFilledInk * strokes.kept.ink;
+}
 
 }  // namespace
 
@@ -58,25 +94,6 @@ std::vector<double> Darkness(const PreparedImage& image, int columns,
   }
   return dark;
 }
-
-namespace {
-
-const char* InkWords(Ink ink, bool transparent) {
-  switch (ink) {
-    case Ink::kAlpha:
-      return "the opaque area";
-    case Ink::kDark:
-      return transparent ? "dark within the opaque area" : "dark";
-    case Ink::kLight:
-      return transparent ? "light within the opaque area" : "light";
-    default:
-      return "";
-  }
-}
-
-int Percent(double share) { return static_cast<int>(std::lround(100 * share)); }
-
-}  // namespace
 
 Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
                       const Mask& mask) {
@@ -119,31 +136,6 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
   kept.ink = static_cast<double>(ink) / static_cast<double>(ink + blank);
   return kept;
 }
-
-namespace {
-
-// The candidate of `ink` alone, filled or not; nothing when it gives no
-// mask.
-std::optional<InkCandidate> Scored(const PreparedImage& image,
-                                   const ImageOptions& options, Ink ink,
-                                   bool fill) {
-  ImageOptions one = options;
-  one.ink = ink;
-  one.fill = fill;
-  Result<Mask> mask = ImageToMask(image, one, "");
-  if (!mask) return std::nullopt;
-  return InkCandidate{ink, fill, StructureOf(image, one, *mask)};
-}
-
-// A filled figure reads better than its strokes where it keeps more of the
-// edges and the strokes were thin. Its tone is always the poorer, as it
-// inks the paper inside the strokes, so it is weighed against them alone.
-bool FillsBetter(const InkCandidate& filled, const InkCandidate& strokes) {
-  return filled.kept.edges >= strokes.kept.edges + kAlike &&
-         filled.kept.ink >= kFilledInk * strokes.kept.ink;
-}
-
-}  // namespace
 
 std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
                                     const ImageOptions& options,

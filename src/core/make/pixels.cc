@@ -225,7 +225,8 @@ Result<Mask> ToneMask(const PreparedImage& image, int columns, int rows,
         sum += dark[static_cast<size_t>(r) * columns + c];
       }
       const int cells = to - from;
-      const int run = static_cast<int>(std::lround(cells * sum / cells / 255));
+      // As many cells of the block as its mean darkness is a share of black.
+      const int run = static_cast<int>(std::lround(sum / 255));
       if (run < std::min(kShortestToneRun, cells)) continue;
       const int first = from + (cells - run) / 2;
       for (int c = first; c < first + run; ++c) {

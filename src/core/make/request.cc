@@ -10,6 +10,12 @@
 namespace pictor {
 namespace {
 
+// Whether `input` is an image that was read and prepared: the inputs whose
+// ink can be chosen and whose structure a mask keeps.
+bool IsImage(const MaskInput& input) {
+  return !input.is_text && input.prepared && input.prepared->valid;
+}
+
 // The warnings for each image of `inputs` whose ink loses most of it.
 Diagnostics InkWarnings(std::span<const MaskInput> inputs,
                         const ImageOptions& options) {
@@ -35,7 +41,7 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
   if (reference.width == 0) reference.width = kFitColumns;
   for (size_t k = 0; k < inputs.size(); ++k) {
     MaskInput& input = inputs[k];
-    if (input.is_text || !input.prepared || !input.prepared->valid) continue;
+    if (!IsImage(input)) continue;
     const InkChoice choice = ChooseInk(*input.prepared, reference);
     input.ink = choice.chosen.ink;
     input.fill = choice.chosen.fill;
@@ -62,9 +68,7 @@ MadePicture PictureOf(const PictureReport& report, int mask_width) {
 // nothing for a text mask.
 std::optional<double> EdgesKept(const MaskInput& input,
                                 const ImageOptions& options, int width) {
-  if (input.is_text || !input.prepared || !input.prepared->valid) {
-    return std::nullopt;
-  }
+  if (!IsImage(input)) return std::nullopt;
   ImageOptions at = options;
   at.width = width;
   Result<Mask> mask = MaskAt(input, at);
@@ -87,9 +91,7 @@ std::optional<Diagnostic> AlikeWarning(const MaskInput (&inputs)[2],
   std::vector<double> dark[2];
   for (int k = 0; k < 2; ++k) {
     const MaskInput& input = inputs[k];
-    if (input.is_text || !input.prepared || !input.prepared->valid) {
-      return std::nullopt;
-    }
+    if (!IsImage(input)) return std::nullopt;
     ImageOptions grid = options;
     grid.width = kColumns;
     grid.aspect = static_cast<double>(input.prepared->height) * kColumns /

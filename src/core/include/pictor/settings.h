@@ -31,6 +31,12 @@ enum class Ink : std::uint8_t {
   kTone,   ///< the grey levels as ink density: short runs, longer where dark
 };
 
+/// `ink` as the ink option spells it ("dark"); empty for kAuto.
+std::string_view NameOf(Ink ink);
+
+/// The ink that the ink option's value `name` spells; kAuto for any other.
+Ink InkNamed(std::string_view name);
+
 /// How an image becomes a mask.
 struct ImageOptions {
   /// Mask columns, 1 to kMaxMaskWidth; 0 fits kDefaultColumns, or the image's
