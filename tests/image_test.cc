@@ -864,6 +864,49 @@ TEST(EdgesTest, KeepsALineInsideTheInkAsBlankCells) {
   EXPECT_LT(edged->InkCells(), 100);
 }
 
+// The blank cells that edges leave are lines, at either scale. A 10-px
+// image, dark left half against a paler right, at 40 columns (four cells a
+// pixel): the step between pixels is one blank column, not the eight cells
+// of the two pixels beside it. A 200-px plate with a dark line across and
+// specks of dark scattered on it, at 40 columns: the line's row goes
+// blank, the specks, which draw nothing, leave the ink whole.
+TEST(EdgesTest, BlanksLinesOneCellThickAndNoSpecks) {
+  ImageOptions options;
+  options.width = 40;
+  options.aspect = 1;
+  options.ink = Ink::kDark;
+  options.threshold = 250;
+  options.edges = true;
+  const Image halves = testing::Painted(
+      10, [](int x, int) { return std::pair{x < 5 ? 60 : 180, 255}; });
+  Result<Mask> steps = ImageToMask(halves, options, "halves.png");
+  ASSERT_TRUE(steps) << steps.error().ToString();
+  for (int r = 1; r + 1 < steps->Height(); ++r) {
+    std::string blank;
+    for (int c = 0; c < steps->Width(); ++c) {
+      if (!steps->Ink(r, c)) blank += std::to_string(c) + " ";
+    }
+    EXPECT_EQ(blank, "20 ") << "row " << r << "\n" << steps->ToText();
+  }
+
+  const Image specks = testing::Painted(200, [](int x, int y) {
+    const bool line = y >= 98 && y < 102 && x >= 20 && x < 180;
+    const bool speck = (x % 50 == 10 && y % 60 == 10);
+    return std::pair{line || speck ? 20 : 200, 255};
+  });
+  options.width = 40;
+  Result<Mask> drawn = ImageToMask(specks, options, "specks.png");
+  ASSERT_TRUE(drawn) << drawn.error().ToString();
+  for (int r = 0; r < drawn->Height(); ++r) {
+    const bool line_row = r == 19 || r == 20;
+    if (line_row) continue;
+    for (int c = 1; c + 1 < drawn->Width(); ++c) {
+      EXPECT_TRUE(drawn->Ink(r, c)) << r << "," << c;
+    }
+  }
+  EXPECT_LT(drawn->InkCells(), 40 * 40 - 20) << drawn->ToText();
+}
+
 }  // namespace
 }  // namespace pictor
 

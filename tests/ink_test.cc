@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "make/mask_input.h"
 #include "test_support.h"
@@ -27,13 +28,14 @@ bool InTriangle(int x, int y) {
   return x >= 70 && x <= 140 && std::abs(y - 100) <= (140 - x) / 2;
 }
 
-// The ink chosen for `image` at 40 columns, and whether it is filled.
-std::pair<Ink, bool> Chosen(const Image& image) {
+// The ink chosen for `image` at 40 columns, whether it is filled and
+// whether it keeps the inner edges.
+std::tuple<Ink, bool, bool> Chosen(const Image& image) {
   const MaskInput input = ImageMaskInput(image, "image.png");
   ImageOptions options;
   options.width = 40;
   const InkCandidate chosen = ChooseInk(*input.prepared, options).chosen;
-  return {chosen.ink, chosen.fill};
+  return {chosen.ink, chosen.fill, chosen.edges};
 }
 
 TEST(InkChoiceTest, KeepsWhatTheImageShows) {
@@ -42,6 +44,7 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
     Image image;
     Ink want;
     bool filled = false;
+    bool edges = false;
   };
   const Case cases[] = {
       // A light plate with a dark symbol on it: the opaque area is a plain
@@ -98,6 +101,27 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
          return {square ? 0 : 200, 255};
        }),
        Ink::kDark},
+      // A dark plate with a light symbol: the opaque area keeps the plate's
+      // outline, most of the edges; dark within it keeps the same plate
+      // with the symbol as its hole.
+      {"a dark plate with a light bar",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         if (x < 20 || x >= 180 || y < 20 || y >= 180) return {255, 0};
+         return {x >= 60 && x < 140 && y >= 90 && y < 110 ? 230 : 40, 255};
+       }),
+       Ink::kDark},
+      // A grey face with thin dark lines for its eyes and mouth: dark alone
+      // keeps only the lines and loses the face; the opaque area with its
+      // edges keeps the face and draws the lines as blank cells.
+      {"a grey face drawn with thin dark lines",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         if (!InDisc(x, y, 90)) return {255, 0};
+         const bool eye = (std::abs(x - 70) < 3 || std::abs(x - 130) < 3) &&
+                          y >= 60 && y < 90;
+         const bool mouth = std::abs(y - 140) < 3 && x >= 60 && x < 140;
+         return {eye || mouth ? 30 : 190, 255};
+       }),
+       Ink::kAlpha, false, true},
       // Blank paper gives nothing worth choosing: the plain ink's refusal.
       {"white paper", Painted([](int, int) -> std::pair<int, int> {
          return {255, 255};
@@ -105,7 +129,8 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
        Ink::kAuto},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Chosen(c.image), std::make_pair(c.want, c.filled)) << c.what;
+    EXPECT_EQ(Chosen(c.image), std::make_tuple(c.want, c.filled, c.edges))
+        << c.what;
   }
 }
 

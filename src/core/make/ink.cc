@@ -1,4 +1,5 @@
-// Scoring candidate inks by the structure of the image that they keep.
+// Scoring candidate inks by the structure of the image that they keep; see
+// Note [ink choice] in docs/notes.md.
 #include "make/ink.h"
 
 #include <algorithm>
@@ -31,6 +32,18 @@ constexpr double kLessGround = 0.3;
 // inks this many times the cells they ink (see FillsBetter).
 constexpr double kFilledInk = 2;
 
+// The figure chosen gives way to a drawing inside it (see DrawnWithin): one
+// that keeps this share of its cells, inks this little outside it and
+// keeps this much more of the edges.
+constexpr double kSilhouetteKept = 0.6;
+constexpr double kOutside = 0.05;
+constexpr double kMoreDrawn = 0.1;
+
+// Edges kept as blank lines cut the figure they cross, so a candidate with
+// them stands only where it keeps this much more of the edges than the
+// same ink without.
+constexpr double kEdgesWorth = 0.12;
+
 const char* InkWords(Ink ink, bool transparent) {
   switch (ink) {
     case Ink::kAlpha:
@@ -50,13 +63,33 @@ int Percent(double share) { return static_cast<int>(std::lround(100 * share)); }
 // mask.
 std::optional<InkCandidate> Scored(const PreparedImage& image,
                                    const ImageOptions& options, Ink ink,
-                                   bool fill) {
+                                   bool fill, bool edges) {
   ImageOptions one = options;
   one.ink = ink;
   one.fill = fill;
+  one.edges = edges;
   Result<Mask> mask = ImageToMask(image, one, "");
   if (!mask) return std::nullopt;
-  return InkCandidate{ink, fill, StructureOf(image, one, *mask)};
+  const Structure kept = StructureOf(image, one, *mask);
+  return InkCandidate{ink, fill, edges, std::move(*mask), kept};
+}
+
+// Whether `drawing` is drawn within `figure`: it inks little outside it
+// and keeps most of its cells, so that the figure's silhouette stays.
+bool DrawnWithin(const InkCandidate& drawing, const InkCandidate& figure) {
+  long inside = 0, outside = 0, figure_cells = 0;
+  const Mask& a = drawing.mask;
+  const Mask& b = figure.mask;
+  for (int r = 0; r < std::max(a.Height(), b.Height()); ++r) {
+    for (int c = 0; c < std::max(a.Width(), b.Width()); ++c) {
+      figure_cells += b.Ink(r, c);
+      if (!a.Ink(r, c)) continue;
+      ++(b.Ink(r, c) ? inside : outside);
+    }
+  }
+  return figure_cells > 0 && inside > 0 &&
+         inside >= kSilhouetteKept * static_cast<double>(figure_cells) &&
+         outside <= kOutside * static_cast<double>(inside + outside);
 }
 
 // A filled figure reads better than its strokes where it keeps more of the
@@ -143,14 +176,25 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
   std::vector<Ink> inks = {Ink::kDark, Ink::kLight};
   if (image.transparent) inks.insert(inks.begin(), Ink::kAlpha);
   std::vector<InkCandidate> scored;
+  const bool edges = options.edges;
   for (Ink ink : inks) {
-    std::optional<InkCandidate> strokes = Scored(image, options, ink, false);
-    std::optional<InkCandidate> filled = Scored(image, options, ink, true);
-    if (filled && (!strokes || FillsBetter(*filled, *strokes))) {
-      scored.push_back(*filled);
-      if (strokes && unfilled) unfilled->push_back(*strokes);
-    } else if (strokes) {
-      scored.push_back(*strokes);
+    std::optional<InkCandidate> strokes =
+        Scored(image, options, ink, false, edges);
+    std::optional<InkCandidate> filled =
+        Scored(image, options, ink, true, edges);
+    std::optional<InkCandidate> kept = std::move(strokes);
+    if (filled && (!kept || FillsBetter(*filled, *kept))) {
+      if (kept && unfilled) unfilled->push_back(std::move(*kept));
+      kept = std::move(filled);
+    }
+    if (!kept) continue;
+    const bool fill = kept->fill;
+    const double kept_edges = kept->kept.edges;
+    scored.push_back(std::move(*kept));
+    if (edges) continue;
+    std::optional<InkCandidate> edged = Scored(image, options, ink, fill, true);
+    if (edged && edged->kept.edges >= kept_edges + kEdgesWorth) {
+      scored.push_back(std::move(*edged));
     }
   }
   // Best first; among scores alike, the plainer, as listed.
@@ -167,8 +211,9 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
   InkChoice choice;
   const Ink plain = image.transparent ? Ink::kAlpha : Ink::kDark;
   const auto ordinary =
-      std::find_if(scored.begin(), scored.end(),
-                   [&](const InkCandidate& c) { return c.ink == plain; });
+      std::find_if(scored.begin(), scored.end(), [&](const InkCandidate& c) {
+        return c.ink == plain && c.edges == options.edges;
+      });
   auto best = scored.begin();
   if (ordinary == scored.end()) {
     // With no plain mask, a candidate that keeps nothing of the image (the
@@ -187,6 +232,21 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
     const bool reads_better = more_edges || off_the_ground;
     if (!reads_better) best = ordinary;
   }
+  // The silhouette gives way to its own drawing: of those drawn within it,
+  // the best, and among scores alike the one without edges, which draws
+  // the image's own parts rather than lines between them.
+  const auto figure = best;
+  for (auto it = scored.begin(); it != scored.end(); ++it) {
+    if (it->kept.edges < figure->kept.edges + kMoreDrawn ||
+        it->kept.ground > figure->kept.ground || !DrawnWithin(*it, *figure)) {
+      continue;
+    }
+    const double gain = it->kept.Score() - best->kept.Score();
+    const bool plainer = best->edges && !it->edges;
+    if (best == figure || gain > kAlike || (plainer && gain > -kAlike)) {
+      best = it;
+    }
+  }
   choice.chosen = *best;
   // Beside a filled ink, its strokes; else the plain ink when another was
   // chosen; else the best other.
@@ -199,13 +259,14 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
     if (it != best) other = it;
   }
   if (!choice.runner_up && other != scored.end()) choice.runner_up = *other;
+  choice.candidates = scored;
   return choice;
 }
 
 std::string ExplainInk(const InkChoice& choice, bool transparent) {
   const auto words = [&](const InkCandidate& c) {
     return std::string(InkWords(c.ink, transparent)) +
-           (c.fill ? ", filled" : "");
+           (c.fill ? ", filled" : "") + (c.edges ? ", with its edges" : "");
   };
   std::string out = "ink = " + words(choice.chosen) + " (keeps " +
                     std::to_string(Percent(choice.chosen.kept.edges)) +

@@ -31,10 +31,14 @@ std::vector<double> Darkness(const PreparedImage& image, int columns, int rows);
 Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
                       const Mask& mask);
 
-/// One way to ink an image: an ink, filled or not, and what it keeps.
+/// One way to ink an image: an ink, filled or not, with its strong inner
+/// edges kept as blank lines or not, the mask it gives at the size scored,
+/// and what that keeps.
 struct InkCandidate {
   Ink ink = Ink::kAuto;
   bool fill = false;
+  bool edges = false;
+  Mask mask;
   Structure kept;
 };
 
@@ -44,14 +48,17 @@ struct InkCandidate {
 struct InkChoice {
   InkCandidate chosen;
   std::optional<InkCandidate> runner_up;
+  /// Every candidate scored, the best first (see ScoreInks).
+  std::vector<InkCandidate> candidates;
 };
 
 /// The candidate inks of `image` (the opaque area, and dark and light
 /// within it, for an image with transparency; dark and light otherwise),
 /// each filled where its figure filled reads better than its thin strokes,
-/// scored at the cells of `options` (ink unset), the best first; nothing
-/// when no candidate gives a mask. The strokes that a filled candidate
-/// replaced go to `unfilled` when given.
+/// and each again with its inner edges kept unless `options` keep them
+/// already, scored at the cells of `options` (ink unset), the best first;
+/// nothing when no candidate gives a mask. The strokes that a filled
+/// candidate replaced go to `unfilled` when given.
 std::vector<InkCandidate> ScoreInks(
     const PreparedImage& image, const ImageOptions& options,
     std::vector<InkCandidate>* unfilled = nullptr);
@@ -62,6 +69,9 @@ std::vector<InkCandidate> ScoreInks(
 /// more of them; or, for an opaque image, a border left blank that the
 /// plain one inks). Where the plain ink gives no mask, the best candidate
 /// that keeps a quarter of the edges and stays off the border, if any.
+/// Then the figure chosen gives way to its own drawing: a candidate inside
+/// it that keeps most of its cells and a tenth more of the edges (the
+/// silhouette with the lines or the symbol drawn inside it).
 InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options);
 
 /// "ink = dark within the opaque area (keeps 81% of its edges; the opaque

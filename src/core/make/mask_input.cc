@@ -97,6 +97,7 @@ Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
     ImageOptions chosen = options;
     chosen.ink = input.ink;
     chosen.fill = chosen.fill || input.fill;
+    chosen.edges = chosen.edges || input.edges;
     return Masked(input, chosen);
   }
   if (options.width == 0) return *input.text;

@@ -69,15 +69,78 @@ std::vector<std::uint8_t> EdgePixels(const std::vector<std::uint8_t>& grey,
   return edges;
 }
 
+// The cells of `blank` that lie in a line of at least kShortestEdgeLine
+// of them (cells touching at a side or a corner): a shorter one is a speck
+// of texture, which shreds the figure without drawing anything.
+constexpr int kShortestEdgeLine = 3;
+void KeepLines(int columns, int rows, std::vector<std::pair<int, int>>& blank) {
+  std::vector<int> index(static_cast<size_t>(columns) * rows, -1);
+  for (size_t i = 0; i < blank.size(); ++i) {
+    index[static_cast<size_t>(blank[i].first) * columns + blank[i].second] =
+        static_cast<int>(i);
+  }
+  std::vector<bool> kept(blank.size(), false);
+  std::vector<bool> seen(blank.size(), false);
+  for (size_t start = 0; start < blank.size(); ++start) {
+    if (seen[start]) continue;
+    std::vector<size_t> line = {start};
+    seen[start] = true;
+    for (size_t k = 0; k < line.size(); ++k) {
+      const auto [r, c] = blank[line[k]];
+      for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+          if (r + dr < 0 || r + dr >= rows || c + dc < 0 || c + dc >= columns) {
+            continue;
+          }
+          const int j = index[static_cast<size_t>(r + dr) * columns + c + dc];
+          if (j < 0 || seen[static_cast<size_t>(j)]) continue;
+          seen[static_cast<size_t>(j)] = true;
+          line.push_back(static_cast<size_t>(j));
+        }
+      }
+    }
+    if (line.size() < kShortestEdgeLine) continue;
+    for (size_t k : line) kept[k] = true;
+  }
+  std::vector<std::pair<int, int>> lines;
+  for (size_t i = 0; i < blank.size(); ++i) {
+    if (kept[i]) lines.push_back(blank[i]);
+  }
+  blank = std::move(lines);
+}
+
+// Whether the cell at `r`, `c` holds an edge. Where cells are no finer than
+// the pixels, a tenth of its pixels lie on an edge of the image's own
+// resolution; where they are finer, an edge marked at pixels would blank
+// every cell of both pixels beside it, so the edge is found at the cells:
+// a strong step of darkness to the cell before it, on the row or the
+// column, leaving a line one cell thick.
+bool HoldsEdge(const PreparedImage& image, int columns,
+               const std::vector<std::uint64_t>& share,
+               const std::vector<double>& dark, int r, int c) {
+  const size_t at = static_cast<size_t>(r) * columns + c;
+  if (dark.empty()) {
+    // A tenth of the 0 or 255 plane's mean, in the sums' exact integers.
+    const std::uint64_t least = 51ULL *
+                                static_cast<std::uint64_t>(image.width) *
+                                static_cast<std::uint64_t>(image.height);
+    return 2 * share[at] >= least;
+  }
+  constexpr double kStrongStep = 40;
+  return (c > 0 && std::abs(dark[at] - dark[at - 1]) >= kStrongStep) ||
+         (r > 0 && std::abs(dark[at] - dark[at - columns]) >= kStrongStep);
+}
+
 // Blanks the ink cells inside the figure (their four neighbours ink too)
-// that a strong edge crosses: enough of their pixels lie on one.
+// that a strong edge crosses, where they make lines.
 void KeepEdges(const PreparedImage& image, int columns, int rows,
                std::vector<std::string>& text) {
-  // A cell of which a tenth lies on an edge holds a line: a mean of the
-  // 0 or 255 plane of at least 25.5, in the sums' exact integers.
-  const std::uint64_t least = 51ULL * static_cast<std::uint64_t>(image.width) *
-                              static_cast<std::uint64_t>(image.height);
-  const std::vector<std::uint64_t> share = image.edges.CellSums(columns, rows);
+  const bool finer = columns > image.width || rows > image.height;
+  const std::vector<std::uint64_t> share =
+      finer ? std::vector<std::uint64_t>()
+            : image.edges.CellSums(columns, rows);
+  const std::vector<double> dark =
+      finer ? Darkness(image, columns, rows) : std::vector<double>();
   auto ink = [&](int r, int c) {
     return r >= 0 && r < rows && c >= 0 && c < columns &&
            text[static_cast<size_t>(r)][static_cast<size_t>(c)] != ' ';
@@ -89,11 +152,12 @@ void KeepEdges(const PreparedImage& image, int columns, int rows,
           !ink(r, c + 1)) {
         continue;
       }
-      if (2 * share[static_cast<size_t>(r) * columns + c] >= least) {
+      if (HoldsEdge(image, columns, share, dark, r, c)) {
         blank.emplace_back(r, c);
       }
     }
   }
+  KeepLines(columns, rows, blank);
   for (auto [r, c] : blank) {
     text[static_cast<size_t>(r)][static_cast<size_t>(c)] = ' ';
   }

@@ -35,9 +35,11 @@ struct MaskInput {
   /// `image` prepared, shared by the copies of the input.
   std::shared_ptr<const PreparedImage> prepared;
   /// The ink chosen for the image where the settings leave it to pictor,
-  /// and whether its figure is filled (see ImageOptions::fill).
+  /// whether its figure is filled and whether its inner edges are kept
+  /// (see ImageOptions::fill and ImageOptions::edges).
   Ink ink = Ink::kAuto;
   bool fill = false;
+  bool edges = false;
 };
 
 /// An input of the text mask in `text` (see ParseMask).
