@@ -877,8 +877,9 @@ TEST(EdgesTest, BlanksLinesOneCellThickAndNoSpecks) {
   options.ink = Ink::kDark;
   options.threshold = 250;
   options.edges = true;
-  const Image halves = testing::Painted(
-      10, [](int x, int) { return std::pair{x < 5 ? 60 : 180, 255}; });
+  const Image halves = testing::Painted(10, [](int x, int) {
+    return std::pair{x < 5 ? 60 : 180, 255};
+  });
   Result<Mask> steps = ImageToMask(halves, options, "halves.png");
   ASSERT_TRUE(steps) << steps.error().ToString();
   for (int r = 1; r + 1 < steps->Height(); ++r) {

@@ -73,12 +73,14 @@ bool Notes(const MakeOutcome& outcome, const std::string& words) {
 // Two plates, each dark on one half and pale on the other, the halves
 // swapped: one by one, each keeps more of its edges as the opaque area (the
 // dark half's half of the disc is too little of it to give way to), and
-// the two discs are the same (as --ink alpha shows). Chosen as a pair, the inks tell them apart;
-// two plates of one grey and another, whose every candidate is the same
-// disc, keep the warning.
+// the two discs are the same (as --ink alpha shows). Chosen as a pair, the inks
+// tell them apart; two plates of one grey and another, whose every candidate is
+// the same disc, keep the warning.
 TEST(MakeRequest, APairsInksAreChosenToTellTheTwoApart) {
-  const Image left = Plate(90, [](int x, int) { return x < 100; }, 225);
-  const Image right = Plate(90, [](int x, int) { return x >= 100; }, 225);
+  const Image left = Plate(
+      90, [](int x, int) { return x < 100; }, 225);
+  const Image right = Plate(
+      90, [](int x, int) { return x >= 100; }, 225);
   const MakeOutcome pair = MakeOf(left, right, nullptr);
   ASSERT_TRUE(pair.made);
   EXPECT_TRUE(Notes(pair, "to tell the two apart"));
@@ -87,8 +89,10 @@ TEST(MakeRequest, APairsInksAreChosenToTellTheTwoApart) {
   ASSERT_TRUE(discs.made);
   EXPECT_TRUE(Warns(*discs.made, "the two pictures are the same"));
 
-  const Image grey = Plate(90, [](int, int) { return false; }, 60);
-  const Image pale = Plate(85, [](int, int) { return false; }, 225);
+  const Image grey = Plate(
+      90, [](int, int) { return false; }, 60);
+  const Image pale = Plate(
+      85, [](int, int) { return false; }, 225);
   const MakeOutcome plain = MakeOf(grey, pale, nullptr);
   ASSERT_TRUE(plain.made);
   EXPECT_FALSE(Notes(plain, "to tell the two apart"));
