@@ -864,6 +864,29 @@ TEST(EdgesTest, KeepsALineInsideTheInkAsBlankCells) {
   EXPECT_LT(edged->InkCells(), 100);
 }
 
+// A drawing translucent all over (a muted icon, at 40% opacity) is read as
+// its most opaque pixels were opaque: the same mask as the opaque drawing,
+// for each ink, where it gave none.
+TEST(TranslucentTest, ADrawingTranslucentAllOverGivesTheOpaqueOnesMask) {
+  auto drawing = [](int opacity) {
+    return testing::Painted(60, [=](int x, int y) {
+      const bool disc = (x - 30) * (x - 30) + (y - 30) * (y - 30) < 400;
+      const bool bar = disc && y >= 26 && y < 34;
+      return std::pair{bar ? 20 : 160, disc ? opacity : 0};
+    });
+  };
+  for (Ink ink : {Ink::kAlpha, Ink::kDark, Ink::kLight}) {
+    ImageOptions options;
+    options.width = 30;
+    options.ink = ink;
+    Result<Mask> opaque = ImageToMask(drawing(255), options, "opaque.png");
+    Result<Mask> faint = ImageToMask(drawing(100), options, "faint.png");
+    ASSERT_TRUE(opaque) << NameOf(ink);
+    ASSERT_TRUE(faint) << NameOf(ink) << ": " << faint.error().ToString();
+    EXPECT_EQ(faint->ToText(), opaque->ToText()) << NameOf(ink);
+  }
+}
+
 // The blank cells that edges leave are lines, at either scale. A 10-px
 // image, dark left half against a paler right, at 40 columns (four cells a
 // pixel): the step between pixels is one blank column, not the eight cells

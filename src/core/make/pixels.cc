@@ -29,7 +29,10 @@ unsigned Luma(const std::uint8_t* p, bool colour) {
 }
 
 // One plane of the image: each pixel's luma (not composed with anything),
-// or its opacity (255 where the image has no alpha channel).
+// or its opacity (255 where the image has no alpha channel). A drawing
+// that is translucent all over (a "disabled" or "muted" icon) would have
+// no opaque area at all: its opacity is taken relative to its most opaque
+// pixel.
 std::vector<std::uint8_t> Plane(const Image& image, bool alpha) {
   const size_t count = static_cast<size_t>(image.width) * image.height;
   const size_t step = static_cast<size_t>(image.channels);
@@ -40,6 +43,10 @@ std::vector<std::uint8_t> Plane(const Image& image, bool alpha) {
     plane[i] = static_cast<std::uint8_t>(alpha ? (has_alpha ? p[step - 1] : 255)
                                                : Luma(p, image.channels >= 3));
   }
+  if (!alpha || plane.empty()) return plane;
+  const unsigned most = *std::max_element(plane.begin(), plane.end());
+  if (most == 0 || most >= 128) return plane;
+  for (std::uint8_t& a : plane) a = static_cast<std::uint8_t>(a * 255U / most);
   return plane;
 }
 
