@@ -797,7 +797,7 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: --ink: grey is not alpha, dark, light or tone"},
+       "pictor: error: --ink: grey is not alpha, dark, light, colour or tone"},
       {"a colour choice that is none",
        {"--color=sometimes", "check", portrait},
        "",
@@ -1103,7 +1103,8 @@ TEST(Completion, OffersWhatTheHelpLists) {
   const std::set<std::string> formats = {"text", "svg"};
   EXPECT_EQ(Completions({"pictor", "render", "x.cpp", "--format", ""}),
             formats);
-  const std::set<std::string> inks = {"alpha", "dark", "light", "tone"};
+  const std::set<std::string> inks = {"alpha", "dark", "light", "colour",
+                                      "tone"};
   EXPECT_EQ(Completions({"pictor", "make", "--ink", ""}), inks);
   EXPECT_EQ(Completions({"pictor", "render", "--digit", ""}).size(), 10u);
   const std::set<std::string> commands = {"check", "make", "render", "mask",

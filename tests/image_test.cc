@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <csignal>
@@ -862,6 +863,45 @@ TEST(EdgesTest, KeepsALineInsideTheInkAsBlankCells) {
         << edged->ToText();
   }
   EXPECT_LT(edged->InkCells(), 100);
+}
+
+// A blue bar on a grey plate nearly as light: dark and light cannot tell
+// them apart, the colour of the figure can; a plate of greys has no two
+// colours, and the refusal says what to try.
+TEST(ColourTest, TheFiguresColourIsInkWhereItsGreyIsNot) {
+  Image image;
+  image.width = image.height = 60;
+  image.channels = 4;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      const bool plate = x >= 5 && x < 55 && y >= 5 && y < 55;
+      const bool bar = x >= 16 && x < 46 && y >= 24 && y < 34;
+      // (70, 90, 240) and (105, 105, 105) are nearly one grey by Rec. 709.
+      const std::array<std::uint8_t, 4> px =
+          bar ? std::array<std::uint8_t, 4>{70, 90, 240, 255}
+              : std::array<std::uint8_t, 4>{
+                    105, 105, 105, plate ? std::uint8_t{255} : std::uint8_t{0}};
+      image.pixels.insert(image.pixels.end(), px.begin(), px.end());
+    }
+  }
+  ImageOptions options;
+  options.width = 30;
+  options.aspect = 1;
+  options.ink = Ink::kColour;
+  Result<Mask> bar = ImageToMask(image, options, "bar.png");
+  ASSERT_TRUE(bar) << bar.error().ToString();
+  EXPECT_EQ(bar->InkCells(), 15 * 5) << bar->ToText();
+  EXPECT_TRUE(bar->Ink(15, 15));
+  EXPECT_FALSE(bar->Ink(5, 5));
+
+  const Image grey = testing::Painted(60, [](int x, int) {
+    return std::pair{x < 30 ? 40 : 200, 255};
+  });
+  Result<Mask> none = ImageToMask(grey, options, "grey.png");
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.error().message.find("no two colours"), std::string::npos)
+      << none.error().ToString();
+  EXPECT_NE(none.error().message.find("{ink dark}"), std::string::npos);
 }
 
 // A drawing translucent all over (a muted icon, at 40% opacity) is read as

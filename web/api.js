@@ -126,7 +126,7 @@ async function moduleOptions() {
  *     {source: string, first: object, second: object, warnings: object[]},
  *   check: (source: string, name?: string) => {ok: boolean, diagnostics: object[], figures: string|null},
  *   render: (source: string, digit?: number, name?: string) => string,
- *   options: Array<{key: string, help: string}>,
+ *   options: Array<{key: string, help: string, choices?: string[]}>,
  *   version: string}>}
  */
 export async function createPictor() {
@@ -156,7 +156,7 @@ export async function createPictor() {
       return printed.output;
     },
     // What each option does, in the core's words, for a page to show.
-    options: table.map(({ key, help }) => ({ key, help })),
+    options: table.map(({ key, help, choices }) => (choices ? { key, help, choices } : { key, help })),
     version: core.version,
   };
 }

@@ -178,8 +178,9 @@ val RenderSource(std::string source, std::string name, val options) {
 }
 
 /// The options that the API takes, from the core's table: {key, kind,
-/// commands, help}, commands as CommandSet bits, help as the command line's
-/// help says it, with the options under their keys.
+/// commands, help, and choices for a choice}, commands as CommandSet bits,
+/// help as the command line's help says it, with the options under their
+/// keys.
 val OptionTable() {
   constexpr const char* kKinds[] = {"flag",   "whole", "positive",
                                     "choice", "text",  "path"};
@@ -191,6 +192,13 @@ val OptionTable() {
     row.set("kind", kKinds[static_cast<int>(info.kind)]);
     row.set("commands", info.commands);
     row.set("help", SpellOptions(info.help, Spelling::kScript));
+    if (!info.choices.empty()) {
+      val choices = val::array();
+      for (std::string_view choice : info.choices) {
+        choices.call<void>("push", std::string(choice));
+      }
+      row.set("choices", choices);
+    }
     table.call<void>("push", row);
   }
   return table;

@@ -30,7 +30,7 @@ struct PngState {
   char message[256] = {};
   png_uint_32 width = 0;
   png_uint_32 height = 0;
-  int channels = 0;  // 1 grey, 2 grey and alpha
+  int channels = 0;  // 1 grey, 2 grey and alpha, 3 colour, 4 with alpha
   size_t row_bytes = 0;
   std::vector<unsigned char> raw;  // rows of `row_bytes` bytes
 };
@@ -85,14 +85,11 @@ bool DecodeRows(PngState* state) {
   }
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
   if (depth == 16) png_set_strip_16(png);
-  if (colour & PNG_COLOR_MASK_COLOR) {
-    png_set_rgb_to_gray_fixed(png, PNG_ERROR_ACTION_NONE, -1, -1);
-  }
   int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   state->channels = png_get_channels(png, info);
   state->row_bytes = png_get_rowbytes(png, info);
-  if ((state->channels != 1 && state->channels != 2) ||
+  if (state->channels < 1 || state->channels > 4 ||
       png_get_bit_depth(png, info) != 8 ||
       state->row_bytes != static_cast<size_t>(width) * state->channels) {
     std::snprintf(state->message, sizeof state->message,

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import axe from 'axe-core';
 import { serve } from '../serve.mjs';
@@ -500,6 +501,17 @@ test('the controls say what their options do, in the words of pictor\'s help', a
   const masks = await page.$$eval('.mask .help', (notes) => notes.map((n) => n.textContent));
   assert.match(masks.join(' '), /mask is/);
   assert.match(masks.join(' '), /9/);
+  // Each menu offers the core's choices, no more and no fewer, after auto.
+  const { createPictor } = await import(pathToFileURL(path.join(webPage, 'pictor.mjs')).href);
+  const menus = [];
+  for (const { key, choices } of (await createPictor()).options.filter((o) => o.choices)) {
+    const offered = await page.$$eval(`.controls select[data-key="${key}"] option`,
+      (options) => options.map((o) => o.value));
+    if (offered.length === 0) continue;
+    assert.deepEqual(offered, ['', ...choices], key);
+    menus.push(key);
+  }
+  assert.ok(menus.includes('ink'), menus.join(', '));
 });
 
 test('in dark mode the page is light on dark', async () => {

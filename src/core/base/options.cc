@@ -11,7 +11,8 @@ namespace {
 using enum ValueKind;
 
 // The inks in the order of Ink, after kAuto.
-constexpr std::string_view kInks[] = {"alpha", "dark", "light", "tone"};
+constexpr std::string_view kInks[] = {"alpha", "dark", "light", "colour",
+                                      "tone"};
 static_assert(std::size(kInks) == static_cast<size_t>(Ink::kTone));
 constexpr std::string_view kFormats[] = {"text", "svg"};
 constexpr std::string_view kColors[] = {"auto", "always", "never"};
@@ -69,10 +70,11 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "Otsu's method)",
      kForImages, true},
     {OptionId::kInk, "ink", "--ink", "", "ink", kChoice, 0, 0, kInks,
-     "alpha|dark|light|tone",
+     "alpha|dark|light|colour|tone",
      "which part of an image is ink: alpha (its opaque area), dark or light, "
-     "or tone (its grey levels as runs of ink, for photos) (default: the one "
-     "that keeps the most of the image, as make's note says)",
+     "colour (the figure's colour, of the two it is split into), or tone "
+     "(its grey levels as runs of ink, for photos) (default: the one that "
+     "keeps the most of the image, as make's note says)",
      kForImages, true},
     {OptionId::kInvert, "invert", "--invert", "", "", kFlag, 0, 0, {}, "",
      "the same as {ink light}", kForImages, true},

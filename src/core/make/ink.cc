@@ -52,6 +52,9 @@ const char* InkWords(Ink ink, bool transparent) {
       return transparent ? "dark within the opaque area" : "dark";
     case Ink::kLight:
       return transparent ? "light within the opaque area" : "light";
+    case Ink::kColour:
+      return transparent ? "its figure's colour within the opaque area"
+                         : "its figure's colour";
     default:
       return "";
   }
@@ -175,6 +178,7 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
                                     std::vector<InkCandidate>* unfilled) {
   std::vector<Ink> inks = {Ink::kDark, Ink::kLight};
   if (image.transparent) inks.insert(inks.begin(), Ink::kAlpha);
+  if (image.colour.width() > 0) inks.push_back(Ink::kColour);
   std::vector<InkCandidate> scored;
   const bool edges = options.edges;
   for (Ink ink : inks) {

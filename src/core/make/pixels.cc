@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "make/colour.h"
 #include "make/ink.h"
 #include "make/resample.h"
 
@@ -192,6 +193,7 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
     const int opacity = image.transparent ? image.alpha.At(x, y) : 255;
     if (ink == Ink::kAlpha) return opacity >= threshold;
     if (opacity < 128) return false;
+    if (ink == Ink::kColour) return image.colour.At(x, y) >= 128;
     const int luma = image.transparent
                          ? image.weighted.At(x, y) * 255 / std::max(opacity, 1)
                          : image.grey.At(x, y);
@@ -331,7 +333,8 @@ Ink InkFor(const Image& image, Ink ink) {
 
 std::string InkNote(const Image& image, const ImageOptions& options) {
   const Ink ink = InkFor(image, options.ink);
-  if (ink == Ink::kAlpha || ink == Ink::kTone || !HasTransparency(image)) {
+  if (ink == Ink::kAlpha || ink == Ink::kTone || ink == Ink::kColour ||
+      !HasTransparency(image)) {
     return {};
   }
   const std::vector<std::uint8_t> grey = Plane(image, false);
@@ -437,10 +440,18 @@ PreparedImage Prepare(const Image& image) {
     prepared.edges = AreaSums(EdgePixels(grey, alpha, w, h), w, h);
     if (!prepared.transparent) prepared.grey = AreaSums(grey, w, h);
   }
+  std::vector<bool> opaque;
+  if (prepared.transparent) {
+    opaque.resize(alpha.size());
+    for (size_t i = 0; i < alpha.size(); ++i) opaque[i] = alpha[i] >= 128;
+  }
+  if (std::vector<std::uint8_t> colour =
+          ColourFigure(image, opaque, prepared.transparent);
+      !colour.empty()) {
+    prepared.colour = AreaSums(colour, w, h);
+  }
   if (prepared.transparent) {
     std::vector<std::uint8_t> luma = Plane(image, false);
-    std::vector<bool> opaque(alpha.size());
-    for (size_t i = 0; i < alpha.size(); ++i) opaque[i] = alpha[i] >= 128;
     prepared.otsu_opaque = OtsuThresholdOf(luma, &opaque);
     // Grey times opacity, scaled back to bytes for the means: the mean
     // of the product over the mean opacity is the opacity-weighted grey.
@@ -457,6 +468,81 @@ Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
                          const std::string& file) {
   return ImageToMask(Prepare(image), options, file);
 }
+
+namespace {
+
+bool AnyInk(const std::vector<std::string>& text) {
+  return std::any_of(text.begin(), text.end(), [](const std::string& row) {
+    return row.find('#') != std::string::npos;
+  });
+}
+
+// The cells of `ink` at `threshold`, each by the means of the pixels it
+// covers; with transparency, a cell more transparent than opaque is never
+// ink but for the opaque area's own threshold.
+std::vector<std::string> ThresholdCells(const PreparedImage& image, Ink ink,
+                                        int threshold, int columns, int rows) {
+  // Cell means times the image's pixels: exact integers, so that a mean
+  // on the threshold falls the same way whatever the sizes.
+  const std::uint64_t pixels = static_cast<std::uint64_t>(image.width) *
+                               static_cast<std::uint64_t>(image.height);
+  const auto t = static_cast<std::uint64_t>(threshold);
+  std::vector<std::uint64_t> grey_sums;
+  std::vector<std::uint64_t> alpha_sums;
+  if (image.transparent) {
+    alpha_sums = image.alpha.CellSums(columns, rows);
+    grey_sums = image.weighted.CellSums(columns, rows);
+  } else {
+    grey_sums = image.grey.CellSums(columns, rows);
+  }
+  const std::vector<std::uint64_t> colour_sums =
+      ink == Ink::kColour ? image.colour.CellSums(columns, rows)
+                          : std::vector<std::uint64_t>();
+  std::vector<std::string> text(static_cast<size_t>(rows),
+                                std::string(static_cast<size_t>(columns), ' '));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const size_t at = static_cast<size_t>(r) * columns + c;
+      const std::uint64_t opacity =
+          alpha_sums.empty() ? 255 * pixels : alpha_sums[at];
+      // The grey of a transparent image is its weighted grey over its
+      // opacity, 255 where it has none.
+      const bool dark = alpha_sums.empty() ? grey_sums[at] < t * pixels
+                        : opacity > 0      ? 255 * grey_sums[at] < t * opacity
+                                           : 255 < t;
+      const bool is_ink = ink == Ink::kAlpha           ? !(opacity < t * pixels)
+                          : 2 * opacity < 255 * pixels ? false
+                          : ink == Ink::kColour
+                              ? 2 * colour_sums[at] >= 255 * pixels
+                          : ink == Ink::kDark ? dark
+                                              : !dark;
+      if (is_ink) text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+    }
+  }
+  return text;
+}
+
+// The refusal of an ink that gives no cell, with what to try instead.
+Diagnostic NoInk(const PreparedImage& image, const ImageOptions& options,
+                 Ink ink, int threshold, int columns, int rows,
+                 const std::string& file) {
+  const char* other = ink == Ink::kDark    ? "{ink light}"
+                      : ink == Ink::kLight ? "{ink dark}"
+                                           : "{ink dark} or {ink light}";
+  // Strokes thinner than a cell average away: filled, they stay.
+  const bool fill_helps =
+      !options.fill &&
+      AnyInk(FilledCells(image, ink, threshold, columns, rows));
+  const std::string at = ink == Ink::kColour
+                             ? std::string("in its figure's colour")
+                             : "at threshold " + std::to_string(threshold);
+  return InputError(Rule::kImage, {file},
+                    "image gives no ink " + at + "; try " +
+                        (fill_helps ? "{fill} for its thin strokes, " : "") +
+                        other + " or {threshold}");
+}
+
+}  // namespace
 
 Result<Mask> ImageToMask(const PreparedImage& image,
                          const ImageOptions& options, const std::string& file) {
@@ -487,71 +573,22 @@ Result<Mask> ImageToMask(const PreparedImage& image,
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
   if (options.ink == Ink::kTone) return ToneMask(image, columns, rows, file);
   const Ink ink = ResolvedInk(options.ink, image.transparent);
+  if (ink == Ink::kColour && image.colour.width() == 0) {
+    return InputError(Rule::kImage, {file},
+                      "image has no two colours to tell apart (it is grey, "
+                      "or of one colour); try {ink dark} or {ink light}");
+  }
   const int threshold = options.threshold    ? *options.threshold
                         : ink == Ink::kAlpha ? 128
                         : image.transparent  ? image.otsu_opaque
                                              : image.otsu;
-  // Cell means times the image's pixels: exact integers, so that a mean
-  // on the threshold falls the same way whatever the sizes.
-  const std::uint64_t pixels = static_cast<std::uint64_t>(image.width) *
-                               static_cast<std::uint64_t>(image.height);
-  const auto t = static_cast<std::uint64_t>(threshold);
-  std::vector<std::uint64_t> grey_sums;
-  std::vector<std::uint64_t> alpha_sums;
-  if (image.transparent) {
-    alpha_sums = image.alpha.CellSums(columns, rows);
-    grey_sums = image.weighted.CellSums(columns, rows);
-  } else {
-    grey_sums = image.grey.CellSums(columns, rows);
+  std::vector<std::string> text =
+      options.fill ? FilledCells(image, ink, threshold, columns, rows)
+                   : ThresholdCells(image, ink, threshold, columns, rows);
+  if (!AnyInk(text)) {
+    return NoInk(image, options, ink, threshold, columns, rows, file);
   }
-  std::vector<std::string> text(static_cast<size_t>(rows),
-                                std::string(static_cast<size_t>(columns), ' '));
-  bool any_ink = false;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const size_t at = static_cast<size_t>(r) * columns + c;
-      const std::uint64_t opacity =
-          alpha_sums.empty() ? 255 * pixels : alpha_sums[at];
-      // The grey of a transparent image is its weighted grey over its
-      // opacity, 255 where it has none.
-      const bool dark = alpha_sums.empty() ? grey_sums[at] < t * pixels
-                        : opacity > 0      ? 255 * grey_sums[at] < t * opacity
-                                           : 255 < t;
-      const bool is_ink = ink == Ink::kAlpha           ? !(opacity < t * pixels)
-                          : 2 * opacity < 255 * pixels ? false
-                          : ink == Ink::kDark          ? dark
-                                                       : !dark;
-      if (is_ink) {
-        text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
-        any_ink = true;
-      }
-    }
-  }
-  if (options.fill) {
-    text = FilledCells(image, ink, threshold, columns, rows);
-    any_ink = std::any_of(text.begin(), text.end(), [](const std::string& row) {
-      return row.find('#') != std::string::npos;
-    });
-  }
-  if (any_ink && options.edges) KeepEdges(image, columns, rows, text);
-  if (!any_ink) {
-    const char* other = ink == Ink::kDark    ? "{ink light}"
-                        : ink == Ink::kLight ? "{ink dark}"
-                                             : "{ink dark} or {ink light}";
-    // Strokes thinner than a cell average away: filled, they stay.
-    const std::vector<std::string> filled =
-        options.fill ? std::vector<std::string>()
-                     : FilledCells(image, ink, threshold, columns, rows);
-    const bool fill_helps =
-        std::any_of(filled.begin(), filled.end(), [](const std::string& row) {
-          return row.find('#') != std::string::npos;
-        });
-    return InputError(Rule::kImage, {file},
-                      "image gives no ink at threshold " +
-                          std::to_string(threshold) + "; try " +
-                          (fill_helps ? "{fill} for its thin strokes, " : "") +
-                          other + " or {threshold}");
-  }
+  if (options.edges) KeepEdges(image, columns, rows, text);
   return Mask(std::move(text));
 }
 

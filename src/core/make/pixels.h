@@ -54,6 +54,7 @@ struct PreparedImage {
   AreaSums alpha;         ///< of the opacity, when transparent
   AreaSums weighted;      ///< of luma times opacity, likewise
   AreaSums edges;         ///< of 255 on a strong inner edge, 0 elsewhere
+  AreaSums colour;        ///< of ColourFigure; empty when it has none
   int otsu = 128;         ///< Otsu's threshold of the grey
   int otsu_opaque = 128;  ///< of the opaque pixels' luma
 };

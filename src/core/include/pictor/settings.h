@@ -28,6 +28,7 @@ enum class Ink : std::uint8_t {
   kAlpha,  ///< the opaque area
   kDark,   ///< the dark part (of the opaque area)
   kLight,  ///< the light part (of the opaque area)
+  kColour,  ///< the figure's colour (within the opaque area), of two
   kTone,   ///< the grey levels as ink density: short runs, longer where dark
 };
 
