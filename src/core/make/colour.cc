@@ -126,8 +126,7 @@ std::vector<std::uint8_t> ColourFigure(const Image& image,
     }
   }
   const bool by_border = !transparent && border[0] != border[1];
-  const int figure =
-      by_border ? border[1] < border[0] : pixels[1] < pixels[0];
+  const int figure = by_border ? border[1] < border[0] : pixels[1] < pixels[0];
   std::vector<std::uint8_t> plane(count, 0);
   for (size_t i = 0; i < count; ++i) {
     if (side[i] == figure) plane[i] = 255;
