@@ -134,6 +134,27 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
   }
 }
 
+// Filling asked for is filling given: a thick ring, which is best drawn as
+// it is, is chosen filled when the options fill, so that the note names
+// the mask that make draws.
+TEST(InkChoiceTest, FillingAskedForIsEveryCandidates) {
+  const Image ring = Painted([](int x, int y) -> std::pair<int, int> {
+    const int d = (x - 100) * (x - 100) + (y - 100) * (y - 100);
+    return {d >= 50 * 50 && d < 80 * 80 ? 0 : 255, 255};
+  });
+  const MaskInput input = ImageMaskInput(ring, "ring.png");
+  ImageOptions options;
+  options.width = 40;
+  options.fill = true;
+  const InkChoice choice = ChooseInk(*input.prepared, options);
+  EXPECT_TRUE(choice.chosen.fill) << ExplainInk(choice, false);
+  for (const InkCandidate& c : choice.candidates) {
+    EXPECT_TRUE(c.fill) << NameOf(c.ink);
+  }
+  EXPECT_NE(ExplainInk(choice, false).find("dark, filled"), std::string::npos)
+      << ExplainInk(choice, false);
+}
+
 // The note that explains a choice names the ink and what it keeps beside
 // what the runner-up keeps.
 TEST(InkChoiceTest, TheChoiceIsExplained) {

@@ -182,8 +182,9 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
   std::vector<InkCandidate> scored;
   const bool edges = options.edges;
   for (Ink ink : inks) {
+    // Filling asked for is filling given: no candidate is drawn unfilled.
     std::optional<InkCandidate> strokes =
-        Scored(image, options, ink, false, edges);
+        options.fill ? std::nullopt : Scored(image, options, ink, false, edges);
     std::optional<InkCandidate> filled =
         Scored(image, options, ink, true, edges);
     std::optional<InkCandidate> kept = std::move(strokes);

@@ -54,7 +54,8 @@ struct InkChoice {
 
 /// The candidate inks of `image` (the opaque area, and dark and light
 /// within it, for an image with transparency; dark and light otherwise),
-/// each filled where its figure filled reads better than its thin strokes,
+/// each filled where its figure filled reads better than its thin strokes
+/// (and always, when `options` fill),
 /// and each again with its inner edges kept unless `options` keep them
 /// already, scored at the cells of `options` (ink unset), the best first;
 /// nothing when no candidate gives a mask. The strokes that a filled
