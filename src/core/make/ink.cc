@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "make/photo.h"
 #include "make/resample.h"
 
 namespace pictor {
@@ -39,6 +40,8 @@ const char* InkWords(Ink ink, bool transparent) {
       return transparent ? "dark within the opaque area" : "dark";
     case Ink::kLight:
       return transparent ? "light within the opaque area" : "light";
+    case Ink::kTone:
+      return "tone, for a photo";
     default:
       return "";
   }
@@ -162,6 +165,14 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
 }
 
 InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
+  // Dark and light split a photo's ground as much as its subject; its grey
+  // levels as tone keep both.
+  if (LooksLikePhoto(image)) {
+    if (std::optional<InkCandidate> tone =
+            Scored(image, options, Ink::kTone, false)) {
+      return {*tone, Scored(image, options, Ink::kDark, false)};
+    }
+  }
   std::vector<InkCandidate> unfilled;
   const std::vector<InkCandidate> scored = ScoreInks(image, options, &unfilled);
   InkChoice choice;

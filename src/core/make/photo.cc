@@ -1,7 +1,9 @@
-// The tone mask: a photo's grey levels as a screen of runs of ink.
+// Telling photos from drawings, and the tone mask: a photo's grey levels
+// as a screen of runs of ink.
 #include "make/photo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -11,6 +13,18 @@
 
 namespace pictor {
 namespace {
+
+// What a photo has and a drawing lacks (see LooksLikePhoto).
+constexpr int kLeastPhotoSide = 32;
+constexpr int kLeastGreyLevels = 48;
+constexpr double kMostGround = 0.25;
+constexpr double kLeastGentle = 0.25;
+constexpr double kMostSteep = 0.2;
+// A step between neighbours that the edges plane counts as strong.
+constexpr int kSteepStep = 24;
+// Pixels looked at to tell a photo, at the most: every pixel of a reduced
+// decode, a sample of a large one.
+constexpr double kMostPixelsLooked = 1e6;
 
 // The screen: bricks of kToneBlock cells, a run at the middle of each. A
 // run and the gap before it cost the program two codes, so a run starts
@@ -127,6 +141,52 @@ void DropShortRuns(std::vector<std::string>& text, int shortest) {
 }
 
 }  // namespace
+
+bool LooksLikePhoto(const PreparedImage& image) {
+  if (!image.valid || image.transparent || image.width < kLeastPhotoSide ||
+      image.height < kLeastPhotoSide) {
+    return false;
+  }
+  const int w = image.width;
+  const int h = image.height;
+  const int step = std::max(
+      1, static_cast<int>(std::ceil(
+             std::sqrt(static_cast<double>(w) * h / kMostPixelsLooked))));
+  std::array<long, 256> histogram{};
+  long looked = 0, steps = 0, gentle = 0, steep = 0;
+  for (int y = 0; y < h; y += step) {
+    for (int x = 0; x < w; x += step) {
+      const int grey = image.grey.At(x, y);
+      ++histogram[static_cast<size_t>(grey)];
+      ++looked;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        if (x + dx >= w || y + dy >= h) continue;
+        const int change = std::abs(grey - image.grey.At(x + dx, y + dy));
+        ++steps;
+        gentle += change > 0 && change < kSteepStep;
+        steep += change >= kSteepStep;
+      }
+    }
+  }
+  int levels = 0;
+  long ground = 0;
+  for (int g = 0; g < 256; ++g) {
+    levels += histogram[static_cast<size_t>(g)] * 2000 >= looked &&
+              histogram[static_cast<size_t>(g)] > 0;
+    long near = 0;
+    for (int n = std::max(0, g - 2); n <= std::min(255, g + 2); ++n) {
+      near += histogram[static_cast<size_t>(n)];
+    }
+    ground = std::max(ground, near);
+  }
+  const auto share = [](long part, long whole) {
+    return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole)
+                     : 0.0;
+  };
+  return levels >= kLeastGreyLevels && share(ground, looked) <= kMostGround &&
+         share(gentle, steps) >= kLeastGentle &&
+         share(steep, steps) <= kMostSteep;
+}
 
 Result<Mask> ToneMask(const PreparedImage& image, int columns, int rows,
                       const std::string& file) {

@@ -1,4 +1,5 @@
-// Photos: their grey levels drawn as runs of ink.
+// Photos: telling one from a drawing, and drawing its grey levels as runs
+// of ink.
 #ifndef PICTOR_CORE_MAKE_PHOTO_H_
 #define PICTOR_CORE_MAKE_PHOTO_H_
 
@@ -9,6 +10,14 @@
 #include "pictor/result.h"
 
 namespace pictor {
+
+/// True when `image` looks like a photo rather than a drawing: opaque, at
+/// least 32 pixels each way, of many grey levels none of which holds a
+/// ground (a quarter of the pixels within two levels of one grey), with
+/// mostly gentle steps between neighbouring pixels and few steep ones.
+/// Line art, logos and icons (transparent, or on a flat ground), pixel art
+/// (small, steep) and flat drawings (few levels) are not.
+bool LooksLikePhoto(const PreparedImage& image);
 
 /// The grey levels of `image` at `columns` x `rows` cells as ink density,
 /// a clustered-dot screen of runs: each row is cut into bricks of ten
