@@ -71,8 +71,8 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kInk, "ink", "--ink", "", "ink", kChoice, 0, 0, kInks,
      "alpha|dark|light|tone",
      "which part of an image is ink: alpha (its opaque area), dark or light, "
-     "or tone (its grey levels as runs of ink, for photos) (default: the one "
-     "that keeps the most of the image, as make's note says)",
+     "or tone (its grey levels as runs of ink) (default: tone for a photo, "
+     "else the one that keeps the most of the image, as make's note says)",
      kForImages, true},
     {OptionId::kInvert, "invert", "--invert", "", "", kFlag, 0, 0, {}, "",
      "the same as {ink light}", kForImages, true},

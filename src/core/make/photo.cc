@@ -1,5 +1,5 @@
 // Telling photos from drawings, and the tone mask: a photo's grey levels
-// as a screen of runs of ink.
+// as a screen of runs of ink. See Note [tone] in docs/notes.md.
 #include "make/photo.h"
 
 #include <algorithm>
