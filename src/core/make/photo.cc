@@ -179,8 +179,8 @@ bool LooksLikePhoto(const PreparedImage& image) {
     }
     ground = std::max(ground, near);
   }
-  const auto share = [](long part, long whole) {
-    return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole)
+  const auto share = [](long some, long whole) {
+    return whole > 0 ? static_cast<double>(some) / static_cast<double>(whole)
                      : 0.0;
   };
   return levels >= kLeastGreyLevels && share(ground, looked) <= kMostGround &&
