@@ -1116,6 +1116,29 @@ TEST(ToneTest, InkFollowsTheGreyInRunsOfThreeOrMore) {
   }
 }
 
+// A step from white to black stays where it is, to the cell, in every row:
+// each cell of the screen weighs its own darkness, not its brick's mean.
+TEST(ToneTest, AnEdgeStaysSharp) {
+  Image step = GreyRamp(255, 255);
+  for (int y = 0; y < step.height; ++y) {
+    for (int x = 270; x < step.width; ++x) {
+      step.pixels[static_cast<size_t>(y) * step.width + x] = 0;
+    }
+  }
+  ImageOptions options;
+  options.width = 96;  // 5 px a cell: the step is at column 54
+  options.ink = Ink::kTone;
+  Result<Mask> mask = ImageToMask(step, options, "step.pgm");
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  SCOPED_TRACE(mask->ToText());
+  for (int r = 0; r < mask->Height(); ++r) {
+    for (int c = 0; c < 96; ++c) {
+      if (c == 53 || c == 54) continue;  // the cells around the step
+      EXPECT_EQ(mask->Ink(r, c), c > 54) << r << ", " << c;
+    }
+  }
+}
+
 TEST(ToneTest, AllWhiteIsRefusedWithOtherInks) {
   ImageOptions options;
   options.width = 40;

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
 
 #include "make/mask_input.h"
+#include "make/photo.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -26,6 +29,24 @@ bool InDisc(int x, int y, int r) {
 // A play symbol: a triangle pointing right, inside the disc.
 bool InTriangle(int x, int y) {
   return x >= 70 && x <= 140 && std::abs(y - 100) <= (140 - x) / 2;
+}
+
+// A photo painted: soft light and shade over the frame, a fine grain, and
+// a dark round subject off centre, blurred at its rim; `opacity` at each
+// pixel. Deterministic: the grain is a hash of the place.
+Image PaintedPhoto(int side = 200,
+                   const std::function<int(int, int)>& opacity = nullptr) {
+  return testing::Painted(side, [&](int x, int y) -> std::pair<int, int> {
+    const double light = 150 + 50 * std::sin(x / 23.0) * std::cos(y / 17.0);
+    const double d = std::hypot(x - 0.6 * side, y - 0.45 * side);
+    const double subject = std::clamp((0.2 * side + 4 - d) / 8, 0.0, 1.0);
+    const unsigned hash = (static_cast<unsigned>(x) * 73856093U) ^
+                          (static_cast<unsigned>(y) * 19349663U);
+    const int grain = static_cast<int>(hash % 13) - 6;
+    const double grey = light * (1 - subject) + 35 * subject + grain;
+    return {std::clamp(static_cast<int>(std::lround(grey)), 0, 255),
+            opacity ? opacity(x, y) : 255};
+  });
 }
 
 // The ink chosen for `image` at 40 columns, whether it is filled and
@@ -122,6 +143,9 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
          return {eye || mouth ? 30 : 190, 255};
        }),
        Ink::kAlpha, false, true},
+      // A photo: dark would split its light and shade as much as its
+      // subject; its grey levels as tone keep both.
+      {"a photo", PaintedPhoto(), Ink::kTone},
       // Blank paper gives nothing worth choosing: the plain ink's refusal.
       {"white paper", Painted([](int, int) -> std::pair<int, int> {
          return {255, 255};
@@ -174,6 +198,97 @@ TEST(InkChoiceTest, TheChoiceIsExplained) {
   EXPECT_EQ(choice.runner_up->ink, Ink::kAlpha);
   EXPECT_GT(choice.chosen.kept.edges, choice.runner_up->kept.edges + 0.25)
       << said;
+
+  // A photo's tone is set beside dark, the plain ink it replaces.
+  const MaskInput photo = ImageMaskInput(PaintedPhoto(), "photo.png");
+  const InkChoice tone = ChooseInk(*photo.prepared, options);
+  const std::string told = ExplainInk(tone, false);
+  EXPECT_EQ(told.rfind("ink = tone, for a photo (keeps ", 0), 0u) << told;
+  EXPECT_NE(told.find("; dark keeps "), std::string::npos) << told;
+  ASSERT_TRUE(tone.runner_up);
+  EXPECT_EQ(tone.runner_up->ink, Ink::kDark);
+}
+
+// `image` with its greys rounded down to multiples of `step`.
+Image Posterised(Image image, int step) {
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    if (i % 4 != 3) image.pixels[i] = image.pixels[i] / step * step;
+  }
+  return image;
+}
+
+// A photo has many grey levels, mostly gentle steps between neighbours and
+// no flat ground, and is opaque and large enough to hold them; each case
+// but the first lacks one of these.
+TEST(PhotoTest, IsToldFromDrawings) {
+  struct Case {
+    const char* what;
+    Image image;
+    bool photo;
+  };
+  const auto grain = [](int x, int y) {
+    return static_cast<int>(((static_cast<unsigned>(x) * 73856093U) ^
+                             (static_cast<unsigned>(y) * 19349663U)) %
+                            13) -
+           6;
+  };
+  const Case cases[] = {
+      {"a photo", PaintedPhoto(), true},
+      {"the photo with a transparent corner",
+       PaintedPhoto(200,
+                    [](int x, int y) { return x < 40 && y < 40 ? 0 : 255; }),
+       false},
+      {"the photo as a 16-px thumbnail", PaintedPhoto(16), false},
+      {"the photo in 32 greys", Posterised(PaintedPhoto(), 8), false},
+      {"a flat two-colour drawing",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         return {InDisc(x, y, 60) ? 20 : 230, 255};
+       }),
+       false},
+      // Shaded and grainy, but on white paper: the ground gives it away.
+      {"a shaded disc on white paper",
+       Painted([&](int x, int y) -> std::pair<int, int> {
+         return {InDisc(x, y, 70) ? 60 + x / 2 + grain(x, y) : 255, 255};
+       }),
+       false},
+      // Many greys, but flat blocks with steep steps between them.
+      {"pixel art scaled up: blocks of random greys",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         const unsigned block = static_cast<unsigned>(x / 8 * 97 + y / 8);
+         return {static_cast<int>((block * 2654435761U) >> 24), 255};
+       }),
+       false},
+  };
+  for (const Case& c : cases) {
+    const MaskInput input = ImageMaskInput(c.image, "image.png");
+    EXPECT_EQ(LooksLikePhoto(*input.prepared), c.photo) << c.what;
+  }
+}
+
+// Tone draws the photo's dark subject denser than the light and shade
+// around it.
+TEST(PhotoTest, ToneInksTheSubjectDenserThanItsGround) {
+  const MaskInput input = ImageMaskInput(PaintedPhoto(), "photo.png");
+  ImageOptions options;
+  options.width = 80;  // 2.5 x 5 px a cell, 40 rows
+  options.ink = Ink::kTone;
+  Result<Mask> mask = ImageToMask(*input.prepared, options, "photo.png");
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  double ink[2] = {0, 0}, cells[2] = {0, 0};
+  for (int r = 0; r < mask->Height(); ++r) {
+    for (int c = 0; c < 80; ++c) {
+      // Well inside the subject (its radius is 40 px, at 120, 90) or well
+      // outside it.
+      const double d = std::hypot(2.5 * c + 1.25 - 120, 5.0 * r + 2.5 - 90);
+      if (d > 30 && d < 50) continue;
+      const int inside = d <= 30;
+      cells[inside] += 1;
+      ink[inside] += mask->Ink(r, c);
+    }
+  }
+  SCOPED_TRACE(mask->ToText());
+  EXPECT_GT(ink[1] / cells[1], 0.9);
+  EXPECT_LT(ink[0] / cells[0], 0.6);
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "alpha|dark|light|colour|tone",
      "which part of an image is ink: alpha (its opaque area), dark or light, "
      "colour (the figure's colour, of the two it is split into), or tone "
-     "(its grey levels as runs of ink, for photos) (default: the one that "
-     "keeps the most of the image, as make's note says)",
+     "(its grey levels as runs of ink) (default: tone for a photo, else the "
+     "one that keeps the most of the image, as make's note says)",
      kForImages, true},
     {OptionId::kInvert, "invert", "--invert", "", "", kFlag, 0, 0, {}, "",
      "the same as {ink light}", kForImages, true},

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "make/photo.h"
 #include "make/resample.h"
 
 namespace pictor {
@@ -55,6 +56,8 @@ const char* InkWords(Ink ink, bool transparent) {
     case Ink::kColour:
       return transparent ? "its figure's colour within the opaque area"
                          : "its figure's colour";
+    case Ink::kTone:
+      return "tone, for a photo";
     default:
       return "";
   }
@@ -211,6 +214,14 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
 }
 
 InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
+  // Dark and light split a photo's ground as much as its subject; its grey
+  // levels as tone keep both.
+  if (LooksLikePhoto(image)) {
+    if (std::optional<InkCandidate> tone =
+            Scored(image, options, Ink::kTone, false, false)) {
+      return {*tone, Scored(image, options, Ink::kDark, false, false), {}};
+    }
+  }
   std::vector<InkCandidate> unfilled;
   const std::vector<InkCandidate> scored = ScoreInks(image, options, &unfilled);
   InkChoice choice;

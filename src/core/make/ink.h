@@ -64,7 +64,8 @@ std::vector<InkCandidate> ScoreInks(
     const PreparedImage& image, const ImageOptions& options,
     std::vector<InkCandidate>* unfilled = nullptr);
 
-/// The ink that reads best: the plain one (the opaque area for an image
+/// The ink that reads best: tone for a photo (see LooksLikePhoto), with
+/// dark as the runner-up. Otherwise the plain one (the opaque area for an image
 /// with transparency, else dark) unless a candidate plainly keeps more of
 /// the image (where the plain one keeps under half its edges, a quarter
 /// more of them; or, for an opaque image, a border left blank that the

@@ -9,6 +9,7 @@
 
 #include "make/colour.h"
 #include "make/ink.h"
+#include "make/photo.h"
 #include "make/resample.h"
 
 namespace pictor {
@@ -253,67 +254,6 @@ std::vector<std::string> FilledCells(const PreparedImage& image, Ink ink,
     }
   }
   return text;
-}
-
-// The cells of a block of the tone mask, and the shortest run it inks: a
-// run takes a code, so runs of one or two cells would cost the picture more
-// codes than characters.
-constexpr int kToneBlock = 8;
-constexpr int kShortestToneRun = 3;
-
-// Spreads the levels between the image's own lightest and darkest few
-// percent over the whole range, so that a photo of middle greys still
-// reaches from blank to full.
-void Stretch(std::vector<double>& dark) {
-  if (dark.empty()) return;
-  std::vector<double> sorted = dark;
-  std::sort(sorted.begin(), sorted.end());
-  const size_t tail = sorted.size() / 50;
-  const double low = sorted[tail];
-  const double high = sorted[sorted.size() - 1 - tail];
-  if (high - low < 1) return;
-  for (double& d : dark) {
-    d = std::clamp((d - low) / (high - low), 0.0, 1.0) * 255;
-  }
-}
-
-// The grey levels as ink density: each row is cut into blocks of
-// kToneBlock cells, staggered from one row to the next like bricks, and
-// each block inks a run at its middle as long as the block is dark.
-Result<Mask> ToneMask(const PreparedImage& image, int columns, int rows,
-                      const std::string& file) {
-  std::vector<double> dark = Darkness(image, columns, rows);
-  Stretch(dark);
-  std::vector<std::string> text(static_cast<size_t>(rows),
-                                std::string(static_cast<size_t>(columns), ' '));
-  bool any_ink = false;
-  for (int r = 0; r < rows; ++r) {
-    const int offset = r % 2 == 0 ? 0 : -kToneBlock / 2;
-    for (int start = offset; start < columns; start += kToneBlock) {
-      const int from = std::max(start, 0);
-      const int to = std::min(start + kToneBlock, columns);
-      if (to <= from) continue;
-      double sum = 0;
-      for (int c = from; c < to; ++c) {
-        sum += dark[static_cast<size_t>(r) * columns + c];
-      }
-      const int cells = to - from;
-      // As many cells of the block as its mean darkness is a share of black.
-      const int run = static_cast<int>(std::lround(sum / 255));
-      if (run < std::min(kShortestToneRun, cells)) continue;
-      const int first = from + (cells - run) / 2;
-      for (int c = first; c < first + run; ++c) {
-        text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
-      }
-      any_ink = true;
-    }
-  }
-  if (!any_ink) {
-    return InputError(Rule::kImage, {file},
-                      "image gives no ink in tone: it is all light; try "
-                      "{ink dark} or {ink light}");
-  }
-  return Mask(std::move(text));
 }
 
 }  // namespace
