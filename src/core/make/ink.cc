@@ -33,7 +33,7 @@ constexpr double kLessGround = 0.3;
 // inks this many times the cells they ink (see FillsBetter).
 constexpr double kFilledInk = 2;
 
-// The figure chosen gives way to a drawing inside it (see DrawnWithin): one
+// The figure chosen gives way to a drawing inside it (see BestDrawing): one
 // that keeps this share of its cells, inks this little outside it and
 // keeps this much more of the edges.
 constexpr double kSilhouetteKept = 0.6;
@@ -68,21 +68,33 @@ int Percent(double share) { return static_cast<int>(std::lround(100 * share)); }
 // The candidate of `ink` alone, filled or not; nothing when it gives no
 // mask.
 std::optional<InkCandidate> Scored(const PreparedImage& image,
-                                   const ImageOptions& options, Ink ink,
-                                   bool fill, bool edges) {
+                                   const ImageOptions& options,
+                                   InkCandidate candidate) {
   ImageOptions one = options;
-  one.ink = ink;
-  one.fill = fill;
-  one.edges = edges;
+  one.ink = candidate.ink;
+  one.fill = candidate.fill;
+  one.edges = candidate.edges;
+  if (candidate.threshold) one.threshold = candidate.threshold;
   Result<Mask> mask = ImageToMask(image, one, "");
   if (!mask) return std::nullopt;
-  const Structure kept = StructureOf(image, one, *mask);
-  return InkCandidate{ink, fill, edges, std::move(*mask), kept};
+  candidate.kept = StructureOf(image, one, *mask);
+  candidate.mask = std::move(*mask);
+  return candidate;
 }
 
-// Whether `drawing` is drawn within `figure`: it inks little outside it
-// and keeps most of its cells, so that the figure's silhouette stays.
-bool DrawnWithin(const InkCandidate& drawing, const InkCandidate& figure) {
+// A candidate yet to be scored: `ink` at `threshold`, as drawn.
+InkCandidate Recipe(Ink ink, std::optional<int> threshold = std::nullopt) {
+  InkCandidate recipe;
+  recipe.ink = ink;
+  recipe.threshold = threshold;
+  return recipe;
+}
+
+// The share of `figure`'s cells that `drawing` keeps, where it is drawn
+// within it: it inks little outside it and keeps most of its cells, so
+// that the figure's silhouette stays; nothing otherwise.
+std::optional<double> SilhouetteKept(const InkCandidate& drawing,
+                                     const InkCandidate& figure) {
   long inside = 0, outside = 0, figure_cells = 0;
   const Mask& a = drawing.mask;
   const Mask& b = figure.mask;
@@ -93,9 +105,47 @@ bool DrawnWithin(const InkCandidate& drawing, const InkCandidate& figure) {
       ++(b.Ink(r, c) ? inside : outside);
     }
   }
-  return figure_cells > 0 && inside > 0 &&
-         inside >= kSilhouetteKept * static_cast<double>(figure_cells) &&
-         outside <= kOutside * static_cast<double>(inside + outside);
+  if (figure_cells == 0 || inside == 0 ||
+      inside < kSilhouetteKept * static_cast<double>(figure_cells) ||
+      outside > kOutside * static_cast<double>(inside + outside)) {
+    return std::nullopt;
+  }
+  return static_cast<double>(inside) / static_cast<double>(figure_cells);
+}
+
+// The candidate of `scored` that draws `figure` best: of those drawn
+// within it that keep a tenth more of its edges, or of the lines inside it
+// and no fewer edges, the one that keeps the most of both and of the
+// silhouette; among those alike, the plainer (no edges, no threshold of its
+// own), which draws the image's own parts rather than lines between them.
+// `figure` itself where none does.
+std::vector<InkCandidate>::const_iterator BestDrawing(
+    const std::vector<InkCandidate>& scored,
+    std::vector<InkCandidate>::const_iterator figure) {
+  auto best = figure;
+  double best_rank = 0;
+  const auto plainness = [](const InkCandidate& c) {
+    return (c.edges ? 1 : 0) + (c.threshold ? 1 : 0);
+  };
+  for (auto it = scored.begin(); it != scored.end(); ++it) {
+    const Structure& a = it->kept;
+    const Structure& f = figure->kept;
+    // More of the edges, or more of the lines inside for no fewer edges.
+    const bool drawn =
+        a.edges >= f.edges + kMoreDrawn ||
+        (a.inner >= f.inner + kMoreDrawn && a.edges >= f.edges - kAlike);
+    if (!drawn || a.ground > f.ground) continue;
+    const std::optional<double> silhouette = SilhouetteKept(*it, *figure);
+    if (!silhouette) continue;
+    const double rank = a.edges + a.inner + *silhouette;
+    const bool plainer = plainness(*it) < plainness(*best);
+    if (best == figure || rank > best_rank + kAlike ||
+        (plainer && rank > best_rank - kAlike)) {
+      best = it;
+      best_rank = rank;
+    }
+  }
+  return best;
 }
 
 // A filled figure reads better than its strokes where it keeps more of the
@@ -145,9 +195,21 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
   auto at = [&](int r, int c) {
     return dark[static_cast<size_t>(r) * columns + c];
   };
+  // A cell more transparent than opaque is outside the figure; a step
+  // between two cells inside it is a line of its drawing.
+  const std::vector<std::uint64_t> opacity =
+      image.transparent ? image.alpha.CellSums(columns, rows)
+                        : std::vector<std::uint64_t>();
+  const double half = 127.5 * static_cast<double>(image.width) *
+                      static_cast<double>(image.height);
+  auto inside = [&](int r, int c) {
+    return opacity.empty() ||
+           static_cast<double>(opacity[static_cast<size_t>(r) * columns + c]) >=
+               half;
+  };
   Structure kept;
   long strong = 0;
-  long on_ink_edge = 0;
+  long on_ink_edge = 0, inner_on_ink_edge = 0;
   double ink_dark = 0, blank_dark = 0;
   long ink = 0, blank = 0, border = 0, border_ink = 0;
   for (int r = 0; r < rows; ++r) {
@@ -162,12 +224,17 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
       for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
         if (r + dr >= rows || c + dc >= columns) continue;
         if (std::abs(at(r, c) - at(r + dr, c + dc)) < kStrongStep) continue;
+        const bool kept_here = here != mask.Ink(r + dr, c + dc);
         ++strong;
-        on_ink_edge += here != mask.Ink(r + dr, c + dc);
+        on_ink_edge += kept_here;
+        if (inside(r, c) && inside(r + dr, c + dc)) {
+          inner_on_ink_edge += kept_here;
+        }
       }
     }
   }
   kept.edges = strong ? static_cast<double>(on_ink_edge) / strong : 0;
+  kept.inner = strong ? static_cast<double>(inner_on_ink_edge) / strong : 0;
   if (ink > 0 && blank > 0) {
     kept.tone = (ink_dark / ink - blank_dark / blank) / 255;
   }
@@ -179,29 +246,47 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
 std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
                                     const ImageOptions& options,
                                     std::vector<InkCandidate>* unfilled) {
-  std::vector<Ink> inks = {Ink::kDark, Ink::kLight};
-  if (image.transparent) inks.insert(inks.begin(), Ink::kAlpha);
-  if (image.colour.width() > 0) inks.push_back(Ink::kColour);
+  // Each ink at its own threshold; where the options leave the threshold
+  // open, light also above the darkest class of three and dark below the
+  // lightest: the figure less its darkest parts (a face less its eyes and
+  // mouth), or less its highlights.
+  std::vector<InkCandidate> recipes;
+  if (image.transparent) recipes.push_back(Recipe(Ink::kAlpha));
+  recipes.push_back(Recipe(Ink::kDark));
+  recipes.push_back(Recipe(Ink::kLight));
+  if (!options.threshold && image.otsu_low > 0) {
+    recipes.push_back(Recipe(Ink::kLight, image.otsu_low));
+  }
+  if (!options.threshold && image.otsu_high > 0) {
+    recipes.push_back(Recipe(Ink::kDark, image.otsu_high));
+  }
+  if (image.colour.width() > 0) recipes.push_back(Recipe(Ink::kColour));
   std::vector<InkCandidate> scored;
   const bool edges = options.edges;
-  for (Ink ink : inks) {
+  for (InkCandidate recipe : recipes) {
+    recipe.edges = edges;
     // Filling asked for is filling given: no candidate is drawn unfilled.
     std::optional<InkCandidate> strokes =
-        options.fill ? std::nullopt : Scored(image, options, ink, false, edges);
-    std::optional<InkCandidate> filled =
-        Scored(image, options, ink, true, edges);
+        options.fill ? std::nullopt : Scored(image, options, recipe);
+    InkCandidate filled_recipe = recipe;
+    filled_recipe.fill = true;
+    std::optional<InkCandidate> filled = Scored(image, options, filled_recipe);
     std::optional<InkCandidate> kept = std::move(strokes);
     if (filled && (!kept || FillsBetter(*filled, *kept))) {
       if (kept && unfilled) unfilled->push_back(std::move(*kept));
       kept = std::move(filled);
     }
     if (!kept) continue;
-    const bool fill = kept->fill;
+    InkCandidate edged_recipe = recipe;
+    edged_recipe.fill = kept->fill;
+    edged_recipe.edges = true;
     const double kept_edges = kept->kept.edges;
+    const double kept_inner = kept->kept.inner;
     scored.push_back(std::move(*kept));
     if (edges) continue;
-    std::optional<InkCandidate> edged = Scored(image, options, ink, fill, true);
-    if (edged && edged->kept.edges >= kept_edges + kEdgesWorth) {
+    std::optional<InkCandidate> edged = Scored(image, options, edged_recipe);
+    if (edged && (edged->kept.edges >= kept_edges + kEdgesWorth ||
+                  edged->kept.inner >= kept_inner + kEdgesWorth)) {
       scored.push_back(std::move(*edged));
     }
   }
@@ -218,8 +303,8 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
   // levels as tone keep both.
   if (LooksLikePhoto(image)) {
     if (std::optional<InkCandidate> tone =
-            Scored(image, options, Ink::kTone, false, false)) {
-      return {*tone, Scored(image, options, Ink::kDark, false, false), {}};
+            Scored(image, options, Recipe(Ink::kTone))) {
+      return {*tone, Scored(image, options, Recipe(Ink::kDark)), {}};
     }
   }
   std::vector<InkCandidate> unfilled;
@@ -228,7 +313,7 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
   const Ink plain = image.transparent ? Ink::kAlpha : Ink::kDark;
   const auto ordinary =
       std::find_if(scored.begin(), scored.end(), [&](const InkCandidate& c) {
-        return c.ink == plain && c.edges == options.edges;
+        return c.ink == plain && c.edges == options.edges && !c.threshold;
       });
   auto best = scored.begin();
   if (ordinary == scored.end()) {
@@ -248,21 +333,8 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
     const bool reads_better = more_edges || off_the_ground;
     if (!reads_better) best = ordinary;
   }
-  // The silhouette gives way to its own drawing: of those drawn within it,
-  // the best, and among scores alike the one without edges, which draws
-  // the image's own parts rather than lines between them.
-  const auto figure = best;
-  for (auto it = scored.begin(); it != scored.end(); ++it) {
-    if (it->kept.edges < figure->kept.edges + kMoreDrawn ||
-        it->kept.ground > figure->kept.ground || !DrawnWithin(*it, *figure)) {
-      continue;
-    }
-    const double gain = it->kept.Score() - best->kept.Score();
-    const bool plainer = best->edges && !it->edges;
-    if (best == figure || gain > kAlike || (plainer && gain > -kAlike)) {
-      best = it;
-    }
-  }
+  // The silhouette gives way to its own drawing.
+  best = BestDrawing(scored, best);
   choice.chosen = *best;
   // Beside a filled ink, its strokes; else the plain ink when another was
   // chosen; else the best other.
@@ -282,6 +354,8 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
 std::string ExplainInk(const InkChoice& choice, bool transparent) {
   const auto words = [&](const InkCandidate& c) {
     return std::string(InkWords(c.ink, transparent)) +
+           (c.threshold ? " at threshold " + std::to_string(*c.threshold)
+                        : std::string()) +
            (c.fill ? ", filled" : "") + (c.edges ? ", with its edges" : "");
   };
   std::string out = "ink = " + words(choice.chosen) + " (keeps " +

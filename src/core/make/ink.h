@@ -15,6 +15,7 @@ namespace pictor {
 /// How well a mask of an image keeps its structure, at the mask's cells.
 struct Structure {
   double edges = 0;   ///< share of the image's strong edges on an ink edge
+  double inner = 0;   ///< share of them inside the figure on an ink edge
   double tone = 0;    ///< how much darker the ink cells are than the rest
   double ground = 0;  ///< share of the border's cells that are ink
   double ink = 0;     ///< share of all the cells that are ink
@@ -32,12 +33,14 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
                       const Mask& mask);
 
 /// One way to ink an image: an ink, filled or not, with its strong inner
-/// edges kept as blank lines or not, the mask it gives at the size scored,
-/// and what that keeps.
+/// edges kept as blank lines or not, at a threshold of its own or the one
+/// the ink takes, the mask it gives at the size scored, and what that
+/// keeps.
 struct InkCandidate {
   Ink ink = Ink::kAuto;
   bool fill = false;
   bool edges = false;
+  std::optional<int> threshold;
   Mask mask;
   Structure kept;
 };

@@ -98,6 +98,7 @@ Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
     chosen.ink = input.ink;
     chosen.fill = chosen.fill || input.fill;
     chosen.edges = chosen.edges || input.edges;
+    if (!chosen.threshold) chosen.threshold = input.threshold;
     return Masked(input, chosen);
   }
   if (options.width == 0) return *input.text;

@@ -357,6 +357,28 @@ int OtsuThresholdOf(const std::vector<std::uint8_t>& grey,
   return first < 0 ? 128 : (first + last) / 2;
 }
 
+namespace {
+
+// The thresholds of `grey`'s pixels (those `within` marks, when given)
+// below `threshold` and of those at or above it: three classes of grey.
+void SplitEachSide(const std::vector<std::uint8_t>& grey,
+                   const std::vector<bool>* within, int threshold,
+                   PreparedImage& prepared) {
+  std::vector<bool> below(grey.size()), above(grey.size());
+  for (size_t i = 0; i < grey.size(); ++i) {
+    const bool in = !within || (*within)[i];
+    below[i] = in && grey[i] < threshold;
+    above[i] = in && grey[i] >= threshold;
+  }
+  // A side of fewer than two greys has no threshold of its own: 0.
+  const int low = OtsuThresholdOf(grey, &below);
+  const int high = OtsuThresholdOf(grey, &above);
+  prepared.otsu_low = low < threshold ? low : 0;
+  prepared.otsu_high = high > threshold ? high : 0;
+}
+
+}  // namespace
+
 PreparedImage Prepare(const Image& image) {
   PreparedImage prepared;
   if (!PixelsMatchSize(image)) {
@@ -377,6 +399,9 @@ PreparedImage Prepare(const Image& image) {
   {
     std::vector<std::uint8_t> grey = GreyPixels(image);
     prepared.otsu = OtsuThresholdOf(grey);
+    if (!prepared.transparent) {
+      SplitEachSide(grey, nullptr, prepared.otsu, prepared);
+    }
     prepared.edges = AreaSums(EdgePixels(grey, alpha, w, h), w, h);
     if (!prepared.transparent) prepared.grey = AreaSums(grey, w, h);
   }
@@ -393,6 +418,7 @@ PreparedImage Prepare(const Image& image) {
   if (prepared.transparent) {
     std::vector<std::uint8_t> luma = Plane(image, false);
     prepared.otsu_opaque = OtsuThresholdOf(luma, &opaque);
+    SplitEachSide(luma, &opaque, prepared.otsu_opaque, prepared);
     // Grey times opacity, scaled back to bytes for the means: the mean
     // of the product over the mean opacity is the opacity-weighted grey.
     for (size_t i = 0; i < luma.size(); ++i) {

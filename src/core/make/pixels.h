@@ -57,6 +57,12 @@ struct PreparedImage {
   AreaSums colour;        ///< of ColourFigure; empty when it has none
   int otsu = 128;         ///< Otsu's threshold of the grey
   int otsu_opaque = 128;  ///< of the opaque pixels' luma
+  /// Otsu's thresholds of the pixels each side of the one that dark and
+  /// light take (the grey's, or the opaque pixels' luma): three classes
+  /// of grey, for the darkest parts alone and the lightest; 0 for a side
+  /// of fewer than two greys.
+  int otsu_low = 0;
+  int otsu_high = 0;
 };
 
 /// `image` prepared.

@@ -96,6 +96,7 @@ void Take(MaskInput& input, const InkCandidate& candidate) {
   input.ink = candidate.ink;
   input.fill = candidate.fill;
   input.edges = candidate.edges;
+  input.threshold = candidate.threshold;
 }
 
 // The candidates of each of a pair's two images that the pair takes to
@@ -157,16 +158,14 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
     MaskInput& input = inputs[k];
     if (!IsImage(input) || input.ink == Ink::kAuto) continue;
     InkChoice& choice = choices[k];
-    const bool changed = choice.chosen.ink != input.ink ||
-                         choice.chosen.fill != input.fill ||
-                         choice.chosen.edges != input.edges;
-    if (changed) {
+    const auto is_input = [&](const InkCandidate& c) {
+      return c.ink == input.ink && c.fill == input.fill &&
+             c.edges == input.edges && c.threshold == input.threshold;
+    };
+    if (!is_input(choice.chosen)) {
       choice.runner_up = choice.chosen;
       for (const InkCandidate& c : choice.candidates) {
-        if (c.ink == input.ink && c.fill == input.fill &&
-            c.edges == input.edges) {
-          choice.chosen = c;
-        }
+        if (is_input(c)) choice.chosen = c;
       }
     }
     const char* which = name_them ? (k == 0 ? "first: " : "second: ") : "";

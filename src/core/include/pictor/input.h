@@ -35,11 +35,12 @@ struct MaskInput {
   /// `image` prepared, shared by the copies of the input.
   std::shared_ptr<const PreparedImage> prepared;
   /// The ink chosen for the image where the settings leave it to pictor,
-  /// whether its figure is filled and whether its inner edges are kept
-  /// (see ImageOptions::fill and ImageOptions::edges).
+  /// whether its figure is filled, whether its inner edges are kept and
+  /// the threshold it takes where not its own (see ImageOptions).
   Ink ink = Ink::kAuto;
   bool fill = false;
   bool edges = false;
+  std::optional<int> threshold;
 };
 
 /// An input of the text mask in `text` (see ParseMask).
