@@ -47,11 +47,12 @@ const std::string& Portrait() {
 // Runs pictor with `args` under a generous hang guard: a hang ends as
 // timeout's status 124, a crash as 128 plus the signal.
 CommandResult Pictor(const std::vector<std::string>& args,
-                     const std::string& output_path = "") {
+                     const std::string& output_path = "",
+                     const std::string& input_path = "") {
   std::vector<std::string> argv = {"timeout", "-k", "5", "60",
                                    BinaryPath("pictor")};
   argv.insert(argv.end(), args.begin(), args.end());
-  return testing::Run(argv, output_path);
+  return testing::Run(argv, output_path, {}, input_path);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -428,6 +429,88 @@ TEST(BadMask, MakeRefusesAndLeavesTheOutputAsItWas) {
     EXPECT_EQ(to_stdout.status, c.refusal.status);
     EXPECT_EQ(to_stdout.out, "");
   }
+}
+
+// make reads its second input beside the first, yet tells of them as if it
+// read them one after the other: the first input that fails is the one
+// reported, alone and with its status, and once the first has failed
+// nothing waits for the second (a FIFO that no one writes to).
+TEST(BadMask, TheFirstInputThatFailsIsTheOneReported) {
+  const std::string dir = MakeTempDir("cli_two_inputs");
+  const std::string missing = dir + "/missing.webp";
+  const std::string webp = dir + "/cut.webp";
+  const std::string jpeg = dir + "/cut.jpg";
+  const std::string png = SourcePath("tests/data/images/truncated.png");
+  const std::string good = SourcePath("tests/data/images/shape_lossy.webp");
+  const std::string fifo = dir + "/unwritten.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  WriteFile(webp, ReadFile(good).substr(0, 40));
+  WriteFile(
+      jpeg,
+      ReadFile(SourcePath("tests/data/images/shape_rgb.jpg")).substr(0, 150));
+  const std::string cannot_open = "cannot open mask: No such file";
+  const std::string bad_webp = "corrupt or truncated WebP";
+  const std::string bad_jpeg = "truncated JPEG";
+  const std::string bad_png = "truncated PNG";
+  struct Case {
+    std::string what;
+    std::string first;
+    std::string second;
+    std::string input;  ///< standard input, when not /dev/null
+    Refusal refusal;
+  };
+  const std::vector<Case> cases = {
+      {"the first missing, the second corrupt",
+       missing,
+       webp,
+       "",
+       {2, missing, cannot_open}},
+      {"the first corrupt, the second missing",
+       webp,
+       missing,
+       "",
+       {1, webp, bad_webp}},
+      {"both corrupt", jpeg, webp, "", {1, jpeg, bad_jpeg}},
+      {"both corrupt, the other way round",
+       webp,
+       jpeg,
+       "",
+       {1, webp, bad_webp}},
+      {"the second corrupt", good, jpeg, "", {1, jpeg, bad_jpeg}},
+      {"the second missing",
+       Shape("first"),
+       missing,
+       "",
+       {2, missing, cannot_open}},
+      {"a bad text mask, then a corrupt image",
+       Bad("tab.txt"),
+       webp,
+       "",
+       {1, Bad("tab.txt"), "tab in mask", "2:4"}},
+      {"the first corrupt on standard input",
+       "-",
+       webp,
+       png,
+       {1, "-", bad_png}},
+      {"the second corrupt on standard input",
+       good,
+       "-",
+       png,
+       {1, "-", bad_png}},
+      {"the first corrupt, the second an unwritten FIFO",
+       webp,
+       fifo,
+       "",
+       {1, webp, bad_webp}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandResult r = Pictor({"make", c.first, c.second}, "", c.input);
+    ExpectRefusal(r, c.refusal);
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // --- Output for make -o ---------------------------------------------------

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "decode/format.h"
@@ -720,6 +721,45 @@ TEST(LoadMaskTest, StopsReadingEndlessInput) {
   // Not an image, and endless: refused after a bounded read.
   Result<Mask> mask = LoadMask("/dev/zero", ImageOptions{});
   ExpectImageError(mask, "/dev/zero", "is larger than 64 MiB", "io");
+}
+
+// make's two inputs, read side by side, are what reading them one after
+// the other gives, each in its own place and reduced alike: pairs of every
+// kind of decoder and a text mask, and one file twice.
+TEST(LoadMaskTest, TwoSideBySideAreTheTwoReadOneAfterTheOther) {
+  const std::string text = SourcePath("shapes/first.txt");
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {Fixture("blocks_160x96.webp"), Fixture("blocks_160x96.jpg")},
+      {Fixture("shape_rgba.webp"), Fixture("shape_lossy.webp")},
+      {Fixture("shape_rgba.png"), Fixture("shape_interlaced.gif")},
+      {text, Fixture("shape_raw.pgm")},
+      {Fixture("shape_plain.pbm"), text},
+      {Fixture("blocks_160x96.jpg"), Fixture("blocks_160x96.jpg")},
+  };
+  ImageOptions sizes;
+  sizes.width = 16;  // the blocks come a quarter of their size each way
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(first + ", " + second);
+    Result<std::array<MaskInput, 2>> both =
+        LoadMaskInputs(first, second, sizes);
+    ASSERT_TRUE(both) << both.error().ToString();
+    const std::string paths[] = {first, second};
+    for (int k = 0; k < 2; ++k) {
+      Result<MaskInput> alone = LoadMaskInput(paths[k], sizes);
+      ASSERT_TRUE(alone) << alone.error().ToString();
+      const MaskInput& got = (*both)[k];
+      EXPECT_EQ(got.name, alone->name);
+      ASSERT_EQ(got.is_text, alone->is_text);
+      if (got.is_text) {
+        EXPECT_EQ(got.text->ToText(), alone->text->ToText());
+      }
+      EXPECT_EQ(got.image.width, alone->image.width);
+      EXPECT_EQ(got.image.height, alone->image.height);
+      EXPECT_EQ(got.image.channels, alone->image.channels);
+      EXPECT_EQ(got.image.pixels, alone->image.pixels);
+      EXPECT_EQ(got.prepared != nullptr, alone->prepared != nullptr);
+    }
+  }
 }
 
 TEST(LoadMaskTest, AppliesOptionsToImages) {

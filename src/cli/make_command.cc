@@ -1,4 +1,5 @@
 // pictor make: fit the program into two masks and write the picture.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -75,11 +76,10 @@ class MakeCommand : public Command {
         ReadProgram(program_file, context, status);
     if (!program) return status;
     MakeRequest request{&*program, {}, *settings};
-    for (int k = 0; k < 2; ++k) {
-      Result<MaskInput> input = LoadMaskInput(masks_[k], settings->image);
-      if (!input) return ShowAll({input.error()}, context);
-      request.inputs[k] = std::move(*input);
-    }
+    Result<std::array<MaskInput, 2>> inputs =
+        LoadMaskInputs(masks_[0], masks_[1], settings->image);
+    if (!inputs) return ShowAll({inputs.error()}, context);
+    for (int k = 0; k < 2; ++k) request.inputs[k] = std::move((*inputs)[k]);
     const MakeOutcome outcome = Make(std::move(request));
     const bool quiet = settings->Text(OptionId::kQuiet) == "true";
     // A refusal's notes say how to mend it, so --quiet keeps them.

@@ -3,6 +3,7 @@
 #ifndef PICTOR_IO_INPUTS_H_
 #define PICTOR_IO_INPUTS_H_
 
+#include <array>
 #include <string>
 
 #include "pictor/input.h"
@@ -24,6 +25,16 @@ Result<MaskInput> LoadMaskInput(const std::string& path);
 /// each cell at least two pixels each way.
 Result<MaskInput> LoadMaskInput(const std::string& path,
                                 const ImageOptions& sizes);
+
+/// The inputs `first` and `second`, each read as LoadMaskInput(path, sizes)
+/// reads it, or the error that reading them one after the other would meet
+/// first: the first input's, else the second's. The second is read and
+/// decoded on a thread of its own, beside the first, when it is a regular
+/// file; standard input, pipes, FIFOs and devices are read on the calling
+/// thread, and not at all once the first has failed.
+Result<std::array<MaskInput, 2>> LoadMaskInputs(const std::string& first,
+                                                const std::string& second,
+                                                const ImageOptions& sizes);
 
 }  // namespace pictor
 
