@@ -158,6 +158,38 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
   }
 }
 
+// A face lit from above, its upper half pale and its lower half grey, with
+// dark eyes in the pale half: dark and light split it at the halves, so
+// that each loses half the face, and the opaque area loses the eyes.
+// Light above the darkest of three greys is the whole face less its eyes.
+TEST(InkChoiceTest, AFaceLosesOnlyItsDarkestParts) {
+  const Image face = Painted([](int x, int y) -> std::pair<int, int> {
+    if (!InDisc(x, y, 90)) return {255, 0};
+    const auto eye = [&](int cx) {
+      return (x - cx) * (x - cx) + (y - 70) * (y - 70) <= 12 * 12;
+    };
+    if (eye(65) || eye(135)) return {20, 255};
+    return {y < 100 ? 200 : 120, 255};
+  });
+  const MaskInput input = ImageMaskInput(face, "face.png");
+  ImageOptions options;
+  options.width = 40;
+  const InkChoice choice = ChooseInk(*input.prepared, options);
+  const std::string said = ExplainInk(choice, true);
+  EXPECT_EQ(choice.chosen.ink, Ink::kLight) << said;
+  ASSERT_TRUE(choice.chosen.threshold) << said;
+  EXPECT_GT(*choice.chosen.threshold, 20) << said;
+  EXPECT_LE(*choice.chosen.threshold, 140) << said;
+  EXPECT_NE(said.find("light within the opaque area at threshold "),
+            std::string::npos)
+      << said;
+  // The eyes are holes in a face that is otherwise whole.
+  const Mask& mask = choice.chosen.mask;
+  EXPECT_FALSE(mask.Ink(7, 13)) << mask.ToText();
+  EXPECT_TRUE(mask.Ink(15, 20)) << mask.ToText();
+  EXPECT_TRUE(mask.Ink(7, 20)) << mask.ToText();
+}
+
 // Filling asked for is filling given: a thick ring, which is best drawn as
 // it is, is chosen filled when the options fill, so that the note names
 // the mask that make draws.
