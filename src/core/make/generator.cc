@@ -334,17 +334,17 @@ std::string TooSmall(const Attempt& at, const Mask& mask,
   char scale[32];
   std::snprintf(scale, sizeof scale, "%.1f", std::max(factor, 1.1));
   std::string message =
-      "the " + which +
-      " mask cannot hold the program: " + std::to_string(mask.InkCells()) +
+      which + " cannot hold the program: " + std::to_string(mask.InkCells()) +
       " ink cells against " + std::to_string(at.needed) + " characters needed";
   return message + TooDetailed(mask) + "; scaling it by " + scale +
          " in each direction would suffice";
 }
 
-// "first" and "second" of a pair; "frame 3's" of an animation's third.
+// "the first mask" and "the second mask" of a pair; "frame 3's mask" of an
+// animation's third.
 std::string MaskName(size_t index, size_t masks) {
-  if (masks == 2) return index == 0 ? "first" : "second";
-  return "frame " + std::to_string(index + 1) + "'s";
+  if (masks == 2) return index == 0 ? "the first mask" : "the second mask";
+  return "frame " + std::to_string(index + 1) + "'s mask";
 }
 
 }  // namespace
