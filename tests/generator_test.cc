@@ -108,8 +108,7 @@ TEST(Generator, ThePrefixStreamIsTheWholeStreamsStart) {
     parts.comment = comment;
     parts.comment_words = 1;
     parts.comment_words_length = 3;
-    parts.first = "###";
-    parts.second = "##";
+    parts.shapes = {"###", "##"};
     parts.free_text = "x";
     parts.text_size = parts.picture_size = "999";
     Result<Stream> whole = BuildStream(Program(), parts);

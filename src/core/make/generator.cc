@@ -95,24 +95,27 @@ struct Attempt {
   size_t needed = 0;             // characters it had to hold
   size_t placed = 0;             // of which found room
   ProgramParts parts;
-  Layout first, second;
-  std::string first_picture, second_picture;
+  std::vector<Layout> layouts;  // one per mask
+  std::vector<std::string> pictures;
   std::string error;
 };
 
 class Generator {
  public:
-  Generator(const ProgramText& program, const Mask& first, const Mask& second)
-      : program_(program), first_(first), second_(second) {}
+  // One picture for each of `masks`, the first the source; `framed` when
+  // the program keeps its frame in its code (Note [frames]).
+  Generator(const ProgramText& program, std::vector<const Mask*> masks,
+            bool framed)
+      : program_(program), masks_(std::move(masks)), framed_(framed) {}
 
   // What the comment of `prefix` (the stream up to "C(") costs: the cells
-  // that differ from both masks in the rows that the prefix fills above
+  // that differ from the masks in the rows that the prefix fills above
   // its last one, the row that "C(" starts. Only the prefix matters: "C("
   // starts a line of its own, so what comes after it leaves the rows above
   // as they are.
   long CommentCost(const Stream& prefix) const {
     long cost = 0;
-    for (const Mask* mask : {&first_, &second_}) {
+    for (const Mask* mask : masks_) {
       Layout layout = Pour(prefix, *mask);
       if (!layout.complete) return std::numeric_limits<long>::max();
       cost += CountDiffering(layout.lines, *mask, layout.lines.size() - 1);
@@ -120,9 +123,9 @@ class Generator {
     return cost;
   }
 
-  // Whether `prefix` poured into both masks stays within their widths.
+  // Whether `prefix` poured into every mask stays within its width.
   bool PrefixFits(const Stream& prefix) const {
-    for (const Mask* mask : {&first_, &second_}) {
+    for (const Mask* mask : masks_) {
       for (const std::string& line : Pour(prefix, *mask).lines) {
         if (line.size() > static_cast<size_t>(mask->Width())) return false;
       }
@@ -130,10 +133,13 @@ class Generator {
     return true;
   }
 
-  // Cells of both pictures of `at` that differ from their masks.
+  // Cells of the pictures of `at` that differ from their masks.
   long Mismatches(const Attempt& at) const {
-    return CountDiffering(at.first.lines, first_) +
-           CountDiffering(at.second.lines, second_);
+    long mismatches = 0;
+    for (size_t i = 0; i < masks_.size(); ++i) {
+      mismatches += CountDiffering(at.layouts[i].lines, *masks_[i]);
+    }
+    return mismatches;
   }
 
   // Brings the shapes' codes and the buffer sizes to the fixed point for the
@@ -144,54 +150,53 @@ class Generator {
     Attempt at;
     ProgramParts& parts = at.parts;
     parts = PartsWith(comment, free_text, "9999");
-    // The pad is shared by the shapes: codes beyond what their runs need,
-    // made by splitting runs, which lengthens the text without changing
-    // the pictures.
-    const size_t first_pad = (pad + 1) / 2;
-    const size_t second_pad = pad / 2;
-    size_t first_length = 0;
-    size_t second_length = 0;
+    const size_t n = masks_.size();
+    parts.shapes.assign(n, "");
+    // The pad is shared by the shapes, the first ones taking what does not
+    // share evenly: codes beyond what their runs need, made by splitting
+    // runs, which lengthens the text without changing the pictures.
+    std::vector<size_t> pads(n), lengths(n, 0);
+    for (size_t i = 0; i < n; ++i) pads[i] = pad / n + (i < pad % n ? 1 : 0);
     for (int round = 0; round < kMaxSettleRounds; ++round) {
-      parts.first = std::string(first_length, '#');
-      parts.second = std::string(second_length, '#');
+      for (size_t i = 0; i < n; ++i) parts.shapes[i].assign(lengths[i], '#');
       Result<Stream> stream = BuildStream(program_, parts);
       if (!stream) {
         at.error = stream.error().message;
         return at;
       }
-      at.first = Pour(*stream, first_);
-      at.second = Pour(*stream, second_);
-      for (auto [layout, mask] :
-           {std::pair{&at.first, &first_}, std::pair{&at.second, &second_}}) {
-        if (!layout->complete) {
-          // The codes not yet counted are needed too.
-          const size_t first_codes = static_cast<size_t>(first_.MinCodes());
-          const size_t second_codes = static_cast<size_t>(second_.MinCodes());
-          size_t uncounted =
-              (first_codes > first_length ? first_codes - first_length : 0) +
-              (second_codes > second_length ? second_codes - second_length : 0);
-          at.failed = mask;
-          at.needed =
-              stream->text.size() + 2 * layout->instring_breaks + uncounted;
-          at.placed = stream->text.size() - layout->left_over +
-                      2 * layout->instring_breaks;
+      at.layouts.clear();
+      for (const Mask* mask : masks_) {
+        at.layouts.push_back(Pour(*stream, *mask));
+        const Layout& layout = at.layouts.back();
+        if (layout.complete) continue;
+        // The codes not yet counted are needed too.
+        size_t uncounted = 0;
+        for (size_t i = 0; i < n; ++i) {
+          const size_t codes = static_cast<size_t>(masks_[i]->MinCodes());
+          uncounted += codes > lengths[i] ? codes - lengths[i] : 0;
+        }
+        at.failed = mask;
+        at.needed =
+            stream->text.size() + 2 * layout.instring_breaks + uncounted;
+        at.placed =
+            stream->text.size() - layout.left_over + 2 * layout.instring_breaks;
+        return at;
+      }
+      bool grew = false;
+      for (size_t i = 0; i < n; ++i) {
+        const size_t want = ShapeCodes(at.layouts[i], i > 0).size() + pads[i];
+        if (want > lengths[i]) grew = true;
+        lengths[i] = std::max(lengths[i], want);
+      }
+      if (grew) continue;
+      for (size_t i = 0; i < n; ++i) {
+        parts.shapes[i] = PaddedShapeCodes(at.layouts[i], i > 0, lengths[i]);
+        if (parts.shapes[i].empty()) {
+          at.error = "the shapes' runs cannot be split into enough codes";
           return at;
         }
       }
-      size_t first_want = ShapeCodes(at.first, false).size() + first_pad;
-      size_t second_want = ShapeCodes(at.second, true).size() + second_pad;
-      if (first_want > first_length || second_want > second_length) {
-        first_length = std::max(first_length, first_want);
-        second_length = std::max(second_length, second_want);
-        continue;
-      }
-      parts.first = PaddedShapeCodes(at.first, false, first_length);
-      parts.second = PaddedShapeCodes(at.second, true, second_length);
-      if (parts.first.empty() || parts.second.empty()) {
-        at.error = "the shapes' runs cannot be split into enough codes";
-        return at;
-      }
-      // With the real codes in place, size the buffers for both pictures.
+      // With the real codes in place, size the buffers for every picture.
       if (!Finish(at)) continue;
       at.fits = true;
       return at;
@@ -200,29 +205,53 @@ class Generator {
     return at;
   }
 
+  // The least ink left unfilled after the stream, over the pictures.
+  static long Unfilled(const Attempt& at) {
+    long unfilled = std::numeric_limits<long>::max();
+    for (const Layout& layout : at.layouts) {
+      unfilled = std::min(unfilled, layout.unfilled_ink);
+    }
+    return unfilled;
+  }
+
  private:
+  // Pours each picture's text into its mask: the same stream for all, but
+  // for the digit of a program that keeps its frame, which leaves the
+  // stream's lengths and boundaries, and so the layouts, as they are.
+  bool PourAll(Attempt& at) const {
+    at.layouts.clear();
+    at.pictures.clear();
+    Result<Stream> stream = BuildStream(program_, at.parts);
+    for (size_t i = 0; stream && i < masks_.size(); ++i) {
+      if (framed_ && i > 0) {
+        at.parts.frame = static_cast<int>(i);
+        stream = BuildStream(program_, at.parts);
+        if (!stream) break;
+      }
+      at.layouts.push_back(Pour(*stream, *masks_[i]));
+      at.pictures.push_back(JoinLines(at.layouts.back().lines));
+    }
+    at.parts.frame = 0;
+    return static_cast<bool>(stream);
+  }
+
   // Pours the final texts, sizes `v` and `b`, and keeps the pictures; false
   // when a size needs more digits than the texts assumed.
   bool Finish(Attempt& at) const {
     ProgramParts& parts = at.parts;
-    Result<Stream> stream = BuildStream(program_, parts);
-    if (!stream) return false;
-    at.first = Pour(*stream, first_);
-    at.second = Pour(*stream, second_);
-    at.first_picture = JoinLines(at.first.lines);
-    at.second_picture = JoinLines(at.second.lines);
+    if (!PourAll(at)) return false;
     size_t joined = 0;
-    for (const std::string* picture : {&at.first_picture, &at.second_picture}) {
+    size_t widest = 0;
+    for (const std::string& picture : at.pictures) {
       Diagnostics ignored;
-      std::optional<SourceParts> source =
-          ReadSourceParts(*picture, "", ignored);
+      std::optional<SourceParts> source = ReadSourceParts(picture, "", ignored);
       if (!source) return false;
       StoredTexts texts = StoredTextsOf(*source);
       joined = std::max(joined, texts.prefix.size() + texts.body.size());
+      widest = std::max(widest, picture.size());
     }
     size_t text_size = joined + 1;
-    size_t picture_size =
-        std::max(at.first_picture.size(), at.second_picture.size()) + 1;
+    size_t picture_size = widest + 1;
     if (Digits(text_size) > parts.text_size.size() ||
         Digits(picture_size) > parts.picture_size.size()) {
       parts.text_size.assign(
@@ -239,17 +268,12 @@ class Generator {
     };
     parts.text_size = fixed_width(text_size, parts.text_size.size());
     parts.picture_size = fixed_width(picture_size, parts.picture_size.size());
-    stream = BuildStream(program_, parts);
-    at.first = Pour(*stream, first_);
-    at.second = Pour(*stream, second_);
-    at.first_picture = JoinLines(at.first.lines);
-    at.second_picture = JoinLines(at.second.lines);
-    return true;
+    return PourAll(at);
   }
 
   const ProgramText& program_;
-  const Mask& first_;
-  const Mask& second_;
+  std::vector<const Mask*> masks_;
+  bool framed_;
 };
 
 // The pad of extra codes that fills the smaller mask, into `best`: each
@@ -280,8 +304,7 @@ Attempt Fill(const Generator& generator, const CommentText& comment,
       best = at;
     }
     low = length;
-    const long unfilled =
-        std::min(at.first.unfilled_ink, at.second.unfilled_ink);
+    const long unfilled = Generator::Unfilled(at);
     if (unfilled == 0) break;
     length = high == std::numeric_limits<size_t>::max()
                  ? length + static_cast<size_t>(unfilled)
@@ -303,18 +326,25 @@ PictureReport Report(const std::string& picture, const Layout& layout,
   return report;
 }
 
-std::string TooSmall(const Attempt& at, const Mask& mask, const char* which) {
+std::string TooSmall(const Attempt& at, const Mask& mask,
+                     const std::string& which) {
   double factor = std::sqrt(static_cast<double>(at.needed) /
                             std::max<size_t>(at.placed, 1));
   factor = std::ceil(factor * 1.05 * 10) / 10;
   char scale[32];
   std::snprintf(scale, sizeof scale, "%.1f", std::max(factor, 1.1));
   std::string message =
-      std::string("the ") + which +
-      " mask cannot hold the program: " + std::to_string(mask.InkCells()) +
+      which + " cannot hold the program: " + std::to_string(mask.InkCells()) +
       " ink cells against " + std::to_string(at.needed) + " characters needed";
   return message + TooDetailed(mask) + "; scaling it by " + scale +
          " in each direction would suffice";
+}
+
+// "the first mask" and "the second mask" of a pair; "frame 3's mask" of an
+// animation's third.
+std::string MaskName(size_t index, size_t masks) {
+  if (masks == 2) return index == 0 ? "the first mask" : "the second mask";
+  return "frame " + std::to_string(index + 1) + "'s mask";
 }
 
 }  // namespace
@@ -359,13 +389,28 @@ Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
   return PictureMaker(program, options).Make(first, second);
 }
 
-// The comment is padded so that the directive starts and ends where both
+Result<Frames> MakeFrames(const std::vector<Mask>& masks, FrameChoice by,
+                          const MakeOptions& options) {
+  if (masks.size() < 2 || masks.size() > 10) {
+    return Refusal("", "an animation has 2 to 10 frames, not " +
+                           std::to_string(masks.size()));
+  }
+  // Two frames by digit are the pair that program.txt makes.
+  const bool pair = by == FrameChoice::kByDigit && masks.size() == 2;
+  return PictureMaker(pair ? DefaultProgram() : FramesProgram(by), options)
+      .MakeAll(masks, by == FrameChoice::kByStep);
+}
+
+// The comment is padded so that the directive starts and ends where the
 // masks' rows do, as nearly as they can: the pad whose prefix costs the
 // fewest cells that differ from the masks.
-size_t PictureMaker::CommentPad(const Mask& first, const Mask& second,
+size_t PictureMaker::CommentPad(const std::vector<const Mask*>& masks,
                                 const std::string& comment) {
-  const Generator generator(program_, first, second);
-  const size_t widest = std::max(first.Width(), second.Width());
+  const Generator generator(program_, masks, false);
+  size_t widest = 0;
+  for (const Mask* mask : masks) {
+    widest = std::max<size_t>(widest, mask->Width());
+  }
   size_t best_pad = 0;
   long best_cost = std::numeric_limits<long>::max();
   for (size_t pad = 0; pad <= 2 * widest; ++pad) {
@@ -380,14 +425,23 @@ size_t PictureMaker::CommentPad(const Mask& first, const Mask& second,
   return best_pad;
 }
 
-Result<Pictures> PictureMaker::Make(const Mask& first_mask,
-                                    const Mask& second_mask) {
+Result<Pictures> PictureMaker::Make(const Mask& first, const Mask& second) {
+  Result<Frames> made = MakeAll({first, second}, false);
+  if (!made) return made.error();
+  return Pictures{std::move(made->source), std::move(made->frames[0]),
+                  std::move(made->frames[1])};
+}
+
+Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
+                                     bool framed) {
   shortfall_ = {};
   // Blank rows above or below the ink would make lines of their own.
-  const Mask first = first_mask.Trimmed();
-  const Mask second = second_mask.Trimmed();
-  if (first.Height() == 0 || second.Height() == 0) {
-    return Refusal("", "a mask has no ink");
+  std::vector<Mask> masks;
+  std::vector<const Mask*> pointers;
+  for (const Mask& mask : given) masks.push_back(mask.Trimmed());
+  for (const Mask& mask : masks) {
+    if (mask.Height() == 0) return Refusal("", "a mask has no ink");
+    pointers.push_back(&mask);
   }
   const std::string comment =
       options_.comment.empty() ? program_.comment : options_.comment;
@@ -400,15 +454,15 @@ Result<Pictures> PictureMaker::Make(const Mask& first_mask,
       !bad.empty()) {
     return Refusal("", bad);
   }
-  const Generator generator(program_, first, second);
+  const Generator generator(program_, pointers, framed);
   // Words longer than the rows they land on would widen the picture: then
   // they are broken where the rows end, as the padding is.
   keep_words_ = true;
-  size_t pad = CommentPad(first, second, comment);
+  size_t pad = CommentPad(pointers, comment);
   if (const Stream* prefix = PrefixStream(comment, pad);
       prefix && !generator.PrefixFits(*prefix)) {
     keep_words_ = false;
-    pad = CommentPad(first, second, comment);
+    pad = CommentPad(pointers, comment);
   }
   const CommentText padded = PaddedComment(comment, pad, keep_words_);
 
@@ -416,13 +470,18 @@ Result<Pictures> PictureMaker::Make(const Mask& first_mask,
   if (Attempt refused = Fill(generator, padded, free_text, best); !best) {
     if (!refused.error.empty()) return Refusal("", refused.error);
     shortfall_ = {refused.needed, refused.placed};
-    return Refusal("", TooSmall(refused, *refused.failed,
-                                refused.failed == &first ? "first" : "second"));
+    const size_t failed = static_cast<size_t>(
+        std::find(pointers.begin(), pointers.end(), refused.failed) -
+        pointers.begin());
+    return Refusal(
+        "", TooSmall(refused, *refused.failed, MaskName(failed, masks.size())));
   }
-  Pictures made;
-  made.source = best->first_picture + "\n";
-  made.first = Report(best->first_picture, best->first, first);
-  made.second = Report(best->second_picture, best->second, second);
+  Frames made;
+  made.source = best->pictures[0] + "\n";
+  for (size_t i = 0; i < masks.size(); ++i) {
+    made.frames.push_back(
+        Report(best->pictures[i], best->layouts[i], masks[i]));
+  }
   return made;
 }
 

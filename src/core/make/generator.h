@@ -33,6 +33,12 @@ struct Pictures {
   PictureReport second;
 };
 
+/// The pictures of an animation, one per frame (Note [frames]).
+struct Frames {
+  std::string source;  ///< the first frame's picture and its newline
+  std::vector<PictureReport> frames;
+};
+
 /// Makes pictures of one program with one set of options for one pair of
 /// masks after another (as the fit tries sizes), keeping what does not
 /// depend on the masks from one pair to the next.
@@ -43,6 +49,11 @@ class PictureMaker {
 
   /// MakePictures(program, first, second, options).
   Result<Pictures> Make(const Mask& first, const Mask& second);
+
+  /// One picture for each of `masks`, in a program whose template holds as
+  /// many shapes; `framed` when the program keeps its frame in its code,
+  /// each picture then holding its own.
+  Result<Frames> MakeAll(const std::vector<Mask>& masks, bool framed);
 
   /// After a Make refused for want of room: the characters that the mask
   /// short of it had to hold, and how many found room (both 0 otherwise).
@@ -56,8 +67,8 @@ class PictureMaker {
   // The stream of the prefix with the comment padded by `pad` stars, made
   // once for every Make; null when it does not build.
   const Stream* PrefixStream(const std::string& comment, size_t pad);
-  // The stars that pad `comment` best for `first` and `second`.
-  size_t CommentPad(const Mask& first, const Mask& second,
+  // The stars that pad `comment` best for `masks`.
+  size_t CommentPad(const std::vector<const Mask*>& masks,
                     const std::string& comment);
 
   const ProgramText& program_;
@@ -79,6 +90,13 @@ std::string TooDetailed(const Mask& mask);
 /// The result is the same on every run. It is not yet checked: see Check.
 Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
                               const Mask& second, const MakeOptions& options);
+
+/// The frames of an animation of `masks` (2 to 10), the frame chosen as
+/// `by` says (Note [frames]): each picture a source of the program, with
+/// the shapes of all. Two frames by digit are MakePictures of the built-in
+/// program. Like MakePictures, not checked.
+Result<Frames> MakeFrames(const std::vector<Mask>& masks, FrameChoice by,
+                          const MakeOptions& options);
 
 }  // namespace pictor
 

@@ -15,7 +15,15 @@ inline constexpr std::string_view kPrefixMarker = "@PREFIX@";
 inline constexpr std::string_view kTextSizeMarker = "@TEXT_SIZE@";
 inline constexpr std::string_view kPictureSizeMarker = "@PICTURE_SIZE@";
 
-/// Every marker, each of which the program must hold.
+/// An animation's (Note [frames]): the number of frames, the digit code
+/// above which the build digit chooses a later frame, the frame that a
+/// text is, and how far its digit stands from the squeezed text's end.
+inline constexpr std::string_view kFramesMarker = "@FRAMES@";
+inline constexpr std::string_view kDigitBaseMarker = "@DIGIT_BASE@";
+inline constexpr std::string_view kFrameMarker = "@FRAME@";
+inline constexpr std::string_view kFrameAtMarker = "@FRAME_AT@";
+
+/// Every marker that every program holds, each of which the program must hold.
 inline constexpr std::string_view kMarkers[] = {
     kTemplateMarker, kPrefixMarker, kTextSizeMarker, kPictureSizeMarker};
 

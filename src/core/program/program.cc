@@ -66,6 +66,14 @@ const ProgramText& DefaultProgram() {
   return program;
 }
 
+const ProgramText& FramesProgram(FrameChoice by) {
+  static const ProgramText by_digit =
+      *ParseProgram(kFramesDigitProgram, "frames_digit.txt");
+  static const ProgramText by_step =
+      *ParseProgram(kFramesStepProgram, "frames_step.txt");
+  return by == FrameChoice::kByStep ? by_step : by_digit;
+}
+
 namespace {
 
 // "'41' where the built-in program has '40'", with the tokens before it,

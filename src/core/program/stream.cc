@@ -83,13 +83,28 @@ std::string SqueezedPrefix(const ProgramText& program,
   return "/*" + parts.comment + "*/" + program.directive + "C(";
 }
 
+std::string TemplateText(const ProgramParts& parts) {
+  std::string text;
+  for (const std::string& shape : parts.shapes) text += shape + "\\0";
+  return text + parts.free_text;
+}
+
 std::string ExpandBody(const ProgramText& program, const ProgramParts& parts) {
   std::string body = program.body;
-  ReplaceAll(body, kTemplateMarker,
-             parts.first + "\\0" + parts.second + "\\0" + parts.free_text);
+  const int frames = static_cast<int>(parts.shapes.size());
+  ReplaceAll(body, kTemplateMarker, TemplateText(parts));
   ReplaceAll(body, kPrefixMarker, SqueezedPrefix(program, parts));
   ReplaceAll(body, kTextSizeMarker, parts.text_size);
   ReplaceAll(body, kPictureSizeMarker, parts.picture_size);
+  ReplaceAll(body, kFramesMarker, std::to_string(frames));
+  ReplaceAll(body, kDigitBaseMarker, std::to_string('0' + 10 - frames));
+  // The frame's digit stands this many characters before the end of the
+  // squeezed text, which is the end of the squeezed body.
+  if (size_t at = body.find(kFrameMarker); at != std::string::npos) {
+    const size_t after = Squeeze(body.substr(at + kFrameMarker.size())).size();
+    ReplaceAll(body, kFrameAtMarker, std::to_string(after + 1));
+    ReplaceAll(body, kFrameMarker, std::to_string(parts.frame));
+  }
   return body;
 }
 
@@ -103,9 +118,7 @@ Result<Stream> StreamOf(const ProgramText& program, const ProgramParts& parts,
   };
   const std::string prefix = SqueezedPrefix(program, parts);
   const std::string body = whole ? ExpandBody(program, parts) : "";
-  const std::string template_literal = "\"" + parts.first + "\\0" +
-                                       parts.second + "\\0" + parts.free_text +
-                                       "\"";
+  const std::string template_literal = "\"" + TemplateText(parts) + "\"";
   const std::string prefix_literal = "\"" + prefix + "\"";
 
   Stream stream;
@@ -123,9 +136,9 @@ Result<Stream> StreamOf(const ProgramText& program, const ProgramParts& parts,
           token.kind == TokenKind::kString && text == template_literal;
       bool is_prefix =
           token.kind == TokenKind::kString && text == prefix_literal;
-      size_t gap_limit = is_template
-                             ? 1 + parts.first.size() + 2 + parts.second.size()
-                             : text.size();
+      size_t gap_limit =
+          is_template ? template_literal.size() - 1 - 2 - parts.free_text.size()
+                      : text.size();
       pieces.push_back(Piece{role, token.kind, stream.text.size(), text.size(),
                              is_template || is_prefix, gap_limit, index++});
       stream.text += text;

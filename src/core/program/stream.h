@@ -21,12 +21,20 @@ struct ProgramParts {
   /// the words, as opposed to the padding around them.
   size_t comment_words = 0;
   size_t comment_words_length = 0;
-  std::string first;   ///< first shape's codes (no fillers)
-  std::string second;  ///< second shape's codes
+  /// Each shape's codes (no fillers), in the order of the pictures: two for
+  /// program.txt, one per frame for an animation's program (Note [frames]).
+  std::vector<std::string> shapes = {"", ""};
   std::string free_text;
   std::string text_size;     ///< digits of `v`'s size
   std::string picture_size;  ///< digits of `b`'s size
+  /// The frame whose text this is, for a program that keeps its frame
+  /// in its code; the frames are as many as the shapes.
+  int frame = 0;
 };
+
+/// The shapes' codes as the template holds them: each followed by a zero
+/// escape, then the free text.
+std::string TemplateText(const ProgramParts& parts);
 
 /// The squeezed prefix: leading comment, directive and "C(" without blanks.
 std::string SqueezedPrefix(const ProgramText& program,

@@ -29,6 +29,16 @@ Result<ProgramText> ParseProgram(std::string_view text,
 /// The program built into the toolkit (shapes/program.txt), read once.
 const ProgramText& DefaultProgram();
 
+/// How an animation's program chooses the frame it prints (Note [frames]).
+enum class FrameChoice {
+  kByDigit,  ///< by the build's seconds digit
+  kByStep,   ///< the frame after its own, whatever the time
+};
+
+/// The animation's program built into the toolkit for `by`
+/// (shapes/frames_digit.txt or shapes/frames_step.txt), read once.
+const ProgramText& FramesProgram(FrameChoice by);
+
 /// The error (rule "program-file") that refuses `program`, named `file`,
 /// unless it is the program that the checker models: the built-in one,
 /// token for token, apart from its leading comment's text. The checker

@@ -1,0 +1,140 @@
+// Animations end to end: the frames that MakeFrames makes, built for real,
+// print the frame that their program chooses (Note [frames]).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "make/generator.h"
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+using testing::BuildProgram;
+using testing::CommandResult;
+using testing::Compiler;
+using testing::Compilers;
+using testing::MakeTempDir;
+using testing::ReadFile;
+using testing::SourcePath;
+using testing::WriteFile;
+
+Mask Filled(int width, int height) {
+  return Mask(std::vector<std::string>(height, std::string(width, '#')));
+}
+
+// Three rectangles, each picture of its own size.
+std::vector<Mask> ThreeMasks() {
+  return {Filled(44, 30), Filled(56, 24), Filled(70, 19)};
+}
+
+// The frames' sources, which must all differ for a test to tell them apart.
+std::vector<std::string> Sources(FrameChoice by) {
+  Result<Frames> made = MakeFrames(ThreeMasks(), by, {});
+  EXPECT_TRUE(made) << made.error().ToString();
+  if (!made) return {};
+  std::vector<std::string> sources;
+  for (const PictureReport& frame : made->frames) {
+    sources.push_back(frame.picture + "\n");
+  }
+  EXPECT_EQ(made->source, sources[0]);
+  for (size_t i = 0; i < sources.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(sources[i], sources[j]);
+  }
+  return sources;
+}
+
+// Builds `source` at `digit` with `std` and returns what it prints; checks
+// that it builds without a warning and fails when its output cannot be
+// written.
+std::string BuildAndRun(const Compiler& compiler, const std::string& source,
+                        char digit, const std::string& std,
+                        const std::string& tag) {
+  std::string dir = MakeTempDir("frames_" + tag);
+  WriteFile(dir + "/frame.cpp", source);
+  CommandResult built = BuildProgram(
+      compiler, dir + "/frame.cpp", dir + "/frame", digit,
+      {"-std=" + std, "-Wall", "-Wextra", "-Wpedantic", "-Werror"});
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(testing::Run({dir + "/frame"}, "/dev/full").status, 1);
+  CommandResult ran = testing::Run({dir + "/frame"});
+  EXPECT_EQ(ran.status, 0);
+  return ran.out;
+}
+
+// Each frame built from what the last one printed, three times round the
+// cycle, at build digits and standards that change from one build to the
+// next: what a frame prints must depend on neither.
+TEST(Frames, ByStepEachFramePrintsTheNextThreeTimesRound) {
+  const std::vector<std::string> frames = Sources(FrameChoice::kByStep);
+  ASSERT_EQ(frames.size(), 3u);
+  for (const Compiler& compiler : Compilers()) {
+    std::string source = frames[0];
+    for (int run = 0; run < 9; ++run) {
+      const char digit = run % 2 ? '9' : '0';
+      const char* std = run % 3 ? "c++98" : "c++2b";
+      source = BuildAndRun(compiler, source, digit, std,
+                           compiler.name + "_step" + std::to_string(run));
+      ASSERT_EQ(source, frames[(run + 1) % 3])
+          << compiler.name << " run " << run << " -std=" << std;
+    }
+  }
+}
+
+// Digits 0 to 7 choose the first frame, 8 the second, 9 the third, whichever
+// frame is built.
+TEST(Frames, ByDigitTheBuildDigitChoosesTheFrame) {
+  const std::vector<std::string> frames = Sources(FrameChoice::kByDigit);
+  ASSERT_EQ(frames.size(), 3u);
+  for (const Compiler& compiler : Compilers()) {
+    for (size_t k = 0; k < frames.size(); ++k) {
+      for (char digit : {'0', '7', '8', '9'}) {
+        const char* std = digit % 2 ? "c++98" : "c++2b";
+        const std::string tag = compiler.name + "_digit" + std::to_string(k) +
+                                std::string(1, digit);
+        EXPECT_EQ(BuildAndRun(compiler, frames[k], digit, std, tag),
+                  frames[digit < '8' ? 0 : digit - '7'])
+            << compiler.name << " frame " << k << " digit " << digit;
+      }
+    }
+  }
+}
+
+TEST(Frames, TwoFramesByDigitAreThePortrait) {
+  std::vector<Mask> masks;
+  for (const char* path : {"shapes/first.txt", "shapes/second.txt"}) {
+    Result<Mask> mask = ParseMask(ReadFile(SourcePath(path)), path);
+    ASSERT_TRUE(mask) << mask.error().ToString();
+    masks.push_back(*mask);
+  }
+  Result<Frames> made = MakeFrames(masks, FrameChoice::kByDigit, {});
+  ASSERT_TRUE(made) << made.error().ToString();
+  EXPECT_EQ(made->source, ReadFile(SourcePath("portrait.cpp")));
+}
+
+TEST(Frames, TwoToTenFramesOnly) {
+  for (size_t count : {0u, 1u, 11u}) {
+    for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
+      Result<Frames> made =
+          MakeFrames(std::vector<Mask>(count, Filled(80, 40)), by, {});
+      ASSERT_FALSE(made) << count;
+      EXPECT_NE(made.error().message.find("2 to 10 frames"), std::string::npos)
+          << made.error().message;
+    }
+  }
+}
+
+// A mask too small for the program and all the shapes is named by its frame.
+TEST(Frames, TheFrameTooSmallIsNamed) {
+  std::vector<Mask> masks = ThreeMasks();
+  masks[1] = Filled(20, 10);
+  Result<Frames> made = MakeFrames(masks, FrameChoice::kByStep, {});
+  ASSERT_FALSE(made);
+  EXPECT_NE(made.error().message.find("frame 2's mask cannot hold"),
+            std::string::npos)
+      << made.error().message;
+}
+
+}  // namespace
+}  // namespace pictor
