@@ -54,6 +54,11 @@ const Pair kPairs[] = {
      "chicken.png",
      "frog.png",
      {"--fit", "--fill"}},
+    // Photos, which the ink chosen draws in tone.
+    {"shapes/gallery/drop-flower",
+     "drop.jpg",
+     "flower.jpg",
+     {"--fit", "--width", "160"}},
 };
 
 void PrintTo(const Pair& pair, std::ostream* os) {
