@@ -1588,3 +1588,39 @@ TEST(Readme, MakeYourOwnPictureRunsAsWritten) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// The ink is chosen at one size whatever the width, so the width that a
+// refusal names draws the ink the refusal saw: the gallery's line art,
+// refused at 80 columns, is made at the width named, and with the same ink.
+TEST(Advice, TheWidthARefusalNamesMakesThePicture) {
+  const std::string dir = SourcePath("shapes/gallery/chicken-frog/");
+  const std::string out = MakeTempDir("advice") + "/pair.cpp";
+  const CommandResult refused =
+      Pictor({"make", dir + "chicken.png", dir + "frog.png", "-o", out});
+  ASSERT_EQ(refused.status, 1) << refused.err;
+  const std::smatch width = [&] {
+    std::smatch m;
+    static const std::regex kWorks("--width ([0-9]+) works");
+    std::regex_search(refused.err, m, kWorks);
+    return m;
+  }();
+  ASSERT_FALSE(width.empty()) << refused.err;
+  const CommandResult made =
+      Pictor({"make", "--width", width[1].str(), dir + "chicken.png",
+              dir + "frog.png", "-o", out});
+  EXPECT_EQ(made.status, 0) << made.err;
+  auto notes = [](const std::string& err) {
+    std::string kept;
+    for (const std::string& line : Lines(err)) {
+      if (line.find("note: ") != std::string::npos) kept += line + "\n";
+    }
+    return kept;
+  };
+  EXPECT_EQ(notes(made.err), notes(refused.err));
+}
+
+}  // namespace
+}  // namespace pictor

@@ -122,6 +122,17 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
          return {square ? 0 : 200, 255};
        }),
        Ink::kDark},
+      // A pale plate with a small dark mark near its top: dark would keep
+      // the mark's edges and nothing else, a speck that holds the program
+      // at no width worth drawing; the plate with the mark as its hole
+      // keeps both.
+      {"a pale plate with a speck of dark",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         if (!InDisc(x, y, 90)) return {255, 0};
+         const bool mark = x >= 94 && x < 106 && y >= 30 && y < 42;
+         return {mark ? 20 : 220, 255};
+       }),
+       Ink::kLight},
       // A dark plate with a light symbol: the opaque area keeps the plate's
       // outline, most of the edges; dark within it keeps the same plate
       // with the symbol as its hole.

@@ -28,6 +28,10 @@ constexpr double kMoreEdges = 0.25;
 constexpr double kFewEdges = 0.5;
 constexpr double kGroundInked = 0.5;
 constexpr double kLessGround = 0.3;
+// The one with more edges must ink a twentieth of the cells at least: a
+// few specks of dark keep many edges, but hold the program only at a width
+// far beyond the one asked for.
+constexpr double kLeastInk = 0.05;
 
 // A filled figure replaces its strokes only where they were thin: where it
 // inks this many times the cells they ink (see FillsBetter).
@@ -327,7 +331,8 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
     const Structure& a = ordinary->kept;
     const Structure& b = best->kept;
     const bool more_edges = image.transparent && a.edges < kFewEdges &&
-                            b.edges >= a.edges + kMoreEdges;
+                            b.edges >= a.edges + kMoreEdges &&
+                            b.ink >= kLeastInk;
     const bool off_the_ground =
         a.ground >= kGroundInked && b.ground <= a.ground - kLessGround;
     const bool reads_better = more_edges || off_the_ground;

@@ -134,15 +134,17 @@ bool TellApart(std::span<MaskInput, 2> inputs,
 }
 
 // Chooses the ink of each image of `inputs` where `settings` leave it open,
-// at the size they ask for (80 columns when they give none), and for a
+// at 80 columns, and for a
 // pair, inks that tell the two apart; the notes say what was chosen and
 // why.
 Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
                        bool name_them) {
   Diagnostics notes;
   if (settings.image.ink != Ink::kAuto) return notes;
+  // At one size whatever the width, so that every width draws the same
+  // ink: a refusal's advice of another width holds for the ink it saw.
   ImageOptions reference = settings.image;
-  if (reference.width == 0) reference.width = kFitColumns;
+  reference.width = kFitColumns;
   std::vector<InkChoice> choices(inputs.size());
   for (size_t k = 0; k < inputs.size(); ++k) {
     if (!IsImage(inputs[k])) continue;
