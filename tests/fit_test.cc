@@ -163,8 +163,9 @@ TEST(Default, NoPictureIsWiderThanTheWidthAsked) {
       EXPECT_LT(width, 22) << "the directive takes 21 columns";
       continue;
     }
-    EXPECT_LE(made->made.first.width, static_cast<size_t>(width));
-    EXPECT_LE(made->made.second.width, static_cast<size_t>(width));
+    for (const PictureReport& picture : made->made.frames) {
+      EXPECT_LE(picture.width, static_cast<size_t>(width));
+    }
   }
 }
 
@@ -199,8 +200,8 @@ TEST(Fit, PicturesEndCloseToTheirMasks) {
   ASSERT_TRUE(sized) << sized.error().ToString();
   // The edges of resampled masks differ in about a cell a row, so the fit
   // ends near one percent; far from the five that earn a note.
-  for (const PictureReport* r : {&sized->made.first, &sized->made.second}) {
-    EXPECT_LE(static_cast<double>(r->cells.differing) / r->cells.mask_cells,
+  for (const PictureReport& r : sized->made.frames) {
+    EXPECT_LE(static_cast<double>(r.cells.differing) / r.cells.mask_cells,
               0.02);
   }
   EXPECT_TRUE(sized->notes.empty());

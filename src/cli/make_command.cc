@@ -1,8 +1,11 @@
-// pictor make: fit the program into two masks and write the picture.
+// pictor make: fit the program into two masks, or an animation's, and
+// write the picture.
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/commands.h"
@@ -13,8 +16,8 @@ namespace pictor::cli {
 namespace {
 
 // "first picture: 40 lines, widest 80, 14 of 3600 cells differ from MASK
-// (0.39%)".
-std::string FiguresLine(int k, const MadePicture& made,
+// (0.39%)"; "frame 3: ..." of an animation.
+std::string FiguresLine(size_t k, size_t count, const MadePicture& made,
                         const std::string& mask) {
   const CellGrid& cells = made.cells;
   char percent[32];
@@ -23,8 +26,10 @@ std::string FiguresLine(int k, const MadePicture& made,
                     ? 100.0 * static_cast<double>(cells.differing) /
                           static_cast<double>(cells.mask_cells)
                     : 0.0);
-  std::string line = std::string(k == 0 ? "first" : "second") +
-                     " picture: " + std::to_string(made.lines) +
+  const std::string which =
+      count == 2 ? std::string(k == 0 ? "first picture" : "second picture")
+                 : "frame " + std::to_string(k + 1);
+  std::string line = which + ": " + std::to_string(made.lines) +
                      " lines, widest " + std::to_string(made.widest) + ", " +
                      std::to_string(cells.differing) + " of " +
                      std::to_string(cells.mask_cells) + " cells differ from " +
@@ -39,6 +44,16 @@ std::string FiguresLine(int k, const MadePicture& made,
   return line + "\n";
 }
 
+// "fitted to 80 and 76 columns", "fitted to 80, 76 and 79 columns".
+std::string FittedLine(const Made& made) {
+  std::string line = "fitted to ";
+  for (size_t k = 0; k < made.pictures.size(); ++k) {
+    if (k > 0) line += k + 1 == made.pictures.size() ? " and " : ", ";
+    line += std::to_string(made.pictures[k].mask_width);
+  }
+  return line + " columns\n";
+}
+
 class MakeCommand : public Command {
  public:
   CLI::App* Add(CLI::App& app) override {
@@ -51,6 +66,9 @@ class MakeCommand : public Command {
         ->required();
     make->add_option("SECOND", masks_[1], "the second picture's mask")
         ->required();
+    make->add_option("MORE", more_,
+                     "up to eight masks more: three or more make an "
+                     "animation, a picture a frame (see --by)");
     options_.Add(*make, kForMake);
     make->footer(
         Examples({"make --fit sun.png moon.png -o sun-moon.cpp",
@@ -64,10 +82,14 @@ class MakeCommand : public Command {
     if (!settings) return kUsage;
     const std::string& output = settings->Text(OptionId::kOutput);
     const std::string& program_file = settings->Text(OptionId::kProgram);
-    if (std::optional<Diagnostic> clash = Overwrites(
-            output, {{masks_[0], "the input mask " + masks_[0]},
-                     {masks_[1], "the input mask " + masks_[1]},
-                     {program_file, "the program " + program_file}})) {
+    std::vector<std::string> masks = {masks_[0], masks_[1]};
+    masks.insert(masks.end(), more_.begin(), more_.end());
+    std::vector<Input> inputs_named;
+    for (const std::string& mask : masks) {
+      inputs_named.push_back({mask, "the input mask " + mask});
+    }
+    inputs_named.push_back({program_file, "the program " + program_file});
+    if (std::optional<Diagnostic> clash = Overwrites(output, inputs_named)) {
       context.report.Show(*clash);
       return kUsage;
     }
@@ -79,7 +101,12 @@ class MakeCommand : public Command {
     Result<std::array<MaskInput, 2>> inputs =
         LoadMaskInputs(masks_[0], masks_[1], settings->image);
     if (!inputs) return ShowAll({inputs.error()}, context);
-    for (int k = 0; k < 2; ++k) request.inputs[k] = std::move((*inputs)[k]);
+    request.inputs = {std::move((*inputs)[0]), std::move((*inputs)[1])};
+    for (const std::string& mask : more_) {
+      Result<MaskInput> input = LoadMaskInput(mask, settings->image);
+      if (!input) return ShowAll({input.error()}, context);
+      request.inputs.push_back(std::move(*input));
+    }
     const MakeOutcome outcome = Make(std::move(request));
     const bool quiet = settings->Text(OptionId::kQuiet) == "true";
     // A refusal's notes say how to mend it, so --quiet keeps them.
@@ -90,18 +117,17 @@ class MakeCommand : public Command {
     const Made& made = *outcome.made;
     if (quiet) return WriteOutput(output, made.source, context);
     std::ostream& err = context.report.stream();
-    if (made.fitted) {
-      err << "fitted to " << made.pictures[0].mask_width << " and "
-          << made.pictures[1].mask_width << " columns\n";
-    }
+    if (made.fitted) err << FittedLine(made);
     ShowAll(made.warnings, context);
-    for (int k = 0; k < 2; ++k)
-      err << FiguresLine(k, made.pictures[k], masks_[k]);
+    for (size_t k = 0; k < made.pictures.size(); ++k) {
+      err << FiguresLine(k, made.pictures.size(), made.pictures[k], masks[k]);
+    }
     return WriteOutput(output, made.source, context);
   }
 
  private:
   std::string masks_[2];
+  std::vector<std::string> more_;
   OptionSet options_;
 };
 

@@ -15,6 +15,7 @@ constexpr std::string_view kInks[] = {"alpha", "dark", "light", "colour",
                                       "tone"};
 static_assert(std::size(kInks) == static_cast<size_t>(Ink::kTone));
 constexpr std::string_view kFormats[] = {"text", "svg"};
+constexpr std::string_view kFrameChoices[] = {"digit", "step"};
 constexpr std::string_view kColors[] = {"auto", "always", "never"};
 
 constexpr std::uint8_t kForImages = kForMake | kForRender | kForMask;
@@ -52,6 +53,13 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kProgram, "program", "--program", "", "", kPath, 0, 0, {},
      "FILE", "the unshaped program that the pictures hold (default: built in)",
      kForCheck | kForMake, false},
+    {OptionId::kBy, "by", "--by", "", "by", kChoice, 0, 0, kFrameChoices,
+     "digit|step",
+     "how the pictures of three or more inputs, an animation, choose the "
+     "frame they print: digit (the build digit; with ten frames, one a "
+     "digit) or step (each prints the next frame, the last the first, "
+     "whatever the time) (default digit)",
+     kForMake, false},
     {OptionId::kFit, "fit", "--fit", "", "fit", kFlag, 0, 0, {}, "",
      "size both masks to the least ink that holds the program within 1% of "
      "the masks, up to {width} columns (1024 when not given)",

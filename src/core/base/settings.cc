@@ -69,6 +69,10 @@ void Apply(Settings& settings, OptionId id, std::string_view value,
     case OptionId::kFit:
       settings.fit = value == "true";
       break;
+    case OptionId::kBy:
+      settings.by =
+          value == "step" ? FrameChoice::kByStep : FrameChoice::kByDigit;
+      break;
     case OptionId::kWidth:
       image.width = static_cast<int>(whole);
       break;

@@ -16,9 +16,25 @@
 namespace pictor {
 namespace {
 
-using Widths = std::array<int, 2>;
+using Widths = std::vector<int>;
 
-constexpr const char* kWhich[] = {"first", "second"};
+// "the first mask", "the second picture" of a pair; "frame 3's mask" of an
+// animation.
+std::string Named(size_t k, size_t inputs, const char* what) {
+  if (inputs == 2) {
+    return std::string(k == 0 ? "the first " : "the second ") + what;
+  }
+  return "frame " + std::to_string(k + 1) + "'s " + what;
+}
+
+// "a.png, b.png": the inputs, for a message about all of them.
+std::string Names(const std::vector<const MaskInput*>& inputs) {
+  std::string names;
+  for (const MaskInput* input : inputs) {
+    names += (names.empty() ? "" : ", ") + input->name;
+  }
+  return names;
+}
 
 // Wider sizes the fit tries after the first that works.
 constexpr int kWiderTries = 12;
@@ -65,8 +81,20 @@ double Off(const CellGrid& cells) {
          static_cast<double>(std::max(1L, cells.mask_cells));
 }
 
-double Worst(const Pictures& made) {
-  return std::max(Off(made.first.cells), Off(made.second.cells));
+double Worst(const Frames& made) {
+  double worst = 0;
+  for (const PictureReport& frame : made.frames) {
+    worst = std::max(worst, Off(frame.cells));
+  }
+  return worst;
+}
+
+size_t Widest(const Frames& made) {
+  size_t widest = 0;
+  for (const PictureReport& frame : made.frames) {
+    widest = std::max(widest, frame.width);
+  }
+  return widest;
 }
 
 std::string Percent(double fraction) {
@@ -77,42 +105,43 @@ std::string Percent(double fraction) {
 
 class Sizer {
  public:
-  Sizer(const ProgramText& program, const MaskInput& first,
-        const MaskInput& second, const ImageOptions& image,
-        const MakeOptions& options)
+  Sizer(const ProgramText& program, std::vector<const MaskInput*> inputs,
+        bool framed, const ImageOptions& image, const MakeOptions& options)
       : program_(program),
         options_(options),
         maker_(program, options),
-        inputs_{&first, &second},
+        inputs_(std::move(inputs)),
+        framed_(framed),
         image_(image),
-        floor_(TextFloor(program, options)) {}
+        floor_(TextFloor(program, options)),
+        masks_(inputs_.size()) {}
 
   Result<Sized> Default();
   Result<Sized> Fit();
 
  private:
   // The mask of input `k` at `width` columns (0: a text mask as drawn).
-  Result<Mask>& MaskOf(int k, int width) {
+  Result<Mask>& MaskOf(size_t k, int width) {
     auto found = masks_[k].find(width);
     if (found != masks_[k].end()) return found->second;
     ImageOptions sized = image_;
     sized.width = width;
     return masks_[k].emplace(width, MaskAt(*inputs_[k], sized)).first->second;
   }
-  long InkOf(int k, int width) {
+  long InkOf(size_t k, int width) {
     Result<Mask>& mask = MaskOf(k, width);
     return mask ? mask->InkCells() : 0;
   }
 
-  int WidthMatching(int k, long ink, int most);
+  int WidthMatching(size_t k, long ink, int most);
   Widths Pair(int lead_width);
   std::optional<Diagnostic> MaskError(const Widths& widths);
   bool MayHold(const Widths& widths);
   int FirstThatMayHold(int from);
-  // Pictures made at a pair of widths, or why not, with the shortfall of
+  // Pictures made at a set of widths, or why not, with the shortfall of
   // a refusal for want of room.
   struct Tried {
-    Result<Pictures> made;
+    Result<Frames> made;
     PictureMaker::Shortfall shortfall;
     // Refused for want of room, which more ink mends, rather than for a
     // text or option that no size mends.
@@ -136,21 +165,24 @@ class Sizer {
   // filled.
   std::optional<int> WorksFilled();
 
+  size_t Count() const { return inputs_.size(); }
+
   const ProgramText& program_;
   const MakeOptions& options_;
   PictureMaker maker_;
-  const MaskInput* inputs_[2];
+  std::vector<const MaskInput*> inputs_;
+  bool framed_;  // each picture holds its own frame (Note [frames])
   const ImageOptions& image_;
   const long floor_;
-  int lead_ = 0;  // the input with the less ink: it takes the lead width
-  std::map<int, Result<Mask>> masks_[2];
+  size_t lead_ = 0;  // the input with the least ink: it takes the lead width
+  std::vector<std::map<int, Result<Mask>>> masks_;
   std::map<Widths, Tried> tried_;
 };
 
 // The least width of input `k` whose mask holds at least `ink` cells, at
 // most `most`. Ink grows about as the square of the width, so the guess
 // from the ink at a reference width is close, and the walk from it short.
-int Sizer::WidthMatching(int k, long ink, int most) {
+int Sizer::WidthMatching(size_t k, long ink, int most) {
   const int reference = std::max(1, std::min(most, kFitColumns));
   const long at_reference = std::max(1L, InkOf(k, reference));
   int width = static_cast<int>(std::lround(
@@ -162,15 +194,17 @@ int Sizer::WidthMatching(int k, long ink, int most) {
 }
 
 Widths Sizer::Pair(int lead_width) {
-  Widths widths;
+  Widths widths(Count());
   widths[lead_] = lead_width;
-  const int other = 1 - lead_;
-  widths[other] = WidthMatching(other, InkOf(lead_, lead_width), lead_width);
+  const long ink = InkOf(lead_, lead_width);
+  for (size_t k = 0; k < Count(); ++k) {
+    if (k != lead_) widths[k] = WidthMatching(k, ink, lead_width);
+  }
   return widths;
 }
 
 std::optional<Diagnostic> Sizer::MaskError(const Widths& widths) {
-  for (int k = 0; k < 2; ++k) {
+  for (size_t k = 0; k < Count(); ++k) {
     Result<Mask>& mask = MaskOf(k, widths[k]);
     if (!mask) return mask.error();
   }
@@ -180,14 +214,17 @@ std::optional<Diagnostic> Sizer::MaskError(const Widths& widths) {
 // Whether the masks hold the program's characters and their shapes' codes
 // at all: a bound from below, so that no size that holds it is skipped.
 bool Sizer::MayHold(const Widths& widths) {
-  const Mask* masks[2];
-  for (int k = 0; k < 2; ++k) {
+  std::vector<const Mask*> masks;
+  long text = floor_;
+  for (size_t k = 0; k < Count(); ++k) {
     Result<Mask>& mask = MaskOf(k, widths[k]);
     if (!mask) return false;
-    masks[k] = &*mask;
+    masks.push_back(&*mask);
+    text += mask->MinCodes();
   }
-  const long text = floor_ + masks[0]->MinCodes() + masks[1]->MinCodes();
-  return masks[0]->InkCells() >= text && masks[1]->InkCells() >= text;
+  return std::all_of(masks.begin(), masks.end(), [&](const Mask* mask) {
+    return mask->InkCells() >= text;
+  });
 }
 
 // The least lead width from `from` on whose pair may hold the program
@@ -219,8 +256,9 @@ const Sizer::Tried& Sizer::Attempt(const Widths& widths) {
   if (std::optional<Diagnostic> error = MaskError(widths)) {
     return tried_.emplace(widths, Tried{*error, {}}).first->second;
   }
-  Result<Pictures> made =
-      maker_.Make(*MaskOf(0, widths[0]), *MaskOf(1, widths[1]));
+  std::vector<Mask> masks;
+  for (size_t k = 0; k < Count(); ++k) masks.push_back(*MaskOf(k, widths[k]));
+  Result<Frames> made = maker_.MakeAll(masks, framed_);
   return tried_.emplace(widths, Tried{std::move(made), maker_.shortfall()})
       .first->second;
 }
@@ -262,27 +300,30 @@ int Sizer::LeastBetween(int low, int works) {
   return works;
 }
 
-// The input with the less ink at a fixed width leads, whatever the width
-// asked for, so that a pair of widths depends on the lead width alone and
+// The input with the least ink at a fixed width leads, whatever the width
+// asked for, so that a set of widths depends on the lead width alone and
 // a width found to work works again when asked for.
 void Sizer::ChooseLead() {
-  lead_ = InkOf(0, kFitColumns) <= InkOf(1, kFitColumns) ? 0 : 1;
+  lead_ = 0;
+  for (size_t k = 1; k < Count(); ++k) {
+    if (InkOf(k, kFitColumns) < InkOf(lead_, kFitColumns)) lead_ = k;
+  }
 }
 
 // `works`: the least width verified to work, if any.
 Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
                            std::optional<int> works) {
-  // The mask with the less ink is the one short of it: both pictures hold
-  // the same text.
-  const int ink[2] = {static_cast<int>(InkOf(0, tried[0])),
-                      static_cast<int>(InkOf(1, tried[1]))};
-  const int k = ink[0] == ink[1] ? lead_ : (ink[0] < ink[1] ? 0 : 1);
+  // The mask with the least ink is the one short of it: every picture
+  // holds the same text.
+  size_t k = lead_;
+  for (size_t j = 0; j < Count(); ++j) {
+    if (InkOf(j, tried[j]) < InkOf(k, tried[k])) k = j;
+  }
   std::string message =
-      std::string("the ") + kWhich[k] +
-      " mask holds too little ink for the program at " +
+      Named(k, Count(), "mask") + " holds too little ink for the program at " +
       (tried[k] == 0 ? std::string("the size it is drawn")
                      : std::to_string(tried[k]) + " columns") +
-      " (" + std::to_string(ink[k]) + " ink cells)";
+      " (" + std::to_string(InkOf(k, tried[k])) + " ink cells)";
   if (Result<Mask>& mask = MaskOf(k, tried[k])) message += TooDetailed(*mask);
   std::vector<Setting> suggestion;
   if (works) {
@@ -317,10 +358,9 @@ std::optional<Widths> Sizer::WithinLimit(const Widths& widths, int limit) {
   constexpr int kNarrowerTries = 8;
   Widths at = widths;
   for (int tries = 0; tries <= kNarrowerTries; ++tries) {
-    const Result<Pictures>& made = Attempt(at).made;
+    const Result<Frames>& made = Attempt(at).made;
     if (!made) return std::nullopt;
-    const int widest =
-        static_cast<int>(std::max(made->first.width, made->second.width));
+    const int widest = static_cast<int>(Widest(*made));
     if (widest <= limit) return at;
     const int lead = at[lead_] - std::max(1, widest - limit);
     if (lead < 1) return std::nullopt;
@@ -330,9 +370,8 @@ std::optional<Widths> Sizer::WithinLimit(const Widths& widths, int limit) {
 }
 
 Diagnostic Sizer::TooWide(const Widths& widths, int limit) {
-  const Pictures& made = *Attempt(widths).made;
-  const size_t widest = std::max(made.first.width, made.second.width);
-  return Refusal(inputs_[0]->name + ", " + inputs_[1]->name,
+  const size_t widest = Widest(*Attempt(widths).made);
+  return Refusal(Names(inputs_),
                  "the pictures run past " + std::to_string(limit) +
                      " columns, to " + std::to_string(widest) +
                      ", where their masks' rows end inside a word that "
@@ -340,12 +379,14 @@ Diagnostic Sizer::TooWide(const Widths& widths, int limit) {
 }
 
 std::optional<int> Sizer::WorksFilled() {
-  if (image_.fill || inputs_[0]->is_text || inputs_[1]->is_text) {
+  if (image_.fill ||
+      std::any_of(inputs_.begin(), inputs_.end(),
+                  [](const MaskInput* input) { return input->is_text; })) {
     return std::nullopt;
   }
   ImageOptions filled = image_;
   filled.fill = true;
-  Sizer sizer(program_, *inputs_[0], *inputs_[1], filled, options_);
+  Sizer sizer(program_, inputs_, framed_, filled, options_);
   sizer.ChooseLead();
   return sizer.LeastWorkingWidth(1);
 }
@@ -353,15 +394,13 @@ std::optional<int> Sizer::WorksFilled() {
 Sized Sizer::Finish(const Widths& widths, bool fit) {
   Sized sized;
   sized.made = *Attempt(widths).made;
-  sized.widths[0] = widths[0];
-  sized.widths[1] = widths[1];
-  const PictureReport* reports[2] = {&sized.made.first, &sized.made.second};
-  for (int k = 0; k < 2; ++k) {
-    const double off = Off(reports[k]->cells);
+  sized.widths = widths;
+  for (size_t k = 0; k < Count(); ++k) {
+    const double off = Off(sized.made.frames[k].cells);
     if (off <= kNoteMismatch) continue;
     sized.notes.push_back(Warning(
-        Rule::kMake, inputs_[0]->name + ", " + inputs_[1]->name,
-        std::string("the ") + kWhich[k] + " picture differs from its mask in " +
+        Rule::kMake, Names(inputs_),
+        Named(k, Count(), "picture") + " differs from its mask in " +
             Percent(off) + " of its cells; " +
             (fit ? "its details are finer than the program's text: a larger "
                    "{width} keeps more of them"
@@ -372,15 +411,21 @@ Sized Sizer::Finish(const Widths& widths, bool fit) {
 
 Result<Sized> Sizer::Default() {
   const int width = image_.width > 0 ? image_.width : kFitColumns;
-  const bool drawn[2] = {inputs_[0]->is_text && image_.width == 0,
-                         inputs_[1]->is_text && image_.width == 0};
-  Widths widths = {0, 0};
-  if (drawn[0] != drawn[1]) {
-    // A text mask as drawn, and an image sized to hold as much ink.
-    const int fixed = drawn[0] ? 0 : 1;
-    lead_ = fixed;
-    widths[1 - fixed] = WidthMatching(1 - fixed, InkOf(fixed, 0), width);
-  } else if (!drawn[0]) {
+  // Text masks are drawn as they are unless a width is given.
+  std::vector<bool> drawn(Count());
+  for (size_t k = 0; k < Count(); ++k) {
+    drawn[k] = inputs_[k]->is_text && image_.width == 0;
+  }
+  const auto fixed = std::find(drawn.begin(), drawn.end(), true);
+  const bool any_drawn = fixed != drawn.end();
+  Widths widths(Count(), 0);
+  if (any_drawn) {
+    // Images sized to hold as much ink as the first text mask as drawn.
+    lead_ = static_cast<size_t>(fixed - drawn.begin());
+    for (size_t k = 0; k < Count(); ++k) {
+      if (!drawn[k]) widths[k] = WidthMatching(k, InkOf(lead_, 0), width);
+    }
+  } else {
     ChooseLead();
     widths = Pair(width);
   }
@@ -390,11 +435,11 @@ Result<Sized> Sizer::Default() {
   if (!tried.made) {
     // The suggestion sizes both: --width applies to text masks too.
     ChooseLead();
-    const int widest = std::max(widths[0], widths[1]);
+    const int widest = *std::max_element(widths.begin(), widths.end());
     return TooSmall(widths, false, LeastWorkingWidth(std::max(1, widest + 1)));
   }
   // A text mask as drawn sets its own width.
-  if (drawn[0] || drawn[1]) return Finish(widths, false);
+  if (any_drawn) return Finish(widths, false);
   const std::optional<Widths> within = WithinLimit(widths, width);
   if (!within) return TooWide(widths, width);
   return Finish(*within, false);
@@ -407,7 +452,7 @@ Result<Sized> Sizer::Fit() {
   // The masks that choosing the lead made already: what is wrong with an
   // image at every size shows there, at no cost that grows with the limit.
   const int probe = std::min(limit, kFitColumns);
-  if (std::optional<Diagnostic> error = MaskError({probe, probe})) {
+  if (std::optional<Diagnostic> error = MaskError(Widths(Count(), probe))) {
     return *error;
   }
   std::optional<int> first = LeastWorkingWidth(1);
@@ -426,7 +471,7 @@ Result<Sized> Sizer::Fit() {
   for (int tries = 1, width = *first + step;
        tries <= kWiderTries && width <= limit && best_worst > kFitMismatch;
        ++tries, width += step) {
-    const Result<Pictures>& made = Attempt(Pair(width)).made;
+    const Result<Frames>& made = Attempt(Pair(width)).made;
     if (made && Worst(*made) < best_worst) {
       best = width;
       best_worst = Worst(*made);
@@ -442,13 +487,23 @@ Result<Sized> Sizer::Fit() {
 Result<Sized> MakeFromInputs(const ProgramText& program, const MaskInput& first,
                              const MaskInput& second, const ImageOptions& image,
                              const MakeOptions& options) {
-  return Sizer(program, first, second, image, options).Default();
+  return Sizer(program, {&first, &second}, false, image, options).Default();
 }
 
 Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
                           const MaskInput& second, const ImageOptions& image,
                           const MakeOptions& options) {
-  return Sizer(program, first, second, image, options).Fit();
+  return Sizer(program, {&first, &second}, false, image, options).Fit();
+}
+
+Result<Sized> SizeFrames(const ProgramText& program,
+                         std::span<const MaskInput> inputs, bool framed,
+                         bool fit, const ImageOptions& image,
+                         const MakeOptions& options) {
+  std::vector<const MaskInput*> pointers;
+  for (const MaskInput& input : inputs) pointers.push_back(&input);
+  Sizer sizer(program, std::move(pointers), framed, image, options);
+  return fit ? sizer.Fit() : sizer.Default();
 }
 
 }  // namespace pictor

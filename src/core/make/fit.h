@@ -3,6 +3,7 @@
 #ifndef PICTOR_CORE_MAKE_FIT_H_
 #define PICTOR_CORE_MAKE_FIT_H_
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,12 @@ inline constexpr double kNoteMismatch = 0.05;
 /// What the fit aims for: both pictures this close to their masks.
 inline constexpr double kFitMismatch = 0.01;
 
-/// Pictures, the mask widths they were made at (0: a text mask as drawn),
-/// and warnings for the user (a picture far from its mask, and what helps).
+/// Pictures, one per input, the mask widths they were made at (0: a text
+/// mask as drawn), and warnings for the user (a picture far from its mask,
+/// and what helps).
 struct Sized {
-  Pictures made;
-  int widths[2] = {0, 0};
+  Frames made;
+  std::vector<int> widths;
   Diagnostics notes;
 };
 
@@ -53,6 +55,14 @@ Result<Sized> MakeFromInputs(const ProgramText& program, const MaskInput& first,
 Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
                           const MaskInput& second, const ImageOptions& image,
                           const MakeOptions& options);
+
+/// The pictures of `inputs` (2 to 10) in `program`, each holding its own
+/// frame when `framed` (Note [frames]): sized as MakeFromInputs does (all
+/// paired with the input of least ink), or as FitPictures does when `fit`.
+Result<Sized> SizeFrames(const ProgramText& program,
+                         std::span<const MaskInput> inputs, bool framed,
+                         bool fit, const ImageOptions& image,
+                         const MakeOptions& options);
 
 }  // namespace pictor
 

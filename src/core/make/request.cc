@@ -1,5 +1,6 @@
 // The requests: make, mask and compare, each from inputs and settings to
 // what the user sees.
+#include <algorithm>
 #include <cmath>
 
 #include "make/fit.h"
@@ -133,10 +134,27 @@ bool TellApart(std::span<MaskInput, 2> inputs,
   return best[0] != nullptr;
 }
 
+// The ink of an animation, chosen for its first image and taken by every
+// image, so that the frames do not flicker from one ink to another; the
+// note says so.
+Diagnostics ChooseFramesInk(std::span<MaskInput> inputs,
+                            const ImageOptions& reference) {
+  const auto first = std::find_if(inputs.begin(), inputs.end(), IsImage);
+  if (first == inputs.end()) return {};
+  const InkChoice choice = ChooseInk(*first->prepared, reference);
+  if (choice.chosen.ink == Ink::kAuto) return {};
+  for (MaskInput& input : inputs) {
+    if (IsImage(input)) Take(input, choice.chosen);
+  }
+  return {
+      Note(Rule::kImage, first->name,
+           "every frame: " + ExplainInk(choice, first->prepared->transparent))};
+}
+
 // Chooses the ink of each image of `inputs` where `settings` leave it open,
-// at 80 columns, and for a
-// pair, inks that tell the two apart; the notes say what was chosen and
-// why.
+// at 80 columns: for a pair, inks that tell the two apart; for an
+// animation, the first image's ink for all. The notes say what was chosen
+// and why.
 Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
                        bool name_them) {
   Diagnostics notes;
@@ -145,6 +163,7 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
   // ink: a refusal's advice of another width holds for the ink it saw.
   ImageOptions reference = settings.image;
   reference.width = kFitColumns;
+  if (inputs.size() > 2) return ChooseFramesInk(inputs, reference);
   std::vector<InkChoice> choices(inputs.size());
   for (size_t k = 0; k < inputs.size(); ++k) {
     if (!IsImage(inputs[k])) continue;
@@ -231,17 +250,71 @@ std::string CommentFor(std::string_view output) {
   return name;
 }
 
+namespace {
+
+// "a.png, b.png, c.png": every input, for a message about them all.
+std::string NamesOf(std::span<const MaskInput> inputs) {
+  std::string names;
+  for (const MaskInput& input : inputs) {
+    names += (names.empty() ? "" : ", ") + input.name;
+  }
+  return names;
+}
+
+// The program that pictures of `request`'s inputs are made of: the one
+// given (or built in) for a pair by digit, an animation's built-in one
+// otherwise; or why there is none.
+Result<const ProgramText*> ProgramFor(const MakeRequest& request) {
+  const size_t count = request.inputs.size();
+  if (count < 2 || count > kMaxFrames) {
+    return UsageError("", "make takes 2 to " + std::to_string(kMaxFrames) +
+                              " masks, one a picture; " +
+                              std::to_string(count) + " were given");
+  }
+  const FrameChoice by = request.settings.by;
+  if (count == 2 && by == FrameChoice::kByDigit) {
+    const ProgramText& program =
+        request.program ? *request.program : DefaultProgram();
+    if (std::optional<Diagnostic> unmodeled =
+            UnmodeledProgram(program, "the program")) {
+      return *unmodeled;
+    }
+    return &program;
+  }
+  if (request.settings.Given(OptionId::kProgram)) {
+    return UsageError("",
+                      "{program} makes pairs by digit; an animation is "
+                      "made of the built-in program for it");
+  }
+  return &FramesProgram(by);
+}
+
+// The made pictures' warnings of a pair: the same, or nearly.
+void PairWarnings(std::span<const MaskInput> inputs,
+                  const ImageOptions& options, Made& made) {
+  if (made.pictures[0].picture == made.pictures[1].picture) {
+    made.warnings.push_back(Warning(
+        Rule::kMake, NamesOf(inputs),
+        "the two pictures are the same: the program prints itself at every "
+        "digit, and its partner is itself"));
+  } else if (std::optional<Diagnostic> alike =
+                 AlikeWarning(inputs.first<2>(), options)) {
+    made.warnings.push_back(std::move(*alike));
+  }
+}
+
+}  // namespace
+
 MakeOutcome Make(MakeRequest request) {
   MakeOutcome out;
-  const ProgramText& program =
-      request.program ? *request.program : DefaultProgram();
   const Settings& settings = request.settings;
-  MaskInput(&inputs)[2] = request.inputs;
-  if (std::optional<Diagnostic> unmodeled =
-          UnmodeledProgram(program, "the program")) {
-    out.diagnostics.push_back(std::move(*unmodeled));
+  Result<const ProgramText*> chosen = ProgramFor(request);
+  if (!chosen) {
+    out.diagnostics.push_back(chosen.error());
     return out;
   }
+  const ProgramText& program = **chosen;
+  std::vector<MaskInput>& inputs = request.inputs;
   if (std::optional<Diagnostic> misused =
           ImageOnlyOptionsOnText(inputs, settings)) {
     out.diagnostics.push_back(*misused);
@@ -257,16 +330,12 @@ MakeOutcome Make(MakeRequest request) {
     texts.comment = output.empty() || output == "-" ? CommentForInput(inputs[0])
                                                     : CommentFor(output);
   }
+  const bool framed = settings.by == FrameChoice::kByStep;
   Result<Sized> sized =
-      settings.fit
-          ? FitPictures(program, inputs[0], inputs[1], settings.image, texts)
-          : MakeFromInputs(program, inputs[0], inputs[1], settings.image,
-                           texts);
+      SizeFrames(program, inputs, framed, settings.fit, settings.image, texts);
   if (!sized) {
     Diagnostic refusal = sized.error();
-    if (refusal.location.file.empty()) {
-      refusal.location.file = inputs[0].name + ", " + inputs[1].name;
-    }
+    if (refusal.location.file.empty()) refusal.location.file = NamesOf(inputs);
     out.diagnostics.push_back(std::move(refusal));
     return out;
   }
@@ -283,23 +352,14 @@ MakeOutcome Make(MakeRequest request) {
   }
   Made& made = out.made.emplace();
   made.source = sized->made.source;
-  made.pictures[0] = PictureOf(sized->made.first, sized->widths[0]);
-  made.pictures[1] = PictureOf(sized->made.second, sized->widths[1]);
-  for (int k = 0; k < 2; ++k) {
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    made.pictures.push_back(PictureOf(sized->made.frames[k], sized->widths[k]));
     made.pictures[k].edges_kept =
         EdgesKept(inputs[k], settings.image, sized->widths[k]);
   }
   made.fitted = settings.fit;
   made.warnings = std::move(sized->notes);
-  if (made.pictures[0].picture == made.pictures[1].picture) {
-    made.warnings.push_back(Warning(
-        Rule::kMake, inputs[0].name + ", " + inputs[1].name,
-        "the two pictures are the same: the program prints itself at every "
-        "digit, and its partner is itself"));
-  } else if (std::optional<Diagnostic> alike =
-                 AlikeWarning(inputs, settings.image)) {
-    made.warnings.push_back(std::move(*alike));
-  }
+  if (inputs.size() == 2) PairWarnings(inputs, settings.image, made);
   return out;
 }
 

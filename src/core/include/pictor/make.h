@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pictor/cells.h"
 #include "pictor/diagnostic.h"
@@ -17,14 +18,20 @@
 
 namespace pictor {
 
-/// What make is asked: the program, two inputs and the settings. The
-/// output's name (the option "output", empty or "-" for standard output)
-/// names the leading comment unless the settings give one.
+/// What make is asked: the program, the inputs and the settings. Two
+/// inputs make a pair of pictures, each printing the other at digit 9;
+/// three to ten an animation, a picture a frame, that chooses its frame as
+/// the settings say (by digit or by step). The output's name (the option
+/// "output", empty or "-" for standard output) names the leading comment
+/// unless the settings give one.
 struct MakeRequest {
   const ProgramText* program = nullptr;  ///< null: the built-in program
-  MaskInput inputs[2];
+  std::vector<MaskInput> inputs = std::vector<MaskInput>(2);
   Settings settings;
 };
+
+/// The most inputs, and frames, that make takes.
+inline constexpr size_t kMaxFrames = 10;
 
 /// One picture that make made.
 struct MadePicture {
@@ -41,8 +48,8 @@ struct MadePicture {
 
 struct Made {
   std::string source;  ///< the first-shape picture and its newline
-  MadePicture pictures[2];
-  bool fitted = false;   ///< sized by the fit
+  std::vector<MadePicture> pictures;  ///< one per input, in their order
+  bool fitted = false;                ///< sized by the fit
   Diagnostics warnings;  ///< about the pictures: one far from its mask
 };
 

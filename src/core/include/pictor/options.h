@@ -19,6 +19,7 @@ enum class OptionId : std::uint8_t {
   kComment,
   kFreeText,
   kProgram,
+  kBy,
   kFit,
   kWidth,
   kAspect,

@@ -12,6 +12,7 @@
 
 #include "pictor/diagnostic.h"
 #include "pictor/options.h"
+#include "pictor/program.h"
 
 namespace pictor {
 
@@ -24,12 +25,12 @@ inline constexpr int kDefaultColumns = 80;
 
 /// Which part of an image is ink.
 enum class Ink : std::uint8_t {
-  kAuto,   ///< kAlpha for an image with transparent pixels, else kDark
-  kAlpha,  ///< the opaque area
-  kDark,   ///< the dark part (of the opaque area)
-  kLight,  ///< the light part (of the opaque area)
+  kAuto,    ///< kAlpha for an image with transparent pixels, else kDark
+  kAlpha,   ///< the opaque area
+  kDark,    ///< the dark part (of the opaque area)
+  kLight,   ///< the light part (of the opaque area)
   kColour,  ///< the figure's colour (within the opaque area), of two
-  kTone,   ///< the grey levels as ink density: short runs, longer where dark
+  kTone,    ///< the grey levels as ink density: short runs, longer where dark
 };
 
 /// `ink` as the ink option spells it ("dark"); empty for kAuto.
@@ -70,6 +71,7 @@ struct Settings {
   ImageOptions image;
   MakeOptions make;
   bool fit = false;
+  FrameChoice by = FrameChoice::kByDigit;  ///< for an animation
   int digit = 0;
   std::bitset<kOptionCount> given;
   std::array<std::string, kOptionCount> text;  ///< each value as given
