@@ -32,7 +32,8 @@ using pictor::testing::WriteFile;
 //   -page 4x3+1+0 txt:f2 -dispose none -page 4x3+2+1 txt:f3
 //   anim_dispose_D.gif, for D none, background and previous;
 // convert anim_dispose_none.gif -coalesce -define webp:lossless=true
-//   -loop 0 anim_lossless.webp;
+//   -loop 0 anim_lossless.webp, cut to its RIFF's 196 bytes (ImageMagick
+//   appends a still copy of a frame);
 // convert -delay 10 -size 2x1 xc:'rgb(20,20,20)' ... xc:'rgb(240,240,240)'
 //   anim_12_greys.gif, twelve frames of greys 20 to 240;
 // convert -delay 10 \( -size 8x8 xc:black -size 8x8 xc:white +append \)
@@ -300,6 +301,239 @@ TEST(DecodeFramesTest, CanvasFrameAveragesEachChannelOverItsBlock) {
   EXPECT_EQ(copy.width, 4);
   EXPECT_EQ(copy.pixels.size(), 32u);
   EXPECT_EQ(copy.pixels[16], 255);  // the second row's first red
+}
+
+// --------------------------------------------------------------------------
+// Damage
+
+const char* const kAnimations[] = {
+    "anim_dispose_none.gif", "anim_dispose_background.gif",
+    "anim_dispose_previous.gif", "anim_lossless.webp"};
+
+// `bytes` with `count` bytes from `at` set to 0xff.
+std::string Spoilt(std::string bytes, size_t at, size_t count) {
+  for (size_t i = at; i < at + count; ++i) bytes[i] = '\xff';
+  return bytes;
+}
+
+TEST(DamagedFramesTest, DecodesNoFurtherThanTheLastFrameAsked) {
+  struct Case {
+    std::string file;
+    std::string bytes;  // the third frame's pixel data spoilt
+    std::string words;
+  };
+  // The GIF's third image has its data at 0x76, two bytes; the WebP's its
+  // VP8L bitstream at 0xb7, after a 5-byte header.
+  const Case cases[] = {
+      {"walk.gif", Spoilt(ReadFile(Fixture("anim_dispose_none.gif")), 0x76, 2),
+       "corrupt GIF: "},
+      {"walk.webp", Spoilt(ReadFile(Fixture("anim_lossless.webp")), 0xb7, 10),
+       "corrupt or truncated WebP: frame 3 cannot be decoded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Result<int> count = CountFrames(BytesOf(c.bytes), c.file);
+    ASSERT_TRUE(count) << count.error().ToString();
+    EXPECT_EQ(*count, 3);
+    Result<std::vector<Image>> two =
+        DecodeFrames(BytesOf(c.bytes), c.file, std::vector<int>{1, 0});
+    ASSERT_TRUE(two) << two.error().ToString();
+    EXPECT_EQ(Letters((*two)[0]), kSecond);
+    ExpectError(DecodeFrames(BytesOf(c.bytes), c.file, std::vector<int>{2}),
+                c.words);
+  }
+  // Cut in the third image's data, a GIF cannot be counted, but its
+  // decoder reads the first two frames all the same.
+  const std::string cut =
+      ReadFile(Fixture("anim_dispose_none.gif")).substr(0, 0x77);
+  ExpectError(CountFrames(BytesOf(cut), "cut.gif"),
+              "truncated GIF: the file ends before the image does");
+  Result<std::vector<Image>> two =
+      DecodeGifFrames(BytesOf(cut), "cut.gif", std::vector<int>{0, 1});
+  ASSERT_TRUE(two) << two.error().ToString();
+  EXPECT_EQ(Letters((*two)[1]), kSecond);
+}
+
+TEST(DamagedFramesTest, EveryCutOrFlippedByteIsThreeFramesOrAnImageError) {
+  const std::vector<int> all = {0, 1, 2};
+  for (const char* name : kAnimations) {
+    const std::string bytes = ReadFile(Fixture(name));
+    std::vector<std::string> damaged;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      damaged.push_back(bytes.substr(0, n));
+      for (int mask : {0x01, 0x80, 0xff}) {
+        damaged.push_back(bytes);
+        damaged.back()[n] = static_cast<char>(bytes[n] ^ mask);
+      }
+    }
+    for (size_t i = 0; i < damaged.size(); ++i) {
+      const Bytes data = BytesOf(damaged[i]);
+      const std::string trace =
+          std::string(name) + " damaged #" + std::to_string(i);
+      Result<int> count = CountFrames(data, name);
+      Result<std::vector<Image>> frames = DecodeFrames(data, name, all);
+      if (frames) {
+        EXPECT_TRUE(count) << trace;
+        ASSERT_EQ(frames->size(), 3u) << trace;
+        for (const Image& frame : *frames) {
+          EXPECT_EQ(frame.pixels.size(),
+                    static_cast<size_t>(frame.width) * frame.height * 4)
+              << trace;
+        }
+      } else {
+        EXPECT_EQ(frames.error().rule, Rule::kImage) << trace;
+        EXPECT_EQ(frames.error().location.file, name) << trace;
+        EXPECT_FALSE(frames.error().message.empty()) << trace;
+      }
+      if (!count) {
+        EXPECT_EQ(count.error().rule, Rule::kImage) << trace;
+      }
+    }
+  }
+}
+
+// A GIF's header for a screen of `width` x `height` and no image.
+std::string GifScreen(unsigned width, unsigned height) {
+  std::string gif = "GIF89a";
+  for (unsigned v : {width, height}) {
+    gif += static_cast<char>(v & 0xff);
+    gif += static_cast<char>(v >> 8);
+  }
+  return gif + "\0\0\0;"s;
+}
+
+// An animated WebP's first chunk, for a canvas of `width` x `height`.
+std::string WebpCanvas(unsigned width, unsigned height) {
+  std::string vp8x = "VP8X\x0a\0\0\0\x02\0\0\0"s;
+  for (unsigned v : {width - 1, height - 1}) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      vp8x += static_cast<char>((v >> shift) & 0xff);
+    }
+  }
+  return "RIFF\x16\0\0\0WEBP"s + vp8x;
+}
+
+TEST(DamagedFramesTest, RefusesCanvasesTooLargeAndFilesOfNoFrame) {
+  struct Case {
+    std::string bytes;
+    std::string words;
+  };
+  const Case cases[] = {
+      {GifScreen(20000, 10),
+       "image is 20000 x 10 pixels; the limit is 16384 pixels in either "
+       "direction"},
+      {GifScreen(10000, 6000), "the limit is 50000000 pixels"},
+      {GifScreen(0, 5), "image has zero width"},
+      {GifScreen(4, 3), "the GIF holds no image"},
+      {WebpCanvas(20000, 20000), "image is 20000 x 20000 pixels"},
+      {WebpCanvas(10000, 6000), "the limit is 50000000 pixels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    ExpectError(CountFrames(BytesOf(c.bytes), "big"), c.words);
+    ExpectError(DecodeFrames(BytesOf(c.bytes), "big", std::vector<int>{0}),
+                c.words);
+  }
+}
+
+// --------------------------------------------------------------------------
+// Loading
+
+// The grey of an input's first pixel.
+int GreyOf(const MaskInput& input) { return input.image.pixels[0]; }
+
+TEST(LoadAnimationTest, FramesAreNamedByTheirNumbers) {
+  const std::string path = Fixture("anim_dispose_previous.gif");
+  FrameList list;
+  Result<AnimationInput> all = LoadAnimationInput(path, list, ImageOptions{});
+  ASSERT_TRUE(all) << all.error().ToString();
+  ASSERT_EQ(all->frames.size(), 3u);
+  EXPECT_EQ(all->note, "");
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(all->frames[i].name, path + "#" + std::to_string(i + 1));
+    EXPECT_FALSE(all->frames[i].is_text);
+  }
+  EXPECT_EQ(Letters(all->frames[2].image), "BBBT BBBG BBBT");
+  Result<FrameList> listed = ParseFrameList("3,1");
+  ASSERT_TRUE(listed);
+  Result<AnimationInput> two = LoadAnimationInput(path, *listed, {});
+  ASSERT_TRUE(two) << two.error().ToString();
+  ASSERT_EQ(two->frames.size(), 2u);
+  EXPECT_EQ(two->frames[0].name, path + "#3");
+  EXPECT_EQ(Letters(two->frames[1].image), kFirst);
+  Result<FrameList> past = ParseFrameList("1,4");
+  ASSERT_TRUE(past);
+  ExpectError(LoadAnimationInput(path, *past, {}),
+              "frame 4 is past the last of 3 frames", Rule::kUsage);
+}
+
+TEST(LoadAnimationTest, ManyFramesAreSpacedEvenlyAndSaidSo) {
+  const std::string path = Fixture("anim_12_greys.gif");
+  Result<AnimationInput> input = LoadAnimationInput(path, {}, {});
+  ASSERT_TRUE(input) << input.error().ToString();
+  // Of twelve frames of greys 20 to 240, ten from the first to the last.
+  const std::vector<int> numbers = {1, 2, 3, 5, 6, 7, 8, 10, 11, 12};
+  ASSERT_EQ(input->frames.size(), numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    EXPECT_EQ(input->frames[i].name, path + "#" + std::to_string(numbers[i]));
+    EXPECT_EQ(GreyOf(input->frames[i]), 20 * numbers[i]);
+  }
+  EXPECT_NE(input->note.find("holds 12 frames"), std::string::npos)
+      << input->note;
+  Result<FrameList> late = ParseFrameList("12-11");
+  ASSERT_TRUE(late);
+  Result<AnimationInput> two = LoadAnimationInput(path, *late, {});
+  ASSERT_TRUE(two) << two.error().ToString();
+  ASSERT_EQ(two->frames.size(), 2u);
+  EXPECT_EQ(GreyOf(two->frames[0]), 240);
+  EXPECT_EQ(GreyOf(two->frames[1]), 220);
+  EXPECT_EQ(two->note, "");
+}
+
+TEST(LoadAnimationTest, TakesTheReductionOfLoadMaskInput) {
+  ImageOptions sizes;
+  sizes.width = 2;
+  sizes.aspect = 1.0;
+  Result<AnimationInput> input =
+      LoadAnimationInput(Fixture("anim_blocks_16x8.gif"), {}, sizes);
+  ASSERT_TRUE(input) << input.error().ToString();
+  ASSERT_EQ(input->frames.size(), 2u);
+  EXPECT_EQ(input->frames[1].image.width, 4);
+  EXPECT_EQ(input->frames[1].image.height, 2);
+  // A WebP still, reduced by libwebp, as LoadMaskInput has it.
+  sizes.width = 8;
+  const std::string still = Fixture("blocks_160x96.webp");
+  Result<AnimationInput> one = LoadAnimationInput(still, {}, sizes);
+  Result<MaskInput> alone = LoadMaskInput(still, sizes);
+  ASSERT_TRUE(one && alone);
+  ASSERT_EQ(one->frames.size(), 1u);
+  EXPECT_EQ(one->frames[0].name, still);
+  EXPECT_EQ(one->frames[0].image.width, 20);
+  EXPECT_EQ(one->frames[0].image.pixels, alone->image.pixels);
+}
+
+TEST(LoadAnimationTest, AStillImageOrTextMaskIsOneFrame) {
+  const std::string dir = MakeTempDir("load_animation");
+  const std::string text = dir + "/heart.txt";
+  WriteFile(text, " ## ##\n#######\n  ###\n");
+  Result<AnimationInput> mask = LoadAnimationInput(text, {}, {});
+  ASSERT_TRUE(mask) << mask.error().ToString();
+  ASSERT_EQ(mask->frames.size(), 1u);
+  EXPECT_TRUE(mask->frames[0].is_text);
+  EXPECT_EQ(mask->frames[0].name, text);
+  Result<FrameList> two = ParseFrameList("1,2");
+  ASSERT_TRUE(two);
+  ExpectError(LoadAnimationInput(Fixture("shape_rgba.png"), *two, {}),
+              "frame 2 is past the last of a still image", Rule::kUsage);
+  // The errors of LoadMaskInput, as it gives them.
+  const std::string bad = dir + "/bad.gif";
+  WriteFile(bad, "GIF89a\x04");
+  for (const std::string& path : {dir + "/none.gif", bad}) {
+    Result<AnimationInput> input = LoadAnimationInput(path, {}, {});
+    Result<MaskInput> alone = LoadMaskInput(path);
+    ASSERT_FALSE(input || alone) << path;
+    EXPECT_EQ(input.error().ToString(), alone.error().ToString());
+  }
 }
 
 }  // namespace
