@@ -43,8 +43,6 @@ std::string Fixture(const std::string& name) {
   return SourcePath("tests/data/images/" + name);
 }
 
-Bytes BytesOf(const std::string& bytes) { return AsBytes(bytes); }
-
 // The pixels of an RGBA frame as the letters above, row by row with a
 // space between rows; '?' for any other colour.
 std::string Letters(const Image& image) {
@@ -200,11 +198,11 @@ TEST(DecodeFramesTest, EachFrameIsDrawnOverWhatTheOnesBeforeLeft) {
   for (const DisposalCase& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string bytes = ReadFile(Fixture(c.file));
-    Result<int> count = CountFrames(BytesOf(bytes), c.file);
+    Result<int> count = CountFrames(AsBytes(bytes), c.file);
     ASSERT_TRUE(count) << count.error().ToString();
     EXPECT_EQ(*count, 3);
     Result<std::vector<Image>> frames =
-        DecodeFrames(BytesOf(bytes), c.file, all);
+        DecodeFrames(AsBytes(bytes), c.file, all);
     ASSERT_TRUE(frames) << frames.error().ToString();
     ASSERT_EQ(frames->size(), 3u);
     for (const Image& frame : *frames) {
@@ -219,13 +217,13 @@ TEST(DecodeFramesTest, EachFrameIsDrawnOverWhatTheOnesBeforeLeft) {
     // depends on the two before it, decoded but not kept).
     const std::vector<int> mixed = {2, 0, 2};
     Result<std::vector<Image>> again =
-        DecodeFrames(BytesOf(bytes), c.file, mixed);
+        DecodeFrames(AsBytes(bytes), c.file, mixed);
     ASSERT_TRUE(again) << again.error().ToString();
     ASSERT_EQ(again->size(), 3u);
     EXPECT_EQ(Letters((*again)[0]), c.third);
     EXPECT_EQ(Letters((*again)[1]), kFirst);
     EXPECT_EQ(Letters((*again)[2]), c.third);
-    ExpectError(DecodeFrames(BytesOf(bytes), c.file, std::vector<int>{1, 3}),
+    ExpectError(DecodeFrames(AsBytes(bytes), c.file, std::vector<int>{1, 3}),
                 "no frame 4: the image holds 3 frames");
   }
 }
@@ -234,11 +232,11 @@ TEST(DecodeFramesTest, OneImageAnimatedOrStillAsBefore) {
   // Where one image is wanted, an animated GIF gives its first frame and
   // an animated WebP is refused, naming what reads it.
   const std::string gif = ReadFile(Fixture("anim_dispose_none.gif"));
-  Result<Image> first = DecodeImage(BytesOf(gif), "walk.gif");
+  Result<Image> first = DecodeImage(AsBytes(gif), "walk.gif");
   ASSERT_TRUE(first) << first.error().ToString();
   EXPECT_EQ(Letters(*first), kFirst);
   const std::string webp = ReadFile(Fixture("anim_lossless.webp"));
-  ExpectError(DecodeImage(BytesOf(webp), "walk.webp"),
+  ExpectError(DecodeImage(AsBytes(webp), "walk.webp"),
               "an animated WebP, not one image: make an animation of its "
               "frames (--frames all");
   // A still image is one frame, its pixels as DecodeImage gives them.
@@ -246,17 +244,17 @@ TEST(DecodeFramesTest, OneImageAnimatedOrStillAsBefore) {
                            "shape_rgba.webp", "shape_raw.pgm"}) {
     SCOPED_TRACE(name);
     const std::string bytes = ReadFile(Fixture(name));
-    Result<int> count = CountFrames(BytesOf(bytes), name);
+    Result<int> count = CountFrames(AsBytes(bytes), name);
     ASSERT_TRUE(count) << count.error().ToString();
     EXPECT_EQ(*count, 1);
-    Result<Image> image = DecodeImage(BytesOf(bytes), name);
+    Result<Image> image = DecodeImage(AsBytes(bytes), name);
     Result<std::vector<Image>> frames =
-        DecodeFrames(BytesOf(bytes), name, std::vector<int>{0});
+        DecodeFrames(AsBytes(bytes), name, std::vector<int>{0});
     ASSERT_TRUE(image && frames);
     ASSERT_EQ(frames->size(), 1u);
     EXPECT_EQ((*frames)[0].pixels, image->pixels);
     EXPECT_EQ((*frames)[0].channels, image->channels);
-    ExpectError(DecodeFrames(BytesOf(bytes), name, std::vector<int>{1}),
+    ExpectError(DecodeFrames(AsBytes(bytes), name, std::vector<int>{1}),
                 "no frame 2: the image holds 1 frame");
   }
   ExpectError(CountFrames(AsBytes("  ##\n"), "mask.txt"),
@@ -267,7 +265,7 @@ TEST(DecodeFramesTest, ReducesFramesAsTheHintAllows) {
   // 16 x 8 pixels for masks of at most 2 columns: a quarter of each side.
   const std::string bytes = ReadFile(Fixture("anim_blocks_16x8.gif"));
   Result<std::vector<Image>> frames = DecodeFrames(
-      BytesOf(bytes), "blocks.gif", std::vector<int>{0, 1}, {2, 1.0});
+      AsBytes(bytes), "blocks.gif", std::vector<int>{0, 1}, {2, 1.0});
   ASSERT_TRUE(frames) << frames.error().ToString();
   ASSERT_EQ(frames->size(), 2u);
   for (int i = 0; i < 2; ++i) {
@@ -332,24 +330,24 @@ TEST(DamagedFramesTest, DecodesNoFurtherThanTheLastFrameAsked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    Result<int> count = CountFrames(BytesOf(c.bytes), c.file);
+    Result<int> count = CountFrames(AsBytes(c.bytes), c.file);
     ASSERT_TRUE(count) << count.error().ToString();
     EXPECT_EQ(*count, 3);
     Result<std::vector<Image>> two =
-        DecodeFrames(BytesOf(c.bytes), c.file, std::vector<int>{1, 0});
+        DecodeFrames(AsBytes(c.bytes), c.file, std::vector<int>{1, 0});
     ASSERT_TRUE(two) << two.error().ToString();
     EXPECT_EQ(Letters((*two)[0]), kSecond);
-    ExpectError(DecodeFrames(BytesOf(c.bytes), c.file, std::vector<int>{2}),
+    ExpectError(DecodeFrames(AsBytes(c.bytes), c.file, std::vector<int>{2}),
                 c.words);
   }
   // Cut in the third image's data, a GIF cannot be counted, but its
   // decoder reads the first two frames all the same.
   const std::string cut =
       ReadFile(Fixture("anim_dispose_none.gif")).substr(0, 0x77);
-  ExpectError(CountFrames(BytesOf(cut), "cut.gif"),
+  ExpectError(CountFrames(AsBytes(cut), "cut.gif"),
               "truncated GIF: the file ends before the image does");
   Result<std::vector<Image>> two =
-      DecodeGifFrames(BytesOf(cut), "cut.gif", std::vector<int>{0, 1});
+      DecodeGifFrames(AsBytes(cut), "cut.gif", std::vector<int>{0, 1});
   ASSERT_TRUE(two) << two.error().ToString();
   EXPECT_EQ(Letters((*two)[1]), kSecond);
 }
@@ -367,7 +365,7 @@ TEST(DamagedFramesTest, EveryCutOrFlippedByteIsThreeFramesOrAnImageError) {
       }
     }
     for (size_t i = 0; i < damaged.size(); ++i) {
-      const Bytes data = BytesOf(damaged[i]);
+      const Bytes data = AsBytes(damaged[i]);
       const std::string trace =
           std::string(name) + " damaged #" + std::to_string(i);
       Result<int> count = CountFrames(data, name);
@@ -430,8 +428,8 @@ TEST(DamagedFramesTest, RefusesCanvasesTooLargeAndFilesOfNoFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
-    ExpectError(CountFrames(BytesOf(c.bytes), "big"), c.words);
-    ExpectError(DecodeFrames(BytesOf(c.bytes), "big", std::vector<int>{0}),
+    ExpectError(CountFrames(AsBytes(c.bytes), "big"), c.words);
+    ExpectError(DecodeFrames(AsBytes(c.bytes), "big", std::vector<int>{0}),
                 c.words);
   }
 }

@@ -1,6 +1,7 @@
 // Parsing --frames values and choosing the frames they pick.
 #include "decode/frame_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -23,7 +24,7 @@ std::string_view Trimmed(std::string_view text) {
 
 // The frame number that `digits` spell, saturating; nothing unless they
 // are all digits.
-std::optional<long> NumberOf(std::string_view digits) {
+std::optional<long> FrameNumber(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
   long value = 0;
   for (char c : digits) {
@@ -54,10 +55,11 @@ Diagnostic WrongLength(long count) {
 std::optional<Diagnostic> AddItem(std::string_view item,
                                   std::vector<int>& numbers, long& total) {
   const size_t dash = item.find('-');
-  const std::optional<long> first = NumberOf(Trimmed(item.substr(0, dash)));
+  const std::optional<long> first = FrameNumber(Trimmed(item.substr(0, dash)));
   const std::optional<long> last =
-      dash == std::string_view::npos ? first
-                                     : NumberOf(Trimmed(item.substr(dash + 1)));
+      dash == std::string_view::npos
+          ? first
+          : FrameNumber(Trimmed(item.substr(dash + 1)));
   if (!first || !last) return Malformed(item);
   if (*first == 0 || *last == 0) {
     return UsageError("", "--frames counts frames from 1, not 0");

@@ -50,8 +50,9 @@ struct AnimationInput {
 /// animated GIF or WebP the frames that `list` picks (see SelectFrames),
 /// each decoded with the same reduction as LoadMaskInput's and named
 /// "PATH#N" (N from 1). A still image or a text mask is one frame named
-/// `path`, as LoadMaskInput reads it, and frame 1 of a list. Errors: those
-/// of LoadMaskInput, of SelectFrames and of DecodeFrames.
+/// `path`, read as LoadMaskInput reads it (a list on it can name only
+/// frame 1). Errors: those of LoadMaskInput, of SelectFrames and of
+/// DecodeFrames.
 Result<AnimationInput> LoadAnimationInput(const std::string& path,
                                           const FrameList& list,
                                           const ImageOptions& sizes);
