@@ -1,6 +1,9 @@
-// GIF images, through giflib: the first frame.
+// GIF images, through giflib: the first frame, or an animation's frames.
 #ifndef PICTOR_DECODE_GIF_H_
 #define PICTOR_DECODE_GIF_H_
+
+#include <span>
+#include <vector>
 
 #include "decode/format.h"
 
@@ -15,6 +18,21 @@ Match SniffGif(Bytes head);
 /// truncated data.
 Result<Image> DecodeGif(Bytes bytes, const std::string& file,
                         const DecodeHint& hint = {});
+
+/// How many images a GIF holds, read past without decoding their pixels.
+/// Refuses a GIF of none, a screen too large, corrupt and truncated
+/// records.
+Result<int> CountGifFrames(Bytes bytes, const std::string& file);
+
+/// The logical screen in RGBA after each frame of `wanted` (indices from
+/// 0, rising, unique): each frame drawn over what the ones before it left,
+/// as their disposal says (kept, cleared to transparent, or put back as it
+/// was), reduced as `hint` allows (see ReductionFor). Nothing after the
+/// last wanted frame is read. Errors as DecodeGif's, and a frame past the
+/// last.
+Result<std::vector<Image>> DecodeGifFrames(Bytes bytes, const std::string& file,
+                                           std::span<const int> wanted,
+                                           const DecodeHint& hint = {});
 
 }  // namespace pictor
 

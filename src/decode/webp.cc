@@ -1,22 +1,21 @@
-// Decoding WebP images from their bytes with libwebp.
+// Decoding WebP images from their bytes with libwebp, and the frames of
+// animated ones with libwebpdemux.
 #include "decode/webp.h"
 
 #include <webp/decode.h>
+#include <webp/demux.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+
+#include "decode/animation.h"
 
 namespace pictor {
+namespace {
 
-Match SniffWebp(Bytes head) {
-  if (head.size() < 12) return Match::kNo;
-  std::string_view text(reinterpret_cast<const char*>(head.data()), 12);
-  return text.substr(0, 4) == "RIFF" && text.substr(8, 4) == "WEBP"
-             ? Match::kStrong
-             : Match::kNo;
-}
-
-Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
-                         const DecodeHint& hint) {
+// The features of a WebP whose canvas may be allocated, or the error.
+Result<WebPBitstreamFeatures> Features(Bytes bytes, const std::string& file) {
   WebPBitstreamFeatures features;
   VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
   if (status == VP8_STATUS_NOT_ENOUGH_DATA) {
@@ -30,11 +29,62 @@ Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
                          NumberOf(static_cast<unsigned>(features.height)))) {
     return *error;
   }
+  return features;
+}
+
+struct DemuxDeleter {
+  void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
+};
+
+struct AnimDecoderDeleter {
+  void operator()(WebPAnimDecoder* decoder) const {
+    WebPAnimDecoderDelete(decoder);
+  }
+};
+
+WebPData DataOf(Bytes bytes) { return {bytes.data(), bytes.size()}; }
+
+// The frames of an animated WebP, its chunks read but no frame decoded.
+Result<int> AnimationFrames(Bytes bytes, const std::string& file) {
+  const WebPData data = DataOf(bytes);
+  WebPDemuxState state = WEBP_DEMUX_PARSE_ERROR;
+  std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(
+      WebPDemuxPartial(&data, &state));
+  if (demux == nullptr || state == WEBP_DEMUX_PARSE_ERROR) {
+    return ImageError(file, "corrupt WebP: its animation cannot be read");
+  }
+  if (state != WEBP_DEMUX_DONE) {
+    return ImageError(file,
+                      "truncated WebP: the file ends before its animation "
+                      "does");
+  }
+  const int count =
+      static_cast<int>(WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT));
+  if (count == 0) return ImageError(file, "the WebP animation holds no frame");
+  return count;
+}
+
+}  // namespace
+
+Match SniffWebp(Bytes head) {
+  if (head.size() < 12) return Match::kNo;
+  std::string_view text(reinterpret_cast<const char*>(head.data()), 12);
+  return text.substr(0, 4) == "RIFF" && text.substr(8, 4) == "WEBP"
+             ? Match::kStrong
+             : Match::kNo;
+}
+
+Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
+                         const DecodeHint& hint) {
+  Result<WebPBitstreamFeatures> found = Features(bytes, file);
+  if (!found) return found.error();
+  const WebPBitstreamFeatures& features = *found;
   if (features.has_animation) {
     return ImageError(file,
-                      "an animated WebP, which pictor does not read; save "
-                      "one frame as PNG (ImageMagick: convert 'IN[0]' "
-                      "OUT.png)");
+                      "an animated WebP, not one image: make an animation of "
+                      "its frames (--frames all, or a list such as --frames "
+                      "1,3,5), or save one frame as PNG (ImageMagick: "
+                      "convert 'IN[0]' OUT.png)");
   }
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) {
@@ -76,6 +126,63 @@ Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
   }
   WebPFreeDecBuffer(&config.output);
   return image;
+}
+
+bool IsAnimatedWebp(Bytes bytes) {
+  WebPBitstreamFeatures features;
+  return SniffWebp(bytes) == Match::kStrong &&
+         WebPGetFeatures(bytes.data(), bytes.size(), &features) ==
+             VP8_STATUS_OK &&
+         features.has_animation;
+}
+
+Result<int> CountWebpFrames(Bytes bytes, const std::string& file) {
+  Result<WebPBitstreamFeatures> features = Features(bytes, file);
+  if (!features) return features.error();
+  return features->has_animation ? AnimationFrames(bytes, file) : 1;
+}
+
+Result<std::vector<Image>> DecodeWebpFrames(Bytes bytes,
+                                            const std::string& file,
+                                            std::span<const int> wanted,
+                                            const DecodeHint& hint) {
+  // The canvas is checked before the decoder allocates it, and the chunks
+  // read, so that a truncated file is told from a corrupt one.
+  Result<int> count = CountWebpFrames(bytes, file);
+  if (!count) return count.error();
+  if (!wanted.empty() && wanted.back() >= *count) {
+    return NoSuchFrame(file, wanted.back(), *count);
+  }
+  WebPAnimDecoderOptions options;
+  if (!WebPAnimDecoderOptionsInit(&options)) {
+    return ImageError(file, "the WebP decoder cannot start");
+  }
+  options.color_mode = MODE_RGBA;
+  const WebPData data = DataOf(bytes);
+  std::unique_ptr<WebPAnimDecoder, AnimDecoderDeleter> decoder(
+      WebPAnimDecoderNew(&data, &options));
+  WebPAnimInfo info;
+  if (decoder == nullptr || !WebPAnimDecoderGetInfo(decoder.get(), &info)) {
+    return ImageError(file, "corrupt WebP: its animation cannot be read");
+  }
+  const int width = static_cast<int>(info.canvas_width);
+  const int height = static_cast<int>(info.canvas_height);
+  const int reduction = ReductionFor(width, height, hint);
+  std::vector<Image> frames;
+  for (int index = 0; frames.size() < wanted.size(); ++index) {
+    std::uint8_t* canvas = nullptr;
+    int timestamp = 0;
+    if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) {
+      return ImageError(file, "corrupt or truncated WebP: frame " +
+                                  std::to_string(index + 1) +
+                                  " cannot be decoded");
+    }
+    if (index == wanted[frames.size()]) {
+      frames.push_back(CanvasFrame(canvas, width, height,
+                                   static_cast<size_t>(width) * 4, reduction));
+    }
+  }
+  return frames;
 }
 
 }  // namespace pictor

@@ -6,18 +6,25 @@
 #include <future>
 #include <system_error>
 
+#include "decode/animation.h"
 #include "decode/format.h"
+#include "decode/webp.h"
 #include "io/files.h"
 
 namespace pictor {
 
 namespace {
 
+// True when the input is read as an image, not as a text mask.
+bool IsImage(Bytes data, const std::string& path) {
+  return SniffFormat(data, Match::kStrong) || LooksLikeOtherImage(data) ||
+         HasImageName(path);
+}
+
 Result<MaskInput> FromBytes(const std::string& bytes, const std::string& path,
                             const DecodeHint& hint) {
   const Bytes data = AsBytes(bytes);
-  if (SniffFormat(data, Match::kStrong) || LooksLikeOtherImage(data) ||
-      HasImageName(path)) {
+  if (IsImage(data, path)) {
     Result<Image> image = DecodeImage(data, path, hint);
     if (!image) return image.error();
     return ImageMaskInput(std::move(*image), path);
@@ -56,6 +63,23 @@ std::future<Result<MaskInput>> StartLoading(const std::string& path,
   }
 }
 
+// The frames of an animation that `selection` picks, named by their
+// numbers.
+Result<AnimationInput> FramesOf(Bytes data, const std::string& path,
+                                const FrameSelection& selection,
+                                const DecodeHint& hint) {
+  Result<std::vector<Image>> images =
+      DecodeFrames(data, path, selection.indices, hint);
+  if (!images) return images.error();
+  AnimationInput animation{{}, selection.note};
+  for (size_t i = 0; i < images->size(); ++i) {
+    animation.frames.push_back(
+        ImageMaskInput(std::move((*images)[i]),
+                       path + "#" + std::to_string(selection.indices[i] + 1)));
+  }
+  return animation;
+}
+
 }  // namespace
 
 Result<MaskInput> LoadMaskInput(const std::string& path) {
@@ -86,6 +110,32 @@ Result<std::array<MaskInput, 2>> LoadMaskInputs(const std::string& first,
   if (!second_input) return second_input.error();
   return std::array<MaskInput, 2>{std::move(*first_input),
                                   std::move(*second_input)};
+}
+
+Result<AnimationInput> LoadAnimationInput(const std::string& path,
+                                          const FrameList& list,
+                                          const ImageOptions& sizes) {
+  Result<std::string> bytes = ReadInput(path, "mask");
+  if (!bytes) return bytes.error();
+  const Bytes data = AsBytes(*bytes);
+  const DecodeHint hint = HintFor(sizes);
+  int count = 1;
+  if (IsImage(data, path)) {
+    Result<int> counted = CountFrames(data, path);
+    if (!counted) return counted.error();
+    count = *counted;
+  }
+  Result<FrameSelection> selection = SelectFrames(list, count, path);
+  if (!selection) return selection.error();
+  if (count > 1 || IsAnimatedWebp(data)) {
+    return FramesOf(data, path, *selection, hint);
+  }
+  Result<MaskInput> still = FromBytes(*bytes, path, hint);
+  if (!still) return still.error();
+  // A list on a still image can only repeat its one frame.
+  return AnimationInput{
+      std::vector<MaskInput>(selection->indices.size(), std::move(*still)),
+      selection->note};
 }
 
 }  // namespace pictor

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "decode/frame_list.h"
 #include "pictor/input.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"
@@ -35,6 +37,25 @@ Result<MaskInput> LoadMaskInput(const std::string& path,
 Result<std::array<MaskInput, 2>> LoadMaskInputs(const std::string& first,
                                                 const std::string& second,
                                                 const ImageOptions& sizes);
+
+/// The frames of an animation input, and how they were chosen.
+struct AnimationInput {
+  std::vector<MaskInput> frames;
+  /// What was taken where `list` left the choice to pictor and the file
+  /// holds too many frames (see SelectFrames); empty otherwise.
+  std::string note;
+};
+
+/// Reads the input in `path` as LoadMaskInput(path, sizes) does, and of an
+/// animated GIF or WebP the frames that `list` picks (see SelectFrames),
+/// each decoded with the same reduction as LoadMaskInput's and named
+/// "PATH#N" (N from 1). A still image or a text mask is one frame named
+/// `path`, read as LoadMaskInput reads it (a list on it can name only
+/// frame 1). Errors: those of LoadMaskInput, of SelectFrames and of
+/// DecodeFrames.
+Result<AnimationInput> LoadAnimationInput(const std::string& path,
+                                          const FrameList& list,
+                                          const ImageOptions& sizes);
 
 }  // namespace pictor
 

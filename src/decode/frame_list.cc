@@ -1,0 +1,144 @@
+// Parsing --frames values and choosing the frames they pick.
+#include "decode/frame_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace pictor {
+namespace {
+
+// Above any frame count a file can hold; larger numbers stop here.
+constexpr long kNumberCeiling = 1'000'000'000;
+
+constexpr std::string_view kForm =
+    "--frames takes frame numbers from 1 and ranges of them, such as 1,3,5 "
+    "or 1-8, or all";
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  const size_t end = text.find_last_not_of(" \t");
+  return text.substr(start, end + 1 - start);
+}
+
+// The frame number that `digits` spell, saturating; nothing unless they
+// are all digits.
+std::optional<long> FrameNumber(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = std::min(kNumberCeiling, value * 10 + (c - '0'));
+  }
+  return value;
+}
+
+Diagnostic Malformed(std::string_view item) {
+  return UsageError("",
+                    std::string(kForm) + ", not '" + std::string(item) + "'");
+}
+
+Diagnostic WrongLength(long count) {
+  return UsageError(
+      "", "a frames list holds " + std::to_string(kMinAnimationFrames) +
+              " to " + std::to_string(kMaxAnimationFrames) + " frames, not " +
+              std::to_string(count) +
+              " (leave --frames out, or give all, for every "
+              "frame or " +
+              std::to_string(kMaxAnimationFrames) + " evenly spaced)");
+}
+
+// Appends the frames of one item, "N" or "A-B", to `numbers` and counts
+// them in `total`; once the list is too long, only counts them, so that a
+// range of millions costs nothing.
+std::optional<Diagnostic> AddItem(std::string_view item,
+                                  std::vector<int>& numbers, long& total) {
+  const size_t dash = item.find('-');
+  const std::optional<long> first = FrameNumber(Trimmed(item.substr(0, dash)));
+  const std::optional<long> last =
+      dash == std::string_view::npos
+          ? first
+          : FrameNumber(Trimmed(item.substr(dash + 1)));
+  if (!first || !last) return Malformed(item);
+  if (*first == 0 || *last == 0) {
+    return UsageError("", "--frames counts frames from 1, not 0");
+  }
+  total += std::labs(*last - *first) + 1;
+  if (total > kMaxAnimationFrames) return std::nullopt;
+  const int step = *last < *first ? -1 : 1;
+  for (long n = *first;; n += step) {
+    numbers.push_back(static_cast<int>(n));
+    if (n == *last) break;
+  }
+  return std::nullopt;
+}
+
+// "frames 1, 5, 9 and 40", from indices counted from 0.
+std::string NumbersText(const std::vector<int>& indices) {
+  std::string text;
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (i > 0) text += i + 1 == indices.size() ? " and " : ", ";
+    text += std::to_string(indices[i] + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
+Result<FrameList> ParseFrameList(std::string_view text) {
+  const std::string_view whole = Trimmed(text);
+  if (whole == "all") return FrameList{};
+  if (whole.empty()) return Malformed(text);
+  FrameList list;
+  list.all = false;
+  long total = 0;
+  for (size_t at = 0;;) {
+    const size_t comma = whole.find(',', at);
+    const std::string_view item = Trimmed(whole.substr(at, comma - at));
+    if (auto error = AddItem(item, list.numbers, total)) return *error;
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
+  }
+  if (total < kMinAnimationFrames || total > kMaxAnimationFrames) {
+    return WrongLength(total);
+  }
+  return list;
+}
+
+Result<FrameSelection> SelectFrames(const FrameList& list, int count,
+                                    const std::string& file) {
+  FrameSelection selection;
+  if (!list.all) {
+    for (int number : list.numbers) {
+      if (number > count) {
+        return UsageError(
+            file,
+            "frame " + std::to_string(number) + " is past the last" +
+                (count == 1 ? " of a still image, its only frame"
+                            : " of " + std::to_string(count) + " frames"));
+      }
+      selection.indices.push_back(number - 1);
+    }
+    return selection;
+  }
+  const int taken = std::min(count, kMaxAnimationFrames);
+  for (int i = 0; i < taken; ++i) {
+    // Rounded to the nearest, half up: the first and the last are taken.
+    const long long spaced =
+        taken < 2 ? i
+                  : (2LL * i * (count - 1) + (taken - 1)) / (2LL * (taken - 1));
+    selection.indices.push_back(static_cast<int>(spaced));
+  }
+  if (count > kMaxAnimationFrames) {
+    selection.note = "the image holds " + std::to_string(count) +
+                     " frames, more than an animation's " +
+                     std::to_string(kMaxAnimationFrames) + ": taking " +
+                     std::to_string(taken) + " evenly spaced, frames " +
+                     NumbersText(selection.indices) +
+                     " (--frames chooses others)";
+  }
+  return selection;
+}
+
+}  // namespace pictor
