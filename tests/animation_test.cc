@@ -69,8 +69,9 @@ void ExpectError(const Result<T>& result, const std::string& words,
                  Rule rule = Rule::kImage) {
   ASSERT_FALSE(result) << "expected an error about \"" << words << "\"";
   EXPECT_EQ(result.error().rule, rule) << result.error().ToString();
-  EXPECT_NE(result.error().message.find(words), std::string::npos)
-      << "message: " << result.error().message << "\nexpected: " << words;
+  // As the command line spells it: the options a message names are slots.
+  EXPECT_NE(result.error().ToString().find(words), std::string::npos)
+      << "message: " << result.error().ToString() << "\nexpected: " << words;
 }
 
 // --------------------------------------------------------------------------

@@ -892,7 +892,9 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: --threshold, --ink, --invert, --edges and --fill apply "
+       "pictor: error: --frames, --threshold, --ink, --invert, --edges and "
+       "--fill "
+       "apply "
        "to images"},
       {"a value that looks like an option",
        {"make", first, second, "--comment", "-h", "-o", dir + "/h.cpp"},

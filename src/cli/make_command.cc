@@ -64,8 +64,9 @@ class MakeCommand : public Command {
     make->add_option("FIRST", masks_[0],
                      "the first picture's mask (- for standard input)")
         ->required();
-    make->add_option("SECOND", masks_[1], "the second picture's mask")
-        ->required();
+    make->add_option("SECOND", masks_[1],
+                     "the second picture's mask (none when FIRST is an "
+                     "animated GIF or WebP, whose frames make an animation)");
     make->add_option("MORE", more_,
                      "up to eight masks more: three or more make an "
                      "animation, a picture a frame (see --by)");
@@ -82,7 +83,8 @@ class MakeCommand : public Command {
     if (!settings) return kUsage;
     const std::string& output = settings->Text(OptionId::kOutput);
     const std::string& program_file = settings->Text(OptionId::kProgram);
-    std::vector<std::string> masks = {masks_[0], masks_[1]};
+    std::vector<std::string> masks = {masks_[0]};
+    if (!masks_[1].empty()) masks.push_back(masks_[1]);
     masks.insert(masks.end(), more_.begin(), more_.end());
     std::vector<Input> inputs_named;
     for (const std::string& mask : masks) {
@@ -98,20 +100,18 @@ class MakeCommand : public Command {
         ReadProgram(program_file, context, status);
     if (!program) return status;
     MakeRequest request{&*program, {}, *settings};
-    Result<std::array<MaskInput, 2>> inputs =
-        LoadMaskInputs(masks_[0], masks_[1], settings->image);
-    if (!inputs) return ShowAll({inputs.error()}, context);
-    request.inputs = {std::move((*inputs)[0]), std::move((*inputs)[1])};
-    for (const std::string& mask : more_) {
-      Result<MaskInput> input = LoadMaskInput(mask, settings->image);
-      if (!input) return ShowAll({input.error()}, context);
-      request.inputs.push_back(std::move(*input));
+    Diagnostics notes;
+    if (std::optional<Diagnostic> error =
+            Load(masks, *settings, request.inputs, notes)) {
+      return ShowAll({*error}, context);
     }
     const MakeOutcome outcome = Make(std::move(request));
     const bool quiet = settings->Text(OptionId::kQuiet) == "true";
     // A refusal's notes say how to mend it, so --quiet keeps them.
     if (!outcome.made || !quiet) {
-      status = ShowAll(outcome.diagnostics, context, outcome.refused_source);
+      notes.insert(notes.end(), outcome.diagnostics.begin(),
+                   outcome.diagnostics.end());
+      status = ShowAll(notes, context, outcome.refused_source);
     }
     if (!outcome.made) return status;
     const Made& made = *outcome.made;
@@ -120,13 +120,54 @@ class MakeCommand : public Command {
     if (made.fitted) err << FittedLine(made);
     ShowAll(made.warnings, context);
     for (size_t k = 0; k < made.pictures.size(); ++k) {
-      err << FiguresLine(k, made.pictures.size(), made.pictures[k], masks[k]);
+      err << FiguresLine(k, made.pictures.size(), made.pictures[k],
+                         made_from_[k]);
     }
     return WriteOutput(output, made.source, context);
   }
 
  private:
+  // The inputs in `masks`: two read side by side, and any more after; or,
+  // for one mask alone or with --frames, the frames each holds. Notes say
+  // which frames were taken where the choice was pictor's.
+  std::optional<Diagnostic> Load(const std::vector<std::string>& masks,
+                                 const Settings& settings,
+                                 std::vector<MaskInput>& inputs,
+                                 Diagnostics& notes) {
+    made_from_.clear();
+    if (masks.size() == 1 || settings.Given(OptionId::kFrames)) {
+      const std::string& text = settings.Text(OptionId::kFrames);
+      Result<FrameList> list = ParseFrameList(text.empty() ? "all" : text);
+      if (!list) return list.error();
+      for (const std::string& mask : masks) {
+        Result<AnimationInput> frames =
+            LoadAnimationInput(mask, *list, settings.image);
+        if (!frames) return frames.error();
+        if (!frames->note.empty()) {
+          notes.push_back(Note(Rule::kImage, mask, frames->note));
+        }
+        for (MaskInput& frame : frames->frames) {
+          made_from_.push_back(frame.name);
+          inputs.push_back(std::move(frame));
+        }
+      }
+      return std::nullopt;
+    }
+    Result<std::array<MaskInput, 2>> pair =
+        LoadMaskInputs(masks[0], masks[1], settings.image);
+    if (!pair) return pair.error();
+    inputs = {std::move((*pair)[0]), std::move((*pair)[1])};
+    for (size_t k = 2; k < masks.size(); ++k) {
+      Result<MaskInput> input = LoadMaskInput(masks[k], settings.image);
+      if (!input) return input.error();
+      inputs.push_back(std::move(*input));
+    }
+    made_from_ = masks;
+    return std::nullopt;
+  }
+
   std::string masks_[2];
+  std::vector<std::string> made_from_;
   std::vector<std::string> more_;
   OptionSet options_;
 };

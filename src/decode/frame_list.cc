@@ -12,7 +12,7 @@ namespace {
 constexpr long kNumberCeiling = 1'000'000'000;
 
 constexpr std::string_view kForm =
-    "--frames takes frame numbers from 1 and ranges of them, such as 1,3,5 "
+    "{frames} takes frame numbers from 1 and ranges of them, such as 1,3,5 "
     "or 1-8, or all";
 
 std::string_view Trimmed(std::string_view text) {
@@ -44,7 +44,7 @@ Diagnostic WrongLength(long count) {
       "", "a frames list holds " + std::to_string(kMinAnimationFrames) +
               " to " + std::to_string(kMaxAnimationFrames) + " frames, not " +
               std::to_string(count) +
-              " (leave --frames out, or give all, for every "
+              " (leave {frames} out, or give all, for every "
               "frame or " +
               std::to_string(kMaxAnimationFrames) + " evenly spaced)");
 }
@@ -62,7 +62,7 @@ std::optional<Diagnostic> AddItem(std::string_view item,
           : FrameNumber(Trimmed(item.substr(dash + 1)));
   if (!first || !last) return Malformed(item);
   if (*first == 0 || *last == 0) {
-    return UsageError("", "--frames counts frames from 1, not 0");
+    return UsageError("", "{frames} counts frames from 1, not 0");
   }
   total += std::labs(*last - *first) + 1;
   if (total > kMaxAnimationFrames) return std::nullopt;
@@ -136,7 +136,7 @@ Result<FrameSelection> SelectFrames(const FrameList& list, int count,
                      std::to_string(kMaxAnimationFrames) + ": taking " +
                      std::to_string(taken) + " evenly spaced, frames " +
                      NumbersText(selection.indices) +
-                     " (--frames chooses others)";
+                     " ({frames} chooses others)";
   }
   return selection;
 }

@@ -82,8 +82,8 @@ Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
   if (features.has_animation) {
     return ImageError(file,
                       "an animated WebP, not one image: make an animation of "
-                      "its frames (--frames all, or a list such as --frames "
-                      "1,3,5), or save one frame as PNG (ImageMagick: "
+                      "its frames ({frames all}, or a list such as {frames 1,3,5}"
+                      "), or save one frame as PNG (ImageMagick: "
                       "convert 'IN[0]' OUT.png)");
   }
   WebPDecoderConfig config;

@@ -60,6 +60,12 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "digit) or step (each prints the next frame, the last the first, "
      "whatever the time) (default digit)",
      kForMake, false},
+    {OptionId::kFrames, "frames", "--frames", "", "frames", kText, 0, 64, {},
+     "LIST",
+     "the frames of an animated GIF or WebP that the animation takes: all "
+     "(the default: every frame, ten evenly spaced of more) or a list such "
+     "as 1,3,5 or 1-8",
+     kForMake, true},
     {OptionId::kFit, "fit", "--fit", "", "fit", kFlag, 0, 0, {}, "",
      "size both masks to the least ink that holds the program within 1% of "
      "the masks, up to {width} columns (1024 when not given)",

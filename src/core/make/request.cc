@@ -268,8 +268,9 @@ Result<const ProgramText*> ProgramFor(const MakeRequest& request) {
   const size_t count = request.inputs.size();
   if (count < 2 || count > kMaxFrames) {
     return UsageError("", "make takes 2 to " + std::to_string(kMaxFrames) +
-                              " masks, one a picture; " +
-                              std::to_string(count) + " were given");
+                              " masks, one a picture, or an animated GIF "
+                              "or WebP of as many frames; it was given " +
+                              std::to_string(count));
   }
   const FrameChoice by = request.settings.by;
   if (count == 2 && by == FrameChoice::kByDigit) {

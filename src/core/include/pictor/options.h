@@ -20,6 +20,7 @@ enum class OptionId : std::uint8_t {
   kFreeText,
   kProgram,
   kBy,
+  kFrames,
   kFit,
   kWidth,
   kAspect,
