@@ -1,9 +1,12 @@
 // Fuzz target: the image decoders on arbitrary bytes, and what they decode
 // turned into masks.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "decode/animation.h"
 #include "decode/format.h"
 #include "make/mask.h"
 #include "make/pixels.h"
@@ -34,9 +37,35 @@ void CheckMask(const pictor::Image& image,
   }
 }
 
+// The frames of an animation: counted, then the first and last decoded,
+// each a canvas within the limits; or an image error.
+void CheckFrames(pictor::Bytes bytes) {
+  pictor::Result<int> count = pictor::CountFrames(bytes, kFile);
+  if (!count) return CheckError(count.error());
+  if (*count < 1) __builtin_trap();
+  // Frames are drawn each over the last, so the last costs them all; a few
+  // are enough to reach every disposal and blend.
+  const int indices[] = {0, std::min(*count, 4) - 1};
+  pictor::Result<std::vector<pictor::Image>> frames =
+      pictor::DecodeFrames(bytes, kFile, indices);
+  if (!frames) return CheckError(frames.error());
+  if (frames->size() != 2) __builtin_trap();
+  for (const pictor::Image& frame : *frames) {
+    if (frame.width < 1 || frame.height < 1 ||
+        static_cast<long>(frame.width) * frame.height >
+            pictor::kMaxImagePixels ||
+        frame.pixels.size() != static_cast<size_t>(frame.width) *
+                                   static_cast<size_t>(frame.height) *
+                                   static_cast<size_t>(frame.channels)) {
+      __builtin_trap();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CheckFrames(pictor::Bytes(data, size));
   pictor::Result<pictor::Image> image =
       pictor::DecodeImage(pictor::Bytes(data, size), kFile);
   if (!image) {

@@ -237,6 +237,8 @@ class GifDecoder {
   static void FillRect(Image& screen, const Rect& rect,
                        const std::vector<std::uint8_t>* copy) {
     const size_t row = static_cast<size_t>(rect.right - rect.left) * 4;
+    // A frame of no width has no pixels to put back, and its copy no data.
+    if (row == 0) return;
     for (int y = rect.top; y < rect.bottom; ++y) {
       auto* to = screen.pixels.data() +
                  (static_cast<size_t>(y) * screen.width + rect.left) * 4;
