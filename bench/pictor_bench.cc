@@ -3,6 +3,7 @@
 // length of the program's texts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "io/files.h"
+#include "make/fit.h"
 #include "make/generator.h"
 #include "make/mask.h"
 #include "make/mask_input.h"
@@ -257,6 +259,36 @@ void BM_MakeLength(benchmark::State& state) {
               bytes);
 }
 
+// make --fit of an animation of range(0) frames, our pair's masks taken in
+// turn, chosen by digit (range(1) 0) or by step (1): what the whole fit
+// costs, and the columns that the widest frame's mask needed.
+void BM_MakeFrames(benchmark::State& state) {
+  const size_t count = static_cast<size_t>(state.range(0));
+  const FrameChoice by =
+      state.range(1) == 0 ? FrameChoice::kByDigit : FrameChoice::kByStep;
+  const ProgramText& program =
+      count == 2 && by == FrameChoice::kByDigit ? Program() : FramesProgram(by);
+  std::vector<MaskInput> inputs;
+  for (size_t k = 0; k < count; ++k) {
+    inputs.push_back(TextMaskInput(PairMask(static_cast<int>(k % 2), 1),
+                                   k % 2 == 0 ? "first" : "second"));
+  }
+  int columns = 0;
+  for (auto _ : state) {
+    Result<Sized> sized =
+        SizeFrames(program, inputs, by == FrameChoice::kByStep, true, {}, {});
+    if (!sized) {
+      state.SkipWithError(sized.error().ToString().c_str());
+      break;
+    }
+    columns = *std::max_element(sized->widths.begin(), sized->widths.end());
+    benchmark::DoNotOptimize(columns);
+  }
+  SetCounters(state, 1, 0, 0, 0);
+  state.counters["frames"] = static_cast<double>(count);
+  state.counters["columns"] = columns;
+}
+
 void Scales(benchmark::internal::Benchmark* b) {
   for (int factor : {1, 2, 4, 8}) b->Arg(factor);
 }
@@ -272,6 +304,9 @@ BENCHMARK(BM_MakeAttempt)
     ->Arg(80)
     ->Arg(160)
     ->Arg(320)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeFrames)
+    ->ArgsProduct({{2, 4, 8, 10}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeLength)
     ->ArgsProduct({{1024, 2048, 4096, 8192, 16384}, {0, 1}})
