@@ -30,6 +30,14 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "the build digit, the units of the build time's seconds: 9 prints the "
      "second picture, 0 to 8 the first (default 0)",
      kForRender, false},
+    {OptionId::kFrame, "frame", "--frame", "", "frame", kWhole, 1, 10, {}, "K",
+     "of an animation, print its frame K (counted from 1; by step, from the "
+     "frame FILE is) in place of what the build digit chooses",
+     kForRender, false},
+    {OptionId::kFps, "fps", "--fps", "", "fps", kPositive, 0, 0, {}, "N",
+     "frames a second of an animation played, or drawn as an animated SVG "
+     "(default 4)",
+     kForRender | kForPlay, false},
     {OptionId::kMask, "mask", "--mask", "", "", kPath, 0, 0, {}, "MASK",
      "mark the cells that differ from MASK: '+' ink outside it, '-' its ink "
      "left empty",

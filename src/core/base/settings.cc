@@ -60,6 +60,12 @@ void Apply(Settings& settings, OptionId id, std::string_view value,
     case OptionId::kDigit:
       settings.digit = static_cast<int>(whole);
       break;
+    case OptionId::kFrame:
+      settings.frame = static_cast<int>(whole);
+      break;
+    case OptionId::kFps:
+      settings.fps = number;
+      break;
     case OptionId::kComment:
       settings.make.comment = value;
       break;

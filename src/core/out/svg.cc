@@ -2,6 +2,7 @@
 #include "pictor/svg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "base/lines.h"
@@ -54,31 +55,33 @@ void AppendMarks(std::string& out, const CellGrid& cells) {
   }
 }
 
-}  // namespace
 
-std::string PictureSvg(std::string_view picture, const CellGrid* cells) {
+// The lines of `picture`, any final newline dropped.
+std::vector<std::string> LinesOf(std::string_view picture) {
   if (!picture.empty() && picture.back() == '\n') picture.remove_suffix(1);
-  const std::vector<std::string> lines = SplitLines(picture);
-  size_t widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, line.size());
-  int columns = static_cast<int>(widest);
-  int rows = static_cast<int>(lines.size());
-  if (cells) {
-    columns = std::max(columns, cells->columns);
-    rows = std::max(rows, cells->rows);
-  }
+  return SplitLines(picture);
+}
+
+// The document's head for `columns` x `rows` cells, on a white ground.
+std::string Head(int columns, int rows) {
   const int width = 2 * kMargin + columns * kCellWidth;
   const int height = 2 * kMargin + rows * kLineHeight;
-  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                    Tenths(width) + "\" height=\"" + Tenths(height) +
-                    "\" viewBox=\"0 0 " + Tenths(width) + " " + Tenths(height) +
-                    "\">\n<rect width=\"100%\" height=\"100%\" " +
-                    "fill=\"#ffffff\"/>\n";
-  if (cells) AppendMarks(out, *cells);
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Tenths(width) +
+         "\" height=\"" + Tenths(height) + "\" viewBox=\"0 0 " + Tenths(width) +
+         " " + Tenths(height) + "\">\n<rect width=\"100%\" height=\"100%\" " +
+         "fill=\"#ffffff\"/>\n";
+}
+
+// One group of text elements for `lines`, opened with `attributes` and
+// holding `inner` before the text.
+void AppendText(std::string& out, const std::vector<std::string>& lines,
+                const std::string& attributes = "",
+                const std::string& inner = "") {
   out +=
       "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" "
       "font-size=\"" +
-      std::to_string(kFontSize) + "\" fill=\"#1a1a1a\">\n";
+      std::to_string(kFontSize) + "\" fill=\"#1a1a1a\"" + attributes + ">\n" +
+      inner;
   // Each stretch of characters between blanks is placed at its own column
   // and stretched to its cells, so that no renderer's handling of spaces
   // or of its font's widths moves a character off its cell.
@@ -99,7 +102,65 @@ std::string PictureSvg(std::string_view picture, const CellGrid* cells) {
       c = line.find_first_not_of(' ', end);
     }
   }
-  out += "</g>\n</svg>\n";
+  out += "</g>\n";
+}
+
+int Widest(const std::vector<std::string>& lines) {
+  size_t widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, line.size());
+  return static_cast<int>(widest);
+}
+
+}  // namespace
+
+std::string PictureSvg(std::string_view picture, const CellGrid* cells) {
+  const std::vector<std::string> lines = LinesOf(picture);
+  int columns = Widest(lines);
+  int rows = static_cast<int>(lines.size());
+  if (cells) {
+    columns = std::max(columns, cells->columns);
+    rows = std::max(rows, cells->rows);
+  }
+  std::string out = Head(columns, rows);
+  if (cells) AppendMarks(out, *cells);
+  AppendText(out, lines);
+  out += "</svg>\n";
+  return out;
+}
+
+std::string AnimationSvg(const std::vector<std::string>& frames, double fps) {
+  std::vector<std::vector<std::string>> lines;
+  int columns = 0, rows = 0;
+  for (const std::string& frame : frames) {
+    lines.push_back(LinesOf(frame));
+    columns = std::max(columns, Widest(lines.back()));
+    rows = std::max(rows, static_cast<int>(lines.back().size()));
+  }
+  std::string out = Head(columns, rows);
+  // Each frame is shown for its share of the cycle and hidden otherwise: a
+  // discrete animation of its display, which every frame runs in step.
+  const size_t count = frames.size();
+  char duration[32];
+  std::snprintf(duration, sizeof duration, "%gs",
+                static_cast<double>(count) / fps);
+  for (size_t k = 0; k < count; ++k) {
+    std::string values, times;
+    for (size_t j = 0; j < count; ++j) {
+      values += std::string(j == 0 ? "" : ";") + (j == k ? "inline" : "none");
+      char at[32];
+      std::snprintf(at, sizeof at, "%s%g", j == 0 ? "" : ";",
+                    static_cast<double>(j) / static_cast<double>(count));
+      times += at;
+    }
+    const std::string animate =
+        "<animate attributeName=\"display\" calcMode=\"discrete\" dur=\"" +
+        std::string(duration) + "\" repeatCount=\"indefinite\" values=\"" +
+        values + "\" keyTimes=\"" + times + "\"/>\n";
+    AppendText(out, lines[k],
+               k == 0 ? std::string() : std::string(" display=\"none\""),
+               animate);
+  }
+  out += "</svg>\n";
   return out;
 }
 

@@ -13,6 +13,8 @@ namespace pictor {
 /// An option, used by id; how it is spelled is in the table of Options().
 enum class OptionId : std::uint8_t {
   kDigit,
+  kFrame,
+  kFps,
   kMask,
   kFormat,
   kOutput,
@@ -53,6 +55,7 @@ enum CommandSet : std::uint8_t {
   kForRender = 4,
   kForMask = 8,
   kForAll = 16,  ///< given before the command
+  kForPlay = 32,
 };
 
 struct OptionInfo {

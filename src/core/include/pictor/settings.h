@@ -73,6 +73,8 @@ struct Settings {
   bool fit = false;
   FrameChoice by = FrameChoice::kByDigit;  ///< for an animation
   int digit = 0;
+  int frame = 0;     ///< of an animation, from 1; 0: as the digit chooses
+  double fps = 4.0;  ///< frames a second of an animation played
   std::bitset<kOptionCount> given;
   std::array<std::string, kOptionCount> text;  ///< each value as given
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pictor/cells.h"
 
@@ -18,6 +19,13 @@ namespace pictor {
 /// picture gives the same bytes on every run.
 std::string PictureSvg(std::string_view picture,
                        const CellGrid* cells = nullptr);
+
+/// The pictures `frames` as one SVG document that plays them in turn, each
+/// for 1 / `fps` seconds, over and over (a discrete animation of each
+/// frame's display, which SVG viewers and browsers play; a viewer that
+/// plays no animation shows the first). The same frames give the same
+/// bytes on every run.
+std::string AnimationSvg(const std::vector<std::string>& frames, double fps);
 
 }  // namespace pictor
 
