@@ -104,6 +104,12 @@ TEST(FramesModel, FramesOfGivesEveryFrameInOrder) {
           const size_t want =
               by == FrameChoice::kByStep ? (k + i) % frames.size() : i;
           EXPECT_EQ(got.frames[i], frames[want]) << "frame " << i;
+          // The pictures in which the checker places a problem: each
+          // shape's, whichever frame renders them.
+          const Printed shape =
+              PictureOfShape(frames[k], "frame.cpp", static_cast<int>(i));
+          ASSERT_TRUE(shape.ok()) << Listed(shape.problems);
+          EXPECT_EQ(shape.output, frames[i]) << "shape " << i;
         }
       }
     }

@@ -78,6 +78,19 @@ Printed PrintOf(const std::string& text, const std::string& file, char digit) {
   return Output(RunProgram(runnable->texts, runnable->model, digit), file);
 }
 
+Printed PictureOfShape(const std::string& text, const std::string& file,
+                       int shape) {
+  Printed printed;
+  std::optional<Runnable> runnable = ReadRunnable(text, file, printed.problems);
+  if (!runnable) return printed;
+  if (shape < 0 || shape > 9) {
+    printed.problems.push_back(UsageError(
+        file, "shape " + std::to_string(shape) + " is not one from 0 to 9"));
+    return printed;
+  }
+  return Output(RunShape(runnable->texts, runnable->model, shape), file);
+}
+
 Animation FramesOf(const std::string& text, const std::string& file) {
   Animation animation;
   std::optional<Runnable> runnable =

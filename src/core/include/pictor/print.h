@@ -30,6 +30,16 @@ struct Printed {
 /// ("text-buffer").
 Printed PrintOf(const std::string& text, const std::string& file, char digit);
 
+/// What `text` prints when its program chooses shape `shape`, from 0: for
+/// a pair, built at 0 or 9; by digit, at a digit that selects it; by step,
+/// as the frame before it would print it, the shape's digit in its code.
+/// These are the pictures in which the checker places a problem outside
+/// the file (Location::within, and Location::frame for an animation).
+/// Problems: PrintOf's, and a shape out of 0 to 9 ("usage"); a shape that
+/// the template lacks is an empty one, as the checker renders it.
+Printed PictureOfShape(const std::string& text, const std::string& file,
+                       int shape);
+
 /// The frames of an animation, each a source as a build prints it (with
 /// the newline that puts adds), or why they cannot be told.
 struct Animation {
