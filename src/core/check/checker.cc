@@ -134,6 +134,12 @@ bool Checker::ChooseModel(Subject& file) {
   const ProgramKind kind =
       given == ProgramKind::kPair ? read->model.kind : given;
   reference_ = kind == given ? program_ : ProgramOfKind(kind);
+  if (kind != ProgramKind::kPair) {
+    const std::string& tmpl = file.texts.shape_template;
+    const int zeros = static_cast<int>(std::count(tmpl.begin(), tmpl.end(), 0));
+    frames_ = zeros >= 2 && zeros <= 10 ? zeros : read->model.Frames();
+    reference_.body = ExpandFrameNumbers(reference_.body, frames_);
+  }
   if (kind != read->model.kind) {
     // Another program's source: its first token that departs says so.
     CheckProgramTokens(file);
@@ -141,13 +147,9 @@ bool Checker::ChooseModel(Subject& file) {
   }
   model_ = file.model = read->model;
   if (kind == ProgramKind::kPair) return true;
-  const std::string& tmpl = file.texts.shape_template;
-  const int zeros = static_cast<int>(std::count(tmpl.begin(), tmpl.end(), 0));
-  frames_ = zeros >= 2 && zeros <= 10 ? zeros : model_.Frames();
   report_.frames = static_cast<size_t>(frames_);
   report_.chosen_by = kind == ProgramKind::kByStep ? FrameChoice::kByStep
                                                    : FrameChoice::kByDigit;
-  reference_.body = ExpandFrameNumbers(reference_.body, frames_);
   return true;
 }
 

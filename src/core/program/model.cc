@@ -167,7 +167,9 @@ Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
   auto number = [&](const std::string& slot, size_t* token) {
     const size_t j = std::find(want.begin(), want.end(), slot) - want.begin();
     const CodeToken* at = nullptr;
-    if (j < match.head) {
+    if (j == want.size()) {
+      at = nullptr;
+    } else if (j < match.head) {
       at = &got[j];
     } else if (want.size() - j <= match.tail) {
       at = &got[got.size() - (want.size() - j)];
