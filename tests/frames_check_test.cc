@@ -211,48 +211,87 @@ const std::vector<std::string> kAfterSqueeze = {"q", "--", ";", "*", "q", "="};
 
 // One edit of the second frame of three, each refused under its rule.
 TEST(FramesCheck, AFrameEditedOnceIsRefusedUnderItsRule) {
+  using Text = std::string (*)(const std::string&);
   struct Case {
     FrameChoice by;
     std::string what;
-    std::string (*edit)(const std::string&);
+    Text edit;
     Rule rule;
+    Text said;  // a part of that violation's message, from the frame
   };
   const std::vector<Case> cases = {
       {FrameChoice::kByStep, "the code: *q=41 as *q=42",
        [](const std::string& s) { return WithNumber(s, kAfterSqueeze, 42); },
-       Rule::kProgram},
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '42' where the program has '41'");
+       }},
       {FrameChoice::kByDigit, "the code: *q=41 as *q=42",
        [](const std::string& s) { return WithNumber(s, kAfterSqueeze, 42); },
-       Rule::kProgram},
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '42' where the program has '41'");
+       }},
       {FrameChoice::kByStep, "a code of another frame's shape",
        [](const std::string& s) { return WithShapeCodeChanged(s, 2); },
-       Rule::kConsumption},
+       Rule::kConsumption,
+       [](const std::string&) {
+         return std::string("the third shape's copy codes take");
+       }},
       {FrameChoice::kByDigit, "a code of another frame's shape",
        [](const std::string& s) { return WithShapeCodeChanged(s, 0); },
-       Rule::kConsumption},
+       Rule::kConsumption,
+       [](const std::string&) {
+         return std::string("the first shape's copy codes take");
+       }},
       {FrameChoice::kByStep, "a code of its own shape",
        [](const std::string& s) { return WithShapeCodeChanged(s, 1); },
-       Rule::kSelf},
+       Rule::kSelf,
+       [](const std::string&) {
+         return std::string("the file is not the picture it prints");
+       }},
       {FrameChoice::kByStep, "the frame digit 1 as 2, another frame's",
        [](const std::string& s) { return WithNumber(s, kFrameDigit, 2); },
-       Rule::kSelf},
+       Rule::kSelf,
+       [](const std::string&) {
+         return std::string("the file is not the picture it prints");
+       }},
       {FrameChoice::kByStep, "the frame digit 1 as 5, of no frame",
        [](const std::string& s) { return WithNumber(s, kFrameDigit, 5); },
-       Rule::kProgram},
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string(
+             "reads '5' where the program has 'a frame from "
+             "0 to 2'");
+       }},
       {FrameChoice::kByStep, "the frame count 3 as 4",
        [](const std::string& s) { return WithNumber(s, kFrameCount, 4); },
-       Rule::kProgram},
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '4' where the program has '3'");
+       }},
       {FrameChoice::kByStep, "the digit's distance one less",
        [](const std::string& s) {
          return WithNumber(s, kFrameAt, NumberAfter(s, kFrameAt) - 1);
        },
-       Rule::kProgram},
+       Rule::kProgram,
+       [](const std::string& s) {
+         const long at = NumberAfter(s, kFrameAt);
+         return "reads '" + std::to_string(at - 1) +
+                "' where the program has '" + std::to_string(at) + "'";
+       }},
       {FrameChoice::kByDigit, "the digit base 55 as 54",
        [](const std::string& s) { return WithNumber(s, kDigitBase, 54); },
-       Rule::kProgram},
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '54' where the program has '55'");
+       }},
       {FrameChoice::kByDigit, "the digit base 55 as 56",
        [](const std::string& s) { return WithNumber(s, kDigitBase, 56); },
-       Rule::kProgram},
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '56' where the program has '55'");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Name(c.by)) + ": " + c.what);
@@ -262,8 +301,14 @@ TEST(FramesCheck, AFrameEditedOnceIsRefusedUnderItsRule) {
     ASSERT_NE(edited, frames[1]);
     const CheckReport report = Check(edited, "frame.cpp");
     EXPECT_FALSE(report.ok());
-    EXPECT_TRUE(HasRule(report.violations, c.rule))
-        << Listed(report.violations);
+    const std::string said = c.said(frames[1]);
+    bool found = false;
+    for (const Diagnostic& d : report.violations) {
+      found =
+          found || (d.rule == c.rule && d.location.within == Within::kFile &&
+                    d.message.find(said) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << said << "\n" << Listed(report.violations);
   }
 }
 
