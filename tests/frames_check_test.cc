@@ -217,7 +217,7 @@ TEST(FramesCheck, AFrameEditedOnceIsRefusedUnderItsRule) {
     std::string what;
     Text edit;
     Rule rule;
-    Text said;  // a part of that violation's message, from the frame
+    Text said;  // words of that violation's message, from the frame
   };
   const std::vector<Case> cases = {
       {FrameChoice::kByStep, "the code: *q=41 as *q=42",
