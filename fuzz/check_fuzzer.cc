@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pictor::CheckReport report = pictor::Check(text, "fuzz.cpp");
   if (report.ok()) pictor::FiguresTable(report);
   // Every place a diagnostic gives lies in the text it names: the file, or
-  // the picture that a build of it prints.
+  // the picture that a build of it prints (an animation's, by its frame).
   for (const pictor::Diagnostic& d : report.violations) {
     d.ToString();
     const pictor::Location& at = d.location;
@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string in = text;
     if (at.within != pictor::Within::kFile) {
       const char digit = at.within == pictor::Within::kFirstPicture ? '0' : '9';
-      pictor::Printed printed = pictor::PrintOf(text, "fuzz.cpp", digit);
+      pictor::Printed printed =
+          at.frame >= 0 ? pictor::PictureOfShape(text, "fuzz.cpp", at.frame)
+                        : pictor::PrintOf(text, "fuzz.cpp", digit);
       if (!printed.ok()) __builtin_trap();
       in = printed.output;
     }

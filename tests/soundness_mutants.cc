@@ -1,4 +1,5 @@
-// Mutants of a pair of pictures, aimed and random.
+// Mutants of a pair of pictures or of an animation's frames, aimed and
+// random.
 #include "soundness_mutants.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "pictor/diagnostic.h"
+#include "program/model.h"
 #include "program/run.h"
 #include "program/shape.h"
 #include "program/source.h"
@@ -17,8 +19,6 @@
 
 namespace pictor::testing {
 namespace {
-
-constexpr char kDigits[2] = {'0', '9'};
 
 bool IsCopy(char c) { return c >= 35 && c <= 91; }
 bool IsGap(char c) { return c >= 93 && c <= 126; }
@@ -38,13 +38,19 @@ struct Base {
   StoredTexts texts;
   std::string squeezed;
   std::vector<Cell> cells;
-  size_t shape_begin[2] = {0, 0};  // index into cells of each shape's start
-  size_t shape_end[2] = {0, 0};
+  std::vector<size_t> shape_begin;  // index into cells of each shape's start
+  std::vector<size_t> shape_end;
+
+  int Shapes() const { return static_cast<int>(shape_begin.size()); }
+  // The picture after its own: a pair's other, an animation's next frame.
+  int Partner() const { return (shape + 1) % Shapes(); }
 };
 
-Base ReadBase(int shape, const std::string& text) {
+Base ReadBase(int shape, const std::string& text, size_t shapes) {
   Base base;
   base.shape = shape;
+  base.shape_begin.assign(shapes, 0);
+  base.shape_end.assign(shapes, 0);
   base.text = text;
   Diagnostics unused;
   base.parts = *ReadSourceParts(text, "base.cpp", unused);
@@ -64,24 +70,26 @@ Base ReadBase(int shape, const std::string& text) {
     }
   }
   size_t zero = 0;
-  for (size_t i = 0; i < base.cells.size() && zero < 2; ++i) {
+  for (size_t i = 0; i < base.cells.size() && zero < shapes; ++i) {
     if (base.cells[i].value != '\0') continue;
     base.shape_end[zero] = i;
-    if (++zero < 2) base.shape_begin[zero] = i + 1;
+    if (++zero < shapes) base.shape_begin[zero] = i + 1;
   }
   return base;
 }
 
-// What `source` prints at `shape`'s digit, with room enough for any
-// picture (the sizes may be what is edited).
+// What `source` prints when its program chooses `shape`, with room enough
+// for any picture (the sizes may be what is edited).
 std::optional<std::string> Printed(const std::string& source, int shape) {
   Diagnostics unused;
   std::optional<SourceParts> parts =
       ReadSourceParts(source, "edited.cpp", unused);
   if (!parts || !parts->Literal("t") || !parts->Literal("v")) return {};
+  Result<SourceModel> model = ModelOf(*parts, "edited.cpp");
+  if (!model) return {};
   StoredTexts texts = StoredTextsOf(*parts);
   texts.text_size = texts.picture_size = size_t{1} << 20;
-  return RunProgram(texts, kDigits[shape]).output;
+  return RunShape(texts, model->model, shape).output;
 }
 
 // The picture that `edited` prints at `shape`'s digit, its free text
@@ -182,9 +190,13 @@ bool NeedsGap(char before, char after) {
 
 class Maker {
  public:
-  Maker(const std::string (&pictures)[2], uint32_t seed)
-      : bases_{ReadBase(0, pictures[0]), ReadBase(1, pictures[1])},
-        random_(seed) {}
+  Maker(const std::vector<std::string>& pictures, uint32_t seed)
+      : random_(seed) {
+    for (size_t k = 0; k < pictures.size(); ++k) {
+      bases_.push_back(
+          ReadBase(static_cast<int>(k), pictures[k], pictures.size()));
+    }
+  }
 
   void Affixes();
   void MovesIntoLiterals();
@@ -243,7 +255,7 @@ class Maker {
   void ShiftPair(const Base& base, bool copy);
   std::string RandomEdit(std::string text, std::string& what);
 
-  Base bases_[2];
+  std::vector<Base> bases_;
   std::mt19937 random_;
 };
 
@@ -294,8 +306,9 @@ std::vector<long> Maker::CodePositions(const Base& base, int shape) {
   // The render's read cursor, followed code by code: copy codes advance it,
   // an in-string break moves it back two and rewrites the text as the
   // program does.
-  const TemplateParts split = SplitTemplate(base.texts.shape_template);
-  const std::string_view codes = shape == 0 ? split.first : split.second;
+  std::string_view codes = base.texts.shape_template;
+  for (int k = 0; k < shape; ++k) codes.remove_prefix(codes.find('\0') + 1);
+  codes = codes.substr(0, codes.find('\0'));
   std::string text = base.squeezed + ")";
   std::vector<long> at(base.shape_end[shape] - base.shape_begin[shape], -1);
   long p = 0;
@@ -500,7 +513,7 @@ std::optional<std::string> Maker::Regrown(const Base& base, size_t at,
   const int k = static_cast<int>(now.size()) - static_cast<int>(was.size());
   if (k == 0) return {};
   std::string recoded = base.text;
-  for (int shape = 0; shape < 2; ++shape) {
+  for (int shape = 0; shape < base.Shapes(); ++shape) {
     std::optional<CodeEdits> edits =
         Regrow(base, shape, static_cast<long>(head),
                static_cast<long>(was.size() - tail), k);
@@ -576,7 +589,10 @@ void Maker::BlanksInPartner() {
   for (const Base& base : bases_) {
     const std::string& s = base.squeezed;
     const size_t linkage = s.find("extern\"C\"");
-    const size_t zero = s.find("\\0", s.find("\\0") + 1);
+    size_t zero = s.find("\\0");
+    for (int k = 1; k < base.Shapes() && zero != std::string::npos; ++k) {
+      zero = s.find("\\0", zero + 1);
+    }
     if (linkage == std::string::npos || zero == std::string::npos) continue;
     const long c = static_cast<long>(linkage) + 7;
     const long free_text = static_cast<long>(zero) + 2;
@@ -589,8 +605,8 @@ void Maker::BlanksInPartner() {
         {"partner-free-text-blank", (free_text + close) / 2},
         {"partner-free-text-blank", close}};
     for (const auto& [kind, x] : targets) {
-      for (const CodeEdits& edits : GapsMovedTo(base, 1 - base.shape, x)) {
-        AddEdits(base, kind, 1 - base.shape, edits);
+      for (const CodeEdits& edits : GapsMovedTo(base, base.Partner(), x)) {
+        AddEdits(base, kind, base.Partner(), edits);
       }
     }
   }
@@ -644,7 +660,7 @@ void Maker::MovesIntoLiterals() {
     for (long z : zeros) {
       for (long d : {0, 1, 2, 5}) targets.push_back(z + d);
     }
-    for (int shape = 0; shape < 2; ++shape) {
+    for (int shape = 0; shape < base.Shapes(); ++shape) {
       for (long target : targets) {
         MoveInto(base, shape, true, target);
         MoveInto(base, shape, false, target);
@@ -730,7 +746,7 @@ std::string Maker::RandomEdit(std::string text, std::string& what) {
 
 // Two codes of one kind in one shape, a few codes apart: a+k and b-k.
 void Maker::ShiftPair(const Base& base, bool copy) {
-  const int shape = static_cast<int>(random_() % 2);
+  const int shape = static_cast<int>(random_() % base.shape_begin.size());
   const size_t begin = base.shape_begin[shape];
   const size_t end = base.shape_end[shape];
   auto fits = [&](char c) { return copy ? IsCopy(c) : IsGap(c); };
@@ -753,7 +769,7 @@ void Maker::ShiftPair(const Base& base, bool copy) {
 void Maker::RandomUpTo(size_t count) {
   const size_t end = mutants.size() + count;
   for (size_t n = 0; mutants.size() < end; ++n) {
-    const Base& base = bases_[random_() % 2];
+    const Base& base = bases_[random_() % bases_.size()];
     std::string what = "picture " + std::to_string(base.shape) + ": ";
     switch (n % 4) {
       case 0:
@@ -785,6 +801,12 @@ bool IsFaultKind(const std::string& kind) {
 
 std::vector<Mutant> MakeMutants(const std::string (&pictures)[2], size_t count,
                                 uint32_t seed) {
+  return MakeMutants(std::vector<std::string>{pictures[0], pictures[1]}, count,
+                     seed);
+}
+
+std::vector<Mutant> MakeMutants(const std::vector<std::string>& pictures,
+                                size_t count, uint32_t seed) {
   Maker maker(pictures, seed);
   maker.Affixes();
   maker.MovesIntoLiterals();

@@ -1,5 +1,6 @@
-// Mutants of a pair of pictures for the soundness test: edits aimed at the
-// places where a picture may differ from the program, and random ones.
+// Mutants of a pair of pictures, or of an animation's frames, for the
+// soundness test: edits aimed at the places where a picture may differ
+// from the program, and random ones.
 #ifndef PICTOR_TESTS_SOUNDNESS_MUTANTS_H_
 #define PICTOR_TESTS_SOUNDNESS_MUTANTS_H_
 
@@ -44,6 +45,12 @@ bool IsFaultKind(const std::string& kind);
 /// so that every other character keeps its place in both pictures.
 std::vector<Mutant> MakeMutants(const std::string (&pictures)[2], size_t count,
                                 uint32_t seed);
+
+/// The same for the pictures of an animation's frames, in frame order: the
+/// aimed kinds in each frame's shapes, "partner" standing for the frame
+/// after the one edited, and random edits of any frame.
+std::vector<Mutant> MakeMutants(const std::vector<std::string>& pictures,
+                                size_t count, uint32_t seed);
 
 }  // namespace pictor::testing
 

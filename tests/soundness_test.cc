@@ -1,20 +1,26 @@
 // The checker's "ok" is a proof: every mutant of the two pictures that it
 // accepts builds with g++ and clang++ at both digits, prints the picture of
-// its digit, and so does its partner.
+// its digit, and so does its partner; every mutant of an animation's frame
+// that it accepts goes round its cycle, built.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "make/generator.h"
 #include "make/mask.h"
 #include "pictor/check.h"
+#include "pictor/print.h"
 #include "program/lexer.h"
 #include "program/run.h"
 #include "program/source.h"
@@ -131,11 +137,19 @@ struct Verdict {
   std::string why;  // empty: it reproduces
 };
 
-// Reproduces() for each of `mutants`, in `workers` processes of their own
-// (each with its own scratch folders), one line per mutant in a file each.
+// Empty when a mutant (its text, its index) reproduces with the compilers,
+// built in the folder given; else what failed.
+using Verifier = std::function<std::string(
+    const std::string&, size_t, const std::vector<testing::Compiler>&,
+    const std::string&, bool)>;
+
+// `verify` (Reproduces() unless told) for each of `mutants`, in `workers`
+// processes of their own (each with its own scratch folders), one line per
+// mutant in a file each.
 std::vector<Verdict> VerifyAll(const std::vector<const Mutant*>& mutants,
                                const std::vector<size_t>& indices,
-                               size_t workers, bool all_standards) {
+                               size_t workers, bool all_standards,
+                               const Verifier& verify = Reproduces) {
   const std::vector<testing::Compiler> compilers = testing::Compilers();
   const std::string dir = testing::MakeTempDir("soundness");
   std::vector<pid_t> children;
@@ -145,8 +159,8 @@ std::vector<Verdict> VerifyAll(const std::vector<const Mutant*>& mutants,
       const std::string scratch = testing::MakeTempDir("soundness_worker");
       std::string lines;
       for (size_t i = w; i < mutants.size(); i += workers) {
-        std::string why = Reproduces(mutants[i]->text, indices[i], compilers,
-                                     scratch, all_standards);
+        std::string why = verify(mutants[i]->text, indices[i], compilers,
+                                 scratch, all_standards);
         for (char& c : why) c = c == '\n' ? ' ' : c;
         lines += std::to_string(i) + " " + why + "\n";
       }
@@ -387,6 +401,196 @@ TEST(SoundnessTest, NoMutantOfTheProgramFileIsAFalseOk) {
   EXPECT_EQ(refused + accepted.size(), mutants.size());
   EXPECT_TRUE(false_ok.empty()) << "accepted, but they do not reproduce:\n"
                                 << false_ok;
+}
+
+// The frames of an animation of three: the pair's two masks, and the
+// first upside down.
+std::vector<std::string> ThreeFrames(FrameChoice by) {
+  std::vector<Mask> masks;
+  std::vector<std::string> rows;
+  for (const char* name : {"shapes/first.txt", "shapes/second.txt"}) {
+    const std::string text = testing::ReadFile(testing::SourcePath(name));
+    Result<Mask> mask = ParseMask(text, name);
+    if (!mask) return {};
+    masks.push_back(*mask);
+    if (rows.empty()) {
+      for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        rows.insert(rows.begin(), text.substr(at, text.find('\n', at) - at));
+      }
+    }
+  }
+  masks.push_back(Mask(rows));
+  Result<Frames> made = MakeFrames(masks, by, {});
+  if (!made) return {};
+  std::vector<std::string> frames;
+  for (const PictureReport& frame : made->frames) {
+    frames.push_back(frame.picture + "\n");
+  }
+  return frames;
+}
+
+// Builds `source` at `digit` and returns what it prints, or nothing with
+// `why` said.
+std::optional<std::string> Built(const testing::Compiler& compiler,
+                                 const std::string& dir,
+                                 const std::string& source, char digit,
+                                 const std::string& standard,
+                                 std::string& why) {
+  testing::WriteFile(dir + "/frame.cpp", source);
+  testing::CommandResult built = testing::BuildProgram(
+      compiler, dir + "/frame.cpp", dir + "/frame", digit, {standard, "-w"});
+  if (built.status != 0) {
+    why = compiler.name + " " + standard + " does not build a frame";
+    return std::nullopt;
+  }
+  testing::CommandResult ran = testing::Run({dir + "/frame"});
+  if (ran.status != 0) {
+    why = compiler.name + " " + standard + ": a frame exits with " +
+          std::to_string(ran.status);
+    return std::nullopt;
+  }
+  return ran.out;
+}
+
+// Empty when `mutant`, built, goes round a cycle of `n` frames with every
+// compiler: by step, each build printing the next and the n-th the mutant
+// again, whatever the digit; by digit, every frame printing at each
+// frame's digit (0, and 10 - n + k for frame k) the same frame as the
+// mutant does there, the mutant itself among them.
+std::string CycleReproduces(FrameChoice by, int n, const std::string& mutant,
+                            size_t index,
+                            const std::vector<testing::Compiler>& compilers,
+                            const std::string& dir, bool all_standards) {
+  std::string why;
+  for (size_t c = 0; c < compilers.size(); ++c) {
+    const testing::Compiler& compiler = compilers[c];
+    auto standard = [&](size_t build) {
+      return kStandards[(index + 3 * c + build) % kStandardCount];
+    };
+    std::vector<std::string> frames;
+    if (by == FrameChoice::kByStep) {
+      std::string source = mutant;
+      for (int step = 1; step <= n; ++step) {
+        std::optional<std::string> next =
+            Built(compiler, dir, source, step % 2 ? '9' : '0',
+                  standard(static_cast<size_t>(step)), why);
+        if (!next) return why;
+        if ((*next == mutant) != (step == n)) {
+          return compiler.name + ": the cycle comes back after " +
+                 std::to_string(step) + " builds, not " + std::to_string(n);
+        }
+        frames.push_back(source);
+        source = *next;
+      }
+    } else {
+      std::vector<char> digits = {'0'};
+      for (int k = 1; k < n; ++k)
+        digits.push_back(static_cast<char>('0' + 10 - n + k));
+      for (char digit : digits) {
+        std::optional<std::string> printed =
+            Built(compiler, dir, mutant, digit, standard(frames.size()), why);
+        if (!printed) return why;
+        frames.push_back(*printed);
+      }
+      if (std::find(frames.begin(), frames.end(), mutant) == frames.end()) {
+        return compiler.name + ": it prints itself at no digit";
+      }
+      for (const std::string& frame : frames) {
+        if (frame == mutant) continue;
+        for (size_t k = 0; k < digits.size(); ++k) {
+          std::optional<std::string> printed =
+              Built(compiler, dir, frame, digits[k], standard(k + 1), why);
+          if (!printed) return "another frame: " + why;
+          if (*printed != frames[k]) {
+            return compiler.name + ": another frame prints something else at " +
+                   "digit " + std::string(1, digits[k]);
+          }
+        }
+      }
+    }
+    for (const std::string& frame : frames) {
+      if (!CompilesEverywhere(compiler, dir, frame, all_standards, why)) {
+        return why;
+      }
+    }
+  }
+  return "";
+}
+
+// Empty when every frame of the accepted `mutant`'s cycle is accepted too,
+// as the checker's "ok" vouches; else why not.
+std::string FramesRefused(const std::string& mutant) {
+  const pictor::Animation frames = FramesOf(mutant, "mutant.cpp");
+  if (!frames.ok()) return "its cycle: " + frames.problems[0].ToString();
+  for (const std::string& frame : frames.frames) {
+    const CheckReport report = Check(frame, "frame.cpp");
+    if (!report.ok()) {
+      return "a frame is refused: " + (report.violations.empty()
+                                           ? std::string()
+                                           : report.violations[0].ToString());
+    }
+  }
+  return "";
+}
+
+// About 80 s on two cores by default (some 70 accepted mutants, each
+// built round its cycle); PICTOR_SOUNDNESS_MUTANTS gives each mode that
+// many mutants of the frames as well.
+constexpr size_t kDefaultFrameMutants = 60;
+
+TEST(SoundnessTest, EveryAcceptedMutantOfAFrameGoesRoundItsCycle) {
+  const std::vector<testing::Compiler> compilers = testing::Compilers();
+  if (compilers.size() < 2) GTEST_SKIP() << "needs both g++ and clang++";
+  const size_t count =
+      FromEnvironment("PICTOR_SOUNDNESS_MUTANTS", kDefaultFrameMutants);
+  const bool long_run = count > kDefaultFrameMutants;
+  cpu_set_t cpus;
+  sched_getaffinity(0, sizeof cpus, &cpus);
+  const size_t workers = std::max(2, CPU_COUNT(&cpus));
+  for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
+    const char* mode = by == FrameChoice::kByStep ? "by step" : "by digit";
+    SCOPED_TRACE(mode);
+    const std::vector<std::string> frames = ThreeFrames(by);
+    ASSERT_EQ(frames.size(), 3u);
+    for (const std::string& frame : frames) {
+      ASSERT_TRUE(Check(frame, "frame.cpp").ok());
+    }
+    const std::vector<Mutant> mutants =
+        testing::MakeMutants(frames, count, kSeed);
+    std::vector<const Mutant*> accepted;
+    std::vector<size_t> accepted_at;
+    std::map<std::string, std::pair<size_t, size_t>> by_kind;
+    std::string false_ok;
+    for (size_t i = 0; i < mutants.size(); ++i) {
+      ++by_kind[mutants[i].kind].first;
+      if (!Check(mutants[i].text, "mutant.cpp").ok()) continue;
+      ++by_kind[mutants[i].kind].second;
+      if (std::string why = FramesRefused(mutants[i].text); !why.empty()) {
+        false_ok += "  " + mutants[i].what + ": " + why + "\n";
+      }
+      accepted.push_back(&mutants[i]);
+      accepted_at.push_back(i);
+    }
+    const Verifier verify = [by](const std::string& text, size_t index,
+                                 const std::vector<testing::Compiler>& with,
+                                 const std::string& dir, bool all) {
+      return CycleReproduces(by, 3, text, index, with, dir, all);
+    };
+    for (const Verdict& v :
+         VerifyAll(accepted, accepted_at, workers, long_run, verify)) {
+      if (v.why.empty()) continue;
+      false_ok += "  " + accepted[v.index]->what + ": " + v.why + "\n";
+    }
+    std::cout << "frames " << mode << ": mutants " << mutants.size()
+              << ", accepted " << accepted.size() << ", false ok "
+              << std::count(false_ok.begin(), false_ok.end(), '\n') << "\n";
+    for (const auto& [kind, made] : by_kind) {
+      std::cout << "  " << kind << ": " << made.first << " made, "
+                << made.second << " accepted\n";
+    }
+    EXPECT_TRUE(false_ok.empty()) << "accepted, but they do not reproduce:\n"
+                                  << false_ok;
+  }
 }
 
 }  // namespace

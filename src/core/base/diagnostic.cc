@@ -43,10 +43,15 @@ std::string MessageText(const Diagnostic& d, Spelling spelling) {
       d.mentions.empty() ? d.message : SpellOptions(d.message, spelling);
   const Location& at = d.location;
   if (at.within == Within::kFile) return text;
-  return std::string("in the ") +
-         (at.within == Within::kFirstPicture ? "first" : "second") +
-         "-shape picture at " + std::to_string(at.line) + ":" +
-         std::to_string(at.column) + ": " + text;
+  static const char* const kOrdinals[] = {
+      "first", "second",  "third",  "fourth", "fifth",
+      "sixth", "seventh", "eighth", "ninth",  "tenth"};
+  const int k = at.frame >= 0 && at.frame < 10
+                    ? at.frame
+                    : (at.within == Within::kFirstPicture ? 0 : 1);
+  return std::string("in the ") + kOrdinals[k] + "-shape picture at " +
+         std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+         text;
 }
 
 std::string WhereText(const Location& location) {

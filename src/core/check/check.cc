@@ -38,9 +38,38 @@ CheckReport Check(const std::string& text, const std::string& file) {
   return Check(text, file, DefaultProgram());
 }
 
+namespace {
+
+// "first shape 927 codes, zero, second shape 711 codes, zero" for a pair;
+// "3 shapes of 420, 388 and 401 codes, each and a zero" for an animation.
+std::string ShapesInTemplate(const CheckReport& r) {
+  if (!r.chosen_by) {
+    return "first shape " + Number(r.first_codes) + " codes, zero, second " +
+           "shape " + Number(r.second_codes) + " codes, zero";
+  }
+  std::string codes;
+  for (size_t k = 0; k < r.shapes.size(); ++k) {
+    codes += (k == 0                     ? ""
+              : k + 1 == r.shapes.size() ? " and "
+                                         : ", ") +
+             Number(r.shapes[k].codes);
+  }
+  return Number(r.shapes.size()) + " shapes of " + codes +
+         " codes, each and a zero";
+}
+
+}  // namespace
+
 std::string FiguresTable(const CheckReport& r) {
   auto n = [](size_t v) { return Number(v); };
   std::string out = "| Item | Value |\n|---|---|\n";
+  if (r.chosen_by) {
+    out += "| frames | " + n(r.frames) +
+           (*r.chosen_by == FrameChoice::kByStep
+                ? ", each printing the next and the last the first"
+                : ", chosen by the build digit") +
+           ", all checked |\n";
+  }
   out += "| prefix fragment | " + n(r.prefix_length) + " characters, " +
          n(r.prefix_kept) + " of them not blank |\n";
   out += "| body fragment | " + n(r.body_length) + " characters, " +
@@ -50,10 +79,9 @@ std::string FiguresTable(const CheckReport& r) {
          n(r.pieces_template) + " for `t`, " + n(r.pieces_prefix) +
          " for `v`, " + n(r.pieces_other) + " other |\n";
   out += "| shape template | " + n(r.template_length) +
-         " characters and a zero: first shape " + n(r.first_codes) +
-         " codes, zero, second shape " + n(r.second_codes) +
-         " codes, zero, free text " + n(r.free_text_length) + " characters |\n";
-  for (int k = 0; k < 2; ++k) {
+         " characters and a zero: " + ShapesInTemplate(r) + ", free text " +
+         n(r.free_text_length) + " characters |\n";
+  for (size_t k = 0; k < r.shapes.size(); ++k) {
     const ShapeFigures& f = r.shapes[k];
     out += std::string("| ") + kShapeNames[k] + " shape | " + n(f.fillers) +
            " fillers, " + n(f.breaks) + " break codes, " + n(f.copy_codes) +
@@ -63,8 +91,10 @@ std::string FiguresTable(const CheckReport& r) {
   out += "| joined text / squeezed text / with closing parenthesis | " +
          n(r.joined) + " / " + n(r.squeezed) + " / " + n(r.squeezed + 1) +
          " characters |\n";
-  for (int k = 0; k < 2; ++k) {
+  size_t longest = 0;
+  for (size_t k = 0; k < r.shapes.size(); ++k) {
     const ShapeFigures& f = r.shapes[k];
+    longest = std::max(longest, f.characters);
     out += std::string("| ") + kShapeNames[k] + "-shape picture | " +
            n(f.lines) + " lines, " + n(f.characters) +
            " characters, widest line " + n(f.widest) + ", last line " +
@@ -74,11 +104,11 @@ std::string FiguresTable(const CheckReport& r) {
   }
   out += "| buffers | `v` " + n(r.text_size) +
          " (joined text and zero: " + n(r.joined + 1) + "), `b` " +
-         n(r.picture_size) + " (longer picture and zero: " +
-         n(std::max(r.shapes[0].characters, r.shapes[1].characters) + 1) +
-         ") |\n";
+         n(r.picture_size) + " (" + (r.chosen_by ? "longest" : "longer") +
+         " picture and zero: " + n(longest + 1) + ") |\n";
   out += std::string("| this file | the ") +
-         (r.own_shape == 1 ? "second" : "first") + "-shape picture |\n";
+         kShapeNames[r.own_shape > 0 ? static_cast<size_t>(r.own_shape) : 0] +
+         "-shape picture |\n";
   return out;
 }
 

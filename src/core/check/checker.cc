@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "program/model.h"
 #include "program/shape.h"
 #include "program/squeeze.h"
 
@@ -69,8 +70,11 @@ Location Checker::LocationOf(const Site& site) const {
       site.place ? *site.place
                  : PlaceOf(picture == kInFile ? text_ : pictures_[picture],
                            site.offset);
-  return {file_, picture == kInFile ? Within::kFile : PictureOf(picture),
-          place.line, place.column};
+  if (picture == kInFile) {
+    return {file_, Within::kFile, place.line, place.column};
+  }
+  return {file_, PictureOf(picture), place.line, place.column,
+          model_.kind == ProgramKind::kPair ? -1 : picture};
 }
 
 void Checker::Report(const Site& site, Rule rule, std::string message) {
@@ -118,17 +122,60 @@ bool Checker::CheckBeforeRunning(const Subject& subject) {
   return false;
 }
 
-void Checker::RenderPictures(const Subject& file, ShapeRun (&shapes)[2]) {
-  const TemplateParts split = SplitTemplate(file.texts.shape_template);
-  for (int k = 0; k < 2; ++k) {
-    ShapeRun& shape = shapes[k];
+bool Checker::ChooseModel(Subject& file) {
+  const SourceParts& parts = *file.parts;
+  Result<SourceModel> read = ModelOf(parts, file_);
+  if (!read) {
+    Report(file.At(parts.At(parts.body_begin).begin), Rule::kProgram,
+           read.error().message);
+    return false;
+  }
+  const ProgramKind given = KindOfProgram(program_).kind;
+  const ProgramKind kind =
+      given == ProgramKind::kPair ? read->model.kind : given;
+  reference_ = kind == given ? program_ : ProgramOfKind(kind);
+  if (kind != ProgramKind::kPair) {
+    const std::string& tmpl = file.texts.shape_template;
+    const int zeros = static_cast<int>(std::count(tmpl.begin(), tmpl.end(), 0));
+    frames_ = zeros >= 2 && zeros <= 10 ? zeros : read->model.Frames();
+    reference_.body = ExpandFrameNumbers(reference_.body, frames_);
+  }
+  if (kind != read->model.kind) {
+    // Another program's source: its first token that departs says so.
+    CheckProgramTokens(file);
+    return false;
+  }
+  model_ = file.model = read->model;
+  if (kind == ProgramKind::kPair) return true;
+  report_.frames = static_cast<size_t>(frames_);
+  report_.chosen_by = kind == ProgramKind::kByStep ? FrameChoice::kByStep
+                                                   : FrameChoice::kByDigit;
+  return true;
+}
+
+void Checker::RenderPictures(const Subject& file,
+                             std::vector<ShapeRun>& shapes) {
+  const std::vector<size_t> zeros =
+      ZerosOf(file.texts.shape_template, frames_ - 1);
+  pictures_.assign(static_cast<size_t>(frames_), "");
+  for (int k = 0; k < frames_; ++k) {
+    ShapeRun& shape = shapes[static_cast<size_t>(k)];
     shape.file = &file;
     shape.k = k;
-    shape.start = k == 0 ? 0 : split.first.size() + 1;
-    shape.run = RunProgram(file.texts, kDigits[k], &shape.trace);
+    shape.start = k == 0 ? 0
+                  : static_cast<size_t>(k) <= zeros.size()
+                      ? zeros[static_cast<size_t>(k) - 1] + 1
+                      : file.texts.shape_template.size();
+    shape.run = RunShape(file.texts, model_, k, &shape.trace);
     shape.expected = file.squeezed + ")";
-    pictures_[k] = std::string(shape.run.Picture());
-    if (text_ == pictures_[k] + "\n" && report_.own_shape < 0) {
+    const size_t at = model_.frame_at;
+    if (model_.kind == ProgramKind::kByStep && at > 0 &&
+        at <= file.squeezed.size()) {
+      shape.expected[file.squeezed.size() - at] = static_cast<char>('0' + k);
+    }
+    pictures_[static_cast<size_t>(k)] = std::string(shape.run.Picture());
+    if (text_ == pictures_[static_cast<size_t>(k)] + "\n" &&
+        report_.own_shape < 0) {
       report_.own_shape = k;
     }
   }
@@ -139,14 +186,23 @@ void Checker::RenderPictures(const Subject& file, ShapeRun (&shapes)[2]) {
 // fixed point seen from either side (Note [fixed point]).
 void Checker::CheckOtherPictures() {
   broken_by_file_ = found_;
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < frames_; ++k) {
     if (k == report_.own_shape) continue;
     std::optional<SourceParts> parts;
     Subject subject;
-    if (!ReadSubject(pictures_[k], k, parts, subject)) continue;
+    if (!ReadSubject(pictures_[static_cast<size_t>(k)], k, parts, subject)) {
+      continue;
+    }
     if (!CheckBeforeRunning(subject)) continue;
     subject.squeezed = Squeeze(subject.texts.prefix + subject.texts.body);
     RunSourceRules(subject);
+    Result<SourceModel> read = ModelOf(*parts, file_);
+    if (!read) {
+      Report(subject.At(parts->At(parts->body_begin).begin), Rule::kProgram,
+             read.error().message);
+      continue;
+    }
+    subject.model = read->model;
     if (report_.own_shape >= 0) CheckOtherFixedPoint(subject);
   }
 }
@@ -165,13 +221,14 @@ CheckReport Checker::Run() {
   std::optional<SourceParts> parts;
   Subject file;
   if (!ReadSubject(text_, kInFile, parts, file)) return report_;
+  if (!ChooseModel(file)) return report_;
   report_.text_size = file.texts.text_size;
   report_.picture_size = file.texts.picture_size;
   report_.joined = file.texts.prefix.size() + file.texts.body.size();
   if (!CheckBeforeRunning(file)) return report_;
   file.squeezed = Squeeze(file.texts.prefix + file.texts.body);
   report_.squeezed = file.squeezed.size();
-  ShapeRun shapes[2];
+  std::vector<ShapeRun> shapes(static_cast<size_t>(frames_));
   RenderPictures(file, shapes);
   // Found first, reported last: what they find is not reported again under
   // the program's or the layout's rules.
@@ -186,11 +243,17 @@ CheckReport Checker::Run() {
   for (Finding& f : findings_) Report(f.site, f.rule, std::move(f.message));
   FillFigures(*parts, file.texts, shapes, pictures_, report_);
   SumUpLongRules();
-  if (report_.ok() && pictures_[0] == pictures_[1]) {
+  if (report_.ok() && std::all_of(pictures_.begin(), pictures_.end(),
+                                  [&](const std::string& picture) {
+                                    return picture == pictures_[0];
+                                  })) {
     report_.warnings.push_back(Warning(
         Rule::kSelf, file_,
-        "its partner is itself: both shapes print this same picture, so a "
-        "rebuild prints it at every digit"));
+        frames_ == 2 && model_.kind == ProgramKind::kPair
+            ? "its partner is itself: both shapes print this same picture, "
+              "so a rebuild prints it at every digit"
+            : "every frame is this same picture, so a rebuild prints it "
+              "whatever the frame"));
   }
   return report_;
 }

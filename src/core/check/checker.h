@@ -24,16 +24,20 @@ namespace pictor::checking {
 // More violations of one rule than this are summed up in one line.
 constexpr size_t kMaxPerRule = 20;
 
-constexpr std::array<const char*, 2> kShapeNames = {"first", "second"};
-// The build digits that select each shape.
+// Each shape's name, by its place in the template: a pair's two, and an
+// animation's up to ten.
+constexpr std::array<const char*, 10> kShapeNames = {
+    "first", "second",  "third",  "fourth", "fifth",
+    "sixth", "seventh", "eighth", "ninth",  "tenth"};
+// The build digits that select each shape of a pair.
 constexpr std::array<char, 2> kDigits = {'0', '9'};
 
 inline bool IsIdentStartChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-// Which text a violation stands in: the file, or the picture of shape 0 or
-// 1 (which is the file again when the file is that picture).
+// Which text a violation stands in: the file, or the picture of shape k
+// (which is the file again when the file is that picture).
 constexpr int kInFile = -1;
 
 // Where a violation stands: a text and an offset in it, or a place already
@@ -54,6 +58,7 @@ struct Subject {
   int picture = kInFile;
   const SourceParts* parts = nullptr;
   StoredTexts texts;
+  ProgramModel model;                // what its code runs
   std::string squeezed;              // the joined texts, squeezed
   std::vector<size_t> code_offsets;  // of each code of the template
   size_t template_start = 0;         // of `t`'s literal
@@ -74,7 +79,9 @@ struct ShapeRun {
   size_t start = 0;  // index of the shape's first code in the template
   RunResult run;
   RenderTrace trace;
-  std::string expected;  // the squeezed text and its ')'
+  // The squeezed text and its ')', as the shape's run holds it: by step,
+  // with the shape's digit in place of the file's.
+  std::string expected;
 };
 
 // Tokens as a rebuild sees them: literal pieces joined, blanks inside
@@ -135,12 +142,20 @@ class Checker {
   // The two halves of CheckProgramTokens; false after a difference.
   bool CheckDirectiveTokens(const Subject& subject);
   bool CheckBodyTokens(const Subject& subject);
-  void RenderPictures(const Subject& file, ShapeRun (&shapes)[2]);
+  // Which program the file is and how many shapes its template holds; the
+  // program its tokens must then read as. False when it cannot be run.
+  bool ChooseModel(Subject& file);
+  void RenderPictures(const Subject& file, std::vector<ShapeRun>& shapes);
   void CheckOtherPictures();
+  // The other side of the fixed point, for each kind of program.
+  void CheckPairFixedPoint(const Subject& subject);
+  void CheckDigitFrames(const Subject& subject);
+  void CheckNextFrame(const Subject& subject);
   // The token rules' findings: the two pictures' tokens compared, and
   // words run together.
   void FindTokenFaults();
-  void CompareTokens(const std::vector<Normalized> (&tokens)[2]);
+  void CompareTokens(const std::vector<Normalized>& a, int ka,
+                     const std::vector<Normalized>& b, int kb);
   void CheckWords(int k, const std::vector<Normalized>& tokens);
   void AddFinding(Rule rule, const Site& site, std::string message);
   void SumUpLongRules();
@@ -153,12 +168,15 @@ class Checker {
 
   const std::string& text_;
   const std::string& file_;
-  const ProgramText& program_;
+  const ProgramText& program_;  // as given: the pair's, or an animation's
+  ProgramText reference_;       // what the file's tokens must read as
+  ProgramModel model_;          // what the file's code runs
+  int frames_ = 2;              // the shapes of its template
   CheckReport report_;
-  std::string pictures_[2];
-  std::map<Rule, size_t> per_rule_;  // reports of each rule, kept or not
-  std::set<Rule> found_;             // rules reported so far
-  std::set<Rule> broken_by_file_;    // found_ before the other pictures
+  std::vector<std::string> pictures_;  // what each shape renders
+  std::map<Rule, size_t> per_rule_;    // reports of each rule, kept or not
+  std::set<Rule> found_;               // rules reported so far
+  std::set<Rule> broken_by_file_;      // found_ before the other pictures
   // Spots of the token rules' findings, as (text, offset): a token glued or
   // cut apart is reported there once, under its token rule, not again
   // under the rules of the program's tokens or of the layout.
@@ -176,10 +194,18 @@ std::set<Rule> RulesChecked();
 /// Fills `subject`'s template map: where each code of `t`'s literal stands.
 void MapTemplate(Subject& subject);
 
+/// Where the first `count` zeros of `tmpl` stand, as many as it has.
+std::vector<size_t> ZerosOf(std::string_view tmpl, int count);
+
+/// The cell of `picture` that character `i` of its squeezed text comes
+/// from, cancelled quote pairs taken out as the squeeze takes them out;
+/// past the squeezed text, the cell after its last character.
+size_t SqueezedCell(std::string_view picture, size_t i);
+
 /// The figures of a clean source, into `report`.
 void FillFigures(const SourceParts& parts, const StoredTexts& texts,
-                 const ShapeRun (&shapes)[2], const std::string (&pictures)[2],
-                 CheckReport& report);
+                 const std::vector<ShapeRun>& shapes,
+                 const std::vector<std::string>& pictures, CheckReport& report);
 
 }  // namespace pictor::checking
 

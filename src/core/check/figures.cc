@@ -12,7 +12,8 @@
 namespace pictor::checking {
 
 void FillFigures(const SourceParts& parts, const StoredTexts& texts,
-                 const ShapeRun (&shapes)[2], const std::string (&pictures)[2],
+                 const std::vector<ShapeRun>& shapes,
+                 const std::vector<std::string>& pictures,
                  CheckReport& report) {
   report.prefix_length = texts.prefix.size();
   report.prefix_kept = std::count_if(texts.prefix.begin(), texts.prefix.end(),
@@ -29,14 +30,18 @@ void FillFigures(const SourceParts& parts, const StoredTexts& texts,
       report.pieces_other += pieces;
     }
   }
-  const TemplateParts split = SplitTemplate(texts.shape_template);
-  report.template_length = texts.shape_template.size();
-  report.first_codes = split.first.size();
-  report.second_codes = split.second.size();
-  report.free_text_length = split.free_text.size();
-  for (int k = 0; k < 2; ++k) {
+  const std::string_view tmpl = texts.shape_template;
+  const std::vector<size_t> zeros =
+      ZerosOf(tmpl, static_cast<int>(shapes.size()));
+  report.template_length = tmpl.size();
+  report.shapes.assign(shapes.size(), ShapeFigures{});
+  for (size_t k = 0; k < shapes.size(); ++k) {
     ShapeFigures& f = report.shapes[k];
-    const CodeCounts counts = CountCodes(k == 0 ? split.first : split.second);
+    const size_t begin = k == 0              ? 0
+                         : k <= zeros.size() ? zeros[k - 1] + 1
+                                             : tmpl.size();
+    const size_t end = k < zeros.size() ? zeros[k] : tmpl.size();
+    const CodeCounts counts = CountCodes(tmpl.substr(begin, end - begin));
     f.codes = counts.codes;
     f.fillers = counts.fillers;
     f.breaks = counts.breaks;
@@ -54,6 +59,11 @@ void FillFigures(const SourceParts& parts, const StoredTexts& texts,
     f.last_line = lines.back().size();
     f.characters = pictures[k].size();
   }
+  report.first_codes = report.shapes[0].codes;
+  report.second_codes = report.shapes[1].codes;
+  const size_t free =
+      zeros.size() == shapes.size() ? zeros.back() + 1 : tmpl.size();
+  report.free_text_length = std::min(tmpl.find('\0', free), tmpl.size()) - free;
 }
 
 }  // namespace pictor::checking

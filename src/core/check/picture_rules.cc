@@ -14,12 +14,6 @@
 
 namespace pictor::checking {
 
-namespace {
-
-// The picture cell that character `i` of the squeezed picture comes from,
-// with the cancelled quote pairs taken out as the squeeze takes them out;
-// past the squeezed text, the cell after its last character.
-
 size_t SqueezedCell(std::string_view picture, size_t i) {
   std::vector<size_t> cells;  // of each character that the squeeze keeps
   for (size_t p = 0; p < picture.size() && picture[p] != 0; ++p) {
@@ -34,8 +28,6 @@ size_t SqueezedCell(std::string_view picture, size_t i) {
   if (i < cells.size()) return cells[i];
   return cells.empty() ? 0 : cells.back() + 1;
 }
-
-}  // namespace
 
 // The copy codes take exactly the text and its ')', the last code copying.
 void Checker::CheckConsumption(const ShapeRun& shape) {
@@ -138,32 +130,89 @@ void Checker::CheckSqueezeBack(const ShapeRun& shape) {
              ")");
 }
 
+namespace {
+
+// Why `run` does not print `want`, "" when it does: "(first difference at
+// L:C)" and what it did out of bounds.
+std::string Departure(const RunResult& run, const std::string& want) {
+  const RenderStats& stats = run.render.stats;
+  const std::string_view got = run.Picture();
+  if (!stats.read_outside && !stats.wrote_outside && !run.digit_outside &&
+      got == want) {
+    return "";
+  }
+  const size_t i =
+      std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
+      got.begin();
+  const Place place = PlaceOf(want, i);
+  const std::string why = stats.read_outside    ? "it reads beyond v; "
+                          : stats.wrote_outside ? "it writes beyond b; "
+                          : run.digit_outside   ? "it writes before v; "
+                                                : "";
+  return "(" + why + "first difference at " + std::to_string(place.line) + ":" +
+         std::to_string(place.column) + ")";
+}
+
+}  // namespace
+
 void Checker::CheckOtherFixedPoint(const Subject& subject) {
-  for (int k = 0; k < 2; ++k) {
-    const RunResult run = RunProgram(subject.texts, kDigits[k]);
-    const RenderStats& stats = run.render.stats;
-    const std::string_view got = run.Picture();
-    const std::string& want = pictures_[k];
-    if (!stats.read_outside && !stats.wrote_outside && got == want) continue;
-    const size_t i =
-        std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
-        got.begin();
-    const Place place = PlaceOf(want, i);
-    const std::string why = stats.read_outside    ? "it reads beyond v; "
-                            : stats.wrote_outside ? "it writes beyond b; "
-                                                  : "";
-    Report(subject.At(subject.template_start), Rule::kFixedPoint,
-           "built at digit " + std::string(1, kDigits[k]) +
-               ", this picture does not print the " + kShapeNames[k] +
-               "-shape picture (" + why + "first difference at " +
-               std::to_string(place.line) + ":" + std::to_string(place.column) +
-               ")");
+  switch (model_.kind) {
+    case ProgramKind::kPair:
+      return CheckPairFixedPoint(subject);
+    case ProgramKind::kByDigit:
+      return CheckDigitFrames(subject);
+    case ProgramKind::kByStep:
+      return CheckNextFrame(subject);
   }
 }
 
-void Checker::CheckTrigraphs() {
+void Checker::CheckPairFixedPoint(const Subject& subject) {
   for (int k = 0; k < 2; ++k) {
-    const std::string& picture = pictures_[k];
+    const std::string why = Departure(RunProgram(subject.texts, kDigits[k]),
+                                      pictures_[static_cast<size_t>(k)]);
+    if (why.empty()) continue;
+    Report(subject.At(subject.template_start), Rule::kFixedPoint,
+           "built at digit " + std::string(1, kDigits[k]) +
+               ", this picture does not print the " + kShapeNames[k] +
+               "-shape picture " + why);
+  }
+}
+
+// Every digit, since each frame's own code chooses: the frame that the
+// file's program shows at that digit, each told once.
+void Checker::CheckDigitFrames(const Subject& subject) {
+  std::vector<bool> told(pictures_.size(), false);
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    const size_t k = static_cast<size_t>(model_.ShapeAt(digit));
+    if (k >= pictures_.size() || told[k]) continue;
+    const std::string why = Departure(
+        RunProgram(subject.texts, subject.model, digit), pictures_[k]);
+    if (why.empty()) continue;
+    told[k] = true;
+    Report(subject.At(subject.template_start), Rule::kFixedPoint,
+           "built at digit " + std::string(1, digit) +
+               ", this picture does not print the " + kShapeNames[k] +
+               "-shape picture " + why);
+  }
+}
+
+// Each frame prints the next and the last the first, so that the cycle
+// from the file comes back to it.
+void Checker::CheckNextFrame(const Subject& subject) {
+  const int next = (subject.picture + 1) % frames_;
+  const std::string why =
+      Departure(RunProgram(subject.texts, subject.model, '0'),
+                pictures_[static_cast<size_t>(next)]);
+  if (why.empty()) return;
+  Report(subject.At(subject.template_start), Rule::kFixedPoint,
+         "built, this picture does not print the " +
+             std::string(kShapeNames[static_cast<size_t>(next)]) +
+             "-shape picture, the frame after its own " + why);
+}
+
+void Checker::CheckTrigraphs() {
+  for (int k = 0; k < frames_; ++k) {
+    const std::string& picture = pictures_[static_cast<size_t>(k)];
     for (size_t i = 0; i + 2 < picture.size(); ++i) {
       if (picture[i] == '?' && picture[i + 1] == '?' &&
           std::string_view("=(/)'<!>-").find(picture[i + 2]) !=
@@ -181,8 +230,8 @@ void Checker::CheckSelf() {
   // Compare with the picture that the file follows the longer.
   size_t best = 0;
   int which = 0;
-  for (int k = 0; k < 2; ++k) {
-    std::string printed = pictures_[k] + "\n";
+  for (int k = 0; k < frames_; ++k) {
+    std::string printed = pictures_[static_cast<size_t>(k)] + "\n";
     size_t common = std::mismatch(text_.begin(), text_.end(), printed.begin(),
                                   printed.end())
                         .first -
@@ -192,7 +241,7 @@ void Checker::CheckSelf() {
       best = common;
     }
   }
-  std::string printed = pictures_[which] + "\n";
+  std::string printed = pictures_[static_cast<size_t>(which)] + "\n";
   std::string detail;
   if (best < printed.size()) {
     detail = "; it prints '" + std::string(1, printed[best]) + "' here";

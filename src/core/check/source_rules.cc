@@ -87,7 +87,7 @@ void Checker::CheckProgramTokens(const Subject& subject) {
 bool Checker::CheckDirectiveTokens(const Subject& subject) {
   const SourceParts& parts = *subject.parts;
   size_t i = parts.directive;
-  for (const std::string& t : ProgramTokens(program_.directive)) {
+  for (const std::string& t : ProgramTokens(reference_.directive)) {
     while (i <= parts.directive_end &&
            parts.At(i).kind == TokenKind::kComment) {
       ++i;
@@ -132,7 +132,7 @@ bool Checker::CheckBodyTokens(const Subject& subject) {
   auto skip_comments = [&] {
     while (i < parts.body_end && parts.At(i).kind == TokenKind::kComment) ++i;
   };
-  for (const std::string& t : ProgramTokens(program_.body)) {
+  for (const std::string& t : ProgramTokens(reference_.body)) {
     skip_comments();
     if (i >= parts.body_end) {
       Report(subject.At(parts.At(parts.body_end).begin), Rule::kProgram,
@@ -145,12 +145,19 @@ bool Checker::CheckBodyTokens(const Subject& subject) {
       continue;
     }
     const std::string got = ReadToken(parts, i);
-    const bool same =
-        t == "<number>" ? token.kind == TokenKind::kNumber : got == t;
+    // A frame's digit is its own: one digit, of one of the frames.
+    const bool same = t == "<number>"  ? token.kind == TokenKind::kNumber
+                      : t == "<frame>" ? got.size() == 1 && got[0] >= '0' &&
+                                             got[0] < '0' + frames_
+                                       : got == t;
     if (!same) {
-      Report(subject.At(token.begin), Rule::kProgram,
-             "the body reads '" + got + "' where the program has '" +
-                 (t == "<number>" ? std::string("a size") : t) + "'");
+      const std::string want =
+          t == "<number>"  ? "a size"
+          : t == "<frame>" ? "a frame from 0 to " + std::to_string(frames_ - 1)
+                           : t;
+      Report(
+          subject.At(token.begin), Rule::kProgram,
+          "the body reads '" + got + "' where the program has '" + want + "'");
       return false;
     }
     ++i;
@@ -197,18 +204,33 @@ void MapTemplate(Subject& subject) {
   }
 }
 
+std::vector<size_t> ZerosOf(std::string_view tmpl, int count) {
+  std::vector<size_t> zeros;
+  for (size_t at = tmpl.find('\0'); at != std::string_view::npos &&
+                                    zeros.size() < static_cast<size_t>(count);
+       at = tmpl.find('\0', at + 1)) {
+    zeros.push_back(at);
+  }
+  return zeros;
+}
+
 void Checker::CheckCodes(const Subject& subject) {
   const std::string& tmpl = subject.texts.shape_template;
-  const TemplateParts split = SplitTemplate(tmpl);
-  if (split.zeros < 2) {
+  const std::vector<size_t> zeros = ZerosOf(tmpl, frames_);
+  const bool whole = zeros.size() == static_cast<size_t>(frames_);
+  if (!whole) {
+    const std::string n = std::to_string(frames_);
     Report(subject.At(subject.template_start), Rule::kShapeCode,
-           "the template must hold two zeros (\\0): first shape, second "
-           "shape, free text");
+           model_.kind == ProgramKind::kPair
+               ? "the template must hold two zeros (\\0): first shape, "
+                 "second shape, free text"
+               : "the template must hold " + n +
+                     " zeros (\\0): one after each of its " + n +
+                     " shapes, then the free text");
   }
   for (size_t i = 0; i < tmpl.size(); ++i) {
     const char c = tmpl[i];
-    const bool in_free =
-        split.zeros >= 2 && i > split.first.size() + split.second.size() + 1;
+    const bool in_free = whole && i > zeros.back();
     if (c == '\0') continue;
     if (in_free) {
       if (c == ' ' || c == '"' || c == '\\' || !IsKept(c)) {

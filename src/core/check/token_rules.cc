@@ -80,7 +80,7 @@ bool ReadsAsProgram(const std::vector<Normalized>& tokens,
   if (after < tokens.size()) window.push_back(&tokens[after].text);
   auto fits = [](const std::string& got, const std::string& want) {
     if (want == "<literal>") return got.front() == '"';
-    if (want == "<number>") {
+    if (want == "<number>" || want == "<frame>") {
       return std::isdigit(static_cast<unsigned char>(got.front())) != 0;
     }
     return got == want;
@@ -96,41 +96,41 @@ bool ReadsAsProgram(const std::vector<Normalized>& tokens,
 // Both pictures must read as the same tokens. Where one picture has a token
 // that the other reads as two, the one that departs from the program is
 // blamed: the longer one glued a token gap, or the shorter one cut a token.
-void Checker::CompareTokens(const std::vector<Normalized> (&tokens)[2]) {
-  const auto& a = tokens[0];
-  const auto& b = tokens[1];
+void Checker::CompareTokens(const std::vector<Normalized>& a, int ka,
+                            const std::vector<Normalized>& b, int kb) {
   size_t i = 0;
   while (i < a.size() && i < b.size() && a[i].text == b[i].text) ++i;
   if (i == a.size() && i == b.size()) return;
   if (i == a.size() || i == b.size()) {
-    int k = i == a.size() ? 1 : 0;
-    AddFinding(Rule::kSameTokens, {k, tokens[k][i].offset},
+    const bool in_b = i == a.size();
+    AddFinding(Rule::kSameTokens, {in_b ? kb : ka, (in_b ? b : a)[i].offset},
                "the pictures' tokens differ from here on");
     return;
   }
-  const int longer = a[i].text.size() > b[i].text.size() ? 0 : 1;
-  const auto& whole = tokens[longer];
-  const auto& parts = tokens[1 - longer];
+  const bool a_longer = a[i].text.size() > b[i].text.size();
+  const int longer = a_longer ? ka : kb;
+  const int shorter = a_longer ? kb : ka;
+  const auto& whole = a_longer ? a : b;
+  const auto& parts = a_longer ? b : a;
   const std::string& big = whole[i].text;
   const std::string& small = parts[i].text;
   if (big.compare(0, small.size(), small) == 0 && i + 1 < parts.size() &&
       big.compare(small.size(), std::string::npos, parts[i + 1].text, 0,
                   big.size() - small.size()) == 0) {
-    std::vector<std::string> program = ProgramTokens(program_.directive);
+    std::vector<std::string> program = ProgramTokens(reference_.directive);
     program.insert(program.end(), {"C", "("});
-    for (std::string& t : ProgramTokens(program_.body)) {
+    for (std::string& t : ProgramTokens(reference_.body)) {
       program.push_back(std::move(t));
     }
     const bool cut =
         ReadsAsProgram(whole, program, i) && !ReadsAsProgram(parts, program, i);
     if (cut) {
-      AddFinding(Rule::kTokenGap, {1 - longer, parts[i].offset},
+      AddFinding(Rule::kTokenGap, {shorter, parts[i].offset},
                  "'" + small + "' and '" + parts[i + 1].text +
                      "' read as two tokens where the other picture, as the "
                      "program, has '" +
                      big + "': a token cut apart");
-      token_fault_spots_.insert(
-          {PictureOrFile(1 - longer), parts[i + 1].offset});
+      token_fault_spots_.insert({PictureOrFile(shorter), parts[i + 1].offset});
     } else {
       AddFinding(Rule::kTokenGap, {longer, whole[i].offset},
                  "'" + big +
@@ -144,7 +144,7 @@ void Checker::CompareTokens(const std::vector<Normalized> (&tokens)[2]) {
                             b[i].text.begin(), b[i].text.end())
                   .first -
               a[i].text.begin();
-  AddFinding(Rule::kSameTokens, {0, a[i].offset},
+  AddFinding(Rule::kSameTokens, {ka, a[i].offset},
              "the pictures read as different tokens here: '" +
                  StretchAround(a[i].text, at) + "' against '" +
                  StretchAround(b[i].text, at) + "'");
@@ -185,6 +185,14 @@ void Checker::CheckWords(int k, const std::vector<Normalized>& tokens) {
 }
 
 void Checker::AddFinding(Rule rule, const Site& site, std::string message) {
+  // An animation compares each picture with the first: a fault of the
+  // first is found once for each.
+  for (const Finding& f : findings_) {
+    if (f.rule == rule && f.site.picture == site.picture &&
+        f.site.offset == site.offset) {
+      return;
+    }
+  }
   if (rule == Rule::kTokenGap) {
     token_fault_spots_.insert({PictureOrFile(site.picture), site.offset});
   }
@@ -192,16 +200,29 @@ void Checker::AddFinding(Rule rule, const Site& site, std::string message) {
 }
 
 void Checker::FindTokenFaults() {
-  std::vector<Normalized> tokens[2];
-  for (int k = 0; k < 2; ++k) {
-    const Lexed lexed = Lex(pictures_[k]);
+  std::vector<std::vector<Normalized>> tokens(pictures_.size());
+  for (size_t k = 0; k < pictures_.size(); ++k) {
+    std::string picture = pictures_[k];
+    // By step each picture holds its own frame's digit: the pictures are
+    // compared with it set aside.
+    const size_t at = model_.frame_at;
+    const size_t squeezed = report_.squeezed;
+    if (model_.kind == ProgramKind::kByStep && at > 0 && at <= squeezed) {
+      const size_t cell = SqueezedCell(picture, squeezed - at);
+      if (cell < picture.size()) picture[cell] = '0';
+    }
+    const Lexed lexed = Lex(picture);
     // A picture that does not lex has its error reported when it is read:
     // the file's first, the other's as a source of its own.
     if (!lexed.ok()) return;
-    tokens[k] = NormalizedTokens(pictures_[k], lexed);
+    tokens[k] = NormalizedTokens(picture, lexed);
   }
-  CompareTokens(tokens);
-  for (int k = 0; k < 2; ++k) CheckWords(k, tokens[k]);
+  for (size_t k = 1; k < tokens.size(); ++k) {
+    CompareTokens(tokens[0], 0, tokens[k], static_cast<int>(k));
+  }
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    CheckWords(static_cast<int>(k), tokens[k]);
+  }
 }
 
 }  // namespace pictor::checking

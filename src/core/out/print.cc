@@ -5,10 +5,65 @@
 #include <optional>
 
 #include "base/lines.h"
+#include "program/model.h"
 #include "program/run.h"
 #include "program/source.h"
 
 namespace pictor {
+
+namespace {
+
+// The stored texts and the model of `text`, or the problems that keep it
+// from running, into `problems`.
+struct Runnable {
+  StoredTexts texts;
+  ProgramModel model;
+};
+
+std::optional<Runnable> ReadRunnable(const std::string& text,
+                                     const std::string& file,
+                                     Diagnostics& problems) {
+  std::optional<SourceParts> parts = ReadSourceParts(text, file, problems);
+  if (!parts || !parts->Literal("t") || !parts->Literal("v")) {
+    if (problems.empty()) {
+      problems.push_back(Violation(Rule::kLayout, {file},
+                                   "cannot find the literals of t and v"));
+    }
+    return std::nullopt;
+  }
+  problems.clear();
+  Runnable runnable{StoredTextsOf(*parts), {}};
+  if (runnable.texts.text_size == 0 || runnable.texts.picture_size == 0) {
+    problems.push_back(
+        Violation(Rule::kLayout, {file}, "cannot read the sizes of v and b"));
+    return std::nullopt;
+  }
+  Result<SourceModel> model = ModelOf(*parts, file);
+  if (!model) {
+    problems.push_back(model.error());
+    return std::nullopt;
+  }
+  runnable.model = model->model;
+  return runnable;
+}
+
+// The output of `run`, or the problem that keeps it from being told.
+Printed Output(RunResult run, const std::string& file) {
+  Printed printed;
+  if (run.text_overflow) {
+    printed.problems.push_back(
+        Violation(Rule::kTextBuffer, {file}, "the joined text does not fit v"));
+  } else if (run.digit_outside) {
+    printed.problems.push_back(
+        Violation(Rule::kTextBuffer, {file},
+                  "the next frame's digit would be written before v"));
+  } else {
+    printed.output = std::move(run.output);
+  }
+  return printed;
+}
+
+}  // namespace
 
 Printed PrintOf(const std::string& text, const std::string& file, char digit) {
   Printed printed;
@@ -18,30 +73,60 @@ Printed PrintOf(const std::string& text, const std::string& file, char digit) {
                              " is not a whole number from 0 to 9"));
     return printed;
   }
-  std::optional<SourceParts> parts =
-      ReadSourceParts(text, file, printed.problems);
-  if (!parts || !parts->Literal("t") || !parts->Literal("v")) {
-    if (printed.problems.empty()) {
-      printed.problems.push_back(Violation(
-          Rule::kLayout, {file}, "cannot find the literals of t and v"));
+  std::optional<Runnable> runnable = ReadRunnable(text, file, printed.problems);
+  if (!runnable) return printed;
+  return Output(RunProgram(runnable->texts, runnable->model, digit), file);
+}
+
+Printed PictureOfShape(const std::string& text, const std::string& file,
+                       int shape) {
+  Printed printed;
+  std::optional<Runnable> runnable = ReadRunnable(text, file, printed.problems);
+  if (!runnable) return printed;
+  if (shape < 0 || shape > 9) {
+    printed.problems.push_back(UsageError(
+        file, "shape " + std::to_string(shape) + " is not one from 0 to 9"));
+    return printed;
+  }
+  return Output(RunShape(runnable->texts, runnable->model, shape), file);
+}
+
+Animation FramesOf(const std::string& text, const std::string& file) {
+  Animation animation;
+  std::optional<Runnable> runnable =
+      ReadRunnable(text, file, animation.problems);
+  if (!runnable) return animation;
+  const ProgramModel& model = runnable->model;
+  if (model.kind != ProgramKind::kByStep) {
+    int shown = -1;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      if (model.ShapeAt(digit) == shown) continue;
+      shown = model.ShapeAt(digit);
+      Printed printed = PrintOf(text, file, digit);
+      if (!printed.ok()) {
+        animation.problems = std::move(printed.problems);
+        return animation;
+      }
+      animation.frames.push_back(std::move(printed.output));
     }
-    return printed;
+    return animation;
   }
-  printed.problems.clear();
-  StoredTexts texts = StoredTextsOf(*parts);
-  if (texts.text_size == 0 || texts.picture_size == 0) {
-    printed.problems.push_back(
-        Violation(Rule::kLayout, {file}, "cannot read the sizes of v and b"));
-    return printed;
+  animation.frames.push_back(text);
+  for (int step = 0; step < model.frames; ++step) {
+    Printed printed = PrintOf(animation.frames.back(), file, '0');
+    if (!printed.ok()) {
+      animation.problems = std::move(printed.problems);
+      return animation;
+    }
+    if (printed.output == text) return animation;
+    animation.frames.push_back(std::move(printed.output));
   }
-  RunResult run = RunProgram(texts, digit);
-  if (run.text_overflow) {
-    printed.problems.push_back(
-        Violation(Rule::kTextBuffer, {file}, "the joined text does not fit v"));
-    return printed;
-  }
-  printed.output = std::move(run.output);
-  return printed;
+  animation.frames.pop_back();
+  animation.problems.push_back(
+      Violation(Rule::kFixedPoint, {file},
+                "following the cycle from this frame, none of its " +
+                    std::to_string(model.frames) + " frames prints it back"));
+  return animation;
 }
 
 std::string MarkDifferences(std::string_view picture, const CellGrid& cells) {

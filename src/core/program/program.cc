@@ -3,6 +3,7 @@
 
 #include "program/default_program.h"
 #include "program/markers.h"
+#include "program/model.h"
 #include "program/squeeze.h"
 #include "program/tokens.h"
 
@@ -95,7 +96,9 @@ std::string FirstDifference(const std::vector<std::string>& got,
 
 std::optional<Diagnostic> UnmodeledProgram(const ProgramText& program,
                                            const std::string& file) {
-  const ProgramText& modeled = DefaultProgram();
+  const KindReading reading = KindOfProgram(program);
+  if (reading.exact) return std::nullopt;
+  const ProgramText& modeled = ProgramOfKind(reading.kind);
   std::string difference = FirstDifference(ProgramTokens(program.directive),
                                            ProgramTokens(modeled.directive));
   const char* where = "directive";
@@ -106,8 +109,9 @@ std::optional<Diagnostic> UnmodeledProgram(const ProgramText& program,
   }
   if (difference.empty()) return std::nullopt;
   return InputError(Rule::kProgramFile, {file},
-                    std::string("the checker verifies the built-in program "
-                                "alone, and this one differs in its ") +
+                    std::string("the checker verifies the built-in programs "
+                                "alone (program.txt and the animations'), "
+                                "and this one differs in its ") +
                         where + ": " + difference +
                         "; its pictures could print something other than "
                         "themselves, so pictor makes and checks pictures "

@@ -6,10 +6,44 @@
 #include "program/squeeze.h"
 
 namespace pictor {
+namespace {
 
-bool SelectsSecondShape(char digit) { return SignedCode(digit) / 57 != 0; }
+// How a run chooses its shape: the template's zeros it skips, what it leaves
+// in the counter `d` for the render, and, for a program that keeps its frame
+// in its code, the digit it writes `digit_at` cells before `q`.
+struct Choice {
+  size_t skip = 0;
+  signed char counter = 0;
+  size_t digit_at = 0;  // 0: no digit is written
+  char digit = 0;
+};
 
-RunResult RunProgram(const StoredTexts& texts, char digit, RenderTrace* trace) {
+Choice ChoiceAt(const ProgramModel& model, int code) {
+  Choice choice;
+  switch (model.kind) {
+    case ProgramKind::kPair:
+      choice.skip = code / 57 != 0 ? 1 : 0;
+      choice.counter = static_cast<signed char>(code);
+      break;
+    case ProgramKind::kByDigit:
+      // The loop counts a zero for each shape it passes, down to the base.
+      choice.skip = code > model.digit_base
+                        ? static_cast<size_t>(code - model.digit_base)
+                        : 0;
+      choice.counter =
+          static_cast<signed char>(std::min(code, model.digit_base));
+      break;
+    case ProgramKind::kByStep:
+      choice.skip = static_cast<size_t>((model.frame + 1) % model.frames);
+      choice.digit_at = model.frame_at;
+      choice.digit = static_cast<char>('0' + choice.skip);
+      break;
+  }
+  return choice;
+}
+
+RunResult Run(const StoredTexts& texts, const Choice& choice,
+              RenderTrace* trace) {
   RunResult result;
   std::vector<char>& v = result.text;
   v.assign(texts.text_size, 0);
@@ -33,19 +67,74 @@ RunResult RunProgram(const StoredTexts& texts, char digit, RenderTrace* trace) {
   result.squeezed_length = q;
   v[q] = ')';
 
-  // Shape selection: the second shape starts after the first zero.
+  if (choice.digit_at > 0) {
+    result.digit_outside = choice.digit_at > q;
+    if (!result.digit_outside) v[q - choice.digit_at] = choice.digit;
+  }
+
+  // Shape selection: shape k starts after the template's k-th zero.
   std::string_view shape = texts.shape_template;
-  result.second_shape = SelectsSecondShape(digit);
-  if (result.second_shape) {
+  for (size_t k = 0; k < choice.skip; ++k) {
     size_t zero = shape.find('\0');
     shape = zero == std::string_view::npos ? std::string_view()
                                            : shape.substr(zero + 1);
   }
+  result.shape = static_cast<int>(choice.skip);
+  result.second_shape = choice.skip == 1;
 
-  result.render = Render(v, shape, texts.picture_size, trace,
-                         static_cast<signed char>(digit));
+  result.render = Render(v, shape, texts.picture_size, trace, choice.counter);
   result.output = std::string(result.render.Picture()) + '\n';
   return result;
+}
+
+}  // namespace
+
+bool SelectsSecondShape(char digit) { return SignedCode(digit) / 57 != 0; }
+
+int ProgramModel::Frames() const {
+  switch (kind) {
+    case ProgramKind::kPair:
+      return 2;
+    case ProgramKind::kByDigit:
+      return '9' + 1 - digit_base;
+    case ProgramKind::kByStep:
+      return frames;
+  }
+  return 2;
+}
+
+int ProgramModel::ShapeAt(char digit) const {
+  return static_cast<int>(ChoiceAt(*this, SignedCode(digit)).skip);
+}
+
+RunResult RunProgram(const StoredTexts& texts, char digit, RenderTrace* trace) {
+  return RunProgram(texts, ProgramModel{}, digit, trace);
+}
+
+RunResult RunProgram(const StoredTexts& texts, const ProgramModel& model,
+                     char digit, RenderTrace* trace) {
+  return Run(texts, ChoiceAt(model, SignedCode(digit)), trace);
+}
+
+RunResult RunShape(const StoredTexts& texts, const ProgramModel& model,
+                   int shape, RenderTrace* trace) {
+  switch (model.kind) {
+    case ProgramKind::kPair:
+      return RunProgram(texts, model, shape == 0 ? '0' : '9', trace);
+    case ProgramKind::kByDigit:
+      return Run(
+          texts,
+          ChoiceAt(model, shape == 0 ? std::min<int>('0', model.digit_base)
+                                     : model.digit_base + shape),
+          trace);
+    case ProgramKind::kByStep:
+      break;
+  }
+  Choice choice;
+  choice.skip = static_cast<size_t>(shape);
+  choice.digit_at = model.frame_at;
+  choice.digit = static_cast<char>('0' + shape);
+  return Run(texts, choice, trace);
 }
 
 }  // namespace pictor

@@ -23,13 +23,38 @@ struct StoredTexts {
 /// truncating toward zero, is not zero.
 bool SelectsSecondShape(char digit);
 
+/// Which of the program texts a source's code is (Note [frames]).
+enum class ProgramKind {
+  kPair,     ///< shapes/program.txt: two shapes, by build digit
+  kByDigit,  ///< shapes/frames_digit.txt: n shapes, by build digit
+  kByStep,   ///< shapes/frames_step.txt: n shapes, each the next's
+};
+
+/// What a source's code does to choose its shape: its program text and the
+/// numbers that text leaves to each source, as its tokens have them.
+struct ProgramModel {
+  ProgramKind kind = ProgramKind::kPair;
+  int digit_base = 0;   ///< by digit: each code above it skips one shape
+  int frames = 2;       ///< by step: the frames of the cycle
+  int frame = 0;        ///< by step: this source's frame
+  size_t frame_at = 0;  ///< by step: how far before `q` the digit is written
+
+  /// The frames that the program chooses among.
+  int Frames() const;
+  /// The shape that a build at `digit` renders, 0 to Frames() - 1.
+  int ShapeAt(char digit) const;
+};
+
 /// Everything a run leaves behind.
 struct RunResult {
   std::string output;  ///< what `puts` writes: the picture and a newline
   size_t joined_length = 0;
   size_t squeezed_length = 0;  ///< without the closing parenthesis
   bool second_shape = false;
+  int shape = 0;               ///< the shape rendered
   bool text_overflow = false;  ///< the joined text and its zero exceed `v`
+  /// By step: the next frame's digit would be written before `v`.
+  bool digit_outside = false;
   Rendered render;
   std::vector<char> text;  ///< the text buffer after the run
 
@@ -42,6 +67,17 @@ struct RunResult {
 /// shape that reads too far reads what the program would read.
 RunResult RunProgram(const StoredTexts& texts, char digit,
                      RenderTrace* trace = nullptr);
+
+/// The same for the program that `model` describes: what a build at `digit`
+/// prints (a program that chooses by step takes no digit).
+RunResult RunProgram(const StoredTexts& texts, const ProgramModel& model,
+                     char digit, RenderTrace* trace = nullptr);
+
+/// What a build of `texts` prints when its program chooses shape `shape`:
+/// by digit, built at a digit that selects it; by step, as the source of
+/// the frame before it, the digit of `shape` written into the text.
+RunResult RunShape(const StoredTexts& texts, const ProgramModel& model,
+                   int shape, RenderTrace* trace = nullptr);
 
 }  // namespace pictor
 

@@ -5,6 +5,7 @@
 
 #include "program/lexer.h"
 #include "program/markers.h"
+#include "program/model.h"
 #include "program/squeeze.h"
 
 namespace pictor {
@@ -96,15 +97,8 @@ std::string ExpandBody(const ProgramText& program, const ProgramParts& parts) {
   ReplaceAll(body, kPrefixMarker, SqueezedPrefix(program, parts));
   ReplaceAll(body, kTextSizeMarker, parts.text_size);
   ReplaceAll(body, kPictureSizeMarker, parts.picture_size);
-  ReplaceAll(body, kFramesMarker, std::to_string(frames));
-  ReplaceAll(body, kDigitBaseMarker, std::to_string('0' + 10 - frames));
-  // The frame's digit stands this many characters before the end of the
-  // squeezed text, which is the end of the squeezed body.
-  if (size_t at = body.find(kFrameMarker); at != std::string::npos) {
-    const size_t after = Squeeze(body.substr(at + kFrameMarker.size())).size();
-    ReplaceAll(body, kFrameAtMarker, std::to_string(after + 1));
-    ReplaceAll(body, kFrameMarker, std::to_string(parts.frame));
-  }
+  body = ExpandFrameNumbers(std::move(body), frames);
+  ReplaceAll(body, kFrameMarker, std::to_string(parts.frame));
   return body;
 }
 

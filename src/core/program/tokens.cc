@@ -6,12 +6,32 @@
 
 namespace pictor {
 
+namespace {
+
+// Each number marker as a number that the lexer reads as one token, and
+// the token that stands for it.
+struct NumberMarker {
+  std::string_view marker;
+  std::string_view number;
+  std::string_view token;
+};
+constexpr NumberMarker kNumberMarkers[] = {
+    {kTextSizeMarker, "0x0", "<number>"},
+    {kPictureSizeMarker, "0x0", "<number>"},
+    {kFrameMarker, "0x1", "<frame>"},
+    {kFramesMarker, "0x2", "<frames>"},
+    {kDigitBaseMarker, "0x3", "<digit-base>"},
+    {kFrameAtMarker, "0x4", "<frame-at>"},
+};
+
+}  // namespace
+
 std::vector<std::string> ProgramTokens(const std::string& source) {
   std::string text = source;
-  for (std::string_view marker : {kTextSizeMarker, kPictureSizeMarker}) {
-    for (size_t at = text.find(marker); at != std::string::npos;
-         at = text.find(marker)) {
-      text.replace(at, marker.size(), "0x0");
+  for (const NumberMarker& m : kNumberMarkers) {
+    for (size_t at = text.find(m.marker); at != std::string::npos;
+         at = text.find(m.marker)) {
+      text.replace(at, m.marker.size(), m.number);
     }
   }
   Lexed lexed = Lex(text);
@@ -23,7 +43,9 @@ std::vector<std::string> ProgramTokens(const std::string& source) {
         t == "\"" + std::string(kPrefixMarker) + "\"") {
       t = "<literal>";
     }
-    if (t == "0x0") t = "<number>";
+    for (const NumberMarker& m : kNumberMarkers) {
+      if (t == m.number) t = m.token;
+    }
     tokens.push_back(t);
   }
   return tokens;

@@ -10,7 +10,9 @@ namespace pictor {
 
 /// The tokens of `source`, a part of the plain program, comments left out
 /// and the places where a picture may differ marked: "<literal>" for the
-/// template's and the prefix's literals, "<number>" for the buffer sizes.
+/// template's and the prefix's literals, "<number>" for the buffer sizes,
+/// and for an animation's numbers (Note [frames]) "<frame>", "<frames>",
+/// "<digit-base>" and "<frame-at>".
 std::vector<std::string> ProgramTokens(const std::string& source);
 
 }  // namespace pictor

@@ -1,10 +1,13 @@
 // The checker: verifies, without compiling, that a candidate source is one
-// of its own two pictures and keeps every rule a rebuild relies on.
+// of its own pictures (a pair's two, an animation's frames) and keeps every
+// rule a rebuild relies on.
 #ifndef PICTOR_CHECK_H_
 #define PICTOR_CHECK_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "pictor/diagnostic.h"
 #include "pictor/program.h"
@@ -47,8 +50,13 @@ struct CheckReport {
   size_t squeezed = 0;
   size_t text_size = 0;
   size_t picture_size = 0;
-  int own_shape = -1;  ///< 0 or 1: the shape whose picture the file is
-  ShapeFigures shapes[2];
+  /// The pictures of the cycle that the file is one of: 2 for a pair, an
+  /// animation's frames, each checked.
+  size_t frames = 2;
+  /// How an animation chooses its frame; nothing for a pair.
+  std::optional<FrameChoice> chosen_by;
+  int own_shape = -1;  ///< the shape whose picture the file is, from 0
+  std::vector<ShapeFigures> shapes = std::vector<ShapeFigures>(2);
 
   bool ok() const { return violations.empty(); }
 };
@@ -56,11 +64,16 @@ struct CheckReport {
 /// Checks `text`, the contents of `file`, as a picture of `program`: its
 /// directive and body must read as that program's, token for token, apart
 /// from the contents of the template's and the prefix's literals and the
-/// sizes of the buffers.
+/// sizes of the buffers. Given the built-in program (or one that differs
+/// only in its comment), a source of an animation's program (FramesProgram)
+/// is checked as one: its template's zeros tell its frames, each frame is
+/// checked as a source, and the cycle must close: by step each frame prints
+/// the next and the last the first; by digit every frame prints, at each
+/// digit, the frame that the digit selects.
 CheckReport Check(const std::string& text, const std::string& file,
                   const ProgramText& program);
 
-/// The same, as a picture of the program built into the toolkit.
+/// The same, as a picture of the programs built into the toolkit.
 CheckReport Check(const std::string& text, const std::string& file);
 
 /// The table of figures, as Markdown, for a clean report.

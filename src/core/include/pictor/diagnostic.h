@@ -34,6 +34,9 @@ struct Location {
   Within within = Within::kFile;
   int line = 0;
   int column = 0;
+  /// For a place in a picture of an animation, its frame from 0 (`within`
+  /// then tells only that it is not the file); -1 in a pair's pictures.
+  int frame = -1;
 };
 
 enum class Severity : std::uint8_t {
@@ -69,7 +72,8 @@ using Diagnostics = std::vector<Diagnostic>;
 std::string WhereText(const Location& location);
 
 /// `d`'s message with its options spelled; for a place in the other
-/// picture, prefixed "in the second-shape picture at L:C: ".
+/// picture, prefixed "in the second-shape picture at L:C: " (for an
+/// animation's frame 2, "in the third-shape picture at L:C: ").
 std::string MessageText(const Diagnostic& d, Spelling spelling);
 
 /// Line and column (from 1) of byte `offset` in `text`; a tab counts as one

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pictor/cells.h"
 #include "pictor/diagnostic.h"
@@ -20,10 +21,42 @@ struct Printed {
 };
 
 /// What `text` (the contents of `file`) prints when built with build digit
-/// `digit`, '0' to '9'. Problems: a digit out of range (rule "usage"), a
-/// source whose parts or buffer sizes cannot be read (rules "lex",
-/// "layout"), a joined text that does not fit `v` ("text-buffer").
+/// `digit`, '0' to '9': for a frame of an animation, the frame that its
+/// program chooses, by that digit or, by step, the next one whatever the
+/// digit. Problems: a digit out of range (rule "usage"), a source whose
+/// parts or buffer sizes cannot be read (rules "lex", "layout"), an
+/// animation's numbers out of range ("program"), a joined text that does
+/// not fit `v` or a frame's digit that would fall before it
+/// ("text-buffer").
 Printed PrintOf(const std::string& text, const std::string& file, char digit);
+
+/// What `text` prints when its program chooses shape `shape`, from 0: for
+/// a pair, built at 0 or 9; by digit, at a digit that selects it; by step,
+/// as the frame before it would print it, the shape's digit in its code.
+/// These are the pictures in which the checker places a problem outside
+/// the file (Location::within, and Location::frame for an animation).
+/// Problems: PrintOf's, and a shape out of 0 to 9 ("usage"); a shape that
+/// the template lacks is an empty one, as the checker renders it.
+Printed PictureOfShape(const std::string& text, const std::string& file,
+                       int shape);
+
+/// The frames of an animation, each a source as a build prints it (with
+/// the newline that puts adds), or why they cannot be told.
+struct Animation {
+  std::vector<std::string> frames;
+  Diagnostics problems;
+
+  bool ok() const { return problems.empty(); }
+};
+
+/// The frames of the animation that `text` (the contents of `file`) is a
+/// frame of: for a program that chooses by digit, what each digit prints,
+/// each frame once in the digits' order (program.txt's two pictures
+/// among them); by step, `text` itself and then what each frame prints in
+/// turn, up to the frame that prints `text` again. Problems: PrintOf's, and
+/// (rule "fixed-point") a cycle that does not come back to `text` within
+/// as many steps as it has frames; `frames` then holds those it reached.
+Animation FramesOf(const std::string& text, const std::string& file);
 
 /// `picture` with each cell that differs from its mask marked, as `cells`
 /// compares them: '+' where the picture has ink the mask lacks, '-' where

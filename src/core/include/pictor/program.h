@@ -40,9 +40,10 @@ enum class FrameChoice {
 const ProgramText& FramesProgram(FrameChoice by);
 
 /// The error (rule "program-file") that refuses `program`, named `file`,
-/// unless it is the program that the checker models: the built-in one,
-/// token for token, apart from its leading comment's text. The checker
-/// runs that program as a model, so it can vouch for no other's pictures.
+/// unless it is a program that the checker models: the built-in one or
+/// one of the animations' (FramesProgram), token for token, apart from its
+/// leading comment's text. The checker runs those programs as models, so it
+/// can vouch for no other's pictures.
 std::optional<Diagnostic> UnmodeledProgram(const ProgramText& program,
                                            const std::string& file);
 

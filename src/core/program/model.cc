@@ -1,0 +1,208 @@
+// Reading which program a source is, and the numbers of its choice.
+#include "program/model.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+#include "program/lexer.h"
+#include "program/markers.h"
+#include "program/squeeze.h"
+#include "program/tokens.h"
+
+namespace pictor {
+namespace {
+
+constexpr std::array<ProgramKind, 3> kKinds = {
+    ProgramKind::kPair, ProgramKind::kByDigit, ProgramKind::kByStep};
+
+void ReplaceAll(std::string& text, std::string_view marker,
+                const std::string& value) {
+  for (size_t at = text.find(marker); at != std::string::npos;
+       at = text.find(marker, at + value.size())) {
+    text.replace(at, marker.size(), value);
+  }
+}
+
+bool IsNumberSlot(const std::string& want) {
+  return want == "<number>" || want == "<frame>" || want == "<frames>" ||
+         want == "<digit-base>" || want == "<frame-at>";
+}
+
+// A token of a source's body as the match reads it: literal pieces joined.
+struct CodeToken {
+  std::string text;
+  size_t index = 0;  // of its first token in the source
+  bool number = false;
+};
+
+std::vector<CodeToken> BodyTokens(const SourceParts& parts) {
+  std::vector<CodeToken> out;
+  for (size_t i = parts.body_begin; i < parts.body_end; ++i) {
+    const Token& token = parts.At(i);
+    if (token.kind == TokenKind::kComment) continue;
+    CodeToken t{std::string(parts.TextOf(i)), i,
+                token.kind == TokenKind::kNumber};
+    if (token.kind == TokenKind::kString) {
+      std::string joined;
+      for (; i < parts.body_end && parts.At(i).kind == TokenKind::kString;
+           ++i) {
+        joined += DecodeStringContent(StringContent(parts.TextOf(i)));
+      }
+      --i;
+      t.text = "\"" + joined + "\"";
+    }
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+bool Fits(const CodeToken& got, const std::string& want) {
+  if (want == "<literal>") return got.text.front() == '"';
+  if (IsNumberSlot(want)) return got.number;
+  return got.text == want;
+}
+
+// How far `got` reads as `want` from its start and from its end, each
+// token counted once.
+struct Match {
+  size_t head = 0;
+  size_t tail = 0;
+  size_t Score() const { return head + tail; }
+};
+
+Match MatchOf(const std::vector<CodeToken>& got,
+              const std::vector<std::string>& want) {
+  Match m;
+  const size_t most = std::min(got.size(), want.size());
+  while (m.head < most && Fits(got[m.head], want[m.head])) ++m.head;
+  while (m.head + m.tail < most &&
+         Fits(got[got.size() - 1 - m.tail], want[want.size() - 1 - m.tail])) {
+    ++m.tail;
+  }
+  return m;
+}
+
+// The value of a number as the compiler reads it (0x hex, a leading 0
+// octal); nothing for a suffix or a separator.
+std::optional<long> NumberValue(const std::string& text) {
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+  if (*end != '\0' || value > 1u << 24) return std::nullopt;
+  return static_cast<long>(value);
+}
+
+}  // namespace
+
+const ProgramText& ProgramOfKind(ProgramKind kind) {
+  switch (kind) {
+    case ProgramKind::kByDigit:
+      return FramesProgram(FrameChoice::kByDigit);
+    case ProgramKind::kByStep:
+      return FramesProgram(FrameChoice::kByStep);
+    case ProgramKind::kPair:
+      break;
+  }
+  return DefaultProgram();
+}
+
+KindReading KindOfProgram(const ProgramText& program) {
+  auto tokens = [](const ProgramText& p) {
+    std::vector<std::string> all = ProgramTokens(p.directive);
+    for (std::string& t : ProgramTokens(p.body)) all.push_back(std::move(t));
+    return all;
+  };
+  const std::vector<std::string> got = tokens(program);
+  KindReading best;
+  size_t longest = 0;
+  for (ProgramKind kind : kKinds) {
+    const std::vector<std::string> want = tokens(ProgramOfKind(kind));
+    if (got == want) return {kind, true};
+    const size_t common =
+        std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
+        got.begin();
+    if (common > longest) {
+      longest = common;
+      best.kind = kind;
+    }
+  }
+  return best;
+}
+
+std::string ExpandFrameNumbers(std::string body, int frames) {
+  ReplaceAll(body, kFramesMarker, std::to_string(frames));
+  ReplaceAll(body, kDigitBaseMarker, std::to_string('0' + 10 - frames));
+  // All that follows the frame's digit is the program's own code, so its
+  // squeezed length, and the ')' after it, is the distance from `q`.
+  if (size_t at = body.find(kFrameMarker); at != std::string::npos) {
+    const size_t after = Squeeze(body.substr(at + kFrameMarker.size())).size();
+    ReplaceAll(body, kFrameAtMarker, std::to_string(after + 1));
+  }
+  return body;
+}
+
+Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
+  const std::vector<CodeToken> got = BodyTokens(parts);
+  ProgramKind kind = ProgramKind::kPair;
+  std::vector<std::string> want;
+  Match match;
+  for (ProgramKind k : kKinds) {
+    std::vector<std::string> tokens = ProgramTokens(ProgramOfKind(k).body);
+    const Match m = MatchOf(got, tokens);
+    if (k == ProgramKind::kPair || m.Score() > match.Score()) {
+      kind = k;
+      want = std::move(tokens);
+      match = m;
+    }
+  }
+  SourceModel read;
+  read.model.kind = kind;
+  if (kind == ProgramKind::kPair) return read;
+  auto fail = [&](std::string message) {
+    return Violation(Rule::kProgram, {file}, std::move(message));
+  };
+  // Each number by the token that stands where the program has its marker,
+  // counted from whichever end reads as the program up to it.
+  auto number = [&](const std::string& slot, size_t* token) {
+    const size_t j = std::find(want.begin(), want.end(), slot) - want.begin();
+    const CodeToken* at = nullptr;
+    if (j == want.size()) {
+      at = nullptr;
+    } else if (j < match.head) {
+      at = &got[j];
+    } else if (want.size() - j <= match.tail) {
+      at = &got[got.size() - (want.size() - j)];
+    }
+    if (at && token) *token = at->index;
+    return at ? NumberValue(at->text) : std::nullopt;
+  };
+  if (kind == ProgramKind::kByDigit) {
+    const std::optional<long> base = number("<digit-base>", nullptr);
+    if (!base) return fail("cannot read the digit base of the frame's choice");
+    if (*base < '0' || *base > '8') {
+      return fail("the digit base " + std::to_string(*base) +
+                  " is outside 48 to 56: 2 to 10 frames");
+    }
+    read.model.digit_base = static_cast<int>(*base);
+    return read;
+  }
+  const std::optional<long> frames = number("<frames>", nullptr);
+  const std::optional<long> frame = number("<frame>", &read.frame_token);
+  const std::optional<long> frame_at = number("<frame-at>", nullptr);
+  if (!frames || !frame || !frame_at) {
+    return fail("cannot read the numbers of the frame's choice");
+  }
+  if (*frames < 2 || *frames > 10 || *frame > 9 || *frame_at == 0) {
+    return fail("the frame's choice reads " + std::to_string(*frame) + " of " +
+                std::to_string(*frames) + " frames at " +
+                std::to_string(*frame_at) +
+                ": an animation has 2 to 10 frames, a frame one digit");
+  }
+  read.model.frames = static_cast<int>(*frames);
+  read.model.frame = static_cast<int>(*frame);
+  read.model.frame_at = static_cast<size_t>(*frame_at);
+  return read;
+}
+
+}  // namespace pictor

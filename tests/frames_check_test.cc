@@ -1,0 +1,379 @@
+// Animations without compiling: the model prints each frame that the build
+// of a frame would print, and the checker accepts the frames that
+// MakeFrames makes and refuses a frame that one edit breaks, or whose
+// cycle does not close (Note [frames]).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "make/generator.h"
+#include "pictor/check.h"
+#include "pictor/print.h"
+#include "program/lexer.h"
+#include "test_support.h"
+
+namespace pictor {
+namespace {
+
+std::string Listed(const Diagnostics& diagnostics) {
+  std::string out;
+  for (const Diagnostic& d : diagnostics) out += "  " + d.ToString() + "\n";
+  return out.empty() ? "  (none)\n" : out;
+}
+
+bool HasRule(const Diagnostics& diagnostics, Rule rule) {
+  for (const Diagnostic& d : diagnostics) {
+    if (d.rule == rule) return true;
+  }
+  return false;
+}
+
+// Rectangles of about the same area and of widths that differ, so that
+// every frame has a picture of its own.
+std::vector<Mask> Masks(int n) {
+  std::vector<Mask> masks;
+  for (int i = 0; i < n; ++i) {
+    const int width = 40 + 4 * i;
+    masks.push_back(Mask(std::vector<std::string>(
+        static_cast<size_t>(2000 / width), std::string(width, '#'))));
+  }
+  return masks;
+}
+
+// The sources of an animation of `n` frames, made once.
+const std::vector<std::string>& Animation(FrameChoice by, int n) {
+  static std::map<std::pair<FrameChoice, int>, std::vector<std::string>> made;
+  std::vector<std::string>& sources = made[{by, n}];
+  if (sources.empty()) {
+    Result<Frames> frames = MakeFrames(Masks(n), by, {});
+    EXPECT_TRUE(frames) << frames.error().ToString();
+    if (!frames) return sources;
+    for (const PictureReport& frame : frames->frames) {
+      sources.push_back(frame.picture + "\n");
+    }
+  }
+  return sources;
+}
+
+const char* Name(FrameChoice by) {
+  return by == FrameChoice::kByStep ? "by step" : "by digit";
+}
+
+// The frame that a build at `digit` prints, by the program's rule:
+// digits 0 to 10 - n the first, each later digit the next frame.
+size_t FrameAtDigit(int n, char digit) {
+  const int k = digit - '0' + n - 10;
+  return k > 0 ? static_cast<size_t>(k) : 0;
+}
+
+TEST(FramesModel, PrintOfGivesTheFrameThatTheProgramChooses) {
+  for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
+    for (int n : {3, 8}) {
+      SCOPED_TRACE(std::string(Name(by)) + ", " + std::to_string(n));
+      const std::vector<std::string>& frames = Animation(by, n);
+      ASSERT_EQ(frames.size(), static_cast<size_t>(n));
+      for (size_t k = 0; k < frames.size(); ++k) {
+        for (char digit = '0'; digit <= '9'; ++digit) {
+          const Printed printed = PrintOf(frames[k], "frame.cpp", digit);
+          ASSERT_TRUE(printed.ok()) << Listed(printed.problems);
+          const size_t want = by == FrameChoice::kByStep
+                                  ? (k + 1) % frames.size()
+                                  : FrameAtDigit(n, digit);
+          EXPECT_EQ(printed.output, frames[want])
+              << "frame " << k << " at digit " << digit;
+        }
+      }
+    }
+  }
+}
+
+TEST(FramesModel, FramesOfGivesEveryFrameInOrder) {
+  for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
+    for (int n : {3, 8}) {
+      SCOPED_TRACE(std::string(Name(by)) + ", " + std::to_string(n));
+      const std::vector<std::string>& frames = Animation(by, n);
+      for (size_t k : {size_t{0}, frames.size() - 1}) {
+        const pictor::Animation got = FramesOf(frames[k], "frame.cpp");
+        ASSERT_TRUE(got.ok()) << Listed(got.problems);
+        ASSERT_EQ(got.frames.size(), frames.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+          // By step the cycle starts at the frame given.
+          const size_t want =
+              by == FrameChoice::kByStep ? (k + i) % frames.size() : i;
+          EXPECT_EQ(got.frames[i], frames[want]) << "frame " << i;
+          // The pictures in which the checker places a problem: each
+          // shape's, whichever frame renders them.
+          const Printed shape =
+              PictureOfShape(frames[k], "frame.cpp", static_cast<int>(i));
+          ASSERT_TRUE(shape.ok()) << Listed(shape.problems);
+          EXPECT_EQ(shape.output, frames[i]) << "shape " << i;
+        }
+      }
+    }
+  }
+  const std::string portrait =
+      testing::ReadFile(testing::SourcePath("portrait.cpp"));
+  const pictor::Animation pair = FramesOf(portrait, "portrait.cpp");
+  ASSERT_TRUE(pair.ok()) << Listed(pair.problems);
+  ASSERT_EQ(pair.frames.size(), 2u);
+  EXPECT_EQ(pair.frames[0], portrait);
+  EXPECT_EQ(pair.frames[1], PrintOf(portrait, "portrait.cpp", '9').output);
+}
+
+TEST(FramesCheck, EveryFrameIsAcceptedWithItsFrames) {
+  for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
+    for (int n : {3, 8}) {
+      const std::vector<std::string>& frames = Animation(by, n);
+      for (size_t k = 0; k < frames.size(); ++k) {
+        SCOPED_TRACE(std::string(Name(by)) + ", " + std::to_string(n) +
+                     " frames, frame " + std::to_string(k));
+        const CheckReport report = Check(frames[k], "frame.cpp");
+        EXPECT_TRUE(report.ok()) << Listed(report.violations);
+        EXPECT_EQ(report.frames, static_cast<size_t>(n));
+        EXPECT_EQ(report.chosen_by, by);
+        EXPECT_EQ(report.own_shape, static_cast<int>(k));
+        ASSERT_EQ(report.shapes.size(), static_cast<size_t>(n));
+        const std::string table = FiguresTable(report);
+        EXPECT_NE(table.find("| frames | " + std::to_string(n) + ", "),
+                  std::string::npos)
+            << table;
+        for (size_t i = 0; i < frames.size(); ++i) {
+          EXPECT_EQ(report.shapes[i].characters + 1, frames[i].size());
+        }
+      }
+    }
+  }
+}
+
+// The offset and text of the token that follows `before` (comments set
+// aside) at its first occurrence in `source`.
+std::pair<size_t, std::string> TokenAfter(
+    const std::string& source, const std::vector<std::string>& before) {
+  const Lexed lexed = Lex(source);
+  std::vector<const Token*> tokens;
+  for (const Token& t : lexed.tokens) {
+    if (t.kind != TokenKind::kComment) tokens.push_back(&t);
+  }
+  for (size_t i = 0; i + before.size() < tokens.size(); ++i) {
+    size_t j = 0;
+    while (j < before.size() && tokens[i + j]->Text(source) == before[j]) ++j;
+    if (j < before.size()) continue;
+    const Token& at = *tokens[i + j];
+    return {at.begin, std::string(at.Text(source))};
+  }
+  ADD_FAILURE() << "no token after the sequence";
+  return {0, ""};
+}
+
+// `source` with the number after `before` written `value` instead, of as
+// many digits, so that no line moves.
+std::string WithNumber(const std::string& source,
+                       const std::vector<std::string>& before, long value) {
+  auto [at, was] = TokenAfter(source, before);
+  std::string now = std::to_string(value);
+  EXPECT_EQ(now.size(), was.size()) << was << " as " << now;
+  std::string edited = source;
+  edited.replace(at, was.size(), now);
+  return edited;
+}
+
+long NumberAfter(const std::string& source,
+                 const std::vector<std::string>& before) {
+  return std::stol(TokenAfter(source, before).second);
+}
+
+// `source` with the first code of its template's shape `k` one more, or
+// one less for the largest copy code: a copy code still.
+std::string WithShapeCodeChanged(const std::string& source, int k) {
+  auto [at, literal] =
+      TokenAfter(source, {"w", "*", "t", "=", "(", "w", "*", ")"});
+  size_t code = at + 1;
+  for (int zeros = 0; zeros < k; ++zeros) {
+    code = source.find("\\0", code) + 2;
+  }
+  while (source[code] == '\n' || source[code] == '"' || source[code] == ' ') {
+    ++code;
+  }
+  std::string edited = source;
+  edited[code] =
+      static_cast<char>(source[code] == '[' ? '[' - 1 : source[code] + 1);
+  return edited;
+}
+
+const std::vector<std::string> kFrameDigit = {"(", "d", "=", "("};
+const std::vector<std::string> kFrameCount = {"%"};
+const std::vector<std::string> kFrameAt = {"for", "(", "q", "[", "-"};
+const std::vector<std::string> kDigitBase = {"d", ">"};
+const std::vector<std::string> kAfterSqueeze = {"q", "--", ";", "*", "q", "="};
+
+// One edit of the second frame of three, each refused under its rule.
+TEST(FramesCheck, AFrameEditedOnceIsRefusedUnderItsRule) {
+  using Text = std::string (*)(const std::string&);
+  struct Case {
+    FrameChoice by;
+    std::string what;
+    Text edit;
+    Rule rule;
+    Text said;  // words of that violation's message, from the frame
+  };
+  const std::vector<Case> cases = {
+      {FrameChoice::kByStep, "the code: *q=41 as *q=42",
+       [](const std::string& s) { return WithNumber(s, kAfterSqueeze, 42); },
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '42' where the program has '41'");
+       }},
+      {FrameChoice::kByDigit, "the code: *q=41 as *q=42",
+       [](const std::string& s) { return WithNumber(s, kAfterSqueeze, 42); },
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '42' where the program has '41'");
+       }},
+      {FrameChoice::kByStep, "a code of another frame's shape",
+       [](const std::string& s) { return WithShapeCodeChanged(s, 2); },
+       Rule::kConsumption,
+       [](const std::string&) {
+         return std::string("the third shape's copy codes take");
+       }},
+      {FrameChoice::kByDigit, "a code of another frame's shape",
+       [](const std::string& s) { return WithShapeCodeChanged(s, 0); },
+       Rule::kConsumption,
+       [](const std::string&) {
+         return std::string("the first shape's copy codes take");
+       }},
+      {FrameChoice::kByStep, "a code of its own shape",
+       [](const std::string& s) { return WithShapeCodeChanged(s, 1); },
+       Rule::kSelf,
+       [](const std::string&) {
+         return std::string("the file is not the picture it prints");
+       }},
+      {FrameChoice::kByStep, "the frame digit 1 as 2, another frame's",
+       [](const std::string& s) { return WithNumber(s, kFrameDigit, 2); },
+       Rule::kSelf,
+       [](const std::string&) {
+         return std::string("the file is not the picture it prints");
+       }},
+      {FrameChoice::kByStep, "the frame digit 1 as 5, of no frame",
+       [](const std::string& s) { return WithNumber(s, kFrameDigit, 5); },
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string(
+             "reads '5' where the program has 'a frame from "
+             "0 to 2'");
+       }},
+      {FrameChoice::kByStep, "the frame count 3 as 4",
+       [](const std::string& s) { return WithNumber(s, kFrameCount, 4); },
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '4' where the program has '3'");
+       }},
+      {FrameChoice::kByStep, "the digit's distance one less",
+       [](const std::string& s) {
+         return WithNumber(s, kFrameAt, NumberAfter(s, kFrameAt) - 1);
+       },
+       Rule::kProgram,
+       [](const std::string& s) {
+         const long at = NumberAfter(s, kFrameAt);
+         return "reads '" + std::to_string(at - 1) +
+                "' where the program has '" + std::to_string(at) + "'";
+       }},
+      {FrameChoice::kByDigit, "the digit base 55 as 54",
+       [](const std::string& s) { return WithNumber(s, kDigitBase, 54); },
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '54' where the program has '55'");
+       }},
+      {FrameChoice::kByDigit, "the digit base 55 as 56",
+       [](const std::string& s) { return WithNumber(s, kDigitBase, 56); },
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("reads '56' where the program has '55'");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Name(c.by)) + ": " + c.what);
+    const std::vector<std::string>& frames = Animation(c.by, 3);
+    ASSERT_EQ(frames.size(), 3u);
+    const std::string edited = c.edit(frames[1]);
+    ASSERT_NE(edited, frames[1]);
+    const CheckReport report = Check(edited, "frame.cpp");
+    EXPECT_FALSE(report.ok());
+    const std::string said = c.said(frames[1]);
+    bool found = false;
+    for (const Diagnostic& d : report.violations) {
+      found =
+          found || (d.rule == c.rule && d.location.within == Within::kFile &&
+                    d.message.find(said) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << said << "\n" << Listed(report.violations);
+  }
+}
+
+// The frame count one less in the first frame of three by step: the file
+// prints the second frame, but the second prints the first again and the
+// third the second, so the cycle never comes back. Each is told in its
+// own frame's picture.
+TEST(FramesCheck, ACycleThatDoesNotCloseIsRefusedInTheFramesThatBreakIt) {
+  const std::vector<std::string>& frames = Animation(FrameChoice::kByStep, 3);
+  ASSERT_EQ(frames.size(), 3u);
+  const std::string edited = WithNumber(frames[0], kFrameCount, 2);
+  const CheckReport report = Check(edited, "frame.cpp");
+  EXPECT_FALSE(report.ok());
+  std::vector<int> broken;
+  for (const Diagnostic& d : report.violations) {
+    if (d.rule != Rule::kFixedPoint) continue;
+    EXPECT_NE(d.location.within, Within::kFile) << d.ToString();
+    broken.push_back(d.location.frame);
+    const std::string ordinal = d.location.frame == 1 ? "second" : "third";
+    EXPECT_NE(d.ToString().find("in the " + ordinal + "-shape picture at "),
+              std::string::npos)
+        << d.ToString();
+  }
+  EXPECT_EQ(broken, (std::vector<int>{1, 2})) << Listed(report.violations);
+  // The model follows the cycle too, and says it does not come back.
+  const std::string off_cycle = WithNumber(frames[1], kFrameDigit, 2);
+  const pictor::Animation cycle = FramesOf(off_cycle, "frame.cpp");
+  EXPECT_FALSE(cycle.ok());
+  EXPECT_TRUE(HasRule(cycle.problems, Rule::kFixedPoint))
+      << Listed(cycle.problems);
+}
+
+// A program given is the one that the file must be a source of; the
+// built-in program stands for all three.
+TEST(FramesCheck, TheProgramGivenIsTheOneTheFileMustBe) {
+  const std::string step = Animation(FrameChoice::kByStep, 3)[0];
+  const std::string digit = Animation(FrameChoice::kByDigit, 3)[0];
+  const std::string portrait =
+      testing::ReadFile(testing::SourcePath("portrait.cpp"));
+  const ProgramText& by_step = FramesProgram(FrameChoice::kByStep);
+  EXPECT_TRUE(Check(step, "frame.cpp", by_step).ok());
+  EXPECT_TRUE(Check(step, "frame.cpp", DefaultProgram()).ok());
+  for (const std::string* other : {&digit, &portrait}) {
+    const CheckReport report = Check(*other, "frame.cpp", by_step);
+    EXPECT_TRUE(HasRule(report.violations, Rule::kProgram))
+        << Listed(report.violations);
+  }
+  EXPECT_FALSE(UnmodeledProgram(by_step, "frames_step.txt"));
+  EXPECT_FALSE(
+      UnmodeledProgram(FramesProgram(FrameChoice::kByDigit), "frames.txt"));
+}
+
+// Numbers that the program cannot run with are refused by the model
+// before any run.
+TEST(FramesModel, NumbersOutOfRangeAreRefused) {
+  const std::string digit = Animation(FrameChoice::kByDigit, 3)[0];
+  const std::string step = Animation(FrameChoice::kByStep, 3)[0];
+  for (const std::string& text :
+       {WithNumber(digit, kDigitBase, 47), WithNumber(step, kFrameCount, 1)}) {
+    const Printed printed = PrintOf(text, "frame.cpp", '0');
+    EXPECT_TRUE(HasRule(printed.problems, Rule::kProgram))
+        << Listed(printed.problems);
+    EXPECT_TRUE(HasRule(Check(text, "frame.cpp").violations, Rule::kProgram));
+  }
+}
+
+}  // namespace
+}  // namespace pictor
