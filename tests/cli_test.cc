@@ -1192,8 +1192,8 @@ TEST(Completion, OffersWhatTheHelpLists) {
                                       "tone"};
   EXPECT_EQ(Completions({"pictor", "make", "--ink", ""}), inks);
   EXPECT_EQ(Completions({"pictor", "render", "--digit", ""}).size(), 10u);
-  const std::set<std::string> commands = {"check", "make", "render", "mask",
-                                          "help"};
+  const std::set<std::string> commands = {"check", "make", "render",
+                                          "mask",  "play", "help"};
   EXPECT_EQ(Completions({"pictor", ""}), commands);
 }
 
@@ -1425,7 +1425,8 @@ TEST(Help, ExamplesWorkAsShownAndLinesFitEightyColumns) {
   WriteFile(dir + "/portrait.cpp", Portrait());
   // The usage first: its make writes what the commands' examples use.
   size_t examples = 0;
-  for (const std::string command : {"", "make", "check", "render", "mask"}) {
+  for (const std::string command :
+       {"", "make", "check", "render", "mask", "play"}) {
     SCOPED_TRACE(command.empty() ? "pictor --help" : "pictor help " + command);
     CommandResult help =
         Pictor(command.empty() ? std::vector<std::string>{"--help"}
@@ -1622,6 +1623,74 @@ TEST(Advice, TheWidthARefusalNamesMakesThePicture) {
     return kept;
   };
   EXPECT_EQ(notes(made.err), notes(refused.err));
+}
+
+}  // namespace
+}  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// An animation of three frames by step, from the committed masks: check
+// names its frames, render draws any of them and all of them as one
+// animated SVG, and play shows them in turn: once to a pipe, and on a
+// terminal on a screen of its own, given back on Ctrl-C.
+TEST(Animation, CheckRenderAndPlayShowItsFrames) {
+  const std::string dir = MakeTempDir("animation");
+  const std::string f = dir + "/turns.cpp";
+  const CommandResult made = Pictor({"make", "--by", "step", Shape("first"),
+                                     Shape("second"), Shape("first"), "-o", f});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.err.find("frame 3: "), std::string::npos) << made.err;
+  const CommandResult checked = Pictor({"check", f});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_NE(checked.out.find("ok, prints the next of its 3 frames"),
+            std::string::npos)
+      << checked.out;
+
+  std::vector<std::string> frames;
+  for (int k = 1; k <= 3; ++k) {
+    const CommandResult frame =
+        Pictor({"render", f, "--frame", std::to_string(k)});
+    ASSERT_EQ(frame.status, 0) << frame.err;
+    frames.push_back(frame.out);
+  }
+  EXPECT_EQ(frames[0], ReadFile(f));
+  EXPECT_EQ(Pictor({"render", f}).out, frames[1]);
+  EXPECT_NE(frames[1], frames[2]);
+  const CommandResult past = Pictor({"render", f, "--frame", "4"});
+  EXPECT_EQ(past.status, 2);
+  EXPECT_NE(past.err.find("--frame: 4 is past the last of its 3 frames"),
+            std::string::npos)
+      << past.err;
+
+  const std::string svg = Pictor({"render", f, "--format", "svg"}).out;
+  size_t animations = 0;
+  for (size_t at = svg.find("<animate"); at != std::string::npos;
+       at = svg.find("<animate", at + 1)) {
+    ++animations;
+  }
+  EXPECT_EQ(animations, 3u);
+  EXPECT_EQ(Pictor({"render", SourcePath("portrait.cpp"), "--format", "svg"})
+                .out.find("<animate"),
+            std::string::npos);
+
+  EXPECT_EQ(Pictor({"play", f}).out,
+            frames[0] + "\n" + frames[1] + "\n" + frames[2]);
+  if (!testing::Run({"sh", "-c", "command -v script"}).out.empty()) {
+    // A terminal of its own, and Ctrl-C after a few frames.
+    const CommandResult played =
+        testing::Run({"script", "-qec",
+                      "timeout -s INT 1 '" + BinaryPath("pictor") +
+                          "' play --fps 20 '" + f + "'",
+                      "/dev/null"});
+    EXPECT_EQ(played.out.rfind("\x1b[?1049h\x1b[?25l", 0), 0u)
+        << testing::Visible(played.out.substr(0, 40));
+    const std::string given_back = "\x1b[?25h\x1b[?1049l";
+    ASSERT_GE(played.out.size(), given_back.size());
+    EXPECT_EQ(played.out.substr(played.out.size() - given_back.size()),
+              given_back);
+  }
 }
 
 }  // namespace

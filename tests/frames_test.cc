@@ -2,10 +2,12 @@
 // print the frame that their program chooses (Note [frames]).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "make/generator.h"
+#include "pictor/check.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -100,6 +102,81 @@ TEST(Frames, ByDigitTheBuildDigitChoosesTheFrame) {
     }
   }
 }
+
+// `count` rectangles, each of its own size, large enough for the program
+// and the codes of all of them.
+std::vector<Mask> ManyMasks(size_t count) {
+  std::vector<Mask> masks;
+  for (size_t k = 0; k < count; ++k) {
+    masks.push_back(
+        Filled(64 + 3 * static_cast<int>(k), 44 - static_cast<int>(k)));
+  }
+  return masks;
+}
+
+struct ManyCase {
+  FrameChoice by;
+  size_t count;
+};
+
+void PrintTo(const ManyCase& c, std::ostream* os) {
+  *os << (c.by == FrameChoice::kByStep ? "by step, " : "by digit, ") << c.count
+      << " frames";
+}
+
+class ManyFrames : public ::testing::TestWithParam<ManyCase> {};
+
+// Eight and ten frames as three are: the checker takes the first frame for
+// the whole cycle; by step, built with each compiler, each frame prints the
+// next three times round; by digit, each frame built at each digit prints
+// the frame that digit chooses (digits up to 10 - n the first, one frame a
+// digit after them).
+TEST_P(ManyFrames, BuiltPrintWhatTheirProgramChooses) {
+  const ManyCase& c = GetParam();
+  const bool step = c.by == FrameChoice::kByStep;
+  Result<Frames> made = MakeFrames(ManyMasks(c.count), c.by, {});
+  ASSERT_TRUE(made) << made.error().ToString();
+  std::vector<std::string> frames;
+  for (const PictureReport& frame : made->frames) {
+    frames.push_back(frame.picture + "\n");
+  }
+  const CheckReport report = Check(frames[0], "frame.cpp", FramesProgram(c.by));
+  EXPECT_TRUE(report.ok());
+  for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
+  EXPECT_EQ(report.frames, c.count);
+  const std::string tag =
+      std::string(step ? "step" : "digit") + std::to_string(c.count);
+  for (const Compiler& compiler : Compilers()) {
+    if (step) {
+      std::string source = frames[0];
+      for (size_t run = 0; run < 3 * c.count; ++run) {
+        source = BuildAndRun(compiler, source, run % 2 ? '9' : '0',
+                             run % 3 ? "c++98" : "c++2b",
+                             compiler.name + tag + std::to_string(run));
+        ASSERT_EQ(source, frames[(run + 1) % c.count]) << "run " << run;
+      }
+      continue;
+    }
+    const int first_alone = 10 - static_cast<int>(c.count);
+    for (size_t k = 0; k < c.count; ++k) {
+      for (char digit = '0'; digit <= '9'; ++digit) {
+        const int chosen = std::max(0, digit - '0' - first_alone);
+        EXPECT_EQ(BuildAndRun(compiler, frames[k], digit,
+                              digit % 2 ? "c++98" : "c++2b",
+                              compiler.name + tag + std::to_string(k) +
+                                  std::string(1, digit)),
+                  frames[static_cast<size_t>(chosen)])
+            << compiler.name << " frame " << k << " digit " << digit;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ManyFrames,
+                         ::testing::Values(ManyCase{FrameChoice::kByStep, 8},
+                                           ManyCase{FrameChoice::kByDigit, 8},
+                                           ManyCase{FrameChoice::kByDigit,
+                                                    10}));
 
 TEST(Frames, TwoFramesByDigitAreThePortrait) {
   std::vector<Mask> masks;

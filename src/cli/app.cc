@@ -177,8 +177,8 @@ struct Parser {
     app.set_version_flag("--version", std::string("pictor ") + kVersion);
     global.Add(app, kForAll);
     app.require_subcommand(1);
-    for (auto make :
-         {NewCheckCommand, NewMakeCommand, NewRenderCommand, NewMaskCommand}) {
+    for (auto make : {NewCheckCommand, NewMakeCommand, NewRenderCommand,
+                      NewMaskCommand, NewPlayCommand}) {
       commands.push_back(make());
       CLI::App* sub = commands.back()->Add(app);
       LastOneCountsIn(*sub);
@@ -290,7 +290,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
   if (global.Text(OptionId::kColor) == "always") colour = true;
   if (global.Text(OptionId::kColor) == "never") colour = false;
   Reporter report(err, colour);
-  Context context{out, report};
+  Context context{out, report, terminal.out_is_terminal};
   if (parser.help->parsed()) return Help(parser, out, report);
   for (size_t i = 0; i < parser.subcommands.size(); ++i) {
     if (parser.subcommands[i]->parsed()) {

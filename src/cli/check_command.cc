@@ -59,20 +59,26 @@ class CheckCommand : public Command {
     }
     CheckReport report = Check(*text, file, program);
     if (!report.ok()) {
-      // The pictures, for the violations placed in them.
-      std::string pictures[2];
-      for (int k = 0; k < 2; ++k) {
-        Printed printed = PrintOf(*text, file, k == 0 ? '0' : '9');
+      // The pictures, for the violations placed in them: a pair's two, an
+      // animation's frames by their shapes.
+      std::vector<std::string> pictures(report.frames);
+      for (size_t k = 0; k < pictures.size(); ++k) {
+        Printed printed = PictureOfShape(*text, file, static_cast<int>(k));
         if (printed.ok()) pictures[k] = printed.output;
       }
-      ShowAll(report.violations, context, *text, pictures);
+      ShowAll(report.violations, context, *text, &pictures);
       return kViolations;
     }
     if (quiet) return kOk;
     ShowAll(report.warnings, context);
-    context.out << file
-                << ": ok, prints itself and its partner, and keeps every "
-                   "rule\n"
+    const std::string prints =
+        !report.chosen_by ? "prints itself and its partner"
+        : *report.chosen_by == FrameChoice::kByStep
+            ? "prints the next of its " + std::to_string(report.frames) +
+                  " frames, and the last the first"
+            : "prints at each build digit the frame it chooses, of " +
+                  std::to_string(report.frames);
+    context.out << file << ": ok, " << prints << ", and keeps every rule\n"
                 << FiguresTable(report);
     return kOk;
   }

@@ -44,7 +44,7 @@ int StatusOf(const Diagnostic& d) {
 }
 
 int ShowAll(const Diagnostics& diagnostics, Context& context,
-            std::string_view text, const std::string* pictures) {
+            std::string_view text, const std::vector<std::string>* pictures) {
   int status = kOk;
   for (const Diagnostic& d : diagnostics) {
     context.report.Show(d, text, pictures);

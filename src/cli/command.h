@@ -21,6 +21,7 @@ namespace pictor::cli {
 struct Context {
   std::ostream& out;
   Reporter& report;
+  bool out_is_terminal = false;  ///< standard output is a terminal
 };
 
 /// One subcommand: declares its options, then runs with them.
@@ -37,6 +38,7 @@ std::unique_ptr<Command> NewCheckCommand();
 std::unique_ptr<Command> NewMakeCommand();
 std::unique_ptr<Command> NewRenderCommand();
 std::unique_ptr<Command> NewMaskCommand();
+std::unique_ptr<Command> NewPlayCommand();
 
 /// What the exit statuses mean, as the help lists them.
 inline constexpr std::string_view kExitStatus =
@@ -62,7 +64,8 @@ int StatusOf(const Diagnostic& d);
 /// Shows `diagnostics` (see Reporter::Show); the status of the first
 /// error, kOk when there is none.
 int ShowAll(const Diagnostics& diagnostics, Context& context,
-            std::string_view text = {}, const std::string* pictures = nullptr);
+            std::string_view text = {},
+            const std::vector<std::string>* pictures = nullptr);
 
 /// The settings that `options` give, or nothing after reporting why not.
 std::optional<Settings> SettingsOf(const OptionSet& options, Context& context);

@@ -19,7 +19,8 @@ struct CommandName {
 inline constexpr CommandName kCommandNames[] = {{"check", kForCheck},
                                                 {"make", kForMake},
                                                 {"render", kForRender},
-                                                {"mask", kForMask}};
+                                                {"mask", kForMask},
+                                                {"play", kForPlay}};
 
 /// Exit statuses.
 inline constexpr int kOk = 0;
@@ -29,6 +30,7 @@ inline constexpr int kUsage = 2;       ///< usage or I/O error
 /// What main knows of its surroundings.
 struct Terminal {
   bool err_is_terminal = false;  ///< standard error is a terminal
+  bool out_is_terminal = false;  ///< standard output is a terminal
   bool no_color = false;         ///< NO_COLOR is set
 };
 

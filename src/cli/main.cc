@@ -1,5 +1,5 @@
-// The pictor command line: check, make, render and mask self-printing
-// pictures.
+// The pictor command line: check, make, render, mask and play
+// self-printing pictures.
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
   pictor::cli::Terminal terminal;
   terminal.err_is_terminal = isatty(2) == 1;
+  terminal.out_is_terminal = isatty(1) == 1;
   const char* no_color = std::getenv("NO_COLOR");
   terminal.no_color = no_color != nullptr && no_color[0] != '\0';
   int status = pictor::cli::Main(argc, argv, std::cout, std::cerr, terminal);

@@ -60,7 +60,8 @@ class MakeCommand : public Command {
     CLI::App* make = app.add_subcommand(
         "make",
         "fit the program into two masks (text masks, or PNG, JPEG, GIF, "
-        "WebP, PBM or PGM images) and write the first-shape picture");
+        "WebP, PBM or PGM images), or an animation's three to ten, and write "
+        "the first picture");
     make->add_option("FIRST", masks_[0],
                      "the first picture's mask (- for standard input)")
         ->required();
@@ -73,6 +74,7 @@ class MakeCommand : public Command {
     options_.Add(*make, kForMake);
     make->footer(
         Examples({"make --fit sun.png moon.png -o sun-moon.cpp",
+                  "make --fit --by step sun.png moon.png sun.png -o turns.cpp",
                   "make --width 72 --edges sun.png moon.png -o edges.cpp",
                   "make shapes/first.txt shapes/second.txt -o portrait.cpp"}));
     return make;

@@ -22,7 +22,7 @@ class RenderCommand : public Command {
         ->required();
     options_.Add(*render, kForRender);
     render->footer(
-        Examples({"render sun-moon.cpp --digit 9",
+        Examples({"render sun-moon.cpp --digit 9", "render turns.cpp --frame 3",
                   "render sun-moon.cpp --mask sun.png --width 60",
                   "render portrait.cpp --format svg -o portrait.svg"}));
     return render;
@@ -41,19 +41,71 @@ class RenderCommand : public Command {
     }
     Result<std::string> text = ReadInput(file_);
     if (!text) return ShowAll({text.error()}, context);
-    const Printed printed =
-        PrintOf(*text, file_, static_cast<char>('0' + settings->digit));
-    if (!printed.ok()) return ShowAll(printed.problems, context, *text);
     const bool svg = settings->Text(OptionId::kFormat) == "svg";
     const std::string& output = settings->Text(OptionId::kOutput);
-    if (!settings->Given(OptionId::kMask)) {
-      return WriteOutput(
-          output, svg ? PictureSvg(printed.output) : printed.output, context);
+    if (svg && !settings->Given(OptionId::kDigit) &&
+        !settings->Given(OptionId::kFrame) &&
+        !settings->Given(OptionId::kMask)) {
+      const Animation animation = FramesOf(*text, file_);
+      if (!animation.ok()) return ShowAll(animation.problems, context, *text);
+      if (IsAnimation(*text, animation)) {
+        return WriteOutput(
+            output, AnimationSvg(animation.frames, settings->fps), context);
+      }
     }
-    return Preview(printed.output, *settings, svg, context);
+    int status = kUsage;
+    std::optional<std::string> picture =
+        PictureToShow(*text, *settings, context, status);
+    if (!picture) return status;
+    if (!settings->Given(OptionId::kMask)) {
+      return WriteOutput(output, svg ? PictureSvg(*picture) : *picture,
+                         context);
+    }
+    return Preview(*picture, *settings, svg, context);
   }
 
  private:
+  // Whether `text`, whose frames are `animation`'s, is a frame of an
+  // animation rather than one of a pair: more than two frames, or a
+  // program that prints the same at every digit, as one by step does.
+  static bool IsAnimation(const std::string& text, const Animation& animation) {
+    if (animation.frames.size() > 2) return true;
+    const Printed at_zero = PrintOf(text, "", '0');
+    const Printed at_nine = PrintOf(text, "", '9');
+    return at_zero.ok() && at_nine.ok() && at_zero.output == at_nine.output;
+  }
+
+  // What `text` prints at the digit the settings give, or its frame
+  // --frame K; nothing after reporting why not, with `status` set.
+  std::optional<std::string> PictureToShow(const std::string& text,
+                                           const Settings& settings,
+                                           Context& context,
+                                           int& status) const {
+    if (!settings.Given(OptionId::kFrame)) {
+      Printed printed =
+          PrintOf(text, file_, static_cast<char>('0' + settings.digit));
+      if (printed.ok()) return std::move(printed.output);
+      status = ShowAll(printed.problems, context, text);
+      return std::nullopt;
+    }
+    Animation animation = FramesOf(text, file_);
+    if (!animation.ok()) {
+      status = ShowAll(animation.problems, context, text);
+      return std::nullopt;
+    }
+    const size_t k = static_cast<size_t>(settings.frame);
+    if (k > animation.frames.size()) {
+      status = ShowAll(
+          {UsageError(file_, "{frame}: " + std::to_string(k) +
+                                 " is past the last of its " +
+                                 std::to_string(animation.frames.size()) +
+                                 " frames")},
+          context);
+      return std::nullopt;
+    }
+    return std::move(animation.frames[k - 1]);
+  }
+
   // The picture with the cells that differ from the mask marked, and how
   // many do.
   int Preview(const std::string& output, const Settings& settings, bool svg,

@@ -47,7 +47,7 @@ void Reporter::ShowLine(std::string_view text, int line, int column) {
 }
 
 void Reporter::Show(const Diagnostic& d, std::string_view text,
-                    const std::string* pictures) {
+                    const std::vector<std::string>* pictures) {
   const Location& at = d.location;
   const std::string message = MessageText(d, Spelling::kCommandLine);
   if (d.severity != Severity::kError) {
@@ -63,9 +63,12 @@ void Reporter::Show(const Diagnostic& d, std::string_view text,
   }
   err_ << Paint(kBold, WhereText(at) + ":") << " " << Paint(kRed, "error:")
        << " " << message << " [" << RuleName(d.rule) << "]\n";
-  if (at.within != Within::kFile && pictures != nullptr) {
-    ShowLine(pictures[at.within == Within::kFirstPicture ? 0 : 1], at.line,
-             at.column);
+  const size_t shape = at.frame >= 0 ? static_cast<size_t>(at.frame)
+                       : at.within == Within::kFirstPicture ? 0
+                                                            : 1;
+  if (at.within != Within::kFile && pictures != nullptr &&
+      shape < pictures->size()) {
+    ShowLine((*pictures)[shape], at.line, at.column);
   } else if (at.within == Within::kFile && at.line > 0 && !text.empty()) {
     ShowLine(text, at.line, at.column);
   }

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pictor/diagnostic.h"
 
@@ -19,10 +20,11 @@ class Reporter {
 
   /// `d`: an error with the line of `text` it points at and a caret when
   /// it has a place (one placed in a picture other than the file is shown
-  /// in `pictures[0]` or `pictures[1]` when given); a warning as "FILE:
+  /// in that picture of `pictures` when given: a pair's second, or an
+  /// animation's frame, by its shape); a warning as "FILE:
   /// warning: MESSAGE"; a usage error of no file as Usage does.
   void Show(const Diagnostic& d, std::string_view text = {},
-            const std::string* pictures = nullptr);
+            const std::vector<std::string>* pictures = nullptr);
 
   /// "pictor: error: MESSAGE", for a command line that cannot be run.
   void Usage(const std::string& message);

@@ -1,0 +1,103 @@
+// pictor play: an animation's frames drawn in turn on the terminal.
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "cli/command.h"
+#include "cli/commands.h"
+#include "io/files.h"
+#include "pictor/print.h"
+
+namespace pictor::cli {
+namespace {
+
+// Set by Ctrl-C (or a polite kill), to end the playing between frames.
+volatile std::sig_atomic_t stop_playing = 0;
+
+extern "C" void StopPlaying(int) { stop_playing = 1; }
+
+// The terminal's own screen kept while playing on another, with the
+// cursor hidden; both restored when the player goes, however it ends.
+class Screen {
+ public:
+  explicit Screen(std::ostream& out) : out_(out) {
+    out_ << "\x1b[?1049h\x1b[?25l" << std::flush;
+    previous_int_ = std::signal(SIGINT, StopPlaying);
+    previous_term_ = std::signal(SIGTERM, StopPlaying);
+  }
+  ~Screen() {
+    std::signal(SIGINT, previous_int_);
+    std::signal(SIGTERM, previous_term_);
+    out_ << "\x1b[?25h\x1b[?1049l" << std::flush;
+  }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // `frame` from the top left of a cleared screen.
+  void Show(const std::string& frame) {
+    out_ << "\x1b[H\x1b[2J" << frame << std::flush;
+  }
+
+ private:
+  std::ostream& out_;
+  void (*previous_int_)(int) = SIG_DFL;
+  void (*previous_term_)(int) = SIG_DFL;
+};
+
+class PlayCommand : public Command {
+ public:
+  CLI::App* Add(CLI::App& app) override {
+    CLI::App* play = app.add_subcommand(
+        "play",
+        "draw the frames of the animation that FILE is one of, in turn, "
+        "until Ctrl-C; to a file or a pipe, each frame once");
+    play->add_option("FILE", file_, "a frame (- for standard input)")
+        ->required();
+    options_.Add(*play, kForPlay);
+    play->footer(Examples({"play turns.cpp", "play turns.cpp --fps 8",
+                           "play sun-moon.cpp > frames.txt"}));
+    return play;
+  }
+
+  int Run(Context& context) override {
+    std::optional<Settings> settings = SettingsOf(options_, context);
+    if (!settings) return kUsage;
+    Result<std::string> text = ReadInput(file_);
+    if (!text) return ShowAll({text.error()}, context);
+    const Animation animation = FramesOf(*text, file_);
+    if (!animation.ok()) return ShowAll(animation.problems, context, *text);
+    if (!context.out_is_terminal) {
+      // Nothing fancy where no one watches: the frames once, a blank line
+      // between them.
+      for (size_t k = 0; k < animation.frames.size(); ++k) {
+        context.out << (k > 0 ? "\n" : "") << animation.frames[k];
+      }
+      return kOk;
+    }
+    const auto pause = std::chrono::duration<double>(1.0 / settings->fps);
+    stop_playing = 0;
+    Screen screen(context.out);
+    for (size_t k = 0; !stop_playing; k = (k + 1) % animation.frames.size()) {
+      screen.Show(animation.frames[k]);
+      // In short naps, so that Ctrl-C ends a slow animation at once.
+      const auto until = std::chrono::steady_clock::now() + pause;
+      while (!stop_playing && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    return kOk;
+  }
+
+ private:
+  std::string file_;
+  OptionSet options_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> NewPlayCommand() {
+  return std::make_unique<PlayCommand>();
+}
+
+}  // namespace pictor::cli
