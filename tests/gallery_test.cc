@@ -3,12 +3,15 @@
 // refused with a clear message and no output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/lines.h"
 #include "pictor/check.h"
+#include "pictor/print.h"
+#include "pictor/program.h"
 #include "program/run.h"
 #include "program/source.h"
 #include "test_support.h"
@@ -109,6 +112,96 @@ INSTANTIATE_TEST_SUITE_P(Pairs, GalleryPair, ::testing::ValuesIn(kPairs),
                            std::string name = info.param.folder.substr(
                                info.param.folder.rfind('/') + 1);
                            return name.replace(name.find('-'), 1, "_");
+                         });
+
+// An animation of the gallery: its images, the options it was made with,
+// and how it chooses its frames.
+struct Animated {
+  std::string folder;
+  std::vector<std::string> images;
+  std::vector<std::string> flags;
+  FrameChoice by;
+};
+
+void PrintTo(const Animated& animated, std::ostream* os) {
+  *os << animated.folder << ": " << animated.images.size() << " frames";
+}
+
+const Animated kAnimations[] = {
+    // Tux walking, by step: each build prints the next step.
+    {"shapes/gallery/tux-walk",
+     {"walk-0.png", "walk-1.png", "walk-2.png", "walk-3.png", "walk-4.png",
+      "walk-5.png", "walk-6.png", "walk-7.png"},
+     {"--fit", "--by", "step", "--ink", "dark"},
+     FrameChoice::kByStep},
+    // Ten digits, by digit: a build shows the second it was built.
+    {"shapes/gallery/clock",
+     {"0.png", "1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png",
+      "8.png", "9.png"},
+     {"--fit"},
+     FrameChoice::kByDigit},
+};
+
+class GalleryAnimation : public ::testing::TestWithParam<Animated> {};
+
+// The committed frame is what make gives, the checker takes its whole
+// cycle, and built it prints the frame its program chooses: the next step,
+// or the digit it was built at.
+TEST_P(GalleryAnimation, IsWhatMakeGivesAndPlaysWhenBuilt) {
+  const Animated& animated = GetParam();
+  const std::string name =
+      animated.folder.substr(animated.folder.rfind('/') + 1);
+  const std::string dir = MakeTempDir("gallery_" + name);
+  const std::string made_path = dir + "/" + name + ".cpp";
+  std::vector<std::string> argv = {BinaryPath("pictor"), "make"};
+  for (const std::string& image : animated.images) {
+    argv.push_back(SourcePath(animated.folder + "/" + image));
+  }
+  argv.insert(argv.end(), {"-o", made_path});
+  argv.insert(argv.end(), animated.flags.begin(), animated.flags.end());
+  CommandResult made = testing::Run(argv);
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string picture = ReadFile(made_path);
+  EXPECT_EQ(picture,
+            ReadFile(SourcePath(animated.folder + "/" + name + ".cpp")))
+      << "the committed picture is stale";
+  const CheckReport report =
+      Check(picture, name + ".cpp", FramesProgram(animated.by));
+  for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
+  EXPECT_EQ(report.frames, animated.images.size());
+  const Animation animation = FramesOf(picture, name + ".cpp");
+  ASSERT_TRUE(animation.ok());
+  ASSERT_EQ(animation.frames.size(), animated.images.size());
+  // An animated SVG of it, where one is committed, is what render draws.
+  const std::string svg = SourcePath(animated.folder + "/" + name + ".svg");
+  if (FileExists(svg)) {
+    EXPECT_EQ(ReadFile(svg), testing::Run({BinaryPath("pictor"), "render",
+                                           made_path, "--format", "svg"})
+                                 .out)
+        << "the committed SVG is stale";
+  }
+  testing::Compiler compiler = testing::Compilers().front();
+  for (char digit : {'0', '9'}) {
+    const std::string binary = dir + "/program" + digit;
+    CommandResult built = testing::BuildProgram(
+        compiler, made_path, binary, digit,
+        {"-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror"});
+    ASSERT_EQ(built.status, 0) << built.err;
+    const size_t shown = animated.by == FrameChoice::kByStep ? 1
+                         : digit == '9' ? animation.frames.size() - 1
+                                        : 0;
+    EXPECT_EQ(testing::Run({binary}).out, animation.frames[shown])
+        << "built at " << digit;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Animations, GalleryAnimation,
+                         ::testing::ValuesIn(kAnimations),
+                         [](const ::testing::TestParamInfo<Animated>& info) {
+                           std::string name = info.param.folder.substr(
+                               info.param.folder.rfind('/') + 1);
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
                          });
 
 TEST(Gallery, BadImagesAreRefusedWithoutOutput) {
