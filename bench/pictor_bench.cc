@@ -289,6 +289,31 @@ void BM_MakeFrames(benchmark::State& state) {
   state.counters["columns"] = columns;
 }
 
+// check of the first frame of an animation of range(0) frames (our pair's
+// masks in turn, by step): every frame and the whole cycle.
+void BM_CheckFrame(benchmark::State& state) {
+  const size_t count = static_cast<size_t>(state.range(0));
+  static std::map<size_t, std::string> sources;
+  std::string& source = sources[count];
+  if (source.empty()) {
+    std::vector<Mask> masks;
+    for (size_t k = 0; k < count; ++k) {
+      masks.push_back(PairMask(static_cast<int>(k % 2), 2));
+    }
+    Result<Frames> made = MakeFrames(masks, FrameChoice::kByStep, {});
+    if (!made) Die(made.error().ToString());
+    source = made->source;
+  }
+  for (auto _ : state) {
+    CheckReport report =
+        Check(source, "frame.cpp", FramesProgram(FrameChoice::kByStep));
+    if (!report.ok()) state.SkipWithError("the frame fails the check");
+    benchmark::DoNotOptimize(report.violations.data());
+  }
+  SetSize(state, 2, source.size());
+  state.counters["frames"] = static_cast<double>(count);
+}
+
 void Scales(benchmark::internal::Benchmark* b) {
   for (int factor : {1, 2, 4, 8}) b->Arg(factor);
 }
@@ -304,6 +329,11 @@ BENCHMARK(BM_MakeAttempt)
     ->Arg(80)
     ->Arg(160)
     ->Arg(320)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckFrame)
+    ->Arg(3)
+    ->Arg(8)
+    ->Arg(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeFrames)
     ->ArgsProduct({{2, 4, 8, 10}, {0, 1}})
