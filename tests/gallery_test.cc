@@ -132,7 +132,7 @@ const Animated kAnimations[] = {
     {"shapes/gallery/tux-walk",
      {"walk-0.png", "walk-1.png", "walk-2.png", "walk-3.png", "walk-4.png",
       "walk-5.png", "walk-6.png", "walk-7.png"},
-     {"--fit", "--by", "step", "--ink", "dark"},
+     {"--fit", "--by", "step"},
      FrameChoice::kByStep},
     // Ten digits, by digit: a build shows the second it was built.
     {"shapes/gallery/clock",

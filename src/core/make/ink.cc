@@ -249,7 +249,9 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
 
 std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
                                     const ImageOptions& options,
-                                    std::vector<InkCandidate>* unfilled) {
+                                    std::vector<InkCandidate>* unfilled,
+                                    Candidates candidates) {
+  const bool all = candidates == Candidates::kAll;
   // Each ink at its own threshold; where the options leave the threshold
   // open, light also above the darkest class of three and dark below the
   // lightest: the figure less its darkest parts (a face less its eyes and
@@ -258,10 +260,10 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
   if (image.transparent) recipes.push_back(Recipe(Ink::kAlpha));
   recipes.push_back(Recipe(Ink::kDark));
   recipes.push_back(Recipe(Ink::kLight));
-  if (!options.threshold && image.otsu_low > 0) {
+  if (all && !options.threshold && image.otsu_low > 0) {
     recipes.push_back(Recipe(Ink::kLight, image.otsu_low));
   }
-  if (!options.threshold && image.otsu_high > 0) {
+  if (all && !options.threshold && image.otsu_high > 0) {
     recipes.push_back(Recipe(Ink::kDark, image.otsu_high));
   }
   if (image.colour.width() > 0) recipes.push_back(Recipe(Ink::kColour));
@@ -287,7 +289,7 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
     const double kept_edges = kept->kept.edges;
     const double kept_inner = kept->kept.inner;
     scored.push_back(std::move(*kept));
-    if (edges) continue;
+    if (edges || !all) continue;
     std::optional<InkCandidate> edged = Scored(image, options, edged_recipe);
     if (edged && (edged->kept.edges >= kept_edges + kEdgesWorth ||
                   edged->kept.inner >= kept_inner + kEdgesWorth)) {
@@ -302,7 +304,8 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
   return scored;
 }
 
-InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
+InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
+                    Candidates candidates) {
   // Dark and light split a photo's ground as much as its subject; its grey
   // levels as tone keep both.
   if (LooksLikePhoto(image)) {
@@ -312,7 +315,8 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options) {
     }
   }
   std::vector<InkCandidate> unfilled;
-  const std::vector<InkCandidate> scored = ScoreInks(image, options, &unfilled);
+  const std::vector<InkCandidate> scored =
+      ScoreInks(image, options, &unfilled, candidates);
   InkChoice choice;
   const Ink plain = image.transparent ? Ink::kAlpha : Ink::kDark;
   const auto ordinary =

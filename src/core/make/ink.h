@@ -63,9 +63,16 @@ struct InkChoice {
 /// already, scored at the cells of `options` (ink unset), the best first;
 /// nothing when no candidate gives a mask. The strokes that a filled
 /// candidate replaced go to `unfilled` when given.
+/// Which candidates ScoreInks tries: all, or the plainer, without edges
+/// kept and without thresholds of their own (for an animation, whose every
+/// picture holds every frame's codes, so that blank lines cost it many
+/// times, and whose frames each take their own threshold).
+enum class Candidates { kAll, kPlainer };
+
 std::vector<InkCandidate> ScoreInks(
     const PreparedImage& image, const ImageOptions& options,
-    std::vector<InkCandidate>* unfilled = nullptr);
+    std::vector<InkCandidate>* unfilled = nullptr,
+    Candidates candidates = Candidates::kAll);
 
 /// The ink that reads best: tone for a photo (see LooksLikePhoto), with
 /// dark as the runner-up. Otherwise the plain one (the opaque area for an image
@@ -77,7 +84,8 @@ std::vector<InkCandidate> ScoreInks(
 /// Then the figure chosen gives way to its own drawing: a candidate inside
 /// it that keeps most of its cells and a tenth more of the edges (the
 /// silhouette with the lines or the symbol drawn inside it).
-InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options);
+InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
+                    Candidates candidates = Candidates::kAll);
 
 /// "ink = dark within the opaque area (keeps 81% of its edges; the opaque
 /// area alone keeps 22%)".

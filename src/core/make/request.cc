@@ -134,14 +134,15 @@ bool TellApart(std::span<MaskInput, 2> inputs,
   return best[0] != nullptr;
 }
 
-// The ink of an animation, chosen for its first image and taken by every
-// image, so that the frames do not flicker from one ink to another; the
-// note says so.
+// The ink of an animation, chosen for its first image among the plainer
+// candidates and taken by every image, so that the frames do not flicker
+// from one ink to another; the note says so.
 Diagnostics ChooseFramesInk(std::span<MaskInput> inputs,
                             const ImageOptions& reference) {
   const auto first = std::find_if(inputs.begin(), inputs.end(), IsImage);
   if (first == inputs.end()) return {};
-  const InkChoice choice = ChooseInk(*first->prepared, reference);
+  const InkChoice choice =
+      ChooseInk(*first->prepared, reference, Candidates::kPlainer);
   if (choice.chosen.ink == Ink::kAuto) return {};
   for (MaskInput& input : inputs) {
     if (IsImage(input)) Take(input, choice.chosen);
