@@ -1695,3 +1695,35 @@ TEST(Animation, CheckRenderAndPlayShowItsFrames) {
 
 }  // namespace
 }  // namespace pictor
+
+namespace pictor {
+namespace {
+
+// The README's animation runs as written, in a folder that has the tool as
+// build/pictor and the repository's shapes: made, rebuilt three times round
+// its own cycle, checked, played to a pipe, a frame drawn.
+TEST(Readme, AnimationRunsAsWritten) {
+  const std::string readme = ReadFile(SourcePath("README.md"));
+  const size_t section = readme.find("## Animations");
+  ASSERT_NE(section, std::string::npos);
+  const size_t begin = readme.find("```sh\n", section);
+  const size_t end = readme.find("```\n", begin + 6);
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::string block = readme.substr(begin + 6, end - begin - 6);
+  const std::string dir = MakeTempDir("cli_readme_animation");
+  std::filesystem::create_directory(dir + "/build");
+  std::filesystem::create_symlink(BinaryPath("pictor"), dir + "/build/pictor");
+  std::filesystem::create_symlink(SourcePath("shapes"), dir + "/shapes");
+  const CommandResult ran =
+      testing::Run({"bash", "-e", "-c", "cd '" + dir + "'\n" + block});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find("ok, prints the next of its 8 frames"),
+            std::string::npos)
+      << ran.out;
+  EXPECT_TRUE(FileExists(dir + "/three.svg"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pictor
