@@ -48,12 +48,17 @@ std::optional<Runnable> ReadRunnable(const std::string& text,
 }
 
 // The output of `run`, or the problem that keeps it from being told.
-Printed Output(RunResult run, const std::string& file) {
+// What a run printed, or why a build could not print it. A frame's digit
+// written before v is such a reason for what the build prints, but not for
+// the picture the checker renders, which is drawn as the digit's place
+// stands (`as_checked`).
+Printed Output(RunResult run, const std::string& file,
+               bool as_checked = false) {
   Printed printed;
   if (run.text_overflow) {
     printed.problems.push_back(
         Violation(Rule::kTextBuffer, {file}, "the joined text does not fit v"));
-  } else if (run.digit_outside) {
+  } else if (run.digit_outside && !as_checked) {
     printed.problems.push_back(
         Violation(Rule::kTextBuffer, {file},
                   "the next frame's digit would be written before v"));
@@ -88,7 +93,7 @@ Printed PictureOfShape(const std::string& text, const std::string& file,
         file, "shape " + std::to_string(shape) + " is not one from 0 to 9"));
     return printed;
   }
-  return Output(RunShape(runnable->texts, runnable->model, shape), file);
+  return Output(RunShape(runnable->texts, runnable->model, shape), file, true);
 }
 
 Animation FramesOf(const std::string& text, const std::string& file) {

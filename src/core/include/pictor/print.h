@@ -35,7 +35,9 @@ Printed PrintOf(const std::string& text, const std::string& file, char digit);
 /// as the frame before it would print it, the shape's digit in its code.
 /// These are the pictures in which the checker places a problem outside
 /// the file (Location::within, and Location::frame for an animation).
-/// Problems: PrintOf's, and a shape out of 0 to 9 ("usage"); a shape that
+/// Problems: PrintOf's but a frame's digit that would fall before `v`
+/// (the picture is drawn as the digit's place stands, as the checker
+/// draws it), and a shape out of 0 to 9 ("usage"); a shape that
 /// the template lacks is an empty one, as the checker renders it.
 Printed PictureOfShape(const std::string& text, const std::string& file,
                        int shape);
