@@ -275,19 +275,21 @@ function inTemporary(body) {
   }
 }
 
-test('make of three masks is the animation pictor make makes, by step and by digit', () => {
-  const masks = ['shapes/first.txt', 'shapes/second.txt', 'shapes/first.txt'];
+test('make of three masks, or two by step, is the animation pictor make makes', () => {
+  const three = ['shapes/first.txt', 'shapes/second.txt', 'shapes/first.txt'];
   const cases = [
-    { options: { by: 'step' }, args: ['--by', 'step'], by: 'step' },
-    { options: {}, args: [], by: 'digit' },
-    { options: { by: 'digit', width: 100 }, args: ['--by', 'digit', '--width', '100'], by: 'digit' },
+    { masks: three, options: { by: 'step' }, args: ['--by', 'step'], by: 'step' },
+    { masks: three, options: {}, args: [], by: 'digit' },
+    { masks: three, options: { by: 'digit', width: 100 }, args: ['--by', 'digit', '--width', '100'], by: 'digit' },
+    { masks: three.slice(0, 2), options: { by: 'step' }, args: ['--by', 'step'], by: 'step' },
   ];
-  for (const { options, args, by } of cases) {
-    const what = JSON.stringify(options);
+  for (const { masks, options, args, by } of cases) {
+    const what = `${masks.length} ${JSON.stringify(options)}`;
     const made = api.make(masks.map(committed), options);
     assert.equal(made.source, pictor(['make', ...args, ...masks]), what);
-    assert.equal(made.first, undefined, what);
-    assert.equal(made.frames.length, 3, what);
+    assert.equal(made.frames.length, masks.length, what);
+    if (masks.length === 2) assert.deepEqual([made.first, made.second], made.frames, what);
+    else assert.equal(made.first, undefined, what);
     // Each frame's picture is what the animation's frames print.
     const frames = api.framesOf(made.source);
     assert.deepEqual(made.frames.map((f) => `${f.picture}\n`), frames, what);
@@ -295,7 +297,7 @@ test('make of three masks is the animation pictor make makes, by step and by dig
     for (const frame of frames) {
       const report = api.check(frame);
       assert.equal(report.ok, true, what);
-      assert.deepEqual([report.frames, report.chosenBy], [3, by], what);
+      assert.deepEqual([report.frames, report.chosenBy], [masks.length, by], what);
     }
   }
   const pair = api.check(portrait);
