@@ -692,6 +692,7 @@ export function setUpMaking() {
     });
     $(`text-${which}`).addEventListener('input', () => {
       masks[which] = null;
+      animatedFile = null;
       $(`name-${which}`).textContent = '';
       schedule();
     });
@@ -732,8 +733,15 @@ export function setUpMaking() {
   });
   matchMedia('(prefers-reduced-motion: reduce)').addEventListener('change', play);
   setUpSaving();
-  if (takeFragment(location.hash)) update();
-  else makeExample();
+  // The menus' choices first, so that a link's choice finds its option.
+  call('options').then((table) => {
+    for (const { key, choices } of table) {
+      const menu = document.querySelector(`.controls select[data-key="${key}"]`);
+      if (menu?.options.length === 1 && choices) menu.append(...choices.map((c) => new Option(c, c)));
+    }
+    if (takeFragment(location.hash)) update();
+    else makeExample();
+  });
 }
 
 /**

@@ -33,14 +33,10 @@ navigator.serviceWorker?.register('sw.js').catch(() => {});
 setUpMaking();
 setUpChecking();
 call('version').then((version) => { $('version').textContent = version; });
-// Each option's control says what it does, in the core's words; a menu
-// with only its default offers the core's choices.
+// Each option's control says what it does, in the core's words.
 call('options').then((options) => {
-  for (const { key, help, choices } of options) {
+  for (const { key, help } of options) {
     const control = document.querySelector(`.controls :is(input, select)[data-key="${key}"]`);
-    if (control?.tagName === 'SELECT' && control.options.length === 1 && choices) {
-      control.append(...choices.map((choice) => new Option(choice, choice)));
-    }
     if (!control || !help) continue;
     const note = document.createElement('small');
     note.className = 'help';

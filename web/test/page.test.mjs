@@ -321,6 +321,21 @@ test('an animated GIF makes the animation that pictor make makes of it', async (
   await setControl('frames', '');
 });
 
+// A browser without ImageDecoder hands over an animated image's first
+// frame alone: the page says so, and where all of them can be had.
+test('without ImageDecoder an animated GIF is its first frame, and the page says so', async () => {
+  const other = await browser.newPage();
+  await other.evaluateOnNewDocument(() => { delete globalThis.ImageDecoder; });
+  await other.goto(`${origin}/`);
+  await other.waitForSelector('body[data-state=ready]');
+  await (await other.$('#file-first')).uploadFile(path.resolve(root, 'tests/data/images/anim_dispose_none.gif'));
+  await other.waitForFunction(() => /^anim_dispose_none\.gif: /.test(document.getElementById('name-first').textContent));
+  await other.waitForFunction(() => document.body.dataset.state !== 'working');
+  assert.match(await other.$eval('#name-first', (p) => p.textContent), /first frame: .*command line/);
+  assert.equal(await other.$eval('#player', (p) => p.hidden), true);
+  await other.close();
+});
+
 // Motion kept down when asked: the animation waits for Play.
 test('with reduced motion the animation does not play until asked', async () => {
   const other = await browser.newPage();
@@ -765,21 +780,28 @@ test('a diagnostic of the Check tab scrolls the text area to its line, not its e
 });
 
 test('a link to the pictures of text masks makes them again in a new page', async () => {
-  await choose('shapes/first.txt', 'shapes/second.txt');
-  await setControl('width', '100');
-  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
-    document.getElementById('share').getAttribute('href').includes('width=100'));
-  const link = await page.$eval('#share', (a) => a.href);
-  const other = await browser.newPage();
-  other.on('request', (request) => requests.push(request.url()));
-  await other.goto(link);
-  await other.waitForSelector('body[data-state=ready]');
-  assert.equal(await other.$eval('#width', (w) => w.value), '100');
-  assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`,
-    pictor(['make', '--width', '100', 'shapes/first.txt', 'shapes/second.txt',
-      '--comment', 'picture.cpp']));
-  await other.close();
-  await setControl('width', '');
+  // Two by step are an animation, its choice in a menu filled from the core.
+  const cases = [
+    { id: 'width', value: '100', args: ['--width', '100'], animated: false },
+    { id: 'by', value: 'step', args: ['--by', 'step'], animated: true },
+  ];
+  for (const { id, value, args, animated } of cases) {
+    await choose('shapes/first.txt', 'shapes/second.txt');
+    await setControl(id, value);
+    await page.waitForFunction((key, v) => document.body.dataset.state === 'ready' &&
+      document.getElementById('share').getAttribute('href').includes(`${key}=${v}`), {}, id, value);
+    const link = await page.$eval('#share', (a) => a.href);
+    const other = await browser.newPage();
+    other.on('request', (request) => requests.push(request.url()));
+    await other.goto(link);
+    await other.waitForSelector('body[data-state=ready]');
+    assert.equal(await other.$eval(`#${id}`, (control) => control.value), value);
+    assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`,
+      pictor(['make', ...args, 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
+    assert.equal(await other.$eval('#player', (player) => player.hidden), !animated, id);
+    await other.close();
+    await setControl(id, '');
+  }
 });
 
 test('the page reloads and makes its example with the server gone', async () => {
