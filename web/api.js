@@ -3,7 +3,7 @@
 // and what kind of value each is; the core checks the values.
 
 /** The commands' bits in the table's `commands`, as the core numbers them. */
-const FOR = { check: 1, make: 2, render: 4, mask: 8 };
+const FOR = { check: 1, make: 2, render: 4, mask: 8, play: 32 };
 
 /**
  * An Error that carries diagnostics, as a refusal of the command line.
@@ -45,7 +45,7 @@ const TYPES = {
  * The options of `command` as the core takes them: each value as text,
  * after checking that it is of the kind its option takes.
  * @param {object[]} table the core's options
- * @param {string} command make or render
+ * @param {string} command make, render or play
  * @param {object} options
  * @param {string[]} [extra] keys of the call's own that are not options
  * @returns {object}
@@ -110,21 +110,66 @@ async function moduleOptions() {
 }
 
 /**
+ * The masks of a make call and their names: `make(first, second, options)`
+ * for a pair, or `make([mask, ...], options)` for two to ten.
+ * @param {any[]} args make's arguments
+ * @returns {{masks: any[], options: object, names: string[]}}
+ */
+function makeArguments(args) {
+  if (Array.isArray(args[0])) {
+    const [masks, options = {}] = args;
+    const names = options?.names ?? masks.map((_, k) => `frame ${k + 1}`);
+    if (!Array.isArray(names) || names.length !== masks.length) {
+      throw usage(`names: ${JSON.stringify(names)} is not an array of a name for each mask`);
+    }
+    return { masks, options, names: names.map((name, k) => text(`names[${k}]`, name)) };
+  }
+  const [first, second, options = {}] = args;
+  const names = [text('firstName', options?.firstName ?? 'first'),
+    text('secondName', options?.secondName ?? 'second')];
+  return { masks: [first, second], options, names };
+}
+
+/**
  * Loads the core and returns its API. The same inputs give the same bytes
  * as the command line: make of two text masks is what `pictor make A B`
- * writes to standard output.
+ * writes to standard output, and of three, `pictor make A B C`.
  * make's options are those of `pictor make` under their keys (width,
- * aspect, threshold, ink, edges, fit, comment, freeText; fileName, the
- * file the source is for, names the leading comment), with firstName and
- * secondName, the masks' names in messages.
- * Each picture of make's result is {picture, lines, widest, differing,
- * cells, maskWidth, marked, svg, svgMarked}: the text, its figures, the
- * text with the cells that differ from the mask marked, and the picture
- * as an SVG image, plain and marked.
+ * aspect, threshold, ink, edges, fit, comment, freeText, by; fileName, the
+ * file the source is for, names the leading comment). A pair is
+ * `make(first, second, options)`, with firstName and secondName, the
+ * masks' names in messages; two to ten masks, an animation from three (or
+ * by step), are `make([mask, ...], options)`, with names, an array of a
+ * name for each. The result holds `frames`, each mask's picture in order,
+ * and, for two, the same as `first` and `second`.
+ * Each picture is {picture, lines, widest, differing, cells, maskWidth,
+ * marked, svg, svgMarked}: the text, its figures, the text with the cells
+ * that differ from the mask marked, and the picture as an SVG image, plain
+ * and marked.
+ * A diagnostic is {file, in, line, column, frame, rule, severity, message,
+ * text, option, suggestion}; frame, from 0, is the animation's picture a
+ * place is in (null for the file or a pair's pictures).
+ * selectFrames(count, frames, name) says which frames of an animated image
+ * of `count` frames make takes, as `pictor make FILE --frames LIST` (all
+ * when not given): indices from 0, and notes of what pictor chose.
+ * framesOf(source) is each frame of the animation that a source is a frame
+ * of, as a build prints it; animationSvg(frames, {fps}) those frames as one
+ * SVG that plays them, what `pictor render FILE --format svg` draws of an
+ * animation; animation(source, {fps}) both at once, with the rate the core
+ * took (its default when not given).
  * @returns {Promise<{
- *   make: (first: string|object, second: string|object, options?: object) =>
- *     {source: string, first: object, second: object, warnings: object[]},
- *   check: (source: string, name?: string) => {ok: boolean, diagnostics: object[], figures: string|null},
+ *   make: ((first: string|object, second: string|object, options?: object) =>
+ *       {source: string, first: object, second: object, frames: object[], warnings: object[]}) &
+ *     ((masks: Array<string|object>, options?: object) =>
+ *       {source: string, frames: object[], first?: object, second?: object, warnings: object[]}),
+ *   selectFrames: (count: number, frames?: string, name?: string) =>
+ *     {indices: number[], notes: object[]},
+ *   framesOf: (source: string, name?: string) => string[],
+ *   animationSvg: (frames: string[], options?: {fps?: number}) => string,
+ *   animation: (source: string, options?: {fps?: number}, name?: string) =>
+ *     {frames: string[], svg: string, fps: number},
+ *   check: (source: string, name?: string) => {ok: boolean, diagnostics: object[],
+ *     figures: string|null, frames: number, chosenBy: 'digit'|'step'|null},
  *   render: (source: string, digit?: number, name?: string) => string,
  *   options: Array<{key: string, help: string, choices?: string[]}>,
  *   version: string}>}
@@ -132,15 +177,50 @@ async function moduleOptions() {
 export async function createPictor() {
   const core = await loadPictorCore(await moduleOptions());
   const table = core.options();
-  return {
-    make(first, second, options = {}) {
-      const given = optionText(table, 'make', options, ['firstName', 'secondName']);
-      const names = [text('firstName', options.firstName ?? 'first'),
-        text('secondName', options.secondName ?? 'second')];
-      const made = core.make(maskValue(first, names[0]), maskValue(second, names[1]), given, names);
+  const frameTexts = (frames) => {
+    if (!Array.isArray(frames) || frames.length === 0) {
+      throw usage(`frames: ${JSON.stringify(frames) ?? String(frames)} is not an array of frames`);
+    }
+    return frames.map((frame, k) => text(`frames[${k}]`, frame));
+  };
+  // The frames as one SVG at the options of pictor play: {svg, fps}.
+  const draw = (frames, options) => {
+    const drawn = core.animationSvg(frames, optionText(table, 'play', options));
+    if (!drawn.ok) throw refusal('play', drawn.diagnostics);
+    return { svg: drawn.svg, fps: drawn.fps };
+  };
+  const api = {
+    make(...args) {
+      const { masks, options, names } = makeArguments(args);
+      // The frames of an animated image come as masks, chosen by selectFrames.
+      const given = optionText(table.filter((row) => row.key !== 'frames'), 'make', options,
+        ['firstName', 'secondName', 'names']);
+      const made = core.make(masks.map((mask, k) => maskValue(mask, names[k])), given, names);
       if (!made.ok) throw refusal('make', made.diagnostics);
-      const { source, first: one, second: two, warnings } = made;
-      return { source, first: one, second: two, warnings };
+      const { source, pictures: frames, warnings } = made;
+      return frames.length === 2
+        ? { source, first: frames[0], second: frames[1], frames, warnings }
+        : { source, frames, warnings };
+    },
+    selectFrames(count, frames, name = '<image>') {
+      if (!Number.isInteger(count) || count < 1) {
+        throw usage(`count: ${JSON.stringify(count)} is not a number of frames`);
+      }
+      const chosen = core.selectFrames(count, optionText(table, 'make', { frames }), text('name', name));
+      if (!chosen.ok) throw refusal('selectFrames', chosen.diagnostics);
+      return { indices: chosen.indices, notes: chosen.notes };
+    },
+    framesOf(source, name = '<source>') {
+      const found = core.framesOf(text('source', source), text('name', name));
+      if (!found.ok) throw refusal('framesOf', found.diagnostics);
+      return found.frames;
+    },
+    animationSvg(frames, options = {}) {
+      return draw(frameTexts(frames), options).svg;
+    },
+    animation(source, options = {}, name = '<source>') {
+      const frames = api.framesOf(source, name);
+      return { frames, ...draw(frames, options) };
     },
     check(source, name = '<source>') {
       const report = core.check(text('source', source), text('name', name));
@@ -159,4 +239,5 @@ export async function createPictor() {
     options: table.map(({ key, help, choices }) => (choices ? { key, help, choices } : { key, help })),
     version: core.version,
   };
+  return api;
 }

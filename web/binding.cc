@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "decode/frame_list.h"
 #include "decode/netpbm.h"
 #include "pictor/check.h"
 #include "pictor/make.h"
@@ -25,6 +26,7 @@ val ToJs(const Diagnostic& d) {
   out.set("in", kWithin[static_cast<int>(d.location.within)]);
   out.set("line", d.location.line);
   out.set("column", d.location.column);
+  out.set("frame", d.location.frame < 0 ? val::null() : val(d.location.frame));
   out.set("rule", std::string(RuleName(d.rule)));
   constexpr const char* kSeverity[] = {"error", "warning", "note"};
   out.set("severity", kSeverity[static_cast<int>(d.severity)]);
@@ -120,34 +122,102 @@ val PictureOf(const MadePicture& made) {
   return out;
 }
 
-val MakeFrom(const val& first, const val& second, const val& options,
-             const val& names) {
+val MakeFrom(const val& inputs, const val& options, const val& names) {
   MakeRequest request;
   if (auto bad = Fill(request.settings, options)) return Answer(false, {*bad});
-  const val values[2] = {first, second};
-  for (int k = 0; k < 2; ++k) {
-    Result<MaskInput> input = InputOf(values[k], names[k].as<std::string>());
+  const int count = inputs["length"].as<int>();
+  request.inputs.clear();
+  for (int k = 0; k < count; ++k) {
+    Result<MaskInput> input = InputOf(inputs[k], names[k].as<std::string>());
     if (!input) return Answer(false, {input.error()});
-    request.inputs[k] = std::move(*input);
+    request.inputs.push_back(std::move(*input));
   }
-  const MakeOutcome outcome = pictor::Make(request);
+  const MakeOutcome outcome = pictor::Make(std::move(request));
   val out = Answer(outcome.made.has_value(), outcome.diagnostics);
   if (!outcome.made) return out;
   out.set("source", outcome.made->source);
-  out.set("first", PictureOf(outcome.made->pictures[0]));
-  out.set("second", PictureOf(outcome.made->pictures[1]));
+  val pictures = val::array();
+  for (const MadePicture& made : outcome.made->pictures) {
+    pictures.call<void>("push", PictureOf(made));
+  }
+  out.set("pictures", pictures);
   out.set("warnings", Answer(true, outcome.made->warnings)["diagnostics"]);
   return out;
 }
 
-/// What `pictor make` does with two masks, short of writing the file:
-/// {ok, diagnostics} and, when made, {source, first, second, warnings}.
-val Make(val first, val second, val options, val names) {
-  return Guarded([&] { return MakeFrom(first, second, options, names); });
+/// What `pictor make` does with the masks `inputs` (an array, 2 to 10 of
+/// them, the core counts them), named `names`, short of writing the file:
+/// {ok, diagnostics} and, when made, {source, pictures, warnings}.
+val Make(val inputs, val options, val names) {
+  return Guarded([&] { return MakeFrom(inputs, options, names); });
 }
 
-/// What `pictor check` finds: {ok, diagnostics, figures}; figures is the
-/// table that the command prints for a clean source, else null.
+/// Which frames of an animated image of `count` frames, named `name`, make
+/// takes for the option "frames" of `options` (all when not given), as
+/// for `pictor make FILE`: {ok, diagnostics, indices, notes}, indices from
+/// 0 in the order to show them, notes what was taken when pictor chose.
+val SelectFramesOf(int count, val options, std::string name) {
+  return Guarded([&] {
+    Settings settings;
+    if (auto bad = Fill(settings, options)) return Answer(false, {*bad});
+    const std::string& text = settings.Text(OptionId::kFrames);
+    Result<FrameList> list = ParseFrameList(text.empty() ? "all" : text);
+    if (!list) return Answer(false, {list.error()});
+    Result<FrameSelection> selection = SelectFrames(*list, count, name);
+    if (!selection) return Answer(false, {selection.error()});
+    Diagnostics notes;
+    if (!selection->note.empty()) {
+      notes.push_back(Note(Rule::kImage, name, selection->note));
+    }
+    val out = Answer(true, {});
+    val indices = val::array();
+    for (int index : selection->indices) indices.call<void>("push", index);
+    out.set("indices", indices);
+    out.set("notes", Answer(true, notes)["diagnostics"]);
+    return out;
+  });
+}
+
+/// The frames of the animation that `source` is a frame of, each as a
+/// build prints it: {ok, diagnostics, frames}.
+val FramesOfSource(std::string source, std::string name) {
+  return Guarded([&] {
+    if (auto large = CheckInputSize(source.size(), name)) {
+      return Answer(false, {*large});
+    }
+    const Animation animation = FramesOf(source, name);
+    val out = Answer(animation.ok(), animation.problems);
+    val frames = val::array();
+    for (const std::string& frame : animation.frames) {
+      frames.call<void>("push", frame);
+    }
+    out.set("frames", frames);
+    return out;
+  });
+}
+
+/// `frames` drawn as one SVG that plays them at the option "fps" of
+/// `options`: {ok, diagnostics, svg, fps}, fps the rate it plays at.
+val AnimationSvgOf(val frames, val options) {
+  return Guarded([&] {
+    Settings settings;
+    if (auto bad = Fill(settings, options)) return Answer(false, {*bad});
+    std::vector<std::string> texts;
+    const int count = frames["length"].as<int>();
+    for (int k = 0; k < count; ++k) {
+      texts.push_back(frames[k].as<std::string>());
+    }
+    val out = Answer(true, {});
+    out.set("svg", AnimationSvg(texts, settings.fps));
+    out.set("fps", settings.fps);
+    return out;
+  });
+}
+
+/// What `pictor check` finds: {ok, diagnostics, figures, frames,
+/// chosenBy}; figures is the table that the command prints for a clean
+/// source, else null; frames the pictures of its cycle, chosenBy digit or
+/// step for an animation, else null.
 val CheckSource(std::string source, std::string name) {
   return Guarded([&] {
     if (auto large = CheckInputSize(source.size(), name)) {
@@ -157,6 +227,14 @@ val CheckSource(std::string source, std::string name) {
     val out = Answer(report.ok(), report.violations);
     out.set("figures", report.ok() ? val(FiguresTable(report)) : val::null());
     out.set("warnings", Answer(true, report.warnings)["diagnostics"]);
+    out.set("frames", static_cast<double>(report.frames));
+    // The choice's name as the option "by" spells it.
+    const auto& choices = InfoOf(OptionId::kBy).choices;
+    out.set(
+        "chosenBy",
+        report.chosen_by
+            ? val(std::string(choices[static_cast<size_t>(*report.chosen_by)]))
+            : val::null());
     return out;
   });
 }
@@ -209,6 +287,9 @@ val OptionTable() {
 
 EMSCRIPTEN_BINDINGS(pictor) {
   emscripten::function("make", &pictor::web::Make);
+  emscripten::function("selectFrames", &pictor::web::SelectFramesOf);
+  emscripten::function("framesOf", &pictor::web::FramesOfSource);
+  emscripten::function("animationSvg", &pictor::web::AnimationSvgOf);
   emscripten::function("check", &pictor::web::CheckSource);
   emscripten::function("render", &pictor::web::RenderSource);
   emscripten::function("options", &pictor::web::OptionTable);

@@ -6,7 +6,7 @@ let nextId = 0;
 
 /**
  * Runs `op` of the API in the worker.
- * @param {string} op make, check, render, version or options
+ * @param {string} op a function of the API (make, animation, check...), version or options
  * @param {...any} args
  * @returns {Promise<any>} the result; rejects with {message, diagnostics}
  */

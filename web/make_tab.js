@@ -1,5 +1,5 @@
-// The Make tab: masks and options in, the two pictures out, through the
-// worker; download and copy of the source.
+// The Make tab: masks and options in, the two pictures (or an animation's
+// frames, playing) out, through the worker; download and copy of the source.
 import { call } from './core_client.js';
 import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
 
@@ -8,6 +8,11 @@ const $ = (id) => document.getElementById(id);
 /** The two masks: {kind: 'text'|'image', value, name} or null each; an
  * image's value is its RGBA pixels, or {bytes} of a PBM or PGM file. */
 const masks = { first: null, second: null };
+/** The masks after the first two, frames of an animation, in order. */
+let more = [];
+/** The animated image whose frames are the masks, taken again when the
+ * Frames control changes; null when the masks are not its frames. */
+let animatedFile = null;
 /** The last source made, for download and copy. */
 let made = null;
 /** When the user last chose or dropped an image, for the timing below. */
@@ -38,11 +43,12 @@ function textOf(bytes) {
 /**
  * Forgets the mask `which` and the pictures made with it: nothing made of
  * a mask that is gone stays on the page, nor can be downloaded.
- * @param {'first'|'second'} which
+ * @param {'first'|'second'|'more'} which
  * @param {string} why shown beside the mask
  */
 function lose(which, why) {
-  masks[which] = null;
+  if (which === 'more') setMore([]);
+  else masks[which] = null;
   $(`name-${which}`).textContent = why;
   ++latest;
   made = null;
@@ -60,14 +66,94 @@ function lose(which, why) {
 async function decode(file) {
   const bitmap = await createImageBitmap(file,
     { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-  const canvas = document.createElement('canvas');
-  canvas.width = bitmap.width;
-  canvas.height = bitmap.height;
-  const context = canvas.getContext('2d', { willReadFrequently: true });
-  context.drawImage(bitmap, 0, 0);
+  const pixels = pixelsOf(bitmap.width, bitmap.height, (context) => context.drawImage(bitmap, 0, 0));
   bitmap.close();
-  const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
-  return { width: canvas.width, height: canvas.height, rgba: data };
+  return pixels;
+}
+
+/**
+ * The pixels of a canvas that `draw` paints at `width` x `height`.
+ * @param {number} width
+ * @param {number} height
+ * @param {(context: CanvasRenderingContext2D) => void} draw
+ * @returns {{width:number, height:number, rgba:Uint8ClampedArray}}
+ */
+function pixelsOf(width, height, draw) {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  draw(context);
+  return { width, height, rgba: context.getImageData(0, 0, width, height).data };
+}
+
+/** GIF and WebP, which can hold an animation. */
+const ANIMATED_NAME = /\.(gif|webp)$/i;
+
+/**
+ * The frames of an animated image that make takes, as the core chooses them
+ * (the Frames control), each decoded to RGBA pixels and named FILE#N as on
+ * the command line; null for a file that is no animation or that the
+ * browser cannot decode as one.
+ * @param {File} file
+ * @param {Uint8Array} bytes its contents
+ * @returns {Promise<{frames: object[], count: number, notes: object[], file: File}|null>}
+ */
+async function animationOf(file, bytes) {
+  const type = file.type || (/\.gif$/i.test(file.name) ? 'image/gif' : 'image/webp');
+  if (typeof ImageDecoder === 'undefined' || !(await ImageDecoder.isTypeSupported(type))) return null;
+  const decoder = new ImageDecoder({ data: bytes, type, premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+  try {
+    await decoder.tracks.ready;
+    await decoder.completed;
+    const count = decoder.tracks.selectedTrack?.frameCount ?? 1;
+    if (count < 2) return null;
+    const { indices, notes } = await call('selectFrames', count, $('frames').value.trim() || undefined, file.name);
+    const frames = [];
+    for (const index of indices) {
+      const { image } = await decoder.decode({ frameIndex: index });
+      const pixels = pixelsOf(image.displayWidth, image.displayHeight, (context) => context.drawImage(image, 0, 0));
+      image.close();
+      frames.push({ kind: 'image', value: pixels, name: `${file.name}#${index + 1}` });
+    }
+    return { frames, count, notes, file };
+  } finally {
+    decoder.close();
+  }
+}
+
+/**
+ * Sets the masks after the first two, and lists them.
+ * @param {object[]} masksAfter
+ */
+function setMore(masksAfter) {
+  more = masksAfter;
+  $('names-more').replaceChildren(...more.map((mask, k) => {
+    const item = document.createElement('li');
+    item.value = k + 3;
+    item.textContent = mask.name;
+    return item;
+  }));
+  $('clear-more').disabled = more.length === 0;
+}
+
+/**
+ * Takes the frames of an animated image as the whole animation: the first
+ * two as the first and second masks, the rest after them.
+ * @param {{frames: object[], count: number, notes: object[], file: File}} animation
+ */
+function takeAnimation({ frames, count, notes, file }) {
+  const { name } = file;
+  animatedFile = file;
+  ['first', 'second'].forEach((which, k) => {
+    masks[which] = frames[k];
+    $(`text-${which}`).value = '';
+    const { width, height } = frames[k].value;
+    $(`name-${which}`).textContent = `${frames[k].name}: frame ${k + 1} of the ${frames.length} taken from ${name}, ${width} x ${height} pixels`;
+  });
+  setMore(frames.slice(2));
+  const said = notes.map((n) => ` Note: ${n.message}.`).join('');
+  $('name-more').textContent = `${name}: an animated image of ${count} frames, ${frames.length} taken.${said}`;
 }
 
 /**
@@ -84,43 +170,106 @@ async function takeFile(which, file) {
 }
 
 /**
+ * Reads a chosen or dropped file: an image, the frames of an animated one,
+ * or a text mask; or says why it is none.
+ * @param {File} file
+ * @returns {Promise<{mask: object, said: string}|{animation: object}|{lost: string, diagnostics?: object[]}>}
+ */
+async function readFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const head = String.fromCharCode(...bytes.subarray(0, 3));
+  const animated = ANIMATED_NAME.test(file.name) || /^image\/(gif|webp)$/.test(file.type);
+  if (animated) {
+    chosenAt = performance.now();
+    try {
+      const animation = await animationOf(file, bytes);
+      if (animation) return { animation };
+    } catch (error) {
+      // The core's refusal of the frames asked for; any other failure is
+      // the decoder's, and the image is read as a still one below.
+      if (error.diagnostics) return { lost: `${file.name}: ${error.message}`, diagnostics: error.diagnostics };
+    }
+  }
+  if (NETPBM_NAME.test(file.name) || NETPBM_MAGIC.test(head)) {
+    chosenAt = performance.now();
+    return { mask: { kind: 'image', value: { bytes }, name: file.name }, said: 'a Netpbm image, read as pictor reads it' };
+  }
+  if (file.type.startsWith('image/') || IMAGE_NAME.test(file.name)) {
+    chosenAt = performance.now();
+    try {
+      const image = await decode(file);
+      // Without ImageDecoder the browser hands over the first frame alone.
+      const first = animated && typeof ImageDecoder === 'undefined'
+        ? ' (its first frame: this browser cannot read the frames of an animated image, which pictor make on the command line takes)'
+        : '';
+      return { mask: { kind: 'image', value: image, name: file.name }, said: `${image.width} x ${image.height} pixels${first}` };
+    } catch {
+      return { lost: `${file.name}: this browser cannot decode it` };
+    }
+  }
+  const text = textOf(bytes);
+  if (text === null) return { lost: `${file.name}: not a text mask, nor an image this page reads` };
+  return { mask: { kind: 'text', value: text, name: file.name }, said: 'a text mask' };
+}
+
+/**
+ * Takes what readFile read as the mask `which`; an animated image is the
+ * whole animation, wherever it was given.
+ * @param {'first'|'second'} which
+ * @param {object} read
+ * @returns {boolean} false when it is no mask, and the mask lost
+ */
+function takeRead(which, read) {
+  if (read.animation) {
+    takeAnimation(read.animation);
+    return true;
+  }
+  animatedFile = null;
+  $(`text-${which}`).value = read.mask?.kind === 'text' ? read.mask.value : '';
+  if (read.lost) {
+    lose(which, read.lost);
+    if (read.diagnostics) listDiagnostics($('problems'), read.diagnostics);
+    return false;
+  }
+  masks[which] = read.mask;
+  $(`name-${which}`).textContent = `${read.mask.name}: ${read.said}`;
+  return true;
+}
+
+/**
  * Reads a chosen or dropped file as the mask `which`: an image or a text mask.
  * @param {'first'|'second'} which
  * @param {File} file
  * @returns {Promise<boolean>} false when the file is no mask, and the mask lost
  */
 async function readMask(which, file) {
-  const name = $(`name-${which}`);
   chosen = true;
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  const head = String.fromCharCode(...bytes.subarray(0, 3));
-  if (NETPBM_NAME.test(file.name) || NETPBM_MAGIC.test(head)) {
-    chosenAt = performance.now();
-    masks[which] = { kind: 'image', value: { bytes }, name: file.name };
-    $(`text-${which}`).value = '';
-    name.textContent = `${file.name}: a Netpbm image, read as pictor reads it`;
-  } else if (file.type.startsWith('image/') || IMAGE_NAME.test(file.name)) {
-    chosenAt = performance.now();
-    try {
-      const image = await decode(file);
-      masks[which] = { kind: 'image', value: image, name: file.name };
-      $(`text-${which}`).value = '';
-      name.textContent = `${file.name}: ${image.width} x ${image.height} pixels`;
-    } catch {
-      lose(which, `${file.name}: this browser cannot decode it`);
-      return false;
-    }
-  } else {
-    const text = textOf(bytes);
-    if (text === null) {
-      $(`text-${which}`).value = '';
-      lose(which, `${file.name}: not a text mask, nor an image this page reads`);
-      return false;
-    }
-    $(`text-${which}`).value = text;
-    masks[which] = { kind: 'text', value: text, name: file.name };
-    name.textContent = `${file.name}: a text mask`;
+  return takeRead(which, await readFile(file));
+}
+
+/**
+ * Takes files as the masks after the first two, in order; one animated
+ * image alone as the whole animation.
+ * @param {object[]} reads what readFile read of each
+ * @param {boolean} [adding] after the frames there are, not in their place
+ * @returns {boolean} false when one is no mask, and the frames lost
+ */
+function takeMore(reads, adding = false) {
+  if (reads.length === 1 && reads[0].animation) {
+    takeAnimation(reads[0].animation);
+    return true;
   }
+  const bad = reads.find((read) => !read.mask);
+  if (bad) {
+    lose('more', bad.lost ?? `${bad.animation.file.name}: an animated image is an animation of its own; choose it alone`);
+    if (bad.diagnostics) listDiagnostics($('problems'), bad.diagnostics);
+    return false;
+  }
+  animatedFile = null;
+  setMore([...(adding ? more : []), ...reads.map((read) => read.mask)]);
+  $('name-more').textContent = more.length
+    ? `${more.length} more frame${more.length === 1 ? '' : 's'}: ${more.map((m) => m.name).join(', ')}`
+    : '';
   return true;
 }
 
@@ -128,24 +277,41 @@ async function readMask(which, file) {
 const isEmpty = (which) => !masks[which] && !$(`text-${which}`).value.trim();
 
 /**
- * Takes dropped files: two or more fill the first and second masks in
- * order; one goes to the mask it was dropped on, else to the first empty
- * mask, else to the mask nearest the drop.
+ * Takes dropped files: two or more are the masks in order, the first,
+ * the second and the frames after them; one animated image is the whole
+ * animation; one other file goes to the mask it was dropped on (after the
+ * frames there are, on the frames' box), else to the first empty mask,
+ * else to the mask nearest the drop.
  * @param {File[]} files
  * @param {DragEvent} event
  */
 async function takeDropped(files, event) {
+  const on = event.target.closest?.('.mask')?.dataset.which;
   if (files.length >= 2) {
-    // Both read before one make, so that the new first is never made with
+    chosen = true;
+    // All read before one make, so that the new first is never made with
     // the old second.
-    const taken = await Promise.all([readMask('first', files[0]), readMask('second', files[1])]);
+    const reads = await Promise.all(files.map(readFile));
+    // An animated image among others is refused, not spread over them.
+    if (reads.some((read) => read.animation)) {
+      takeMore(reads);
+      return;
+    }
+    const taken = [takeRead('first', reads[0]), takeRead('second', reads[1]), takeMore(reads.slice(2))];
     if (taken.every(Boolean)) {
       clearTimeout(timer);
       update();
     }
     return;
   }
-  const on = event.target.closest?.('.mask')?.dataset.which;
+  if (on === 'more') {
+    chosen = true;
+    if (takeMore([await readFile(files[0])], true)) {
+      clearTimeout(timer);
+      update();
+    }
+    return;
+  }
   const distance = (which) => {
     const box = $(`mask-${which}`).getBoundingClientRect();
     const dx = Math.max(box.left - event.clientX, 0, event.clientX - box.right);
@@ -158,11 +324,17 @@ async function takeDropped(files, event) {
 }
 
 /**
+ * The number in the control `id`; undefined when it is empty.
+ * @param {string} id
+ * @returns {number|undefined}
+ */
+const number = (id) => ($(id).value.trim() === '' ? undefined : Number($(id).value));
+
+/**
  * The make options from the controls; the image-only ones when an image is used.
  * @returns {object}
  */
 function options() {
-  const number = (id) => ($(id).value.trim() === '' ? undefined : Number($(id).value));
   const out = {
     width: number('width'),
     aspect: number('aspect'),
@@ -173,8 +345,9 @@ function options() {
     fileName: `${fileName()}.cpp`,
     firstName: masks.first?.name ?? 'first',
     secondName: masks.second?.name ?? 'second',
+    by: $('by').value || undefined,
   };
-  if (masks.first?.kind === 'image' || masks.second?.kind === 'image') {
+  if ([masks.first, masks.second, ...more].some((mask) => mask?.kind === 'image')) {
     out.threshold = number('threshold');
     out.ink = $('ink').value || undefined;
     out.edges = $('edges').checked;
@@ -292,7 +465,7 @@ function shareFragment() {
     if (value !== '' && value !== control.defaultValue) params.set(control.dataset.key, value);
   }
   const texts = ['first', 'second'].map((which) => masks[which]);
-  if (texts.every((m) => m?.kind === 'text') &&
+  if (!more.length && texts.every((m) => m?.kind === 'text') &&
       texts[0].value.length + texts[1].value.length <= SHARED_TEXT) {
     params.set('first', texts[0].value);
     params.set('second', texts[1].value);
@@ -322,15 +495,67 @@ function takeFragment(fragment) {
   return true;
 }
 
-/** Shows the pictures of `made` as the controls ask. */
+/** The frame the player shows, from 0. */
+let shown = 0;
+/** The player's timer while it plays. */
+let playing = null;
+/** The user's choice of Pause or Play; null: play unless motion is to be reduced. */
+let wantsPaused = null;
+
+/** True when the player is to stand still. */
+const paused = () => wantsPaused ?? matchMedia('(prefers-reduced-motion: reduce)').matches;
+
+/**
+ * The text of a made picture, marked when the marks are asked for.
+ * @param {object} picture
+ * @returns {string}
+ */
+function textOfPicture(picture) {
+  return $('marks').checked && picture.marked != null ? picture.marked : picture.picture;
+}
+
+/** Shows the player's frame, and its figures. */
+function showFrame() {
+  const { frames } = made;
+  const picture = frames[shown];
+  $('picture-playing').textContent = textOfPicture(picture);
+  $('figures-playing').textContent = figures(picture);
+  $('frame-shown').textContent = `frame ${shown + 1} of ${frames.length}`;
+  $('player').dataset.frame = String(shown);
+}
+
+/** Starts or stops the player as the animation and the user ask. */
+function play() {
+  clearInterval(playing);
+  playing = null;
+  const animated = Boolean(made?.animation);
+  $('pause').textContent = paused() ? 'Play' : 'Pause';
+  if (!animated || paused()) return;
+  $('player').dataset.fps = String(made.animation.fps);
+  playing = setInterval(() => {
+    shown = (shown + 1) % made.frames.length;
+    showFrame();
+  }, 1000 / made.animation.fps);
+}
+
+/** Shows the pictures of `made` as the controls ask: a pair's two, or an animation's first and its frames playing. */
 function showPictures() {
-  for (const which of ['first', 'second']) {
-    const picture = made ? made[which] : null;
-    const marks = $('marks').checked && picture?.marked != null;
-    $(`picture-${which}`).textContent = picture ? (marks ? picture.marked : picture.picture) : '';
+  const animated = Boolean(made?.animation);
+  const pictures = made ? [made.frames[0], animated ? null : made.frames[1]] : [null, null];
+  ['first', 'second'].forEach((which, k) => {
+    const picture = pictures[k];
+    $(`picture-${which}`).textContent = picture ? textOfPicture(picture) : '';
     $(`figures-${which}`).textContent = picture ? figures(picture) : '';
+  });
+  $('second-figure').hidden = animated;
+  $('player').hidden = !animated;
+  if (animated) {
+    shown %= made.frames.length;
+    showFrame();
   }
+  play();
   $('download').disabled = $('copy').disabled = $('download-image').disabled = !made;
+  $('download-image').textContent = animated ? 'Download the animation (SVG)' : 'Download as images (SVG)';
   $('share').hidden = !made;
   if (made) $('share').href = shareFragment();
 }
@@ -366,7 +591,15 @@ async function update() {
   const ticket = ++latest;
   status('working', 'Making the pictures...');
   try {
-    const result = await call('make', masks.first.value, masks.second.value, options());
+    const all = [masks.first, masks.second, ...more];
+    const result = more.length
+      ? await call('make', all.map((mask) => mask.value), { ...options(), names: all.map((mask) => mask.name) })
+      : await call('make', masks.first.value, masks.second.value, options());
+    // The checker says whether the source is a frame of an animation; its
+    // frames then play, and download as one SVG.
+    const { chosenBy } = await call('check', result.source, `${fileName()}.cpp`);
+    result.animation = chosenBy === null ? null
+      : await call('animation', result.source, { fps: number('fps') });
     if (ticket !== latest) return;
     made = result;
     showPictures();
@@ -419,12 +652,17 @@ function offer(contents, type, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-/** The download of NAME.cpp, of the pictures as images, and the copy. */
+/** The download of NAME.cpp, of the pictures as images (an animation's as one), and the copy. */
 function setUpSaving() {
   $('download').addEventListener('click', () => {
     offer(made.source, 'text/x-c++src', `${fileName()}.cpp`);
   });
   $('download-image').addEventListener('click', () => {
+    // An animation is one SVG that plays it, as pictor render draws it.
+    if (made.animation) {
+      offer(made.animation.svg, 'image/svg+xml', `${fileName()}.svg`);
+      return;
+    }
     const marks = $('marks').checked;
     for (const which of ['first', 'second']) {
       const picture = made[which];
@@ -442,7 +680,7 @@ function setUpSaving() {
   });
 }
 
-/** The mask inputs and the controls. */
+/** The mask inputs, the controls and the player. */
 export function setUpMaking() {
   for (const which of ['first', 'second']) {
     $(`file-${which}`).addEventListener('change', (event) => {
@@ -454,20 +692,56 @@ export function setUpMaking() {
     });
     $(`text-${which}`).addEventListener('input', () => {
       masks[which] = null;
+      animatedFile = null;
       $(`name-${which}`).textContent = '';
       schedule();
     });
     dropZone($(`mask-${which}`), takeDropped);
   }
+  $('file-more').addEventListener('change', async (event) => {
+    const files = [...event.target.files];
+    if (!files.length) return;
+    chosen = true;
+    if (takeMore(await Promise.all(files.map(readFile)))) {
+      clearTimeout(timer);
+      update();
+    }
+  });
+  $('clear-more').addEventListener('click', () => {
+    setMore([]);
+    $('name-more').textContent = '';
+    $('file-more').value = '';
+    clearTimeout(timer);
+    update();
+  });
+  dropZone($('mask-more'), takeDropped);
   dropOnPage($('make'), takeDropped);
   for (const id of ['width', 'fit', 'ink', 'threshold', 'aspect', 'edges', 'fill',
-    'comment', 'free-text', 'name']) {
+    'comment', 'free-text', 'name', 'by', 'fps']) {
     $(id).addEventListener('input', schedule);
   }
+  // Other frames of the animated image the masks came from.
+  let framesTimer = null;
+  $('frames').addEventListener('input', () => {
+    clearTimeout(framesTimer);
+    framesTimer = setTimeout(() => animatedFile && takeFile('first', animatedFile), 300);
+  });
   $('marks').addEventListener('input', showPictures);
+  $('pause').addEventListener('click', () => {
+    wantsPaused = !paused();
+    play();
+  });
+  matchMedia('(prefers-reduced-motion: reduce)').addEventListener('change', play);
   setUpSaving();
-  if (takeFragment(location.hash)) update();
-  else makeExample();
+  // The menus' choices first, so that a link's choice finds its option.
+  call('options').then((table) => {
+    for (const { key, choices } of table) {
+      const menu = document.querySelector(`.controls select[data-key="${key}"]`);
+      if (menu?.options.length === 1 && choices) menu.append(...choices.map((c) => new Option(c, c)));
+    }
+    if (takeFragment(location.hash)) update();
+    else makeExample();
+  });
 }
 
 /**

@@ -4,7 +4,8 @@ import { createPictor } from './pictor.mjs';
 const ready = createPictor();
 
 /**
- * Answers {id, op, args}: op is make, check or render, args its arguments,
+ * Answers {id, op, args}: op is make, selectFrames, framesOf, animationSvg,
+ * animation, check or render, args its arguments,
  * or version or options, the API's values;
  * the reply is {id, result} or {id, error: {message, diagnostics}}.
  */

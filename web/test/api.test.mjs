@@ -4,7 +4,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
 
 const { createPictor } = await import(pathToFileURL(path.join(webPage, 'pictor.mjs')).href);
@@ -25,6 +26,7 @@ test('make of the committed masks is what pictor make prints', () => {
     assert.ok(picture.differing >= 0 && picture.differing < picture.cells);
   }
   assert.equal(made.first.picture + '\n', made.source);
+  assert.deepEqual(made.frames, [made.first, made.second]);
   assert.equal(made.first.marked, pictor(['render', 'portrait.cpp', '--mask', 'shapes/first.txt']));
   assert.equal(made.second.marked,
     pictor(['render', 'portrait.cpp', '--digit', '9', '--mask', 'shapes/second.txt']));
@@ -258,4 +260,148 @@ test('make reads PBM and PGM bytes as pictor make reads the files', () => {
   assert.throws(() => api.make({ bytes: new Uint8Array([0x89, 0x50, 0x4e, 0x47]) }, second,
     { firstName: 'fake.pgm' }), (error) => error.diagnostics[0].rule === 'image' &&
     error.diagnostics[0].file === 'fake.pgm');
+});
+
+/**
+ * Runs `body` with a folder of its own, removed afterwards.
+ * @param {(dir: string) => void} body
+ */
+function inTemporary(body) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-api-'));
+  try {
+    body(dir);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('make of three masks, or two by step, is the animation pictor make makes', () => {
+  const three = ['shapes/first.txt', 'shapes/second.txt', 'shapes/first.txt'];
+  const cases = [
+    { masks: three, options: { by: 'step' }, args: ['--by', 'step'], by: 'step' },
+    { masks: three, options: {}, args: [], by: 'digit' },
+    { masks: three, options: { by: 'digit', width: 100 }, args: ['--by', 'digit', '--width', '100'], by: 'digit' },
+    { masks: three.slice(0, 2), options: { by: 'step' }, args: ['--by', 'step'], by: 'step' },
+  ];
+  for (const { masks, options, args, by } of cases) {
+    const what = `${masks.length} ${JSON.stringify(options)}`;
+    const made = api.make(masks.map(committed), options);
+    assert.equal(made.source, pictor(['make', ...args, ...masks]), what);
+    assert.equal(made.frames.length, masks.length, what);
+    if (masks.length === 2) assert.deepEqual([made.first, made.second], made.frames, what);
+    else assert.equal(made.first, undefined, what);
+    // Each frame's picture is what the animation's frames print.
+    const frames = api.framesOf(made.source);
+    assert.deepEqual(made.frames.map((f) => `${f.picture}\n`), frames, what);
+    assert.notEqual(frames[0], frames[1], what);
+    for (const frame of frames) {
+      const report = api.check(frame);
+      assert.equal(report.ok, true, what);
+      assert.deepEqual([report.frames, report.chosenBy], [masks.length, by], what);
+    }
+  }
+  const pair = api.check(portrait);
+  assert.deepEqual([pair.frames, pair.chosenBy], [2, null]);
+});
+
+test('the animated SVG is what pictor render --format svg draws of the animation', () => {
+  const made = api.make([first, second, first], { by: 'step' });
+  inTemporary((dir) => {
+    const file = path.join(dir, 'walk.cpp');
+    writeFileSync(file, made.source);
+    const frames = api.framesOf(made.source);
+    assert.equal(api.animationSvg(frames), pictor(['render', file, '--format', 'svg']));
+    const fast = api.animation(made.source, { fps: 10 });
+    assert.equal(fast.svg, pictor(['render', file, '--format', 'svg', '--fps', '10']));
+    assert.deepEqual(fast.frames, frames);
+    assert.equal(fast.fps, 10);
+    // The rate reported when none is given is the one the SVG is drawn at.
+    const { fps } = api.animation(made.source);
+    assert.equal(api.animationSvg(frames, { fps }), api.animationSvg(frames));
+  });
+});
+
+// A fault in a frame's code shows in the other frames' pictures: each such
+// place names its frame, as the command line names the picture.
+test('check places a fault in an animation\'s frame as pictor check does', () => {
+  const source = pictor(['make', '--by', 'step', 'shapes/first.txt', 'shapes/second.txt',
+    'shapes/first.txt']);
+  const at = 1188;
+  const faulty = source.slice(0, at) + (source[at] === 'x' ? 'y' : 'x') + source.slice(at + 1);
+  inTemporary((dir) => {
+    const file = path.join(dir, 'faulty.cpp');
+    writeFileSync(file, faulty);
+    const cli = pictorRun(['check', file]).err;
+    const report = api.check(faulty, file);
+    assert.equal(report.ok, false);
+    const ordinals = ['first', 'second', 'third'];
+    const placed = report.diagnostics.filter((d) => d.frame !== null);
+    assert.ok(placed.some((d) => d.frame === 2), JSON.stringify(report.diagnostics));
+    for (const d of placed) {
+      assert.ok(d.message.startsWith(`in the ${ordinals[d.frame]}-shape picture at ${d.line}:${d.column}: `),
+        JSON.stringify(d));
+      assert.ok(cli.includes(d.text), `${d.text}\n${cli}`);
+    }
+    assert.ok(report.diagnostics.some((d) => d.frame === null && d.in === 'file'));
+  });
+});
+
+test('selectFrames takes the frames of an animated image as pictor make does', () => {
+  const cases = [
+    { count: 3, indices: [0, 1, 2], notes: 0 },
+    { count: 25, indices: [0, 3, 5, 8, 11, 13, 16, 19, 21, 24], notes: 1 },
+    { count: 9, frames: '2-4,1', indices: [1, 2, 3, 0], notes: 0 },
+    { count: 9, frames: '5-3', indices: [4, 3, 2], notes: 0 },
+  ];
+  for (const { count, frames, indices, notes } of cases) {
+    const chosen = api.selectFrames(count, frames, 'walk.gif');
+    assert.deepEqual(chosen.indices, indices, `${count} ${frames}`);
+    assert.equal(chosen.notes.length, notes);
+  }
+  // The note names the option as the API spells it.
+  const [note] = api.selectFrames(25, undefined, 'walk.gif').notes;
+  assert.equal(note.severity, 'note');
+  assert.match(note.message, /taking 10 evenly spaced, frames 1, 4, .* \(frames chooses others\)$/);
+});
+
+test('animations refuse what the command line refuses, in its words', () => {
+  const masks = (n) => Array(n).fill(first);
+  const cases = [
+    { what: 'one mask', call: () => api.make(masks(1)), rule: 'usage' },
+    { what: 'eleven masks', call: () => api.make(masks(11)), rule: 'usage' },
+    { what: 'a choice the table lacks', call: () => api.make(masks(3), { by: 'time' }), rule: 'usage',
+      match: /by/, option: 'by' },
+    { what: 'names that do not match', call: () => api.make(masks(3), { names: ['a'] }), rule: 'usage',
+      match: /names/ },
+    { what: 'a mask of no ink, named', call: () => api.make([first, '  \n', first], { names: ['a', 'b', 'c'] }),
+      rule: 'mask', file: 'b' },
+    { what: 'frames as a make option', call: () => api.make(first, second, { frames: '1-3' }), rule: 'usage',
+      match: /make has no option frames/ },
+    { what: 'a frame past the last', call: () => api.selectFrames(3, '1,5', 'walk.gif'), rule: 'usage',
+      match: /frame 5 is past the last of 3 frames/, file: 'walk.gif' },
+    { what: 'a list too short', call: () => api.selectFrames(3, '2'), rule: 'usage' },
+    { what: 'no rate', call: () => api.animationSvg(['a\n'], { fps: 0 }), rule: 'usage', match: /fps/,
+      option: 'fps' },
+    { what: 'an option play lacks', call: () => api.animationSvg(['a\n'], { width: 9 }), rule: 'usage',
+      match: /play has no option width/ },
+    { what: 'no frames', call: () => api.animationSvg([]), rule: 'usage', match: /frames/ },
+    { what: 'the frames of a source that is no picture', call: () => api.framesOf('int main() {}\n'), rule: null },
+  ];
+  for (const c of cases) {
+    assert.throws(c.call, (error) => {
+      const [d] = error.diagnostics;
+      if (c.rule) assert.equal(d.rule, c.rule, `${c.what}: ${JSON.stringify(d)}`);
+      if (c.match) assert.match(d.message, c.match, c.what);
+      if (c.option) assert.equal(d.option, c.option, c.what);
+      if (c.file) assert.equal(d.file, c.file, c.what);
+      return true;
+    }, c.what);
+  }
+  // The counts are the core's, in its words.
+  for (const n of [1, 11]) {
+    const cli = pictorRun(['make', ...Array(n).fill('shapes/first.txt')]);
+    const said = cli.err.split('\n').find((l) => l.includes('error: ')).replace(/^.*?error: /, '')
+      .replace(/ \[[a-z-]+\]$/, '');
+    assert.throws(() => api.make(masks(n)), (error) => error.diagnostics[0].message === said, `${n}: ${said}`);
+  }
 });

@@ -1,8 +1,9 @@
 // The page in headless Chromium: the same source as pictor make, a picture
-// from PNG images, the Check tab's diagnostics, and no request elsewhere.
+// from PNG images, an animation playing, the Check tab's diagnostics, and no
+// request elsewhere.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -161,6 +162,205 @@ test('the page marks exactly the cells it counts, for an image with margins', as
   await setControl('fit', false);
   await setControl('width', '');
   rmSync(dir, { recursive: true, force: true });
+});
+
+/**
+ * Chooses files as the frames after the first two, and waits until the page
+ * has taken them and is done.
+ * @param {string[]} files paths from the repository's top
+ */
+async function chooseMore(files) {
+  await page.$eval('#file-more', (input) => { input.value = ''; });
+  await page.$eval('#name-more', (p) => { p.textContent = ''; });
+  await (await page.$('#file-more')).uploadFile(...files.map((file) => path.resolve(root, file)));
+  await page.waitForFunction((n) => document.getElementById('name-more').textContent
+    .startsWith(`${n} more frame`), {}, files.length);
+  await page.waitForFunction(() => document.body.dataset.state !== 'working');
+}
+
+/**
+ * What the page saves when `button` is pressed: the file `name`'s contents.
+ * @param {string} button a selector
+ * @param {string} name
+ * @returns {Promise<string>}
+ */
+async function download(button, name) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-download-'));
+  const session = await page.createCDPSession();
+  try {
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    await page.click(button);
+    // Chromium writes NAME.crdownload and renames it when done.
+    const file = path.join(dir, name);
+    for (let k = 0; k < 200 && !existsSync(file); ++k) await new Promise((r) => setTimeout(r, 50));
+    return readFileSync(file, 'utf8');
+  } finally {
+    await session.send('Browser.setDownloadBehavior', { behavior: 'default' });
+    await session.detach();
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/** The frame the player shows, from 0, its text, and what it says it is. */
+const shownFrame = () => page.$eval('#player', (player) =>
+  [Number(player.dataset.frame), document.getElementById('picture-playing').textContent,
+    document.getElementById('frame-shown').textContent]);
+
+test('the page makes an animation of three images, plays it, and saves its source and SVG', async () => {
+  const walk = [0, 1, 2].map((k) => `shapes/gallery/tux-walk/walk-${k}.png`);
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-walk-'));
+  try {
+    await animateWalk(walk, dir);
+  } finally {
+    await setControl('fps', '');
+    await page.$eval('#by', (by) => { by.value = ''; });
+    await setControl('fit', false);
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+/**
+ * The steps of the test above: the walk made, played, saved, and made a pair again.
+ * @param {string[]} walk the three images
+ * @param {string} dir a folder for the source
+ */
+async function animateWalk(walk, dir) {
+  await setControl('fit', true);
+  await page.select('#by', 'step');
+  await choose(walk[0], walk[1]);
+  await chooseMore([walk[2]]);
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    !document.getElementById('player').hidden);
+  const source = pictor(['make', '--fit', '--by', 'step', ...walk, '--comment', 'picture.cpp']);
+  assert.equal(await madeSource(), source);
+  assert.equal(await page.$eval('#second-figure', (f) => f.hidden), true);
+  const file = path.join(dir, 'picture.cpp');
+  writeFileSync(file, source);
+  const frames = [1, 2, 3].map((k) => pictor(['render', file, '--frame', String(k)]).replace(/\n$/, ''));
+  assert.equal(new Set(frames).size, 3);
+
+  // Playing: the shown frame moves on by itself, each the frame it says.
+  const [start] = await shownFrame();
+  await page.waitForFunction((from) => Number(document.getElementById('player').dataset.frame) !== from,
+    { timeout: 5000 }, start);
+  for (let k = 0; k < 4; ++k) {
+    const [frame, text, said] = await shownFrame();
+    assert.equal(text, frames[frame], `frame ${frame}`);
+    assert.equal(said, `frame ${frame + 1} of 3`);
+    await new Promise((r) => setTimeout(r, 120));
+  }
+  // Paused, it stands still for several of its frames' times; played, it moves on.
+  await page.click('#pause');
+  assert.equal(await page.$eval('#pause', (b) => b.textContent), 'Play');
+  const [still] = await shownFrame();
+  await new Promise((r) => setTimeout(r, 900));
+  assert.equal((await shownFrame())[0], still);
+  await page.click('#pause');
+  await page.waitForFunction((from) => Number(document.getElementById('player').dataset.frame) !== from,
+    { timeout: 5000 }, still);
+
+  assert.equal(await download('#download', 'picture.cpp'), source);
+  assert.match(await page.$eval('#download-image', (b) => b.textContent), /animation/);
+  assert.equal(await download('#download-image', 'picture.svg'),
+    pictor(['render', file, '--format', 'svg']));
+  // At another rate: the same pictures, an SVG that plays at it.
+  await setControl('fps', '10');
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    document.getElementById('player').dataset.fps === '10');
+  assert.equal(await download('#download-image', 'picture.svg'),
+    pictor(['render', file, '--format', 'svg', '--fps', '10']));
+  await setControl('fps', '0');
+  await page.waitForSelector('body[data-state=refused]');
+  assert.equal(await page.$eval('.field-error[data-key="fps"]', (n) => n.textContent),
+    pictorRun(['render', file, '--format', 'svg', '--fps', '0']).err
+      .match(/error: (.*)/)[1].replace(/ \[usage\]$/, '').replaceAll('--', ''));
+
+  // No more frames: two by step are still an animation, each printing the
+  // other; by digit, a pair again, as before. (The command line's choice of
+  // ink for walk-1.png alone reads its half-transparent pixels, which the
+  // browser's canvas hands over changed; the API test compares the two by
+  // step with text masks.)
+  await setControl('fps', '');
+  await page.click('#clear-more');
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    / of 2$/.test(document.getElementById('frame-shown').textContent));
+  await page.select('#by', '');
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    document.getElementById('player').hidden);
+  assert.match(await page.$eval('#download-image', (b) => b.textContent), /images/);
+}
+
+// Chromium decodes the frames itself (ImageDecoder), each composed as the
+// GIF's disposal says, as pictor's own reader composes them.
+test('an animated GIF makes the animation that pictor make makes of it', async () => {
+  const cases = [
+    { gif: 'tests/data/images/anim_dispose_none.gif', frames: '', args: [] },
+    { gif: 'tests/data/images/anim_dispose_previous.gif', frames: '', args: [] },
+    { gif: 'tests/data/images/anim_dispose_none.gif', frames: '3,1', args: ['--frames', '3,1'] },
+  ];
+  for (const { gif, frames, args } of cases) {
+    await setControl('frames', frames);
+    await page.$eval('#file-first', (input) => { input.value = ''; });
+    await page.$eval('#name-more', (p) => { p.textContent = ''; });
+    await (await page.$('#file-first')).uploadFile(path.resolve(root, gif));
+    const name = path.basename(gif);
+    await page.waitForFunction((n) => document.getElementById('name-more').textContent.startsWith(`${n}: `),
+      {}, name);
+    await page.waitForFunction(() => document.body.dataset.state === 'ready');
+    const what = `${name} ${frames}`;
+    assert.equal(await madeSource(), pictor(['make', ...args, gif, '--comment', 'picture.cpp']), what);
+    const count = frames ? frames.split(',').length : 3;
+    assert.equal(await page.$eval('#player', (p) => p.hidden), count === 2, what);
+    assert.match(await page.$eval('#name-first', (p) => p.textContent),
+      new RegExp(`^${name}#${frames ? frames[0] : 1}: frame 1 of the ${count}`), what);
+  }
+  // A frame the image lacks: the core's refusal, in its words.
+  await setControl('frames', '1,7');
+  await page.waitForFunction(() => /past the last/.test(document.getElementById('name-first').textContent));
+  assert.ok(await nothingMade());
+  await setControl('frames', '');
+});
+
+// A browser without ImageDecoder hands over an animated image's first
+// frame alone: the page says so, and where all of them can be had.
+test('without ImageDecoder an animated GIF is its first frame, and the page says so', async () => {
+  const other = await browser.newPage();
+  await other.evaluateOnNewDocument(() => { delete globalThis.ImageDecoder; });
+  await other.goto(`${origin}/`);
+  await other.waitForSelector('body[data-state=ready]');
+  await (await other.$('#file-first')).uploadFile(path.resolve(root, 'tests/data/images/anim_dispose_none.gif'));
+  await other.waitForFunction(() => /^anim_dispose_none\.gif: /.test(document.getElementById('name-first').textContent));
+  await other.waitForFunction(() => document.body.dataset.state !== 'working');
+  assert.match(await other.$eval('#name-first', (p) => p.textContent), /first frame: .*command line/);
+  assert.equal(await other.$eval('#player', (p) => p.hidden), true);
+  await other.close();
+});
+
+// Motion kept down when asked: the animation waits for Play.
+test('with reduced motion the animation does not play until asked', async () => {
+  const other = await browser.newPage();
+  await other.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await other.goto(`${origin}/`);
+  await other.waitForSelector('body[data-state=ready]');
+  // Three frames of the example at the width that holds them.
+  await other.$eval('#fit', (fit) => {
+    fit.checked = true;
+    fit.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await other.waitForSelector('body[data-state=ready]');
+  const input = await other.$('#file-more');
+  await input.uploadFile(path.resolve(root, 'shapes/gallery/sun-moon/sun.png'));
+  await other.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    !document.getElementById('player').hidden);
+  assert.equal(await other.$eval('#pause', (b) => b.textContent), 'Play');
+  const frame = () => other.$eval('#player', (p) => p.dataset.frame);
+  const still = await frame();
+  await new Promise((r) => setTimeout(r, 900));
+  assert.equal(await frame(), still);
+  await other.click('#pause');
+  await other.waitForFunction((from) => document.getElementById('player').dataset.frame !== from,
+    { timeout: 5000 }, still);
+  await other.close();
 });
 
 test('the Check tab places a fault at its line and column', async () => {
@@ -456,37 +656,64 @@ test('files dropped anywhere on the page are taken as the masks', async () => {
     assert.equal(await page.$eval(`#name-${which}`, (p) => p.textContent.split(':')[0]), 'sun.png');
     assert.equal(await madeSource(), expected, which);
   }
+
+  // Three at once: the first, the second and a frame after them, an
+  // animation; one more on the frames' box comes after them.
+  const animation = (...masks) => pictor(['make', ...masks, '--comment', 'picture.cpp']);
+  await drop([first, second, first], 'h1');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.deepEqual(await names(), ['first.txt', 'second.txt']);
+  assert.equal(await page.$eval('#names-more', (list) => list.textContent), 'first.txt');
+  assert.equal(await madeSource(), animation(first, second, first));
+  await page.$eval('#mask-more', (box) => box.scrollIntoView());
+  await drop([second], '#mask-more legend');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.equal(await madeSource(), animation(first, second, first, second));
+  await page.click('#clear-more');
+  await page.waitForSelector('body[data-state=ready]');
+  assert.equal(await madeSource(), made(first, second));
+  await page.evaluate(() => window.scrollTo(0, 0));
 });
 
 // axe-core's rules (WCAG A and AA) on both tabs, on a wide screen and on a
-// phone, light and dark, with the pictures made and a fault listed.
+// phone, light and dark, with the pictures made (a pair, and an animation
+// playing) and a fault listed.
 test('the page breaks no accessibility rule that axe-core checks, wide or on a phone', async () => {
   await page.click('#tab-make');
-  await choose('shapes/first.txt', 'shapes/second.txt');
   await page.evaluate(axe.source);
   const faulty = committed('portrait.cpp').replace('C(typedef', 'C(typdef');
-  for (const [width, height, scheme] of [[1280, 1000, 'light'], [390, 844, 'light'],
-    [1280, 1000, 'dark'], [390, 844, 'dark']]) {
-    await page.setViewport({ width, height });
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-    for (const tab of ['make', 'check']) {
-      await page.click(`#tab-${tab}`);
-      if (tab === 'check') {
-        await page.$eval('#check-text', (area, text) => {
-          area.value = text;
-          area.dispatchEvent(new Event('input', { bubbles: true }));
-        }, faulty);
-        await page.waitForSelector('body[data-checked=faulty]');
+  const views = [[1280, 1000, 'light'], [390, 844, 'light'], [1280, 1000, 'dark'], [390, 844, 'dark']];
+  for (const more of [[], ['shapes/first.txt']]) {
+    const made = more.length ? 'an animation' : 'a pair';
+    await page.click('#tab-make');
+    await page.setViewport({ width: 1280, height: 1000 });
+    await choose('shapes/first.txt', 'shapes/second.txt');
+    if (more.length) await chooseMore(more);
+    assert.equal(await page.$eval('#player', (p) => p.hidden), !more.length, made);
+    for (const [width, height, scheme] of views) {
+      await page.setViewport({ width, height });
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      for (const tab of ['make', 'check']) {
+        await page.click(`#tab-${tab}`);
+        if (tab === 'check') {
+          await page.$eval('#check-text', (area, text) => {
+            area.value = text;
+            area.dispatchEvent(new Event('input', { bubbles: true }));
+          }, faulty);
+          await page.waitForSelector('body[data-checked=faulty]');
+        }
+        const violations = await page.evaluate(async () => {
+          const { violations } = await window.axe.run(document,
+            { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
+          return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
+        });
+        assert.deepEqual(violations, [], `${tab} at ${width}x${height}, ${scheme}, ${made}`);
       }
-      const violations = await page.evaluate(async () => {
-        const { violations } = await window.axe.run(document,
-          { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
-        return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
-      });
-      assert.deepEqual(violations, [], `${tab} at ${width}x${height}, ${scheme}`);
     }
   }
   await page.click('#tab-make');
+  await page.click('#clear-more');
+  await page.waitForSelector('body[data-state=ready]');
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
   await page.setViewport({ width: 1280, height: 1000 });
 });
@@ -553,21 +780,28 @@ test('a diagnostic of the Check tab scrolls the text area to its line, not its e
 });
 
 test('a link to the pictures of text masks makes them again in a new page', async () => {
-  await choose('shapes/first.txt', 'shapes/second.txt');
-  await setControl('width', '100');
-  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
-    document.getElementById('share').getAttribute('href').includes('width=100'));
-  const link = await page.$eval('#share', (a) => a.href);
-  const other = await browser.newPage();
-  other.on('request', (request) => requests.push(request.url()));
-  await other.goto(link);
-  await other.waitForSelector('body[data-state=ready]');
-  assert.equal(await other.$eval('#width', (w) => w.value), '100');
-  assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`,
-    pictor(['make', '--width', '100', 'shapes/first.txt', 'shapes/second.txt',
-      '--comment', 'picture.cpp']));
-  await other.close();
-  await setControl('width', '');
+  // Two by step are an animation, its choice in a menu filled from the core.
+  const cases = [
+    { id: 'width', value: '100', args: ['--width', '100'], animated: false },
+    { id: 'by', value: 'step', args: ['--by', 'step'], animated: true },
+  ];
+  for (const { id, value, args, animated } of cases) {
+    await choose('shapes/first.txt', 'shapes/second.txt');
+    await setControl(id, value);
+    await page.waitForFunction((key, v) => document.body.dataset.state === 'ready' &&
+      document.getElementById('share').getAttribute('href').includes(`${key}=${v}`), {}, id, value);
+    const link = await page.$eval('#share', (a) => a.href);
+    const other = await browser.newPage();
+    other.on('request', (request) => requests.push(request.url()));
+    await other.goto(link);
+    await other.waitForSelector('body[data-state=ready]');
+    assert.equal(await other.$eval(`#${id}`, (control) => control.value), value);
+    assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`,
+      pictor(['make', ...args, 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
+    assert.equal(await other.$eval('#player', (player) => player.hidden), !animated, id);
+    await other.close();
+    await setControl(id, '');
+  }
 });
 
 test('the page reloads and makes its example with the server gone', async () => {
