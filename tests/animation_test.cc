@@ -39,9 +39,7 @@ using pictor::testing::WriteFile;
 // convert -delay 10 \( -size 8x8 xc:black -size 8x8 xc:white +append \)
 //   \( -size 8x8 xc:white -size 8x8 xc:black +append \)
 //   anim_blocks_16x8.gif.
-std::string Fixture(const std::string& name) {
-  return SourcePath("tests/data/images/" + name);
-}
+using pictor::testing::ImageFixture;
 
 // The pixels of an RGBA frame as the letters above, row by row with a
 // space between rows; '?' for any other colour.
@@ -198,7 +196,7 @@ TEST(DecodeFramesTest, EachFrameIsDrawnOverWhatTheOnesBeforeLeft) {
   const std::vector<int> all = {0, 1, 2};
   for (const DisposalCase& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string bytes = ReadFile(Fixture(c.file));
+    const std::string bytes = ReadFile(ImageFixture(c.file));
     Result<int> count = CountFrames(AsBytes(bytes), c.file);
     ASSERT_TRUE(count) << count.error().ToString();
     EXPECT_EQ(*count, 3);
@@ -232,11 +230,11 @@ TEST(DecodeFramesTest, EachFrameIsDrawnOverWhatTheOnesBeforeLeft) {
 TEST(DecodeFramesTest, OneImageAnimatedOrStillAsBefore) {
   // Where one image is wanted, an animated GIF gives its first frame and
   // an animated WebP is refused, naming what reads it.
-  const std::string gif = ReadFile(Fixture("anim_dispose_none.gif"));
+  const std::string gif = ReadFile(ImageFixture("anim_dispose_none.gif"));
   Result<Image> first = DecodeImage(AsBytes(gif), "walk.gif");
   ASSERT_TRUE(first) << first.error().ToString();
   EXPECT_EQ(Letters(*first), kFirst);
-  const std::string webp = ReadFile(Fixture("anim_lossless.webp"));
+  const std::string webp = ReadFile(ImageFixture("anim_lossless.webp"));
   ExpectError(DecodeImage(AsBytes(webp), "walk.webp"),
               "an animated WebP, not one image: make an animation of its "
               "frames (--frames all");
@@ -244,7 +242,7 @@ TEST(DecodeFramesTest, OneImageAnimatedOrStillAsBefore) {
   for (const char* name : {"shape_rgba.png", "shape_palette.gif",
                            "shape_rgba.webp", "shape_raw.pgm"}) {
     SCOPED_TRACE(name);
-    const std::string bytes = ReadFile(Fixture(name));
+    const std::string bytes = ReadFile(ImageFixture(name));
     Result<int> count = CountFrames(AsBytes(bytes), name);
     ASSERT_TRUE(count) << count.error().ToString();
     EXPECT_EQ(*count, 1);
@@ -264,7 +262,7 @@ TEST(DecodeFramesTest, OneImageAnimatedOrStillAsBefore) {
 
 TEST(DecodeFramesTest, ReducesFramesAsTheHintAllows) {
   // 16 x 8 pixels for masks of at most 2 columns: a quarter of each side.
-  const std::string bytes = ReadFile(Fixture("anim_blocks_16x8.gif"));
+  const std::string bytes = ReadFile(ImageFixture("anim_blocks_16x8.gif"));
   Result<std::vector<Image>> frames = DecodeFrames(
       AsBytes(bytes), "blocks.gif", std::vector<int>{0, 1}, {2, 1.0});
   ASSERT_TRUE(frames) << frames.error().ToString();
@@ -324,9 +322,11 @@ TEST(DamagedFramesTest, DecodesNoFurtherThanTheLastFrameAsked) {
   // The GIF's third image has its data at 0x76, two bytes; the WebP's its
   // VP8L bitstream at 0xb7, after a 5-byte header.
   const Case cases[] = {
-      {"walk.gif", Spoilt(ReadFile(Fixture("anim_dispose_none.gif")), 0x76, 2),
+      {"walk.gif",
+       Spoilt(ReadFile(ImageFixture("anim_dispose_none.gif")), 0x76, 2),
        "corrupt GIF: "},
-      {"walk.webp", Spoilt(ReadFile(Fixture("anim_lossless.webp")), 0xb7, 10),
+      {"walk.webp",
+       Spoilt(ReadFile(ImageFixture("anim_lossless.webp")), 0xb7, 10),
        "corrupt or truncated WebP: frame 3 cannot be decoded"},
   };
   for (const Case& c : cases) {
@@ -344,7 +344,7 @@ TEST(DamagedFramesTest, DecodesNoFurtherThanTheLastFrameAsked) {
   // Cut in the third image's data, a GIF cannot be counted, but its
   // decoder reads the first two frames all the same.
   const std::string cut =
-      ReadFile(Fixture("anim_dispose_none.gif")).substr(0, 0x77);
+      ReadFile(ImageFixture("anim_dispose_none.gif")).substr(0, 0x77);
   ExpectError(CountFrames(AsBytes(cut), "cut.gif"),
               "truncated GIF: the file ends before the image does");
   Result<std::vector<Image>> two =
@@ -356,7 +356,7 @@ TEST(DamagedFramesTest, DecodesNoFurtherThanTheLastFrameAsked) {
 TEST(DamagedFramesTest, EveryCutOrFlippedByteIsThreeFramesOrAnImageError) {
   const std::vector<int> all = {0, 1, 2};
   for (const char* name : kAnimations) {
-    const std::string bytes = ReadFile(Fixture(name));
+    const std::string bytes = ReadFile(ImageFixture(name));
     std::vector<std::string> damaged;
     for (size_t n = 0; n < bytes.size(); ++n) {
       damaged.push_back(bytes.substr(0, n));
@@ -442,7 +442,7 @@ TEST(DamagedFramesTest, RefusesCanvasesTooLargeAndFilesOfNoFrame) {
 int GreyOf(const MaskInput& input) { return input.image.pixels[0]; }
 
 TEST(LoadAnimationTest, FramesAreNamedByTheirNumbers) {
-  const std::string path = Fixture("anim_dispose_previous.gif");
+  const std::string path = ImageFixture("anim_dispose_previous.gif");
   FrameList list;
   Result<AnimationInput> all = LoadAnimationInput(path, list, ImageOptions{});
   ASSERT_TRUE(all) << all.error().ToString();
@@ -467,7 +467,7 @@ TEST(LoadAnimationTest, FramesAreNamedByTheirNumbers) {
 }
 
 TEST(LoadAnimationTest, ManyFramesAreSpacedEvenlyAndSaidSo) {
-  const std::string path = Fixture("anim_12_greys.gif");
+  const std::string path = ImageFixture("anim_12_greys.gif");
   Result<AnimationInput> input = LoadAnimationInput(path, {}, {});
   ASSERT_TRUE(input) << input.error().ToString();
   // Of twelve frames of greys 20 to 240, ten from the first to the last.
@@ -494,14 +494,14 @@ TEST(LoadAnimationTest, TakesTheReductionOfLoadMaskInput) {
   sizes.width = 2;
   sizes.aspect = 1.0;
   Result<AnimationInput> input =
-      LoadAnimationInput(Fixture("anim_blocks_16x8.gif"), {}, sizes);
+      LoadAnimationInput(ImageFixture("anim_blocks_16x8.gif"), {}, sizes);
   ASSERT_TRUE(input) << input.error().ToString();
   ASSERT_EQ(input->frames.size(), 2u);
   EXPECT_EQ(input->frames[1].image.width, 4);
   EXPECT_EQ(input->frames[1].image.height, 2);
   // A WebP still, reduced by libwebp, as LoadMaskInput has it.
   sizes.width = 8;
-  const std::string still = Fixture("blocks_160x96.webp");
+  const std::string still = ImageFixture("blocks_160x96.webp");
   Result<AnimationInput> one = LoadAnimationInput(still, {}, sizes);
   Result<MaskInput> alone = LoadMaskInput(still, sizes);
   ASSERT_TRUE(one && alone);
@@ -522,7 +522,7 @@ TEST(LoadAnimationTest, AStillImageOrTextMaskIsOneFrame) {
   EXPECT_EQ(mask->frames[0].name, text);
   Result<FrameList> two = ParseFrameList("1,2");
   ASSERT_TRUE(two);
-  ExpectError(LoadAnimationInput(Fixture("shape_rgba.png"), *two, {}),
+  ExpectError(LoadAnimationInput(ImageFixture("shape_rgba.png"), *two, {}),
               "frame 2 is past the last of a still image", Rule::kUsage);
   // The errors of LoadMaskInput, as it gives them.
   const std::string bad = dir + "/bad.gif";

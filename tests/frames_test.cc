@@ -32,8 +32,9 @@ std::vector<Mask> ThreeMasks() {
 }
 
 // The frames' sources, which must all differ for a test to tell them apart.
-std::vector<std::string> Sources(FrameChoice by) {
-  Result<Frames> made = MakeFrames(ThreeMasks(), by, {});
+std::vector<std::string> Sources(const std::vector<Mask>& masks,
+                                 FrameChoice by) {
+  Result<Frames> made = MakeFrames(masks, by, {});
   EXPECT_TRUE(made) << made.error().ToString();
   if (!made) return {};
   std::vector<std::string> sources;
@@ -65,44 +66,6 @@ std::string BuildAndRun(const Compiler& compiler, const std::string& source,
   return ran.out;
 }
 
-// Each frame built from what the last one printed, three times round the
-// cycle, at build digits and standards that change from one build to the
-// next: what a frame prints must depend on neither.
-TEST(Frames, ByStepEachFramePrintsTheNextThreeTimesRound) {
-  const std::vector<std::string> frames = Sources(FrameChoice::kByStep);
-  ASSERT_EQ(frames.size(), 3u);
-  for (const Compiler& compiler : Compilers()) {
-    std::string source = frames[0];
-    for (int run = 0; run < 9; ++run) {
-      const char digit = run % 2 ? '9' : '0';
-      const char* std = run % 3 ? "c++98" : "c++2b";
-      source = BuildAndRun(compiler, source, digit, std,
-                           compiler.name + "_step" + std::to_string(run));
-      ASSERT_EQ(source, frames[(run + 1) % 3])
-          << compiler.name << " run " << run << " -std=" << std;
-    }
-  }
-}
-
-// Digits 0 to 7 choose the first frame, 8 the second, 9 the third, whichever
-// frame is built.
-TEST(Frames, ByDigitTheBuildDigitChoosesTheFrame) {
-  const std::vector<std::string> frames = Sources(FrameChoice::kByDigit);
-  ASSERT_EQ(frames.size(), 3u);
-  for (const Compiler& compiler : Compilers()) {
-    for (size_t k = 0; k < frames.size(); ++k) {
-      for (char digit : {'0', '7', '8', '9'}) {
-        const char* std = digit % 2 ? "c++98" : "c++2b";
-        const std::string tag = compiler.name + "_digit" + std::to_string(k) +
-                                std::string(1, digit);
-        EXPECT_EQ(BuildAndRun(compiler, frames[k], digit, std, tag),
-                  frames[digit < '8' ? 0 : digit - '7'])
-            << compiler.name << " frame " << k << " digit " << digit;
-      }
-    }
-  }
-}
-
 // `count` rectangles, each of its own size, large enough for the program
 // and the codes of all of them.
 std::vector<Mask> ManyMasks(size_t count) {
@@ -126,20 +89,18 @@ void PrintTo(const ManyCase& c, std::ostream* os) {
 
 class ManyFrames : public ::testing::TestWithParam<ManyCase> {};
 
-// Eight and ten frames as three are: the checker takes the first frame for
-// the whole cycle; by step, built with each compiler, each frame prints the
-// next three times round; by digit, each frame built at each digit prints
-// the frame that digit chooses (digits up to 10 - n the first, one frame a
-// digit after them).
+// Built with each compiler at build digits and standards that change from
+// one build to the next, so that what a frame prints depends on neither:
+// by step, each frame built from what the last one printed prints the next,
+// three times round the cycle; by digit, each frame built at each digit
+// prints the frame that digit chooses (digits up to 10 - n the first, one
+// frame a digit after them). The checker takes the first frame for the
+// whole cycle.
 TEST_P(ManyFrames, BuiltPrintWhatTheirProgramChooses) {
   const ManyCase& c = GetParam();
   const bool step = c.by == FrameChoice::kByStep;
-  Result<Frames> made = MakeFrames(ManyMasks(c.count), c.by, {});
-  ASSERT_TRUE(made) << made.error().ToString();
-  std::vector<std::string> frames;
-  for (const PictureReport& frame : made->frames) {
-    frames.push_back(frame.picture + "\n");
-  }
+  const std::vector<std::string> frames = Sources(ManyMasks(c.count), c.by);
+  ASSERT_EQ(frames.size(), c.count);
   const CheckReport report = Check(frames[0], "frame.cpp", FramesProgram(c.by));
   EXPECT_TRUE(report.ok());
   for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
@@ -173,7 +134,9 @@ TEST_P(ManyFrames, BuiltPrintWhatTheirProgramChooses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ManyFrames,
-                         ::testing::Values(ManyCase{FrameChoice::kByStep, 8},
+                         ::testing::Values(ManyCase{FrameChoice::kByStep, 3},
+                                           ManyCase{FrameChoice::kByDigit, 3},
+                                           ManyCase{FrameChoice::kByStep, 8},
                                            ManyCase{FrameChoice::kByDigit, 8},
                                            ManyCase{FrameChoice::kByDigit,
                                                     10}));

@@ -31,9 +31,7 @@ using pictor::testing::ReadFile;
 using pictor::testing::SourcePath;
 using pictor::testing::WriteFile;
 
-std::string Fixture(const std::string& name) {
-  return SourcePath("tests/data/images/" + name);
-}
+using pictor::testing::ImageFixture;
 
 // The image in `path`, its format told by its first bytes, never by its
 // name; errors as the I/O layer and the decoders give them.
@@ -119,7 +117,7 @@ class ReadFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(ReadFormatTest, ReadsPixelsAndMakesTheShape) {
   const FormatCase& c = GetParam();
-  std::string path = Fixture(c.file);
+  std::string path = ImageFixture(c.file);
   Result<Image> image = ReadImage(path);
   ASSERT_TRUE(image) << image.error().ToString();
   ASSERT_EQ(image->width, 13);
@@ -214,7 +212,7 @@ TEST(ReducedDecodeTest, GivesTheMasksOfTheFullDecodeWithinTheHint) {
   // would leave greys between ink and ground in the reduced pixels, and
   // move Otsu's threshold.
   for (const char* name : {"blocks_160x96.jpg", "blocks_160x96.webp"}) {
-    const std::string path = Fixture(name);
+    const std::string path = ImageFixture(name);
     Result<std::string> bytes = ReadInput(path, "image");
     ASSERT_TRUE(bytes) << bytes.error().ToString();
     Result<Image> full = DecodeImage(AsBytes(*bytes), path);
@@ -250,9 +248,9 @@ TEST(ReadImageTest, TellsTheFormatByItsBytesNotItsName) {
   std::string pgm_as_png = dir + "/picture.png";
   std::string png_as_pgm = dir + "/picture.pgm";
   std::string png_as_txt = dir + "/mask.txt";
-  WriteFile(pgm_as_png, ReadFile(Fixture("shape_raw.pgm")));
-  WriteFile(png_as_pgm, ReadFile(Fixture("shape_rgba.png")));
-  WriteFile(png_as_txt, ReadFile(Fixture("shape_rgba.png")));
+  WriteFile(pgm_as_png, ReadFile(ImageFixture("shape_raw.pgm")));
+  WriteFile(png_as_pgm, ReadFile(ImageFixture("shape_rgba.png")));
+  WriteFile(png_as_txt, ReadFile(ImageFixture("shape_rgba.png")));
   for (const std::string& path : {pgm_as_png, png_as_pgm}) {
     Result<Image> image = ReadImage(path);
     ASSERT_TRUE(image) << image.error().ToString();
@@ -273,12 +271,12 @@ TEST(ReadImageTest, ReadsFromAPipe) {
     std::string words;  // empty: must succeed
   };
   std::vector<Case> cases = {
-      {ReadFile(Fixture("shape_raw.pgm")), ""},
-      {ReadFile(Fixture("shape_plain.pbm")), ""},
-      {ReadFile(Fixture("shape_rgba.png")), ""},
+      {ReadFile(ImageFixture("shape_raw.pgm")), ""},
+      {ReadFile(ImageFixture("shape_plain.pbm")), ""},
+      {ReadFile(ImageFixture("shape_rgba.png")), ""},
       {"P5\n16384 3000\n255\n" + std::string(100, '\0'), "truncated PGM"},
       {"P2\n16384 3000\n255\n1 2 3", "truncated PGM"},
-      {ReadFile(Fixture("truncated.png")), "truncated PNG"},
+      {ReadFile(ImageFixture("truncated.png")), "truncated PNG"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     std::string fifo = dir + "/pipe" + std::to_string(i);
@@ -303,7 +301,7 @@ TEST(ReadImageTest, ReadsFromAPipe) {
 // Thresholds
 
 TEST(ThresholdTest, OtsuSplitsTwoGreysBetweenThem) {
-  std::string path = Fixture("two_grey.pgm");  // ink 150, ground 220
+  std::string path = ImageFixture("two_grey.pgm");  // ink 150, ground 220
   Result<Image> image = ReadImage(path);
   ASSERT_TRUE(image) << image.error().ToString();
   int threshold = OtsuThreshold(*image);
@@ -347,7 +345,7 @@ TEST(ThresholdTest, OtsuOnSyntheticHistograms) {
 }
 
 TEST(ThresholdTest, InvertTakesLightInkOnADarkGround) {
-  std::string path = Fixture("light_on_dark.pgm");  // ink 230, ground 20
+  std::string path = ImageFixture("light_on_dark.pgm");  // ink 230, ground 20
   ImageOptions options = Square();
   options.ink = Ink::kLight;
   Result<Mask> mask = LoadMask(path, options);
@@ -398,7 +396,7 @@ TEST(ImageToMaskTest, WidthAndAspectGiveTheMaskSize) {
 TEST(ImageToMaskTest, CellsTakeTheMeanOfTheirArea) {
   // 2 x 2 blocks with means 0, 191.25, 63.75, 255 / 127.5, 191.25, 100,
   // 127.5. Sampling a corner or the middle of each block would differ.
-  std::string path = Fixture("averaging.pgm");
+  std::string path = ImageFixture("averaging.pgm");
   ImageOptions options = Square();
   options.width = 4;
   options.threshold = 128;
@@ -528,7 +526,7 @@ class BadImageTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadImageTest, IsRefusedWithAClearMessage) {
   const BadCase& c = GetParam();
-  std::string path = Fixture(c.name);
+  std::string path = ImageFixture(c.name);
   if (!c.bytes.empty()) {
     path = MakeTempDir("bad_image") + "/" + c.name;
     WriteFile(path, c.bytes);
@@ -554,7 +552,7 @@ std::string PngHeader(unsigned width, unsigned height) {
 }
 
 std::string CorruptPng() {
-  std::string png = ReadFile(Fixture("shape_rgba.png"));
+  std::string png = ReadFile(ImageFixture("shape_rgba.png"));
   size_t idat = png.find("IDAT");
   png[idat + 8] = static_cast<char>(png[idat + 8] ^ 0x55);  // data: bad CRC
   return png;
@@ -624,7 +622,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ReadImageTest, RefusesMissingFilesAndFolders) {
-  std::string missing = Fixture("no_such_image.png");
+  std::string missing = ImageFixture("no_such_image.png");
   ExpectImageError(ReadImage(missing), missing,
                    "cannot open image: No such file or directory", "io");
   ExpectImageError(LoadMask(missing, ImageOptions{}), missing,
@@ -646,7 +644,7 @@ TEST(ReadImageTest, SurvivesEveryTruncation) {
         "shape_plain.pbm", "shape_raw.pbm", "shape_grey.jpg",
         "shape_progressive.jpg", "shape_palette.gif", "shape_interlaced.gif",
         "shape_rgba.webp", "shape_lossy.webp"}) {
-    std::string bytes = ReadFile(Fixture(name));
+    std::string bytes = ReadFile(ImageFixture(name));
     std::string path = MakeTempDir("prefix") + "/" + name;
     for (size_t n = 0; n < bytes.size(); ++n) {
       WriteFile(path, bytes.substr(0, n));
@@ -669,7 +667,7 @@ TEST(ReadImageTest, SurvivesFlippedBytes) {
   for (const char* name : {"shape_rgba.png", "shape_grey16_interlaced.png",
                            "shape_raw.pgm", "shape_plain.pbm", "shape_rgb.jpg",
                            "shape_interlaced.gif", "shape_rgba.webp"}) {
-    std::string bytes = ReadFile(Fixture(name));
+    std::string bytes = ReadFile(ImageFixture(name));
     std::string path = MakeTempDir("flip") + "/" + name;
     for (size_t i = 0; i < bytes.size(); ++i) {
       for (int mask : {0x01, 0x80, 0xff}) {
@@ -729,12 +727,12 @@ TEST(LoadMaskTest, StopsReadingEndlessInput) {
 TEST(LoadMaskTest, TwoSideBySideAreTheTwoReadOneAfterTheOther) {
   const std::string text = SourcePath("shapes/first.txt");
   const std::vector<std::pair<std::string, std::string>> pairs = {
-      {Fixture("blocks_160x96.webp"), Fixture("blocks_160x96.jpg")},
-      {Fixture("shape_rgba.webp"), Fixture("shape_lossy.webp")},
-      {Fixture("shape_rgba.png"), Fixture("shape_interlaced.gif")},
-      {text, Fixture("shape_raw.pgm")},
-      {Fixture("shape_plain.pbm"), text},
-      {Fixture("blocks_160x96.jpg"), Fixture("blocks_160x96.jpg")},
+      {ImageFixture("blocks_160x96.webp"), ImageFixture("blocks_160x96.jpg")},
+      {ImageFixture("shape_rgba.webp"), ImageFixture("shape_lossy.webp")},
+      {ImageFixture("shape_rgba.png"), ImageFixture("shape_interlaced.gif")},
+      {text, ImageFixture("shape_raw.pgm")},
+      {ImageFixture("shape_plain.pbm"), text},
+      {ImageFixture("blocks_160x96.jpg"), ImageFixture("blocks_160x96.jpg")},
   };
   ImageOptions sizes;
   sizes.width = 16;  // the blocks come a quarter of their size each way
@@ -764,13 +762,13 @@ TEST(LoadMaskTest, TwoSideBySideAreTheTwoReadOneAfterTheOther) {
 
 TEST(LoadMaskTest, AppliesOptionsToImages) {
   ImageOptions options;  // width 0, aspect 2: 13 columns, 3 rows
-  Result<Mask> mask = LoadMask(Fixture("shape_raw.pbm"), options);
+  Result<Mask> mask = LoadMask(ImageFixture("shape_raw.pbm"), options);
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->Height(), 3);
   EXPECT_EQ(mask->Width(), 13);
   options.threshold = 0;
-  ExpectImageError(LoadMask(Fixture("shape_raw.pbm"), options),
-                   Fixture("shape_raw.pbm"), "no ink at threshold 0");
+  ExpectImageError(LoadMask(ImageFixture("shape_raw.pbm"), options),
+                   ImageFixture("shape_raw.pbm"), "no ink at threshold 0");
 }
 
 }  // namespace

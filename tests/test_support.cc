@@ -39,6 +39,10 @@ std::string SourcePath(const std::string& relative) {
   return std::string(PICTOR_SOURCE_DIR) + "/" + relative;
 }
 
+std::string ImageFixture(const std::string& name) {
+  return SourcePath("tests/data/images/" + name);
+}
+
 std::string BinaryPath(const std::string& relative) {
   return std::string(PICTOR_BINARY_DIR) + "/" + relative;
 }

@@ -21,6 +21,8 @@ Image Painted(int side,
 /// The repository's root and the build folder.
 std::string SourcePath(const std::string& relative);
 std::string BinaryPath(const std::string& relative);
+/// An image of tests/data/images/.
+std::string ImageFixture(const std::string& name);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& contents);

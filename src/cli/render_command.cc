@@ -48,7 +48,7 @@ class RenderCommand : public Command {
         !settings->Given(OptionId::kMask)) {
       const Animation animation = FramesOf(*text, file_);
       if (!animation.ok()) return ShowAll(animation.problems, context, *text);
-      if (IsAnimation(*text, animation)) {
+      if (animation.chosen_by) {
         return WriteOutput(
             output, AnimationSvg(animation.frames, settings->fps), context);
       }
@@ -65,16 +65,6 @@ class RenderCommand : public Command {
   }
 
  private:
-  // Whether `text`, whose frames are `animation`'s, is a frame of an
-  // animation rather than one of a pair: more than two frames, or a
-  // program that prints the same at every digit, as one by step does.
-  static bool IsAnimation(const std::string& text, const Animation& animation) {
-    if (animation.frames.size() > 2) return true;
-    const Printed at_zero = PrintOf(text, "", '0');
-    const Printed at_nine = PrintOf(text, "", '9');
-    return at_zero.ok() && at_nine.ok() && at_zero.output == at_nine.output;
-  }
-
   // What `text` prints at the digit the settings give, or its frame
   // --frame K; nothing after reporting why not, with `status` set.
   std::optional<std::string> PictureToShow(const std::string& text,

@@ -12,10 +12,6 @@
 namespace pictor {
 namespace {
 
-// A step of darkness between two neighbouring cells that the eye reads as
-// an edge: about a sixth of the range.
-constexpr double kStrongStep = 40;
-
 // Candidates closer than this in score are alike: the plainer wins.
 constexpr double kAlike = 0.05;
 
@@ -227,7 +223,7 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
       }
       for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
         if (r + dr >= rows || c + dc >= columns) continue;
-        if (std::abs(at(r, c) - at(r + dr, c + dc)) < kStrongStep) continue;
+        if (std::abs(at(r, c) - at(r + dr, c + dc)) < kStrongCellStep) continue;
         const bool kept_here = here != mask.Ink(r + dr, c + dc);
         ++strong;
         on_ink_edge += kept_here;

@@ -135,9 +135,8 @@ bool HoldsEdge(const PreparedImage& image, int columns,
                                 static_cast<std::uint64_t>(image.height);
     return 2 * share[at] >= least;
   }
-  constexpr double kStrongStep = 40;
-  return (c > 0 && std::abs(dark[at] - dark[at - 1]) >= kStrongStep) ||
-         (r > 0 && std::abs(dark[at] - dark[at - columns]) >= kStrongStep);
+  return (c > 0 && std::abs(dark[at] - dark[at - 1]) >= kStrongCellStep) ||
+         (r > 0 && std::abs(dark[at] - dark[at - columns]) >= kStrongCellStep);
 }
 
 // Blanks the ink cells inside the figure (their four neighbours ink too)

@@ -102,6 +102,11 @@ Animation FramesOf(const std::string& text, const std::string& file) {
       ReadRunnable(text, file, animation.problems);
   if (!runnable) return animation;
   const ProgramModel& model = runnable->model;
+  if (model.kind == ProgramKind::kByDigit) {
+    animation.chosen_by = FrameChoice::kByDigit;
+  } else if (model.kind == ProgramKind::kByStep) {
+    animation.chosen_by = FrameChoice::kByStep;
+  }
   if (model.kind != ProgramKind::kByStep) {
     int shown = -1;
     for (char digit = '0'; digit <= '9'; ++digit) {

@@ -3,12 +3,14 @@
 #ifndef PICTOR_PRINT_H_
 #define PICTOR_PRINT_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pictor/cells.h"
 #include "pictor/diagnostic.h"
+#include "pictor/program.h"
 
 namespace pictor {
 
@@ -46,6 +48,8 @@ Printed PictureOfShape(const std::string& text, const std::string& file,
 /// the newline that puts adds), or why they cannot be told.
 struct Animation {
   std::vector<std::string> frames;
+  /// How an animation chooses its frame; nothing for a pair.
+  std::optional<FrameChoice> chosen_by;
   Diagnostics problems;
 
   bool ok() const { return problems.empty(); }
