@@ -880,7 +880,7 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: --ink: grey is not alpha, dark, light, colour or tone"},
+       "pictor: error: --ink: grey is not alpha, dark, light, colour, dark-local, light-local or tone"},
       {"a colour choice that is none",
        {"--color=sometimes", "check", portrait},
        "",
@@ -1188,8 +1188,8 @@ TEST(Completion, OffersWhatTheHelpLists) {
   const std::set<std::string> formats = {"text", "svg"};
   EXPECT_EQ(Completions({"pictor", "render", "x.cpp", "--format", ""}),
             formats);
-  const std::set<std::string> inks = {"alpha", "dark", "light", "colour",
-                                      "tone"};
+  const std::set<std::string> inks = {
+      "alpha", "dark", "light", "colour", "dark-local", "light-local", "tone"};
   EXPECT_EQ(Completions({"pictor", "make", "--ink", ""}), inks);
   EXPECT_EQ(Completions({"pictor", "render", "--digit", ""}).size(), 10u);
   const std::set<std::string> commands = {"check", "make", "render",

@@ -124,15 +124,15 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
        Ink::kDark},
       // A pale plate with a small dark mark near its top: dark would keep
       // the mark's edges and nothing else, a speck that holds the program
-      // at no width worth drawing; the plate with the mark as its hole
-      // keeps both.
+      // at no width worth drawing; the plate less what is darker than its
+      // surroundings, the mark as its hole, keeps both.
       {"a pale plate with a speck of dark",
        Painted([](int x, int y) -> std::pair<int, int> {
          if (!InDisc(x, y, 90)) return {255, 0};
          const bool mark = x >= 94 && x < 106 && y >= 30 && y < 42;
          return {mark ? 20 : 220, 255};
        }),
-       Ink::kLight},
+       Ink::kLightLocal},
       // A dark plate with a light symbol: the opaque area keeps the plate's
       // outline, most of the edges; dark within it keeps the same plate
       // with the symbol as its hole.
@@ -143,8 +143,8 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
        }),
        Ink::kDark},
       // A grey face with thin dark lines for its eyes and mouth: dark alone
-      // keeps only the lines and loses the face; the opaque area with its
-      // edges keeps the face and draws the lines as blank cells.
+      // keeps only the lines and loses the face; the opaque area less its
+      // lines keeps the face and draws the lines as blank cells.
       {"a grey face drawn with thin dark lines",
        Painted([](int x, int y) -> std::pair<int, int> {
          if (!InDisc(x, y, 90)) return {255, 0};
@@ -153,7 +153,23 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
          const bool mouth = std::abs(y - 140) < 3 && x >= 60 && x < 140;
          return {eye || mouth ? 30 : 190, 255};
        }),
-       Ink::kAlpha, false, true},
+       Ink::kLightLocal},
+      // A face shaded darker towards its rim, with dark eyes and a dark
+      // mouth: dark takes the rim with the eyes and mouth, a ring that
+      // keeps as many edges as the face; the opaque area loses the eyes;
+      // the face less what is darker than its surroundings keeps the disc
+      // and its eyes and mouth as holes.
+      {"a shaded face", Painted([](int x, int y) -> std::pair<int, int> {
+         if (!InDisc(x, y, 90)) return {255, 0};
+         const auto eye = [&](int cx) {
+           return std::abs(x - cx) < 8 && y >= 55 && y < 85;
+         };
+         const bool mouth = std::abs(y - 140) < 6 && x >= 60 && x < 140;
+         if (eye(70) || eye(130) || mouth) return {40, 255};
+         const double r = std::hypot(x - 100, y - 100);
+         return {r < 70 ? 230 : static_cast<int>(230 - 4 * (r - 70)), 255};
+       }),
+       Ink::kLightLocal},
       // A photo: dark would split its light and shade as much as its
       // subject; its grey levels as tone keep both.
       {"a photo", PaintedPhoto(), Ink::kTone},

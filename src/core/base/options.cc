@@ -11,8 +11,8 @@ namespace {
 using enum ValueKind;
 
 // The inks in the order of Ink, after kAuto.
-constexpr std::string_view kInks[] = {"alpha", "dark", "light", "colour",
-                                      "tone"};
+constexpr std::string_view kInks[] = {
+    "alpha", "dark", "light", "colour", "dark-local", "light-local", "tone"};
 static_assert(std::size(kInks) == static_cast<size_t>(Ink::kTone));
 constexpr std::string_view kFormats[] = {"text", "svg"};
 constexpr std::string_view kFrameChoices[] = {"digit", "step"};
@@ -92,9 +92,11 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "Otsu's method)",
      kForImages, true},
     {OptionId::kInk, "ink", "--ink", "", "ink", kChoice, 0, 0, kInks,
-     "alpha|dark|light|colour|tone",
+     "alpha|dark|light|colour|dark-local|light-local|tone",
      "which part of an image is ink: alpha (its opaque area), dark or light, "
-     "colour (the figure's colour, of the two it is split into), or tone "
+     "colour (the figure's colour, of the two it is split into), dark-local "
+     "(what is darker than its surroundings: a shaded icon's drawing) or "
+     "light-local (the rest: the figure less its drawing), or tone "
      "(its grey levels as runs of ink) (default: tone for a photo, else the "
      "one that keeps the most of the image, as make's note says)",
      kForImages, true},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "make/photo.h"
@@ -39,6 +40,9 @@ constexpr double kFilledInk = 2;
 constexpr double kSilhouetteKept = 0.6;
 constexpr double kOutside = 0.05;
 constexpr double kMoreDrawn = 0.1;
+// A candidate that inks this share of the plain figure's rim draws its
+// outline, as a ring of shading does (see ChooseInk).
+constexpr double kRimKept = 0.5;
 
 // Edges kept as blank lines cut the figure they cross, so a candidate with
 // them stands only where it keeps this much more of the edges than the
@@ -56,6 +60,14 @@ const char* InkWords(Ink ink, bool transparent) {
     case Ink::kColour:
       return transparent ? "its figure's colour within the opaque area"
                          : "its figure's colour";
+    case Ink::kDarkLocal:
+      return transparent ? "dark against its surroundings within the opaque "
+                           "area"
+                         : "dark against its surroundings";
+    case Ink::kLightLocal:
+      return transparent ? "the opaque area less what is darker than its "
+                           "surroundings"
+                         : "all but what is darker than its surroundings";
     case Ink::kTone:
       return "tone, for a photo";
     default:
@@ -118,10 +130,11 @@ std::optional<double> SilhouetteKept(const InkCandidate& drawing,
 // and no fewer edges, the one that keeps the most of both and of the
 // silhouette; among those alike, the plainer (no edges, no threshold of its
 // own), which draws the image's own parts rather than lines between them.
-// `figure` itself where none does.
+// `figure` itself where none does; of those without edges kept alone,
+// unless `with_edges`.
 std::vector<InkCandidate>::const_iterator BestDrawing(
     const std::vector<InkCandidate>& scored,
-    std::vector<InkCandidate>::const_iterator figure) {
+    std::vector<InkCandidate>::const_iterator figure, bool with_edges = true) {
   auto best = figure;
   double best_rank = 0;
   const auto plainness = [](const InkCandidate& c) {
@@ -134,7 +147,7 @@ std::vector<InkCandidate>::const_iterator BestDrawing(
     const bool drawn =
         a.edges >= f.edges + kMoreDrawn ||
         (a.inner >= f.inner + kMoreDrawn && a.edges >= f.edges - kAlike);
-    if (!drawn || a.ground > f.ground) continue;
+    if (!drawn || a.ground > f.ground || (it->edges && !with_edges)) continue;
     const std::optional<double> silhouette = SilhouetteKept(*it, *figure);
     if (!silhouette) continue;
     const double rank = a.edges + a.inner + *silhouette;
@@ -146,6 +159,24 @@ std::vector<InkCandidate>::const_iterator BestDrawing(
     }
   }
   return best;
+}
+
+// The share of `figure`'s rim, its ink cells beside a blank one, that
+// `mask` inks.
+double RimKept(const Mask& mask, const Mask& figure) {
+  long rim = 0, kept = 0;
+  for (int r = 0; r < figure.Height(); ++r) {
+    for (int c = 0; c < figure.Width(); ++c) {
+      if (!figure.Ink(r, c)) continue;
+      if (figure.Ink(r - 1, c) && figure.Ink(r + 1, c) &&
+          figure.Ink(r, c - 1) && figure.Ink(r, c + 1)) {
+        continue;
+      }
+      ++rim;
+      kept += mask.Ink(r, c);
+    }
+  }
+  return rim ? static_cast<double>(kept) / static_cast<double>(rim) : 0;
 }
 
 // A filled figure reads better than its strokes where it keeps more of the
@@ -263,6 +294,10 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
     recipes.push_back(Recipe(Ink::kDark, image.otsu_high));
   }
   if (image.colour.width() > 0) recipes.push_back(Recipe(Ink::kColour));
+  if (image.local.width() > 0) {
+    recipes.push_back(Recipe(Ink::kDarkLocal));
+    recipes.push_back(Recipe(Ink::kLightLocal));
+  }
   std::vector<InkCandidate> scored;
   const bool edges = options.edges;
   for (InkCandidate recipe : recipes) {
@@ -337,6 +372,18 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
         a.ground >= kGroundInked && b.ground <= a.ground - kLessGround;
     const bool reads_better = more_edges || off_the_ground;
     if (!reads_better) best = ordinary;
+  }
+  // A candidate that draws the silhouette's rim and leaves its inside
+  // blank (a ring of shading with the eyes inside it) gives way to one
+  // that keeps as many edges with the silhouette whole, drawn within it in
+  // areas, not in the blank lines of edges kept, which read fainter.
+  if (ordinary != scored.end() && best != ordinary && !best->edges &&
+      RimKept(best->mask, ordinary->mask) >= kRimKept) {
+    const auto drawing = BestDrawing(scored, ordinary, false);
+    if (drawing != ordinary &&
+        drawing->kept.edges >= best->kept.edges - kAlike) {
+      best = drawing;
+    }
   }
   // The silhouette gives way to its own drawing.
   best = BestDrawing(scored, best);

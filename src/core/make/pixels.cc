@@ -9,6 +9,7 @@
 
 #include "make/colour.h"
 #include "make/ink.h"
+#include "make/local.h"
 #include "make/photo.h"
 #include "make/resample.h"
 
@@ -194,6 +195,9 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
     if (ink == Ink::kAlpha) return opacity >= threshold;
     if (opacity < 128) return false;
     if (ink == Ink::kColour) return image.colour.At(x, y) >= 128;
+    if (ink == Ink::kDarkLocal || ink == Ink::kLightLocal) {
+      return (image.local.At(x, y) >= 128) == (ink == Ink::kDarkLocal);
+    }
     const int luma = image.transparent
                          ? image.weighted.At(x, y) * 255 / std::max(opacity, 1)
                          : image.grey.At(x, y);
@@ -272,8 +276,7 @@ Ink InkFor(const Image& image, Ink ink) {
 
 std::string InkNote(const Image& image, const ImageOptions& options) {
   const Ink ink = InkFor(image, options.ink);
-  if (ink == Ink::kAlpha || ink == Ink::kTone || ink == Ink::kColour ||
-      !HasTransparency(image)) {
+  if ((ink != Ink::kDark && ink != Ink::kLight) || !HasTransparency(image)) {
     return {};
   }
   const std::vector<std::uint8_t> grey = Plane(image, false);
@@ -402,7 +405,13 @@ PreparedImage Prepare(const Image& image) {
       SplitEachSide(grey, nullptr, prepared.otsu, prepared);
     }
     prepared.edges = AreaSums(EdgePixels(grey, alpha, w, h), w, h);
-    if (!prepared.transparent) prepared.grey = AreaSums(grey, w, h);
+    if (!prepared.transparent) {
+      if (std::vector<std::uint8_t> local = LocallyDark(grey, nullptr, w, h);
+          !local.empty()) {
+        prepared.local = AreaSums(local, w, h);
+      }
+      prepared.grey = AreaSums(grey, w, h);
+    }
   }
   std::vector<bool> opaque;
   if (prepared.transparent) {
@@ -418,6 +427,10 @@ PreparedImage Prepare(const Image& image) {
     std::vector<std::uint8_t> luma = Plane(image, false);
     prepared.otsu_opaque = OtsuThresholdOf(luma, &opaque);
     SplitEachSide(luma, &opaque, prepared.otsu_opaque, prepared);
+    if (std::vector<std::uint8_t> local = LocallyDark(luma, &opaque, w, h);
+        !local.empty()) {
+      prepared.local = AreaSums(local, w, h);
+    }
     // Grey times opacity, scaled back to bytes for the means: the mean
     // of the product over the mean opacity is the opacity-weighted grey.
     for (size_t i = 0; i < luma.size(); ++i) {
@@ -436,10 +449,44 @@ Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
 
 namespace {
 
+// The share of a cell that a detail darker than its surroundings must
+// cover for the cell to be the detail's (see ThresholdCells).
+constexpr double kDetailCover = 0.25;
+
 bool AnyInk(const std::vector<std::string>& text) {
   return std::any_of(text.begin(), text.end(), [](const std::string& row) {
     return row.find('#') != std::string::npos;
   });
+}
+
+// The plane whose cell means make an ink that is not a threshold of grey,
+// and the least sum of a cell that is the plane's; the ink is the rest of
+// the opaque area where `rest` is set.
+struct PlaneCut {
+  const AreaSums* plane = nullptr;
+  std::uint64_t least = 0;
+  bool rest = false;
+};
+
+PlaneCut PlaneCutOf(const PreparedImage& image, Ink ink, int columns,
+                    int rows) {
+  const double pixels =
+      static_cast<double>(image.width) * static_cast<double>(image.height);
+  if (ink == Ink::kColour) {
+    return {&image.colour,
+            static_cast<std::uint64_t>(std::ceil(127.5 * pixels))};
+  }
+  if (ink != Ink::kDarkLocal && ink != Ink::kLightLocal) return {};
+  // A detail is thin: a cell it covers a quarter of is the detail's, or
+  // where cells are wider than two pixels, one it crosses with half a pixel
+  // across, so that a mouth drawn as a line keeps its cells.
+  const double cell_pixels =
+      std::min(static_cast<double>(image.width) / columns,
+               static_cast<double>(image.height) / rows);
+  const double share = std::min(kDetailCover, 0.5 / std::max(1.0, cell_pixels));
+  return {&image.local,
+          static_cast<std::uint64_t>(std::ceil(share * 255 * pixels)),
+          ink == Ink::kLightLocal};
 }
 
 // The cells of `ink` at `threshold`, each by the means of the pixels it
@@ -460,9 +507,10 @@ std::vector<std::string> ThresholdCells(const PreparedImage& image, Ink ink,
   } else {
     grey_sums = image.grey.CellSums(columns, rows);
   }
-  const std::vector<std::uint64_t> colour_sums =
-      ink == Ink::kColour ? image.colour.CellSums(columns, rows)
-                          : std::vector<std::uint64_t>();
+  const PlaneCut cut = PlaneCutOf(image, ink, columns, rows);
+  const std::vector<std::uint64_t> plane_sums =
+      cut.plane ? cut.plane->CellSums(columns, rows)
+                : std::vector<std::uint64_t>();
   std::vector<std::string> text(static_cast<size_t>(rows),
                                 std::string(static_cast<size_t>(columns), ' '));
   for (int r = 0; r < rows; ++r) {
@@ -477,8 +525,8 @@ std::vector<std::string> ThresholdCells(const PreparedImage& image, Ink ink,
                                            : 255 < t;
       const bool is_ink = ink == Ink::kAlpha           ? !(opacity < t * pixels)
                           : 2 * opacity < 255 * pixels ? false
-                          : ink == Ink::kColour
-                              ? 2 * colour_sums[at] >= 255 * pixels
+                          : cut.plane
+                              ? (plane_sums[at] >= cut.least) != cut.rest
                           : ink == Ink::kDark ? dark
                                               : !dark;
       if (is_ink) text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
@@ -500,6 +548,8 @@ Diagnostic NoInk(const PreparedImage& image, const ImageOptions& options,
       AnyInk(FilledCells(image, ink, threshold, columns, rows));
   const std::string at = ink == Ink::kColour
                              ? std::string("in its figure's colour")
+                         : ink == Ink::kDarkLocal || ink == Ink::kLightLocal
+                             ? std::string("against its surroundings")
                              : "at threshold " + std::to_string(threshold);
   return InputError(Rule::kImage, {file},
                     "image gives no ink " + at + "; try " +
@@ -542,6 +592,12 @@ Result<Mask> ImageToMask(const PreparedImage& image,
     return InputError(Rule::kImage, {file},
                       "image has no two colours to tell apart (it is grey, "
                       "or of one colour); try {ink dark} or {ink light}");
+  }
+  if ((ink == Ink::kDarkLocal || ink == Ink::kLightLocal) &&
+      image.local.width() == 0) {
+    return InputError(Rule::kImage, {file},
+                      "image has no part darker than its surroundings; try "
+                      "{ink dark} or {ink light}");
   }
   const int threshold = options.threshold    ? *options.threshold
                         : ink == Ink::kAlpha ? 128

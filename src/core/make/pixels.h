@@ -55,6 +55,7 @@ struct PreparedImage {
   AreaSums weighted;      ///< of luma times opacity, likewise
   AreaSums edges;         ///< of 255 on a strong inner edge, 0 elsewhere
   AreaSums colour;        ///< of ColourFigure; empty when it has none
+  AreaSums local;         ///< of LocallyDark; empty when it has none
   int otsu = 128;         ///< Otsu's threshold of the grey
   int otsu_opaque = 128;  ///< of the opaque pixels' luma
   /// Otsu's thresholds of the pixels each side of the one that dark and

@@ -25,12 +25,14 @@ inline constexpr int kDefaultColumns = 80;
 
 /// Which part of an image is ink.
 enum class Ink : std::uint8_t {
-  kAuto,    ///< kAlpha for an image with transparent pixels, else kDark
-  kAlpha,   ///< the opaque area
-  kDark,    ///< the dark part (of the opaque area)
-  kLight,   ///< the light part (of the opaque area)
-  kColour,  ///< the figure's colour (within the opaque area), of two
-  kTone,    ///< the grey levels as ink density: short runs, longer where dark
+  kAuto,        ///< kAlpha for an image with transparent pixels, else kDark
+  kAlpha,       ///< the opaque area
+  kDark,        ///< the dark part (of the opaque area)
+  kLight,       ///< the light part (of the opaque area)
+  kColour,      ///< the figure's colour (within the opaque area), of two
+  kDarkLocal,   ///< darker than its surroundings (within the opaque area)
+  kLightLocal,  ///< the rest (of the opaque area): the figure less its details
+  kTone,  ///< the grey levels as ink density: short runs, longer where dark
 };
 
 /// `ink` as the ink option spells it ("dark"); empty for kAuto.
