@@ -224,6 +224,12 @@ function takeRead(which, read) {
     takeAnimation(read.animation);
     return true;
   }
+  // The frames after the first two that an animated image gave go with it:
+  // a still image in its place makes no animation of a stray frame.
+  if (animatedFile) {
+    setMore([]);
+    $('name-more').textContent = '';
+  }
   animatedFile = null;
   $(`text-${which}`).value = read.mask?.kind === 'text' ? read.mask.value : '';
   if (read.lost) {

@@ -294,12 +294,14 @@ async function animateWalk(walk, dir) {
 }
 
 // Chromium decodes the frames itself (ImageDecoder), each composed as the
-// GIF's disposal says, as pictor's own reader composes them.
-test('an animated GIF makes the animation that pictor make makes of it', async () => {
+// GIF's disposal says, or the WebP's blending, as pictor's own readers
+// compose them.
+test('an animated GIF or WebP makes the animation that pictor make makes of it', async () => {
   const cases = [
     { gif: 'tests/data/images/anim_dispose_none.gif', frames: '', args: [] },
     { gif: 'tests/data/images/anim_dispose_previous.gif', frames: '', args: [] },
     { gif: 'tests/data/images/anim_dispose_none.gif', frames: '3,1', args: ['--frames', '3,1'] },
+    { gif: 'tests/data/images/anim_lossless.webp', frames: '', args: [] },
   ];
   for (const { gif, frames, args } of cases) {
     await setControl('frames', frames);
@@ -322,6 +324,14 @@ test('an animated GIF makes the animation that pictor make makes of it', async (
   await page.waitForFunction(() => /past the last/.test(document.getElementById('name-first').textContent));
   assert.ok(await nothingMade());
   await setControl('frames', '');
+  // Two still images in the animation's place are a pair: its third frame
+  // goes with it.
+  const dir = 'shapes/gallery/sun-moon';
+  await choose(`${dir}/sun.png`, `${dir}/moon.png`);
+  await page.waitForFunction(() => document.body.dataset.state === 'ready');
+  assert.equal(await page.$eval('#names-more', (list) => list.children.length), 0);
+  assert.equal(await madeSource(), pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`,
+    '--comment', 'picture.cpp']));
 });
 
 // A browser without ImageDecoder hands over an animated image's first
