@@ -1758,18 +1758,22 @@ TEST(Animation, DigitsChooseTheFramesAsGrouped) {
   }
 }
 
-// The README's animation runs as written, in a folder that has the tool as
+// The README's animations run as written, in a folder that has the tool as
 // build/pictor and the repository's shapes: made, rebuilt three times round
-// its own cycle, checked, played to a pipe, a frame drawn.
+// its own cycle, checked, played to a pipe, a frame drawn; and made of the
+// digits' groups and checked.
 TEST(Readme, AnimationRunsAsWritten) {
   const std::string readme = ReadFile(SourcePath("README.md"));
   const size_t section = readme.find("## Animations");
   ASSERT_NE(section, std::string::npos);
-  const size_t begin = readme.find("```sh\n", section);
-  const size_t end = readme.find("```\n", begin + 6);
-  ASSERT_NE(begin, std::string::npos);
-  ASSERT_NE(end, std::string::npos);
-  const std::string block = readme.substr(begin + 6, end - begin - 6);
+  const size_t section_end = readme.find("\n## ", section + 1);
+  std::string block;
+  for (size_t begin = readme.find("```sh\n", section); begin < section_end;
+       begin = readme.find("```sh\n", begin + 1)) {
+    const size_t end = readme.find("```\n", begin + 6);
+    ASSERT_NE(end, std::string::npos);
+    block += readme.substr(begin + 6, end - begin - 6);
+  }
   const std::string dir = MakeTempDir("cli_readme_animation");
   std::filesystem::create_directory(dir + "/build");
   std::filesystem::create_symlink(BinaryPath("pictor"), dir + "/build/pictor");
@@ -1779,6 +1783,8 @@ TEST(Readme, AnimationRunsAsWritten) {
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("ok, prints the next of its 8 frames"),
             std::string::npos)
+      << ran.out;
+  EXPECT_NE(ran.out.find("of 2 (digits 0-4/5-9)"), std::string::npos)
       << ran.out;
   EXPECT_TRUE(FileExists(dir + "/three.svg"));
   std::filesystem::remove_all(dir);
