@@ -110,33 +110,31 @@ int ShapesOf(const SourceParts& parts) {
 // frame that no build prints is no frame.
 std::string MapFault(const std::string& map, int shapes) {
   const std::string quoted = "the digit map \"" + map + "\"";
-  auto fail = [](std::string message) { return message; };
   if (shapes < 2 || shapes > 10) {
-    return fail("the template holds " + std::to_string(shapes) +
-                " shapes: an animation has 2 to 10 frames");
+    return "the template holds " + std::to_string(shapes) +
+           " shapes: an animation has 2 to 10 frames";
   }
   if (map.size() != kDigitMapSize) {
-    return fail(quoted + " holds " + std::to_string(map.size()) +
-                " characters: it must hold ten, the frame of each build "
-                "digit 0 to 9");
+    return quoted + " holds " + std::to_string(map.size()) +
+           " characters: it must hold ten, the frame of each build digit 0 "
+           "to 9";
   }
   std::vector<bool> shown(static_cast<size_t>(shapes), false);
   for (size_t d = 0; d < map.size(); ++d) {
     const int frame = map[d] - '0';
     if (frame < 0 || frame >= shapes) {
-      return fail(quoted + " shows at digit " + std::to_string(d) + " '" +
-                  map.substr(d, 1) + "', which is no frame of the " +
-                  std::to_string(shapes) +
-                  " that the template holds ('0' to '" +
-                  std::to_string(shapes - 1) + "')");
+      return quoted + " shows at digit " + std::to_string(d) + " '" +
+             map.substr(d, 1) + "', which is no frame of the " +
+             std::to_string(shapes) + " that the template holds ('0' to '" +
+             std::to_string(shapes - 1) + "')";
     }
     shown[static_cast<size_t>(frame)] = true;
   }
   for (size_t k = 0; k < shown.size(); ++k) {
-    if (shown[k]) continue;
-    return fail(quoted + " shows frame " + std::to_string(k + 1) + " ('" +
-                std::to_string(k) +
-                "') at no digit, so that no build prints it");
+    if (!shown[k]) {
+      return quoted + " shows frame " + std::to_string(k + 1) + " ('" +
+             std::to_string(k) + "') at no digit, so that no build prints it";
+    }
   }
   return {};
 }
