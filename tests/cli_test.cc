@@ -820,6 +820,26 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        0,
        Portrait(),
        "first picture:"},
+      {"the digits of the built-in choice make the portrait",
+       {"make", first, second, "--digits", "9/0-8", "--digits", "0-8/9"},
+       "",
+       0,
+       Portrait(),
+       "first picture:"},
+      {"digits of a choice by step",
+       {"make", "--by", "step", "--digits", "0-4/5-9", first, second},
+       "",
+       2,
+       "",
+       "pictor: error: --digits says which build digits show each frame, "
+       "and --by step chooses by no digit: leave out one of them"},
+      {"digits of fewer groups than frames",
+       {"make", "--digits", "0-4/5-9", first, second, first},
+       "",
+       2,
+       "",
+       "pictor: error: --digits gives 2 groups for 3 frames: give one group "
+       "of digits for each frame, in frame order, separated by /"},
       {"-o- is too",
        {"make", first, second, "-o-"},
        "",
@@ -1699,18 +1719,61 @@ TEST(Animation, CheckRenderAndPlayShowItsFrames) {
 namespace pictor {
 namespace {
 
-// The README's animation runs as written, in a folder that has the tool as
+// An animation of three frames whose digits the user chose: check accepts
+// it and says which digits show each frame, and render prints at each
+// digit the frame of that digit's group.
+TEST(Animation, DigitsChooseTheFramesAsGrouped) {
+  const std::string dir = MakeTempDir("animation_digits");
+  const std::string f = dir + "/phases.cpp";
+  const std::string block = dir + "/block.txt";
+  std::string rows;
+  for (int r = 0; r < 36; ++r) rows += std::string(76, '#') + "\n";
+  WriteFile(block, rows);
+  const CommandResult made =
+      Pictor({"make", Shape("first"), Shape("second"), block, "--digits",
+              "7-9/0,5/1-4,6", "-o", f});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const CommandResult checked = Pictor({"check", f});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_NE(checked.out.find("ok, prints at each build digit the frame it "
+                             "chooses, of 3 (digits 7-9/0,5/1-4,6)"),
+            std::string::npos)
+      << checked.out;
+  EXPECT_NE(checked.out.find("chosen by the build digit as 7-9/0,5/1-4,6"),
+            std::string::npos)
+      << checked.out;
+  const std::string groups = "1222212000";  // the frame of each digit
+  std::vector<std::string> frames;
+  for (int k = 1; k <= 3; ++k) {
+    frames.push_back(Pictor({"render", f, "--frame", std::to_string(k)}).out);
+  }
+  EXPECT_EQ(frames[0], ReadFile(f));
+  EXPECT_NE(frames[0], frames[1]);
+  EXPECT_NE(frames[1], frames[2]);
+  EXPECT_NE(frames[0], frames[2]);
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    EXPECT_EQ(Pictor({"render", f, "--digit", std::string(1, digit)}).out,
+              frames[static_cast<size_t>(groups[digit - '0'] - '0')])
+        << "digit " << digit;
+  }
+}
+
+// The README's animations run as written, in a folder that has the tool as
 // build/pictor and the repository's shapes: made, rebuilt three times round
-// its own cycle, checked, played to a pipe, a frame drawn.
+// its own cycle, checked, played to a pipe, a frame drawn; and made of the
+// digits' groups and checked.
 TEST(Readme, AnimationRunsAsWritten) {
   const std::string readme = ReadFile(SourcePath("README.md"));
   const size_t section = readme.find("## Animations");
   ASSERT_NE(section, std::string::npos);
-  const size_t begin = readme.find("```sh\n", section);
-  const size_t end = readme.find("```\n", begin + 6);
-  ASSERT_NE(begin, std::string::npos);
-  ASSERT_NE(end, std::string::npos);
-  const std::string block = readme.substr(begin + 6, end - begin - 6);
+  const size_t section_end = readme.find("\n## ", section + 1);
+  std::string block;
+  for (size_t begin = readme.find("```sh\n", section); begin < section_end;
+       begin = readme.find("```sh\n", begin + 1)) {
+    const size_t end = readme.find("```\n", begin + 6);
+    ASSERT_NE(end, std::string::npos);
+    block += readme.substr(begin + 6, end - begin - 6);
+  }
   const std::string dir = MakeTempDir("cli_readme_animation");
   std::filesystem::create_directory(dir + "/build");
   std::filesystem::create_symlink(BinaryPath("pictor"), dir + "/build/pictor");
@@ -1720,6 +1783,8 @@ TEST(Readme, AnimationRunsAsWritten) {
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("ok, prints the next of its 8 frames"),
             std::string::npos)
+      << ran.out;
+  EXPECT_NE(ran.out.find("of 2 (digits 0-4/5-9)"), std::string::npos)
       << ran.out;
   EXPECT_TRUE(FileExists(dir + "/three.svg"));
   std::filesystem::remove_all(dir);

@@ -6,11 +6,13 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "make/generator.h"
 #include "pictor/check.h"
+#include "pictor/digit_map.h"
 #include "pictor/print.h"
 #include "program/lexer.h"
 #include "test_support.h"
@@ -43,12 +45,18 @@ std::vector<Mask> Masks(int n) {
   return masks;
 }
 
-// The sources of an animation of `n` frames, made once.
-const std::vector<std::string>& Animation(FrameChoice by, int n) {
-  static std::map<std::pair<FrameChoice, int>, std::vector<std::string>> made;
-  std::vector<std::string>& sources = made[{by, n}];
+// The sources of an animation of `n` frames, by digit as `digit_map`
+// says when it is given; made once.
+const std::vector<std::string>& Animation(FrameChoice by, int n,
+                                          const std::string& digit_map = {}) {
+  static std::map<std::tuple<FrameChoice, int, std::string>,
+                  std::vector<std::string>>
+      made;
+  std::vector<std::string>& sources = made[{by, n, digit_map}];
   if (sources.empty()) {
-    Result<Frames> frames = MakeFrames(Masks(n), by, {});
+    MakeOptions options;
+    options.digit_map = digit_map;
+    Result<Frames> frames = MakeFrames(Masks(n), by, options);
     EXPECT_TRUE(frames) << frames.error().ToString();
     if (!frames) return sources;
     for (const PictureReport& frame : frames->frames) {
@@ -62,55 +70,79 @@ const char* Name(FrameChoice by) {
   return by == FrameChoice::kByStep ? "by step" : "by digit";
 }
 
-// The frame that a build at `digit` prints, by the program's rule:
-// digits 0 to 10 - n the first, each later digit the next frame.
-size_t FrameAtDigit(int n, char digit) {
-  const int k = digit - '0' + n - 10;
+// The animations that the model and the checker are tried on: by each
+// choice, of a few frames and of many, and by a digit map that shows the
+// frames out of the digits' order, the first at 5 and 9 ("5,9/0-4/6-8").
+struct Kind {
+  FrameChoice by;
+  int n;
+  std::string digit_map;  // empty: the built-in choice
+  std::string groups;     // by digit, as the check report says them
+};
+const Kind kKindsTried[] = {
+    {FrameChoice::kByDigit, 3, "", "0-7/8/9"},
+    {FrameChoice::kByDigit, 8, "", "0-2/3/4/5/6/7/8/9"},
+    {FrameChoice::kByStep, 3, "", ""},
+    {FrameChoice::kByStep, 8, "", ""},
+    {FrameChoice::kByDigit, 3, "1111102220", "5,9/0-4/6-8"},
+};
+
+std::string Named(const Kind& kind) {
+  return std::string(Name(kind.by)) + ", " + std::to_string(kind.n) +
+         (kind.digit_map.empty() ? "" : ", map " + kind.digit_map);
+}
+
+// The frame that a build at `digit` prints, by the program's rule: by its
+// map, or digits 0 to 10 - n the first, each later digit the next frame.
+size_t FrameAtDigit(const Kind& kind, char digit) {
+  if (!kind.digit_map.empty()) {
+    return static_cast<size_t>(kind.digit_map[digit - '0'] - '0');
+  }
+  const int k = digit - '0' + kind.n - 10;
   return k > 0 ? static_cast<size_t>(k) : 0;
 }
 
 TEST(FramesModel, PrintOfGivesTheFrameThatTheProgramChooses) {
-  for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
-    for (int n : {3, 8}) {
-      SCOPED_TRACE(std::string(Name(by)) + ", " + std::to_string(n));
-      const std::vector<std::string>& frames = Animation(by, n);
-      ASSERT_EQ(frames.size(), static_cast<size_t>(n));
-      for (size_t k = 0; k < frames.size(); ++k) {
-        for (char digit = '0'; digit <= '9'; ++digit) {
-          const Printed printed = PrintOf(frames[k], "frame.cpp", digit);
-          ASSERT_TRUE(printed.ok()) << Listed(printed.problems);
-          const size_t want = by == FrameChoice::kByStep
-                                  ? (k + 1) % frames.size()
-                                  : FrameAtDigit(n, digit);
-          EXPECT_EQ(printed.output, frames[want])
-              << "frame " << k << " at digit " << digit;
-        }
+  for (const Kind& kind : kKindsTried) {
+    SCOPED_TRACE(Named(kind));
+    const std::vector<std::string>& frames =
+        Animation(kind.by, kind.n, kind.digit_map);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(kind.n));
+    for (size_t k = 0; k < frames.size(); ++k) {
+      for (char digit = '0'; digit <= '9'; ++digit) {
+        const Printed printed = PrintOf(frames[k], "frame.cpp", digit);
+        ASSERT_TRUE(printed.ok()) << Listed(printed.problems);
+        const size_t want = kind.by == FrameChoice::kByStep
+                                ? (k + 1) % frames.size()
+                                : FrameAtDigit(kind, digit);
+        EXPECT_EQ(printed.output, frames[want])
+            << "frame " << k << " at digit " << digit;
       }
     }
   }
 }
 
 TEST(FramesModel, FramesOfGivesEveryFrameInOrder) {
-  for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
-    for (int n : {3, 8}) {
-      SCOPED_TRACE(std::string(Name(by)) + ", " + std::to_string(n));
-      const std::vector<std::string>& frames = Animation(by, n);
-      for (size_t k : {size_t{0}, frames.size() - 1}) {
-        const pictor::Animation got = FramesOf(frames[k], "frame.cpp");
-        ASSERT_TRUE(got.ok()) << Listed(got.problems);
-        ASSERT_EQ(got.frames.size(), frames.size());
-        for (size_t i = 0; i < frames.size(); ++i) {
-          // By step the cycle starts at the frame given.
-          const size_t want =
-              by == FrameChoice::kByStep ? (k + i) % frames.size() : i;
-          EXPECT_EQ(got.frames[i], frames[want]) << "frame " << i;
-          // The pictures in which the checker places a problem: each
-          // shape's, whichever frame renders them.
-          const Printed shape =
-              PictureOfShape(frames[k], "frame.cpp", static_cast<int>(i));
-          ASSERT_TRUE(shape.ok()) << Listed(shape.problems);
-          EXPECT_EQ(shape.output, frames[i]) << "shape " << i;
-        }
+  for (const Kind& kind : kKindsTried) {
+    const FrameChoice by = kind.by;
+    SCOPED_TRACE(Named(kind));
+    const std::vector<std::string>& frames =
+        Animation(by, kind.n, kind.digit_map);
+    for (size_t k : {size_t{0}, frames.size() - 1}) {
+      const pictor::Animation got = FramesOf(frames[k], "frame.cpp");
+      ASSERT_TRUE(got.ok()) << Listed(got.problems);
+      ASSERT_EQ(got.frames.size(), frames.size());
+      for (size_t i = 0; i < frames.size(); ++i) {
+        // By step the cycle starts at the frame given.
+        const size_t want =
+            by == FrameChoice::kByStep ? (k + i) % frames.size() : i;
+        EXPECT_EQ(got.frames[i], frames[want]) << "frame " << i;
+        // The pictures in which the checker places a problem: each
+        // shape's, whichever frame renders them.
+        const Printed shape =
+            PictureOfShape(frames[k], "frame.cpp", static_cast<int>(i));
+        ASSERT_TRUE(shape.ok()) << Listed(shape.problems);
+        EXPECT_EQ(shape.output, frames[i]) << "shape " << i;
       }
     }
   }
@@ -124,25 +156,25 @@ TEST(FramesModel, FramesOfGivesEveryFrameInOrder) {
 }
 
 TEST(FramesCheck, EveryFrameIsAcceptedWithItsFrames) {
-  for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
-    for (int n : {3, 8}) {
-      const std::vector<std::string>& frames = Animation(by, n);
-      for (size_t k = 0; k < frames.size(); ++k) {
-        SCOPED_TRACE(std::string(Name(by)) + ", " + std::to_string(n) +
-                     " frames, frame " + std::to_string(k));
-        const CheckReport report = Check(frames[k], "frame.cpp");
-        EXPECT_TRUE(report.ok()) << Listed(report.violations);
-        EXPECT_EQ(report.frames, static_cast<size_t>(n));
-        EXPECT_EQ(report.chosen_by, by);
-        EXPECT_EQ(report.own_shape, static_cast<int>(k));
-        ASSERT_EQ(report.shapes.size(), static_cast<size_t>(n));
-        const std::string table = FiguresTable(report);
-        EXPECT_NE(table.find("| frames | " + std::to_string(n) + ", "),
-                  std::string::npos)
-            << table;
-        for (size_t i = 0; i < frames.size(); ++i) {
-          EXPECT_EQ(report.shapes[i].characters + 1, frames[i].size());
-        }
+  for (const Kind& kind : kKindsTried) {
+    const FrameChoice by = kind.by;
+    const int n = kind.n;
+    const std::vector<std::string>& frames = Animation(by, n, kind.digit_map);
+    for (size_t k = 0; k < frames.size(); ++k) {
+      SCOPED_TRACE(Named(kind) + " frames, frame " + std::to_string(k));
+      const CheckReport report = Check(frames[k], "frame.cpp");
+      EXPECT_TRUE(report.ok()) << Listed(report.violations);
+      EXPECT_EQ(report.frames, static_cast<size_t>(n));
+      EXPECT_EQ(report.chosen_by, by);
+      EXPECT_EQ(report.own_shape, static_cast<int>(k));
+      ASSERT_EQ(report.shapes.size(), static_cast<size_t>(n));
+      const std::string table = FiguresTable(report);
+      EXPECT_NE(table.find("| frames | " + std::to_string(n) + ", "),
+                std::string::npos)
+          << table;
+      EXPECT_EQ(report.digit_groups, kind.groups);
+      for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(report.shapes[i].characters + 1, frames[i].size());
       }
     }
   }
@@ -203,6 +235,23 @@ std::string WithShapeCodeChanged(const std::string& source, int k) {
   return edited;
 }
 
+// `source` with the character of its digit map for `digit` written `c`;
+// the map's pieces may stand on several lines.
+std::string WithMapDigit(const std::string& source, int digit, char c) {
+  size_t at = TokenAfter(source, {"for", "(", "d", "="}).first + 1;
+  for (int seen = 0;; ++at) {
+    if (source[at] == '[') {
+      ADD_FAILURE() << "the map has no digit " << digit;
+      return source;
+    }
+    if (source[at] < '0' || source[at] > '9') continue;
+    if (seen++ == digit) break;
+  }
+  std::string edited = source;
+  edited[at] = c;
+  return edited;
+}
+
 const std::vector<std::string> kFrameDigit = {"(", "d", "=", "("};
 const std::vector<std::string> kFrameCount = {"%"};
 const std::vector<std::string> kFrameAt = {"for", "(", "q", "[", "-"};
@@ -218,6 +267,7 @@ TEST(FramesCheck, AFrameEditedOnceIsRefusedUnderItsRule) {
     Text edit;
     Rule rule;
     Text said;  // words of that violation's message, from the frame
+    std::string digit_map = {};  // by digit: the map, empty for none
   };
   const std::vector<Case> cases = {
       {FrameChoice::kByStep, "the code: *q=41 as *q=42",
@@ -292,10 +342,38 @@ TEST(FramesCheck, AFrameEditedOnceIsRefusedUnderItsRule) {
        [](const std::string&) {
          return std::string("reads '56' where the program has '55'");
        }},
+      // Groups 0-4/5/6-9. The edited frame, the second, is alone at 5: as
+      // 0 there, its map shows it nowhere, where the others show it at 5.
+      {FrameChoice::kByDigit, "the map's frame at digit 5, its own, as 0",
+       [](const std::string& s) { return WithMapDigit(s, 5, '0'); },
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string(
+             "the digit map \"0000002222\" shows frame 2 "
+             "('1') at no digit, so that no build prints it");
+       },
+       "0000012222"},
+      {FrameChoice::kByDigit, "the map's frame at digit 9 as 3, of no frame",
+       [](const std::string& s) { return WithMapDigit(s, 9, '3'); },
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string(
+             "the digit map \"0000012223\" shows at digit 9 "
+             "'3', which is no frame of the 3 that the "
+             "template holds");
+       },
+       "0000012222"},
+      {FrameChoice::kByDigit, "the map's frame at digit 0 as a colon",
+       [](const std::string& s) { return WithMapDigit(s, 0, ':'); },
+       Rule::kProgram,
+       [](const std::string&) {
+         return std::string("shows at digit 0 ':', which is no frame");
+       },
+       "0000012222"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Name(c.by)) + ": " + c.what);
-    const std::vector<std::string>& frames = Animation(c.by, 3);
+    const std::vector<std::string>& frames = Animation(c.by, 3, c.digit_map);
     ASSERT_EQ(frames.size(), 3u);
     const std::string edited = c.edit(frames[1]);
     ASSERT_NE(edited, frames[1]);
@@ -359,6 +437,23 @@ TEST(FramesCheck, TheProgramGivenIsTheOneTheFileMustBe) {
   EXPECT_FALSE(UnmodeledProgram(by_step, "frames_step.txt"));
   EXPECT_FALSE(
       UnmodeledProgram(FramesProgram(FrameChoice::kByDigit), "frames.txt"));
+  // Either program by digit stands for the other: both choose by digit.
+  const std::string mapped =
+      Animation(FrameChoice::kByDigit, 3, "1111102220")[0];
+  const ProgramText& by_map = DigitMapProgram();
+  EXPECT_FALSE(UnmodeledProgram(by_map, "frames_map.txt"));
+  for (const ProgramText* program :
+       {&by_map, &FramesProgram(FrameChoice::kByDigit), &DefaultProgram()}) {
+    EXPECT_TRUE(Check(mapped, "frame.cpp", *program).ok());
+    EXPECT_TRUE(Check(digit, "frame.cpp", *program).ok());
+  }
+  for (const std::string* other : {&step, &portrait}) {
+    const CheckReport report = Check(*other, "frame.cpp", by_map);
+    EXPECT_TRUE(HasRule(report.violations, Rule::kProgram))
+        << Listed(report.violations);
+  }
+  EXPECT_TRUE(
+      HasRule(Check(mapped, "frame.cpp", by_step).violations, Rule::kProgram));
 }
 
 // Numbers that the program cannot run with are refused by the model

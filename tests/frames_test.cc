@@ -8,6 +8,8 @@
 
 #include "make/generator.h"
 #include "pictor/check.h"
+#include "pictor/digit_map.h"
+#include "program/squeeze.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -32,9 +34,9 @@ std::vector<Mask> ThreeMasks() {
 }
 
 // The frames' sources, which must all differ for a test to tell them apart.
-std::vector<std::string> Sources(const std::vector<Mask>& masks,
-                                 FrameChoice by) {
-  Result<Frames> made = MakeFrames(masks, by, {});
+std::vector<std::string> Sources(const std::vector<Mask>& masks, FrameChoice by,
+                                 const MakeOptions& options = {}) {
+  Result<Frames> made = MakeFrames(masks, by, options);
   EXPECT_TRUE(made) << made.error().ToString();
   if (!made) return {};
   std::vector<std::string> sources;
@@ -80,11 +82,12 @@ std::vector<Mask> ManyMasks(size_t count) {
 struct ManyCase {
   FrameChoice by;
   size_t count;
+  std::string digits = {};  // by digit: the groups; empty for the default
 };
 
 void PrintTo(const ManyCase& c, std::ostream* os) {
   *os << (c.by == FrameChoice::kByStep ? "by step, " : "by digit, ") << c.count
-      << " frames";
+      << " frames" << (c.digits.empty() ? "" : ", digits " + c.digits);
 }
 
 class ManyFrames : public ::testing::TestWithParam<ManyCase> {};
@@ -94,19 +97,33 @@ class ManyFrames : public ::testing::TestWithParam<ManyCase> {};
 // by step, each frame built from what the last one printed prints the next,
 // three times round the cycle; by digit, each frame built at each digit
 // prints the frame that digit chooses (digits up to 10 - n the first, one
-// frame a digit after them). The checker takes the first frame for the
-// whole cycle.
+// frame a digit after them; or as the digits' groups say, in the program's
+// digit map). The checker takes the first frame for the whole cycle.
 TEST_P(ManyFrames, BuiltPrintWhatTheirProgramChooses) {
   const ManyCase& c = GetParam();
   const bool step = c.by == FrameChoice::kByStep;
-  const std::vector<std::string> frames = Sources(ManyMasks(c.count), c.by);
+  const int n = static_cast<int>(c.count);
+  MakeOptions options;
+  std::string map = DefaultDigitMap(n);
+  if (!c.digits.empty()) {
+    Result<std::string> parsed = ParseDigitGroups(c.digits, n);
+    ASSERT_TRUE(parsed) << parsed.error().ToString();
+    map = options.digit_map = *parsed;
+  }
+  const std::vector<std::string> frames =
+      Sources(ManyMasks(c.count), c.by, options);
   ASSERT_EQ(frames.size(), c.count);
   const CheckReport report = Check(frames[0], "frame.cpp", FramesProgram(c.by));
   EXPECT_TRUE(report.ok());
   for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
   EXPECT_EQ(report.frames, c.count);
-  const std::string tag =
-      std::string(step ? "step" : "digit") + std::to_string(c.count);
+  // A map of the digits is written as such, and only then.
+  EXPECT_EQ(Squeeze(frames[0]).find("d=\"" + map + "\"[__TIME__[7]-48]") !=
+                std::string::npos,
+            !c.digits.empty());
+  const std::string tag = std::string(step ? "step" : "digit") +
+                          std::to_string(c.count) +
+                          (c.digits.empty() ? "" : "map");
   for (const Compiler& compiler : Compilers()) {
     if (step) {
       std::string source = frames[0];
@@ -118,10 +135,9 @@ TEST_P(ManyFrames, BuiltPrintWhatTheirProgramChooses) {
       }
       continue;
     }
-    const int first_alone = 10 - static_cast<int>(c.count);
     for (size_t k = 0; k < c.count; ++k) {
       for (char digit = '0'; digit <= '9'; ++digit) {
-        const int chosen = std::max(0, digit - '0' - first_alone);
+        const int chosen = map[static_cast<size_t>(digit - '0')] - '0';
         EXPECT_EQ(BuildAndRun(compiler, frames[k], digit,
                               digit % 2 ? "c++98" : "c++2b",
                               compiler.name + tag + std::to_string(k) +
@@ -133,13 +149,15 @@ TEST_P(ManyFrames, BuiltPrintWhatTheirProgramChooses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ManyFrames,
-                         ::testing::Values(ManyCase{FrameChoice::kByStep, 3},
-                                           ManyCase{FrameChoice::kByDigit, 3},
-                                           ManyCase{FrameChoice::kByStep, 8},
-                                           ManyCase{FrameChoice::kByDigit, 8},
-                                           ManyCase{FrameChoice::kByDigit,
-                                                    10}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ManyFrames,
+    ::testing::Values(ManyCase{FrameChoice::kByStep, 3},
+                      ManyCase{FrameChoice::kByDigit, 3},
+                      ManyCase{FrameChoice::kByStep, 8},
+                      ManyCase{FrameChoice::kByDigit, 8},
+                      ManyCase{FrameChoice::kByDigit, 10},
+                      ManyCase{FrameChoice::kByDigit, 3, "6-9/0,5/1-4"},
+                      ManyCase{FrameChoice::kByDigit, 2, "5-9/0-4"}));
 
 TEST(Frames, TwoFramesByDigitAreThePortrait) {
   std::vector<Mask> masks;
@@ -151,6 +169,18 @@ TEST(Frames, TwoFramesByDigitAreThePortrait) {
   Result<Frames> made = MakeFrames(masks, FrameChoice::kByDigit, {});
   ASSERT_TRUE(made) << made.error().ToString();
   EXPECT_EQ(made->source, ReadFile(SourcePath("portrait.cpp")));
+}
+
+// The groups of the built-in choice write what the built-in choice writes.
+TEST(Frames, TheDefaultDigitsAreTheBuiltInChoice) {
+  const std::vector<Mask> masks = ManyMasks(3);
+  MakeOptions options;
+  options.digit_map = DefaultDigitMap(3);
+  Result<Frames> chosen = MakeFrames(masks, FrameChoice::kByDigit, options);
+  Result<Frames> built_in = MakeFrames(masks, FrameChoice::kByDigit, {});
+  ASSERT_TRUE(chosen && built_in);
+  EXPECT_EQ(chosen->source, built_in->source);
+  EXPECT_EQ(chosen->source.find("[__TIME__[7]-48]"), std::string::npos);
 }
 
 TEST(Frames, TwoToTenFramesOnly) {

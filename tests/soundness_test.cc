@@ -405,7 +405,8 @@ TEST(SoundnessTest, NoMutantOfTheProgramFileIsAFalseOk) {
 
 // The frames of an animation of three: the pair's two masks, and the
 // first upside down.
-std::vector<std::string> ThreeFrames(FrameChoice by) {
+std::vector<std::string> ThreeFrames(FrameChoice by,
+                                     const std::string& digit_map) {
   std::vector<Mask> masks;
   std::vector<std::string> rows;
   for (const char* name : {"shapes/first.txt", "shapes/second.txt"}) {
@@ -420,7 +421,9 @@ std::vector<std::string> ThreeFrames(FrameChoice by) {
     }
   }
   masks.push_back(Mask(rows));
-  Result<Frames> made = MakeFrames(masks, by, {});
+  MakeOptions options;
+  options.digit_map = digit_map;
+  Result<Frames> made = MakeFrames(masks, by, options);
   if (!made) return {};
   std::vector<std::string> frames;
   for (const PictureReport& frame : made->frames) {
@@ -455,10 +458,11 @@ std::optional<std::string> Built(const testing::Compiler& compiler,
 // Empty when `mutant`, built, goes round a cycle of `n` frames with every
 // compiler: by step, each build printing the next and the n-th the mutant
 // again, whatever the digit; by digit, every frame printing at each
-// frame's digit (0, and 10 - n + k for frame k) the same frame as the
-// mutant does there, the mutant itself among them.
-std::string CycleReproduces(FrameChoice by, int n, const std::string& mutant,
-                            size_t index,
+// frame's digit (0, and 10 - n + k for frame k; `mapped`, the first digit
+// at which the mutant prints it) the same frame as the mutant does there,
+// the mutant itself among them.
+std::string CycleReproduces(FrameChoice by, bool mapped, int n,
+                            const std::string& mutant, size_t index,
                             const std::vector<testing::Compiler>& compilers,
                             const std::string& dir, bool all_standards) {
   std::string why;
@@ -483,15 +487,25 @@ std::string CycleReproduces(FrameChoice by, int n, const std::string& mutant,
         source = *next;
       }
     } else {
+      // Mapped, a mutant's map may be its own: it is built at every digit,
+      // and each frame it prints is taken at the first digit that shows it.
       std::vector<char> digits = {'0'};
       for (int k = 1; k < n; ++k)
         digits.push_back(static_cast<char>('0' + 10 - n + k));
+      if (mapped) digits = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+      std::vector<char> first_digits;
       for (char digit : digits) {
         std::optional<std::string> printed =
             Built(compiler, dir, mutant, digit, standard(frames.size()), why);
         if (!printed) return why;
+        if (mapped &&
+            std::find(frames.begin(), frames.end(), *printed) != frames.end()) {
+          continue;
+        }
         frames.push_back(*printed);
+        first_digits.push_back(digit);
       }
+      digits = first_digits;
       if (std::find(frames.begin(), frames.end(), mutant) == frames.end()) {
         return compiler.name + ": it prints itself at no digit";
       }
@@ -547,10 +561,19 @@ TEST(SoundnessTest, EveryAcceptedMutantOfAFrameGoesRoundItsCycle) {
   cpu_set_t cpus;
   sched_getaffinity(0, sizeof cpus, &cpus);
   const size_t workers = std::max(2, CPU_COUNT(&cpus));
-  for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
-    const char* mode = by == FrameChoice::kByStep ? "by step" : "by digit";
+  // By digit also as a map of the digits shows the frames, out of their
+  // order: 0,5/1-4/6-9.
+  const struct {
+    FrameChoice by;
+    const char* mode;
+    std::string digit_map;
+  } kModes[] = {{FrameChoice::kByDigit, "by digit", ""},
+                {FrameChoice::kByStep, "by step", ""},
+                {FrameChoice::kByDigit, "by a digit map", "0111102222"}};
+  for (const auto& [by, mode, digit_map] : kModes) {
     SCOPED_TRACE(mode);
-    const std::vector<std::string> frames = ThreeFrames(by);
+    const bool mapped = !digit_map.empty();
+    const std::vector<std::string> frames = ThreeFrames(by, digit_map);
     ASSERT_EQ(frames.size(), 3u);
     for (const std::string& frame : frames) {
       ASSERT_TRUE(Check(frame, "frame.cpp").ok());
@@ -571,10 +594,11 @@ TEST(SoundnessTest, EveryAcceptedMutantOfAFrameGoesRoundItsCycle) {
       accepted.push_back(&mutants[i]);
       accepted_at.push_back(i);
     }
-    const Verifier verify = [by](const std::string& text, size_t index,
-                                 const std::vector<testing::Compiler>& with,
-                                 const std::string& dir, bool all) {
-      return CycleReproduces(by, 3, text, index, with, dir, all);
+    const Verifier verify = [by, mapped](
+                                const std::string& text, size_t index,
+                                const std::vector<testing::Compiler>& with,
+                                const std::string& dir, bool all) {
+      return CycleReproduces(by, mapped, 3, text, index, with, dir, all);
     };
     for (const Verdict& v :
          VerifyAll(accepted, accepted_at, workers, long_run, verify)) {

@@ -169,7 +169,8 @@ function makeArguments(args) {
  *   animation: (source: string, options?: {fps?: number}, name?: string) =>
  *     {frames: string[], svg: string, fps: number},
  *   check: (source: string, name?: string) => {ok: boolean, diagnostics: object[],
- *     figures: string|null, frames: number, chosenBy: 'digit'|'step'|null},
+ *     figures: string|null, frames: number, chosenBy: 'digit'|'step'|null,
+ *     digits: string|null},
  *   render: (source: string, digit?: number, name?: string) => string,
  *   options: Array<{key: string, help: string, choices?: string[]}>,
  *   version: string}>}

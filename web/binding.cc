@@ -235,6 +235,9 @@ val CheckSource(std::string source, std::string name) {
         report.chosen_by
             ? val(std::string(choices[static_cast<size_t>(*report.chosen_by)]))
             : val::null());
+    // By digit, the digits of each frame as the option "digits" writes them.
+    out.set("digits", report.digit_groups.empty() ? val::null()
+                                                  : val(report.digit_groups));
     return out;
   });
 }

@@ -352,6 +352,7 @@ function options() {
     firstName: masks.first?.name ?? 'first',
     secondName: masks.second?.name ?? 'second',
     by: $('by').value || undefined,
+    digits: $('digits').value.trim() || undefined,
   };
   if ([masks.first, masks.second, ...more].some((mask) => mask?.kind === 'image')) {
     out.threshold = number('threshold');
@@ -723,7 +724,7 @@ export function setUpMaking() {
   dropZone($('mask-more'), takeDropped);
   dropOnPage($('make'), takeDropped);
   for (const id of ['width', 'fit', 'ink', 'threshold', 'aspect', 'edges', 'fill',
-    'comment', 'free-text', 'name', 'by', 'fps']) {
+    'comment', 'free-text', 'name', 'by', 'digits', 'fps']) {
     $(id).addEventListener('input', schedule);
   }
   // Other frames of the animated image the masks came from.

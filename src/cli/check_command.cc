@@ -77,7 +77,8 @@ class CheckCommand : public Command {
             ? "prints the next of its " + std::to_string(report.frames) +
                   " frames, and the last the first"
             : "prints at each build digit the frame it chooses, of " +
-                  std::to_string(report.frames);
+                  std::to_string(report.frames) + " (digits " +
+                  report.digit_groups + ")";
     context.out << file << ": ok, " << prints << ", and keeps every rule\n"
                 << FiguresTable(report);
     return kOk;

@@ -70,11 +70,12 @@ class MakeCommand : public Command {
                      "animated GIF or WebP, whose frames make an animation)");
     make->add_option("MORE", more_,
                      "up to eight masks more: three or more make an "
-                     "animation, a picture a frame (see --by)");
+                     "animation, a picture a frame (see --by and --digits)");
     options_.Add(*make, kForMake);
     make->footer(
         Examples({"make --fit sun.png moon.png -o sun-moon.cpp",
                   "make --fit --by step sun.png moon.png sun.png -o turns.cpp",
+                  "make --fit --digits 0-4/5-9 sun.png moon.png -o halves.cpp",
                   "make --width 72 --edges sun.png moon.png -o edges.cpp",
                   "make shapes/first.txt shapes/second.txt -o portrait.cpp"}));
     return make;

@@ -275,15 +275,17 @@ function inTemporary(body) {
   }
 }
 
-test('make of three masks, or two by step, is the animation pictor make makes', () => {
+test('make of three masks, two by step, or frames of the digits given, is the animation pictor make makes', () => {
   const three = ['shapes/first.txt', 'shapes/second.txt', 'shapes/first.txt'];
   const cases = [
-    { masks: three, options: { by: 'step' }, args: ['--by', 'step'], by: 'step' },
-    { masks: three, options: {}, args: [], by: 'digit' },
-    { masks: three, options: { by: 'digit', width: 100 }, args: ['--by', 'digit', '--width', '100'], by: 'digit' },
-    { masks: three.slice(0, 2), options: { by: 'step' }, args: ['--by', 'step'], by: 'step' },
+    { masks: three, options: { by: 'step' }, args: ['--by', 'step'], by: 'step', digits: null },
+    { masks: three, options: {}, args: [], by: 'digit', digits: '0-7/8/9' },
+    { masks: three, options: { by: 'digit', width: 100 }, args: ['--by', 'digit', '--width', '100'], by: 'digit', digits: '0-7/8/9' },
+    { masks: three.slice(0, 2), options: { by: 'step' }, args: ['--by', 'step'], by: 'step', digits: null },
+    { masks: three, options: { digits: '6-9/0,5/1-4' }, args: ['--digits', '6-9/0,5/1-4'], by: 'digit', digits: '6-9/0,5/1-4' },
+    { masks: three.slice(0, 2), options: { digits: '5-9/0-4' }, args: ['--digits', '5-9/0-4'], by: 'digit', digits: '5-9/0-4' },
   ];
-  for (const { masks, options, args, by } of cases) {
+  for (const { masks, options, args, by, digits } of cases) {
     const what = `${masks.length} ${JSON.stringify(options)}`;
     const made = api.make(masks.map(committed), options);
     assert.equal(made.source, pictor(['make', ...args, ...masks]), what);
@@ -297,7 +299,7 @@ test('make of three masks, or two by step, is the animation pictor make makes', 
     for (const frame of frames) {
       const report = api.check(frame);
       assert.equal(report.ok, true, what);
-      assert.deepEqual([report.frames, report.chosenBy], [masks.length, by], what);
+      assert.deepEqual([report.frames, report.chosenBy, report.digits], [masks.length, by, digits], what);
     }
   }
   const pair = api.check(portrait);
@@ -371,6 +373,10 @@ test('animations refuse what the command line refuses, in its words', () => {
     { what: 'eleven masks', call: () => api.make(masks(11)), rule: 'usage' },
     { what: 'a choice the table lacks', call: () => api.make(masks(3), { by: 'time' }), rule: 'usage',
       match: /by/, option: 'by' },
+    { what: 'digits by step', call: () => api.make(masks(3), { by: 'step', digits: '0-4/5/6-9' }),
+      rule: 'usage', match: /digits says which build digits show each frame, and by step/, option: 'digits' },
+    { what: 'digits of two frames for three', call: () => api.make(masks(3), { digits: '0-4/5-9' }),
+      rule: 'usage', match: /digits gives 2 groups for 3 frames/, option: 'digits' },
     { what: 'names that do not match', call: () => api.make(masks(3), { names: ['a'] }), rule: 'usage',
       match: /names/ },
     { what: 'a mask of no ink, named', call: () => api.make([first, '  \n', first], { names: ['a', 'b', 'c'] }),

@@ -734,7 +734,7 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
 test('the controls say what their options do, in the words of pictor\'s help', async () => {
   await page.click('#tab-make');
   const help = pictor(['make', '--help']).replace(/\s+/g, ' ');
-  for (const key of ['aspect', 'threshold', 'freeText']) {
+  for (const key of ['aspect', 'threshold', 'freeText', 'digits']) {
     const note = await page.$eval(`.controls .help[data-key="${key}"]`, (n) => n.textContent);
     assert.ok(note.length > 10 && help.includes(note.replace(/\s+/g, ' ')), `${key}: ${note}`);
   }

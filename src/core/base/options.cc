@@ -68,6 +68,14 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "digit) or step (each prints the next frame, the last the first, "
      "whatever the time) (default digit)",
      kForMake, false},
+    {OptionId::kDigits, "digits", "--digits", "", "digits", kText, 0, 64, {},
+     "GROUPS",
+     "of an animation by digit, the build digits that show each frame: a "
+     "group a frame, in frame order, separated by /, each of digits and "
+     "ranges such as 0,5 or 1-4, every digit in one group: 0-4/5-9 shows "
+     "the first of two frames at 0 to 4 (default: the last frames one digit "
+     "each, the first every digit before them)",
+     kForMake, false},
     {OptionId::kFrames, "frames", "--frames", "", "frames", kText, 0, 64, {},
      "LIST",
      "the frames of an animated GIF or WebP that the animation takes: all "

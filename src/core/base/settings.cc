@@ -179,6 +179,13 @@ std::optional<Diagnostic> CheckTogether(const Settings& settings) {
       settings.Given(OptionId::kInk)) {
     return UsageError("", "{ink} excludes {invert}");
   }
+  if (settings.Given(OptionId::kDigits) &&
+      settings.by == FrameChoice::kByStep) {
+    return UsageError("",
+                      "{digits} says which build digits show each frame, "
+                      "and {by step} chooses by no digit: leave out one "
+                      "of them");
+  }
   return std::nullopt;
 }
 

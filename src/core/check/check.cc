@@ -67,7 +67,7 @@ std::string FiguresTable(const CheckReport& r) {
     out += "| frames | " + n(r.frames) +
            (*r.chosen_by == FrameChoice::kByStep
                 ? ", each printing the next and the last the first"
-                : ", chosen by the build digit") +
+                : ", chosen by the build digit as " + r.digit_groups) +
            ", all checked |\n";
   }
   out += "| prefix fragment | " + n(r.prefix_length) + " characters, " +

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "pictor/digit_map.h"
 #include "program/model.h"
 #include "program/shape.h"
 #include "program/squeeze.h"
@@ -51,6 +52,10 @@ constexpr ShapeRule kShapeRules[] = {
 // (SizeFaults), self (CheckSelf), fixed-point from the other side
 // (CheckOtherFixedPoint), escape in the pictures (CheckTrigraphs), and the
 // token rules (FindTokenFaults).
+bool ByDigit(ProgramKind kind) {
+  return kind == ProgramKind::kByDigit || kind == ProgramKind::kByDigitMap;
+}
+
 constexpr Rule kRulesElsewhere[] = {
     Rule::kBytes, Rule::kLex,    Rule::kLayout,   Rule::kTextBuffer,
     Rule::kSelf,  Rule::kEscape, Rule::kTokenGap, Rule::kSameTokens};
@@ -130,9 +135,13 @@ bool Checker::ChooseModel(Subject& file) {
            read.error().message);
     return false;
   }
+  // The built-in program stands for every kind; a program that chooses by
+  // digit, for both that do.
   const ProgramKind given = KindOfProgram(program_).kind;
-  const ProgramKind kind =
-      given == ProgramKind::kPair ? read->model.kind : given;
+  const ProgramKind kind = given == ProgramKind::kPair ||
+                                   (ByDigit(given) && ByDigit(read->model.kind))
+                               ? read->model.kind
+                               : given;
   reference_ = kind == given ? program_ : ProgramOfKind(kind);
   if (kind != ProgramKind::kPair) {
     const std::string& tmpl = file.texts.shape_template;
@@ -150,6 +159,11 @@ bool Checker::ChooseModel(Subject& file) {
   report_.frames = static_cast<size_t>(frames_);
   report_.chosen_by = kind == ProgramKind::kByStep ? FrameChoice::kByStep
                                                    : FrameChoice::kByDigit;
+  if (ByDigit(kind)) {
+    report_.digit_groups = DigitGroupsText(kind == ProgramKind::kByDigitMap
+                                               ? model_.digit_map
+                                               : DefaultDigitMap(frames_));
+  }
   return true;
 }
 

@@ -160,6 +160,7 @@ void Checker::CheckOtherFixedPoint(const Subject& subject) {
     case ProgramKind::kPair:
       return CheckPairFixedPoint(subject);
     case ProgramKind::kByDigit:
+    case ProgramKind::kByDigitMap:
       return CheckDigitFrames(subject);
     case ProgramKind::kByStep:
       return CheckNextFrame(subject);

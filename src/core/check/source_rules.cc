@@ -140,7 +140,9 @@ bool Checker::CheckBodyTokens(const Subject& subject) {
       return false;
     }
     const Token& token = parts.At(i);
-    if (t == "<literal>" && token.kind == TokenKind::kString) {
+    // The digit map's frames are the model's to read (ModelOf).
+    if ((t == "<literal>" || t == "<digit-map>") &&
+        token.kind == TokenKind::kString) {
       while (i < parts.body_end && parts.At(i).kind == TokenKind::kString) ++i;
       continue;
     }

@@ -79,7 +79,9 @@ bool ReadsAsProgram(const std::vector<Normalized>& tokens,
   while (after < tokens.size() && is_comment(after)) ++after;
   if (after < tokens.size()) window.push_back(&tokens[after].text);
   auto fits = [](const std::string& got, const std::string& want) {
-    if (want == "<literal>") return got.front() == '"';
+    if (want == "<literal>" || want == "<digit-map>") {
+      return got.front() == '"';
+    }
     if (want == "<number>" || want == "<frame>") {
       return std::isdigit(static_cast<unsigned char>(got.front())) != 0;
     }

@@ -104,9 +104,13 @@ class Generator {
  public:
   // One picture for each of `masks`, the first the source; `framed` when
   // the program keeps its frame in its code (Note [frames]).
+  // `digit_map` is the program's, for one that chooses by it.
   Generator(const ProgramText& program, std::vector<const Mask*> masks,
-            bool framed)
-      : program_(program), masks_(std::move(masks)), framed_(framed) {}
+            bool framed, std::string digit_map = {})
+      : program_(program),
+        masks_(std::move(masks)),
+        framed_(framed),
+        digit_map_(std::move(digit_map)) {}
 
   // What the comment of `prefix` (the stream up to "C(") costs: the cells
   // that differ from the masks in the rows that the prefix fills above
@@ -150,6 +154,7 @@ class Generator {
     Attempt at;
     ProgramParts& parts = at.parts;
     parts = PartsWith(comment, free_text, "9999");
+    parts.digit_map = digit_map_;
     const size_t n = masks_.size();
     parts.shapes.assign(n, "");
     // The pad is shared by the shapes, the first ones taking what does not
@@ -274,6 +279,7 @@ class Generator {
   const ProgramText& program_;
   std::vector<const Mask*> masks_;
   bool framed_;
+  std::string digit_map_;
 };
 
 // The pad of extra codes that fills the smaller mask, into `best`: each
@@ -395,9 +401,9 @@ Result<Frames> MakeFrames(const std::vector<Mask>& masks, FrameChoice by,
     return Refusal("", "an animation has 2 to 10 frames, not " +
                            std::to_string(masks.size()));
   }
-  // Two frames by digit are the pair that program.txt makes.
-  const bool pair = by == FrameChoice::kByDigit && masks.size() == 2;
-  return PictureMaker(pair ? DefaultProgram() : FramesProgram(by), options)
+  const ProgramText& program =
+      AnimationProgram(by, static_cast<int>(masks.size()), options.digit_map);
+  return PictureMaker(program, options)
       .MakeAll(masks, by == FrameChoice::kByStep);
 }
 
@@ -454,7 +460,7 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
       !bad.empty()) {
     return Refusal("", bad);
   }
-  const Generator generator(program_, pointers, framed);
+  const Generator generator(program_, pointers, framed, options_.digit_map);
   // Words longer than the rows they land on would widen the picture: then
   // they are broken where the rows end, as the padding is.
   keep_words_ = true;

@@ -92,8 +92,9 @@ Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
                               const Mask& second, const MakeOptions& options);
 
 /// The frames of an animation of `masks` (2 to 10), the frame chosen as
-/// `by` says (Note [frames]): each picture a source of the program, with
-/// the shapes of all. Two frames by digit are MakePictures of the built-in
+/// `by` says, by digit as the options' digit map says (Note [frames]):
+/// each picture a source of AnimationProgram, with the shapes of all. Two
+/// frames by digit of the built-in choice are MakePictures of the built-in
 /// program. Like MakePictures, not checked.
 Result<Frames> MakeFrames(const std::vector<Mask>& masks, FrameChoice by,
                           const MakeOptions& options);

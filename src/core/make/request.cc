@@ -6,6 +6,7 @@
 #include "make/fit.h"
 #include "make/ink.h"
 #include "pictor/check.h"
+#include "pictor/digit_map.h"
 #include "pictor/make.h"
 
 namespace pictor {
@@ -262,19 +263,27 @@ std::string NamesOf(std::span<const MaskInput> inputs) {
   return names;
 }
 
-// The program that pictures of `request`'s inputs are made of: the one
-// given (or built in) for a pair by digit, an animation's built-in one
-// otherwise; or why there is none.
-Result<const ProgramText*> ProgramFor(const MakeRequest& request) {
+// The digit map that the settings give `count` frames, empty for the
+// built-in choice; or why the groups do not do.
+Result<std::string> DigitMapFor(const Settings& settings, size_t count) {
+  if (!settings.Given(OptionId::kDigits)) return std::string();
+  if (std::optional<Diagnostic> clash = CheckTogether(settings)) return *clash;
+  Result<std::string> map = ParseDigitGroups(settings.Text(OptionId::kDigits),
+                                             static_cast<int>(count));
+  if (!map) return map.error();
+  return *map == DefaultDigitMap(static_cast<int>(count)) ? std::string()
+                                                          : *map;
+}
+
+// The program that pictures of `request`'s inputs are made of, with
+// `digit_map`: the one given (or built in) for a pair by digit of the
+// built-in choice, an animation's built-in one otherwise; or why there is
+// none.
+Result<const ProgramText*> ProgramFor(const MakeRequest& request,
+                                      const std::string& digit_map) {
   const size_t count = request.inputs.size();
-  if (count < 2 || count > kMaxFrames) {
-    return UsageError("", "make takes 2 to " + std::to_string(kMaxFrames) +
-                              " masks, one a picture, or an animated GIF "
-                              "or WebP of as many frames; it was given " +
-                              std::to_string(count));
-  }
   const FrameChoice by = request.settings.by;
-  if (count == 2 && by == FrameChoice::kByDigit) {
+  if (count == 2 && by == FrameChoice::kByDigit && digit_map.empty()) {
     const ProgramText& program =
         request.program ? *request.program : DefaultProgram();
     if (std::optional<Diagnostic> unmodeled =
@@ -285,10 +294,20 @@ Result<const ProgramText*> ProgramFor(const MakeRequest& request) {
   }
   if (request.settings.Given(OptionId::kProgram)) {
     return UsageError("",
-                      "{program} makes pairs by digit; an animation is "
-                      "made of the built-in program for it");
+                      "{program} makes pairs by digit, 0 to 8 the first; an "
+                      "animation, or a pair of other {digits}, is made of "
+                      "the built-in program for it");
   }
-  return &FramesProgram(by);
+  return &AnimationProgram(by, static_cast<int>(count), digit_map);
+}
+
+// The usage error of a count of inputs that make does not take.
+std::optional<Diagnostic> CountFault(size_t count) {
+  if (count >= 2 && count <= kMaxFrames) return std::nullopt;
+  return UsageError("", "make takes 2 to " + std::to_string(kMaxFrames) +
+                            " masks, one a picture, or an animated GIF "
+                            "or WebP of as many frames; it was given " +
+                            std::to_string(count));
 }
 
 // The made pictures' warnings of a pair: the same, or nearly.
@@ -310,7 +329,14 @@ void PairWarnings(std::span<const MaskInput> inputs,
 MakeOutcome Make(MakeRequest request) {
   MakeOutcome out;
   const Settings& settings = request.settings;
-  Result<const ProgramText*> chosen = ProgramFor(request);
+  if (std::optional<Diagnostic> bad = CountFault(request.inputs.size())) {
+    out.diagnostics.push_back(*bad);
+    return out;
+  }
+  Result<std::string> digit_map = DigitMapFor(settings, request.inputs.size());
+  Result<const ProgramText*> chosen =
+      digit_map ? ProgramFor(request, *digit_map)
+                : Result<const ProgramText*>(digit_map.error());
   if (!chosen) {
     out.diagnostics.push_back(chosen.error());
     return out;
@@ -327,6 +353,7 @@ MakeOutcome Make(MakeRequest request) {
     out.diagnostics.push_back(std::move(note));
   }
   MakeOptions texts = settings.make;
+  texts.digit_map = *digit_map;
   const std::string& output = settings.Text(OptionId::kOutput);
   if (texts.comment.empty()) {
     texts.comment = output.empty() || output == "-" ? CommentForInput(inputs[0])

@@ -102,16 +102,17 @@ Animation FramesOf(const std::string& text, const std::string& file) {
       ReadRunnable(text, file, animation.problems);
   if (!runnable) return animation;
   const ProgramModel& model = runnable->model;
-  if (model.kind == ProgramKind::kByDigit) {
-    animation.chosen_by = FrameChoice::kByDigit;
-  } else if (model.kind == ProgramKind::kByStep) {
+  if (model.kind == ProgramKind::kByStep) {
     animation.chosen_by = FrameChoice::kByStep;
+  } else if (model.kind != ProgramKind::kPair) {
+    animation.chosen_by = FrameChoice::kByDigit;
   }
   if (model.kind != ProgramKind::kByStep) {
-    int shown = -1;
-    for (char digit = '0'; digit <= '9'; ++digit) {
-      if (model.ShapeAt(digit) == shown) continue;
-      shown = model.ShapeAt(digit);
+    // Each frame as the first digit that shows it prints it: a digit map
+    // may show them in any order, and each at several digits.
+    for (int shape = 0; shape < model.Frames(); ++shape) {
+      char digit = '0';
+      while (digit < '9' && model.ShapeAt(digit) != shape) ++digit;
       Printed printed = PrintOf(text, file, digit);
       if (!printed.ok()) {
         animation.problems = std::move(printed.problems);

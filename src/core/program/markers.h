@@ -22,6 +22,8 @@ inline constexpr std::string_view kFramesMarker = "@FRAMES@";
 inline constexpr std::string_view kDigitBaseMarker = "@DIGIT_BASE@";
 inline constexpr std::string_view kFrameMarker = "@FRAME@";
 inline constexpr std::string_view kFrameAtMarker = "@FRAME_AT@";
+/// The contents of the digit map's literal: the frame of each build digit.
+inline constexpr std::string_view kDigitMapMarker = "@DIGIT_MAP@";
 
 /// Every marker that every program holds, each of which the program must hold.
 inline constexpr std::string_view kMarkers[] = {

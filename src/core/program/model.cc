@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "pictor/digit_map.h"
 #include "program/lexer.h"
 #include "program/markers.h"
 #include "program/squeeze.h"
@@ -14,8 +15,9 @@
 namespace pictor {
 namespace {
 
-constexpr std::array<ProgramKind, 3> kKinds = {
-    ProgramKind::kPair, ProgramKind::kByDigit, ProgramKind::kByStep};
+constexpr std::array<ProgramKind, 4> kKinds = {
+    ProgramKind::kPair, ProgramKind::kByDigit, ProgramKind::kByStep,
+    ProgramKind::kByDigitMap};
 
 void ReplaceAll(std::string& text, std::string_view marker,
                 const std::string& value) {
@@ -59,7 +61,9 @@ std::vector<CodeToken> BodyTokens(const SourceParts& parts) {
 }
 
 bool Fits(const CodeToken& got, const std::string& want) {
-  if (want == "<literal>") return got.text.front() == '"';
+  if (want == "<literal>" || want == "<digit-map>") {
+    return got.text.front() == '"';
+  }
   if (IsNumberSlot(want)) return got.number;
   return got.text == want;
 }
@@ -93,6 +97,48 @@ std::optional<long> NumberValue(const std::string& text) {
   return static_cast<long>(value);
 }
 
+// The shapes that the template of `parts` holds: the zeros of t's literal.
+int ShapesOf(const SourceParts& parts) {
+  const LiteralSequence* t = parts.Literal("t");
+  return t ? static_cast<int>(std::count(t->value.begin(), t->value.end(), 0))
+           : 0;
+}
+
+// Why the program cannot run with the digit map `map` and a template of
+// `shapes` shapes, empty when it can: ten frame digits, each of a frame
+// that the template holds, and every frame shown at some digit, since a
+// frame that no build prints is no frame.
+std::string MapFault(const std::string& map, int shapes) {
+  const std::string quoted = "the digit map \"" + map + "\"";
+  if (shapes < 2 || shapes > 10) {
+    return "the template holds " + std::to_string(shapes) +
+           " shapes: an animation has 2 to 10 frames";
+  }
+  if (map.size() != kDigitMapSize) {
+    return quoted + " holds " + std::to_string(map.size()) +
+           " characters: it must hold ten, the frame of each build digit 0 "
+           "to 9";
+  }
+  std::vector<bool> shown(static_cast<size_t>(shapes), false);
+  for (size_t d = 0; d < map.size(); ++d) {
+    const int frame = map[d] - '0';
+    if (frame < 0 || frame >= shapes) {
+      return quoted + " shows at digit " + std::to_string(d) + " '" +
+             map.substr(d, 1) + "', which is no frame of the " +
+             std::to_string(shapes) + " that the template holds ('0' to '" +
+             std::to_string(shapes - 1) + "')";
+    }
+    shown[static_cast<size_t>(frame)] = true;
+  }
+  for (size_t k = 0; k < shown.size(); ++k) {
+    if (!shown[k]) {
+      return quoted + " shows frame " + std::to_string(k + 1) + " ('" +
+             std::to_string(k) + "') at no digit, so that no build prints it";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 const ProgramText& ProgramOfKind(ProgramKind kind) {
@@ -101,6 +147,8 @@ const ProgramText& ProgramOfKind(ProgramKind kind) {
       return FramesProgram(FrameChoice::kByDigit);
     case ProgramKind::kByStep:
       return FramesProgram(FrameChoice::kByStep);
+    case ProgramKind::kByDigitMap:
+      return DigitMapProgram();
     case ProgramKind::kPair:
       break;
   }
@@ -164,19 +212,32 @@ Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
   };
   // Each number by the token that stands where the program has its marker,
   // counted from whichever end reads as the program up to it.
-  auto number = [&](const std::string& slot, size_t* token) {
+  auto slot_token = [&](const std::string& slot) -> const CodeToken* {
     const size_t j = std::find(want.begin(), want.end(), slot) - want.begin();
-    const CodeToken* at = nullptr;
-    if (j == want.size()) {
-      at = nullptr;
-    } else if (j < match.head) {
-      at = &got[j];
-    } else if (want.size() - j <= match.tail) {
-      at = &got[got.size() - (want.size() - j)];
+    if (j == want.size()) return nullptr;
+    if (j < match.head) return &got[j];
+    if (want.size() - j <= match.tail) {
+      return &got[got.size() - (want.size() - j)];
     }
+    return nullptr;
+  };
+  auto number = [&](const std::string& slot, size_t* token) {
+    const CodeToken* at = slot_token(slot);
     if (at && token) *token = at->index;
     return at ? NumberValue(at->text) : std::nullopt;
   };
+  if (kind == ProgramKind::kByDigitMap) {
+    const CodeToken* map = slot_token("<digit-map>");
+    if (!map) return fail("cannot read the digit map of the frame's choice");
+    const std::string text = map->text.substr(1, map->text.size() - 2);
+    const int shapes = ShapesOf(parts);
+    if (std::string fault = MapFault(text, shapes); !fault.empty()) {
+      return fail(std::move(fault));
+    }
+    read.model.digit_map = text;
+    read.model.frames = shapes;
+    return read;
+  }
   if (kind == ProgramKind::kByDigit) {
     const std::optional<long> base = number("<digit-base>", nullptr);
     if (!base) return fail("cannot read the digit base of the frame's choice");

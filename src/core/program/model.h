@@ -41,9 +41,11 @@ struct SourceModel {
 /// The model of `parts` (the source `file`): the program text that its body
 /// reads as, token for token apart from literals and numbers, or the one it
 /// reads as longest from either end, program.txt where none reads better;
-/// then the numbers of its choice, read from its own tokens. Fails (rule
-/// "program") when an animation's numbers cannot be read or lie outside
-/// what the program allows: 2 to 10 frames, a frame of one digit.
+/// then the numbers of its choice, read from its own tokens, and a digit
+/// map from its literal, the frames then the template's shapes. Fails
+/// (rule "program") when an animation's numbers cannot be read or lie
+/// outside what the program allows: 2 to 10 frames, a frame of one digit;
+/// a digit map of ten frames of the template, each frame at some digit.
 Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file);
 
 }  // namespace pictor

@@ -1,6 +1,7 @@
 // Reading the plain program file.
 #include "pictor/program.h"
 
+#include "pictor/digit_map.h"
 #include "program/default_program.h"
 #include "program/markers.h"
 #include "program/model.h"
@@ -73,6 +74,21 @@ const ProgramText& FramesProgram(FrameChoice by) {
   static const ProgramText by_step =
       *ParseProgram(kFramesStepProgram, "frames_step.txt");
   return by == FrameChoice::kByStep ? by_step : by_digit;
+}
+
+const ProgramText& DigitMapProgram() {
+  static const ProgramText by_map =
+      *ParseProgram(kFramesMapProgram, "frames_map.txt");
+  return by_map;
+}
+
+const ProgramText& AnimationProgram(FrameChoice by, int frames,
+                                    std::string_view digit_map) {
+  if (by == FrameChoice::kByStep) return FramesProgram(by);
+  if (!digit_map.empty() && digit_map != DefaultDigitMap(frames)) {
+    return DigitMapProgram();
+  }
+  return frames == 2 ? DefaultProgram() : FramesProgram(by);
 }
 
 namespace {

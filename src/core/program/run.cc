@@ -33,6 +33,16 @@ Choice ChoiceAt(const ProgramModel& model, int code) {
       choice.counter =
           static_cast<signed char>(std::min(code, model.digit_base));
       break;
+    case ProgramKind::kByDigitMap: {
+      // The map's character, as the digit's code less 48 indexes it, is
+      // counted down to 48 as the base program counts the digit.
+      const size_t at = static_cast<size_t>(code - '0');
+      const int mapped =
+          at < model.digit_map.size() ? SignedCode(model.digit_map[at]) : '0';
+      choice.skip = mapped > '0' ? static_cast<size_t>(mapped - '0') : 0;
+      choice.counter = static_cast<signed char>(std::min(mapped, int{'0'}));
+      break;
+    }
     case ProgramKind::kByStep:
       choice.skip = static_cast<size_t>((model.frame + 1) % model.frames);
       choice.digit_at = model.frame_at;
@@ -98,6 +108,7 @@ int ProgramModel::Frames() const {
     case ProgramKind::kByDigit:
       return '9' + 1 - digit_base;
     case ProgramKind::kByStep:
+    case ProgramKind::kByDigitMap:
       return frames;
   }
   return 2;
@@ -127,6 +138,12 @@ RunResult RunShape(const StoredTexts& texts, const ProgramModel& model,
           ChoiceAt(model, shape == 0 ? std::min<int>('0', model.digit_base)
                                      : model.digit_base + shape),
           trace);
+    case ProgramKind::kByDigitMap: {
+      Choice choice;
+      choice.skip = static_cast<size_t>(shape);
+      choice.counter = '0';
+      return Run(texts, choice, trace);
+    }
     case ProgramKind::kByStep:
       break;
   }

@@ -27,18 +27,19 @@ struct Piece {
   TokenKind kind;
   size_t begin;  // offset in the stream
   size_t size;
-  bool breakable_literal;  // t's or v's literal
+  bool breakable_literal;  // t's, v's or the digit map's literal
   // Boundaries inside the literal up to this offset may take spaces: all
-  // of v's literal; t's only up to the end of the second shape, since
-  // spaces in the free text would change it.
+  // of v's literal; t's only up to the end of the last shape, since
+  // spaces in the free text would change it; none of the digit map, whose
+  // characters a build indexes as they stand.
   size_t gap_limit;
   int index;  // index among the tokens of its role
 };
 
 // Sets the flags of the boundaries inside `piece`: a comment takes gaps and
 // breaks except inside its delimiters and within the words of the leading
-// comment; t's and v's literals may be broken, and take gaps up to their
-// gap limit.
+// comment; the literals of t, v and the digit map may be broken, and take
+// gaps up to their gap limit.
 void MarkInside(const Piece& piece, const ProgramParts& parts,
                 std::vector<uint8_t>& boundary) {
   for (size_t o = 1; o < piece.size; ++o) {
@@ -97,6 +98,7 @@ std::string ExpandBody(const ProgramText& program, const ProgramParts& parts) {
   ReplaceAll(body, kPrefixMarker, SqueezedPrefix(program, parts));
   ReplaceAll(body, kTextSizeMarker, parts.text_size);
   ReplaceAll(body, kPictureSizeMarker, parts.picture_size);
+  ReplaceAll(body, kDigitMapMarker, parts.digit_map);
   body = ExpandFrameNumbers(std::move(body), frames);
   ReplaceAll(body, kFrameMarker, std::to_string(parts.frame));
   return body;
@@ -114,6 +116,7 @@ Result<Stream> StreamOf(const ProgramText& program, const ProgramParts& parts,
   const std::string body = whole ? ExpandBody(program, parts) : "";
   const std::string template_literal = "\"" + TemplateText(parts) + "\"";
   const std::string prefix_literal = "\"" + prefix + "\"";
+  const std::string map_literal = "\"" + parts.digit_map + "\"";
 
   Stream stream;
   std::vector<Piece> pieces;
@@ -130,11 +133,15 @@ Result<Stream> StreamOf(const ProgramText& program, const ProgramParts& parts,
           token.kind == TokenKind::kString && text == template_literal;
       bool is_prefix =
           token.kind == TokenKind::kString && text == prefix_literal;
+      bool is_map = token.kind == TokenKind::kString &&
+                    !parts.digit_map.empty() && text == map_literal;
       size_t gap_limit =
           is_template ? template_literal.size() - 1 - 2 - parts.free_text.size()
+          : is_map    ? 0
                       : text.size();
       pieces.push_back(Piece{role, token.kind, stream.text.size(), text.size(),
-                             is_template || is_prefix, gap_limit, index++});
+                             is_template || is_prefix || is_map, gap_limit,
+                             index++});
       stream.text += text;
     }
     return true;

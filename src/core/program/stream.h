@@ -30,6 +30,9 @@ struct ProgramParts {
   /// The frame whose text this is, for a program that keeps its frame
   /// in its code; the frames are as many as the shapes.
   int frame = 0;
+  /// The digit map, for a program that chooses by one: at i, '0' + the
+  /// frame that build digit i shows (pictor/digit_map.h).
+  std::string digit_map;
 };
 
 /// The shapes' codes as the template holds them: each followed by a zero

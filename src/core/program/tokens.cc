@@ -43,6 +43,7 @@ std::vector<std::string> ProgramTokens(const std::string& source) {
         t == "\"" + std::string(kPrefixMarker) + "\"") {
       t = "<literal>";
     }
+    if (t == "\"" + std::string(kDigitMapMarker) + "\"") t = "<digit-map>";
     for (const NumberMarker& m : kNumberMarkers) {
       if (t == m.number) t = m.token;
     }

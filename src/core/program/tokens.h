@@ -12,7 +12,8 @@ namespace pictor {
 /// and the places where a picture may differ marked: "<literal>" for the
 /// template's and the prefix's literals, "<number>" for the buffer sizes,
 /// and for an animation's numbers (Note [frames]) "<frame>", "<frames>",
-/// "<digit-base>" and "<frame-at>".
+/// "<digit-base>" and "<frame-at>", and "<digit-map>" for the digit map's
+/// literal.
 std::vector<std::string> ProgramTokens(const std::string& source);
 
 }  // namespace pictor

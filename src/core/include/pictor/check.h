@@ -55,6 +55,9 @@ struct CheckReport {
   size_t frames = 2;
   /// How an animation chooses its frame; nothing for a pair.
   std::optional<FrameChoice> chosen_by;
+  /// By digit: the digits that show each frame, as the option "digits"
+  /// writes them ("0-7/8/9"); empty otherwise.
+  std::string digit_groups;
   int own_shape = -1;  ///< the shape whose picture the file is, from 0
   std::vector<ShapeFigures> shapes = std::vector<ShapeFigures>(2);
 

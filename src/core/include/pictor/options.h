@@ -22,6 +22,7 @@ enum class OptionId : std::uint8_t {
   kFreeText,
   kProgram,
   kBy,
+  kDigits,
   kFrames,
   kFit,
   kWidth,

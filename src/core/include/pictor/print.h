@@ -56,10 +56,10 @@ struct Animation {
 };
 
 /// The frames of the animation that `text` (the contents of `file`) is a
-/// frame of: for a program that chooses by digit, what each digit prints,
-/// each frame once in the digits' order (program.txt's two pictures
-/// among them); by step, `text` itself and then what each frame prints in
-/// turn, up to the frame that prints `text` again. Problems: PrintOf's, and
+/// frame of: for a program that chooses by digit, each frame once in frame
+/// order, as the first digit that shows it prints it (program.txt's two
+/// pictures among them); by step, `text` itself and then what each frame prints
+/// in turn, up to the frame that prints `text` again. Problems: PrintOf's, and
 /// (rule "fixed-point") a cycle that does not come back to `text` within
 /// as many steps as it has frames; `frames` then holds those it reached.
 Animation FramesOf(const std::string& text, const std::string& file);

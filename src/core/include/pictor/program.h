@@ -39,11 +39,24 @@ enum class FrameChoice {
 /// (shapes/frames_digit.txt or shapes/frames_step.txt), read once.
 const ProgramText& FramesProgram(FrameChoice by);
 
+/// The animation's program built into the toolkit that chooses by digit
+/// as a digit map says (shapes/frames_map.txt; pictor/digit_map.h), read
+/// once: for the digits of a choice other than FramesProgram's.
+const ProgramText& DigitMapProgram();
+
+/// The built-in program of an animation of `frames` frames chosen `by`,
+/// with `digit_map` (empty: the built-in choice): by digit, program.txt for
+/// two frames and frames_digit.txt for more when the map is empty or
+/// DefaultDigitMap(frames), DigitMapProgram() otherwise; by step,
+/// frames_step.txt.
+const ProgramText& AnimationProgram(FrameChoice by, int frames,
+                                    std::string_view digit_map);
+
 /// The error (rule "program-file") that refuses `program`, named `file`,
 /// unless it is a program that the checker models: the built-in one or
-/// one of the animations' (FramesProgram), token for token, apart from its
-/// leading comment's text. The checker runs those programs as models, so it
-/// can vouch for no other's pictures.
+/// one of the animations' (FramesProgram, DigitMapProgram), token for token,
+/// apart from its leading comment's text. The checker runs those programs as
+/// models, so it can vouch for no other's pictures.
 std::optional<Diagnostic> UnmodeledProgram(const ProgramText& program,
                                            const std::string& file);
 

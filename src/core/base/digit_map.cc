@@ -1,0 +1,146 @@
+// Reading the groups of build digits that choose an animation's frames,
+// and writing a map as such groups.
+#include "pictor/digit_map.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "pictor/diagnostic.h"
+
+namespace pictor {
+namespace {
+
+constexpr std::string_view kForm =
+    "{digits} takes one group of build digits a frame, in frame order, "
+    "separated by /, each digits and ranges such as 0,5 or 1-4: 0-4/5-9 or "
+    "0,5/1-4/6-9";
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') + 1 - start);
+}
+
+std::vector<std::string_view> Split(std::string_view text, char at) {
+  std::vector<std::string_view> parts;
+  for (size_t from = 0;;) {
+    const size_t to = text.find(at, from);
+    parts.push_back(text.substr(from, to - from));
+    if (to == std::string_view::npos) return parts;
+    from = to + 1;
+  }
+}
+
+std::optional<int> DigitOf(std::string_view text) {
+  text = Trimmed(text);
+  if (text.size() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
+  return text[0] - '0';
+}
+
+// "digit 7", "digits 7 and 8", "digits 1, 2 and 3".
+std::string DigitsNamed(const std::vector<int>& digits) {
+  std::string out = digits.size() == 1 ? "digit " : "digits ";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0) out += i + 1 == digits.size() ? " and " : ", ";
+    out += static_cast<char>('0' + digits[i]);
+  }
+  return out;
+}
+
+// Puts the digits of `item` ("5" or "1-4", either way round) in frame
+// `frame` of `map`, where '?' stands for a digit not yet placed.
+std::optional<Diagnostic> AddItem(std::string_view item, int frame,
+                                  std::string& map) {
+  const size_t dash = item.find('-');
+  const std::optional<int> first = DigitOf(item.substr(0, dash));
+  const std::optional<int> last =
+      dash == std::string_view::npos ? first : DigitOf(item.substr(dash + 1));
+  if (!first || !last) {
+    return UsageError("", std::string(kForm) + "; '" + std::string(item) +
+                              "' is not a digit 0 to 9 or a range of them");
+  }
+  for (int d = std::min(*first, *last); d <= std::max(*first, *last); ++d) {
+    char& at = map[static_cast<size_t>(d)];
+    if (at != '?') {
+      return UsageError(
+          "", "{digits}: digit " + std::to_string(d) + " is in groups " +
+                  std::to_string(at - '0' + 1) + " and " +
+                  std::to_string(frame + 1) + "; each digit shows one frame");
+    }
+    at = static_cast<char>('0' + frame);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string DefaultDigitMap(int frames) {
+  std::string map(kDigitMapSize, '0');
+  for (int d = 0; d < static_cast<int>(kDigitMapSize); ++d) {
+    map[static_cast<size_t>(d)] =
+        static_cast<char>('0' + std::max(0, d - (10 - frames)));
+  }
+  return map;
+}
+
+Result<std::string> ParseDigitGroups(std::string_view text, int frames) {
+  const std::vector<std::string_view> groups = Split(text, '/');
+  if (groups.size() != static_cast<size_t>(frames)) {
+    return UsageError(
+        "", "{digits} gives " + std::to_string(groups.size()) +
+                (groups.size() == 1 ? " group" : " groups") + " for " +
+                std::to_string(frames) +
+                " frames: give one group of digits for each frame, in "
+                "frame order, separated by / (such as 0-4/5-9 for two)");
+  }
+  std::string map(kDigitMapSize, '?');
+  for (size_t k = 0; k < groups.size(); ++k) {
+    if (Trimmed(groups[k]).empty()) {
+      return UsageError("", "{digits}: group " + std::to_string(k + 1) +
+                                " is empty; every frame is shown at one "
+                                "digit at least");
+    }
+    for (std::string_view item : Split(groups[k], ',')) {
+      if (std::optional<Diagnostic> bad =
+              AddItem(item, static_cast<int>(k), map)) {
+        return *bad;
+      }
+    }
+  }
+  std::vector<int> missing;
+  for (size_t d = 0; d < map.size(); ++d) {
+    if (map[d] == '?') missing.push_back(static_cast<int>(d));
+  }
+  if (!missing.empty()) {
+    return UsageError("", "{digits}: " + DigitsNamed(missing) +
+                              (missing.size() == 1 ? " is" : " are") +
+                              " in no group; every digit 0 to 9 shows a "
+                              "frame, so each stands in one group");
+  }
+  return map;
+}
+
+std::string DigitGroupsText(std::string_view map) {
+  std::string out;
+  const char last =
+      map.empty() ? '0' : *std::max_element(map.begin(), map.end());
+  for (char frame = '0'; frame <= last; ++frame) {
+    if (frame > '0') out += '/';
+    std::string group;
+    for (size_t d = 0; d < map.size(); ++d) {
+      if (map[d] != frame) continue;
+      size_t end = d;
+      while (end + 1 < map.size() && map[end + 1] == frame) ++end;
+      if (!group.empty()) group += ',';
+      group += static_cast<char>('0' + d);
+      if (end > d) group += "-" + std::string(1, static_cast<char>('0' + end));
+      d = end;
+    }
+    out += group;
+  }
+  return out;
+}
+
+}  // namespace pictor
