@@ -942,6 +942,39 @@ TEST(ColourTest, TheFiguresColourIsInkWhereItsGreyIsNot) {
   EXPECT_NE(none.error().message.find("{ink dark}"), std::string::npos);
 }
 
+// Against the surroundings: a plate with a line one pixel thick across it,
+// six pixels a cell. dark-local inks the line's row of cells, though the
+// line covers a sixth of each; light-local the plate less that row. A
+// plate with no detail says so and what to try.
+TEST(LocalInkTest, DrawsTheDetailsOrTheRestAndSaysWhenThereAreNone) {
+  const Image line = testing::Painted(180, [](int x, int y) {
+    return std::pair{y == 93 && x >= 30 && x < 150 ? 40 : 200, 255};
+  });
+  ImageOptions options;
+  options.width = 30;
+  options.aspect = 1;
+  options.ink = Ink::kDarkLocal;
+  Result<Mask> details = ImageToMask(line, options, "line.png");
+  ASSERT_TRUE(details) << details.error().ToString();
+  EXPECT_EQ(details->InkCells(), 20) << details->ToText();
+  for (int c = 5; c < 25; ++c) EXPECT_TRUE(details->Ink(15, c)) << c;
+  options.ink = Ink::kLightLocal;
+  Result<Mask> rest = ImageToMask(line, options, "line.png");
+  ASSERT_TRUE(rest) << rest.error().ToString();
+  EXPECT_EQ(rest->InkCells(), 30 * 30 - 20) << rest->ToText();
+  EXPECT_FALSE(rest->Ink(15, 10));
+
+  const Image plate = testing::Painted(60, [](int, int) {
+    return std::pair{200, 255};
+  });
+  Result<Mask> none = ImageToMask(plate, options, "plate.png");
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.error().message.find("no part darker than its surroundings"),
+            std::string::npos)
+      << none.error().ToString();
+  EXPECT_NE(none.error().message.find("{ink dark}"), std::string::npos);
+}
+
 // A drawing translucent all over (a muted icon, at 40% opacity) is read as
 // its most opaque pixels were opaque: the same mask as the opaque drawing,
 // for each ink, where it gave none.
