@@ -900,7 +900,8 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        2,
        "",
-       "pictor: error: --ink: grey is not alpha, dark, light, colour, dark-local, light-local or tone"},
+       "pictor: error: --ink: grey is not alpha, dark, light, colour, "
+       "dark-local, light-local or tone"},
       {"a colour choice that is none",
        {"--color=sometimes", "check", portrait},
        "",

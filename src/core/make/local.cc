@@ -11,7 +11,7 @@ namespace {
 
 // The most (or the least) of each run of `count` values `step` apart from
 // `first`, over the window reaching `radius` each way, cut at the ends:
-// one pass with a deque of candidates (van Herk's sliding extremum).
+// one pass, keeping a deque of the values that may yet be the extremum.
 void Slide(std::vector<int>& plane, size_t first, size_t step, int count,
            int radius, bool most, std::vector<int>& line,
            std::deque<int>& window) {
