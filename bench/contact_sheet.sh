@@ -10,7 +10,9 @@
 #            made (the sheet then shows the images and TITLE only)
 #   TITLE    the sheet's caption, e.g. the pair, the mode and the outcome
 #   OUT.png  where the sheet goes
-# Environment: HEIGHT (pixels of every tile, default 240), CONVERT and MONTAGE
+# Environment: HEIGHT (pixels of every tile, default 240), LINE_PX (when
+# set, the pictures are drawn at that many pixels a line, as a terminal
+# shows them at its scale, instead of at the tile height), CONVERT and MONTAGE
 # (default ImageMagick's /usr/bin/convert and /usr/bin/montage), FONT (a TTF
 # for the labels, default DejaVu Sans).
 # The sheet is the same on every run: no time stamps are written into it.
@@ -22,6 +24,7 @@ if [ $# -ne 6 ]; then
 fi
 pictor=$1 first=$2 second=$3 picture=$4 title=$5 sheet=$6
 height=${HEIGHT:-240}
+line_px=${LINE_PX:-}
 convert=${CONVERT:-/usr/bin/convert}
 montage=${MONTAGE:-/usr/bin/montage}
 font=${FONT:-/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf}
@@ -71,13 +74,17 @@ measure() {
   awk '{ if (length($0) > m) m = length($0) } END { printf "%d columns, %d lines", m, NR }' "$1"
 }
 
-# A picture drawn as an image at the tile height, or a grey tile saying why
-# there is none.
+# A picture drawn as an image at the tile height (or at LINE_PX a line), or
+# a grey tile saying why there is none.
 tile_picture() {
-  local file=$1 out=$2
+  local file=$1 out=$2 high=$height
   shift 2
+  if [ -n "$line_px" ]; then
+    high=$(( $("$pictor" render "$file" "$@" 2>/dev/null | wc -l) * line_px ))
+    [ "$high" -gt 0 ] || high=$height
+  fi
   if "$pictor" render "$file" --format svg "$@" >"$work/p.svg" 2>"$work/err" &&
-     rsvg-convert -h "$height" "$work/p.svg" -o "$work/p.png" 2>>"$work/err"; then
+     rsvg-convert -h "$high" "$work/p.svg" -o "$work/p.png" 2>>"$work/err"; then
     "$convert" "$work/p.png" "${stable[@]}" "$out"
   else
     "$convert" -size "${height}x$height" xc:'#c8c8c8' -font "$font" \
