@@ -1,6 +1,7 @@
 // The Make tab: masks and options in, the two pictures (or an animation's
 // frames, playing) out, through the worker; download and copy of the source.
 import { call } from './core_client.js';
+import { decodePng } from './png.js';
 import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
 
 const $ = (id) => document.getElementById(id);
@@ -64,6 +65,10 @@ function lose(which, why) {
  * @returns {Promise<{width:number, height:number, rgba:Uint8ClampedArray}>}
  */
 async function decode(file) {
+  // A PNG as the command line reads it; the browser's reading rounds the
+  // colour of half-transparent pixels.
+  const png = await decodePng(new Uint8Array(await file.arrayBuffer())).catch(() => null);
+  if (png) return png;
   const bitmap = await createImageBitmap(file,
     { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
   const pixels = pixelsOf(bitmap.width, bitmap.height, (context) => context.drawImage(bitmap, 0, 0));

@@ -262,6 +262,26 @@ test('make reads PBM and PGM bytes as pictor make reads the files', () => {
     error.diagnostics[0].file === 'fake.pgm');
 });
 
+// The page reads PNG files itself (png.js), as libpng reads them: every
+// colour type, depth and interlacing that the fixtures hold, and icons
+// with half-transparent edges, whose colour a canvas would round.
+test('PNG files read by the page make what pictor make makes of them', async () => {
+  const { decodePng } = await import(pathToFileURL(path.join(webPage, 'png.js')).href);
+  const read = async (file) => decodePng(new Uint8Array(readFileSync(path.join(root, file))));
+  const moon = 'shapes/gallery/sun-moon/moon.png';
+  const files = [
+    'tests/data/images/shape_rgba.png', 'tests/data/images/shape_palette.png',
+    'tests/data/images/shape_grey16_interlaced.png', 'tests/data/images/margins.png',
+    'shapes/gallery/play-pause/play.png', 'shapes/gallery/trash-full/user-trash.png',
+    'shapes/gallery/keyboard-mouse/mouse.png',
+  ];
+  for (const file of files) {
+    const made = api.make(await read(file), await read(moon), { fit: true, comment: 'picture.cpp' });
+    assert.equal(made.source, pictor(['make', '--fit', '--comment', 'picture.cpp', file, moon]), file);
+  }
+  assert.equal(await decodePng(new TextEncoder().encode('P2 1 1 1 0')), null);
+});
+
 /**
  * Runs `body` with a folder of its own, removed afterwards.
  * @param {(dir: string) => void} body

@@ -207,10 +207,10 @@ const shownFrame = () => page.$eval('#player', (player) =>
     document.getElementById('frame-shown').textContent]);
 
 test('the page makes an animation of three images, plays it, and saves its source and SVG', async () => {
-  // Opaque images: a canvas keeps their pixels exactly, where it rounds the
-  // colour of half-transparent ones (Tux's outline), so that their masks
-  // could differ from the command line's.
-  const walk = [0, 1, 2].map((k) => `shapes/gallery/clock/${k}.png`);
+  // Tux's outline is half-transparent: the page reads PNG files as pictor
+  // does, where a canvas would hand over its colour rounded and the masks
+  // would differ from the command line's.
+  const walk = [0, 1, 2].map((k) => `shapes/gallery/tux-walk/walk-${k}.png`);
   const dir = mkdtempSync(path.join(tmpdir(), 'pictor-walk-'));
   try {
     await animateWalk(walk, dir);
