@@ -6,10 +6,13 @@
 // differ from the command line's.
 
 const SIGNATURE = [137, 80, 78, 71, 13, 10, 26, 10];
-/** More pixels than this are left to the browser, which refuses them. */
-const MOST_PIXELS = 1 << 26;
-/** The samples a pixel of each colour type holds. */
+/** Larger images are left to the browser and the core, which refuses them
+ * as the command line does (kMaxImageSide, kMaxImagePixels). */
+const MOST_SIDE = 16384;
+const MOST_PIXELS = 50e6;
+/** The samples a pixel of each colour type holds, and the depths it allows. */
 const SAMPLES = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
+const DEPTHS = { 0: [1, 2, 4, 8, 16], 2: [8, 16], 3: [1, 2, 4, 8], 4: [8, 16], 6: [8, 16] };
 /** Adam7's passes: first column and row, then the step between each. */
 const PASSES = [[0, 0, 8, 8], [4, 0, 8, 8], [0, 4, 4, 8], [2, 0, 4, 4], [0, 2, 2, 4], [1, 0, 2, 2], [0, 1, 1, 2]];
 
@@ -101,7 +104,9 @@ export async function decodePng(bytes) {
   const height = header.getUint32(4);
   const [depth, type, , , interlace] = [8, 9, 10, 11, 12].map((i) => header.getUint8(i));
   const samples = SAMPLES[type];
-  if (!samples || !width || !height || width * height > MOST_PIXELS) return null;
+  if (!samples || !width || !height || width > MOST_SIDE || height > MOST_SIDE ||
+      width * height > MOST_PIXELS) return null;
+  if (!DEPTHS[type].includes(depth)) throw new Error('no such PNG depth');
   const raw = await inflate(data);
   const bits = samples * depth;
   const pixelBytes = Math.max(1, bits >> 3);
