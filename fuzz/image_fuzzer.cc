@@ -93,13 +93,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (static_cast<long>(decoded.width) * decoded.height > kMostPixelsMasked) {
     return 0;
   }
-  // Fitted, with the threshold found from the pixels; and narrow, inverted
-  // at a fixed threshold, so that a cell spans several pixels.
+  // Fitted, with the threshold found from the pixels; narrow, inverted at a
+  // fixed threshold, so that a cell spans several pixels; and by the
+  // details darker than their surroundings.
   CheckMask(decoded, pictor::ImageOptions{});
   pictor::ImageOptions narrow;
   narrow.width = 7;
   narrow.threshold = 128;
   narrow.ink = pictor::Ink::kLight;
   CheckMask(decoded, narrow);
+  // The details against their surroundings, filled from the border.
+  pictor::ImageOptions local;
+  local.width = 13;
+  local.ink = pictor::Ink::kDarkLocal;
+  local.fill = true;
+  CheckMask(decoded, local);
   return 0;
 }
