@@ -179,6 +179,24 @@ double RimKept(const Mask& mask, const Mask& figure) {
   return rim ? static_cast<double>(kept) / static_cast<double>(rim) : 0;
 }
 
+// `best`, or where it draws the plain figure's rim and leaves its inside
+// blank (a ring of shading with the eyes inside it), a drawing within the
+// whole figure that keeps as many edges, in areas and not in the blank
+// lines of edges kept, which read fainter.
+std::vector<InkCandidate>::const_iterator InsteadOfARing(
+    const std::vector<InkCandidate>& scored,
+    std::vector<InkCandidate>::const_iterator best,
+    std::vector<InkCandidate>::const_iterator ordinary) {
+  if (ordinary == scored.end() || best == ordinary || best->edges ||
+      RimKept(best->mask, ordinary->mask) < kRimKept) {
+    return best;
+  }
+  const auto drawing = BestDrawing(scored, ordinary, false);
+  return drawing != ordinary && drawing->kept.edges >= best->kept.edges - kAlike
+             ? drawing
+             : best;
+}
+
 // A filled figure reads better than its strokes where it keeps more of the
 // edges and the strokes were thin. Its tone is always the poorer, as it
 // inks the paper inside the strokes, so it is weighed against them alone.
@@ -373,18 +391,7 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
     const bool reads_better = more_edges || off_the_ground;
     if (!reads_better) best = ordinary;
   }
-  // A candidate that draws the silhouette's rim and leaves its inside
-  // blank (a ring of shading with the eyes inside it) gives way to one
-  // that keeps as many edges with the silhouette whole, drawn within it in
-  // areas, not in the blank lines of edges kept, which read fainter.
-  if (ordinary != scored.end() && best != ordinary && !best->edges &&
-      RimKept(best->mask, ordinary->mask) >= kRimKept) {
-    const auto drawing = BestDrawing(scored, ordinary, false);
-    if (drawing != ordinary &&
-        drawing->kept.edges >= best->kept.edges - kAlike) {
-      best = drawing;
-    }
-  }
+  best = InsteadOfARing(scored, best, ordinary);
   // The silhouette gives way to its own drawing.
   best = BestDrawing(scored, best);
   choice.chosen = *best;
