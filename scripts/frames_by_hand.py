@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Frames of the animation programs put together by hand, and proved by builds.
 
-Pours shapes/frames_digit.txt and shapes/frames_step.txt into n ragged
-rectangles of different widths (no generator involved), writes every
-frame's source, then builds each with g++ and clang++ at the standards
-given, runs it, and checks what it prints: for --by digit, the frame that
-each build digit chooses; for --by step, the next frame, three times round
-the cycle, each built from what the last one printed. See Note [frames].
+Pours shapes/frames_digit.txt, shapes/frames_map.txt and
+shapes/frames_step.txt into n ragged rectangles of different widths (no
+generator involved), writes every frame's source, then builds each with g++
+and clang++ at the standards given, runs it, and checks what it prints: for
+--by digit, the frame that each build digit chooses, by the built-in choice
+and by a map of the digits (digit d showing frame d mod n); for --by step,
+the next frame, three times round the cycle, each built from what the last
+one printed. See Note [frames].
 
   scripts/frames_by_hand.py OUT_DIR [--frames 3] [--std c++98,c++2b]
 """
@@ -190,6 +192,19 @@ def codes_of(lines, length, after_zero):
     return out
 
 
+def digit_map(n):
+    """The map of the digits that the map program is checked with: digit d
+    shows frame d mod n, every frame at some digit."""
+    return "".join(str(d % n) for d in range(10))
+
+
+def frame_at(mode, n, digit):
+    """The frame that a build at `digit` prints, by digit or by the map."""
+    if mode == "map":
+        return int(digit_map(n)[digit])
+    return max(0, digit - (10 - n))
+
+
 def make_frames(mode, n, widths):
     """The n frames' sources (each without its final newline)."""
     program = parse_program(os.path.join(ROOT, "shapes",
@@ -198,6 +213,7 @@ def make_frames(mode, n, widths):
     lengths = [0] * n
     values = {"@TEXT_SIZE@": "9999", "@PICTURE_SIZE@": "9999",
               "@DIGIT_BASE@": str(58 - n), "@FRAMES@": str(n),
+              "@DIGIT_MAP@": digit_map(n),
               "@FRAME_AT@": "999", "@FRAME@": "0"}
 
     def stream_with(codes, frame="0"):
@@ -269,7 +285,7 @@ def main():
             failures += 1
             print("FAIL", what)
 
-    for mode in ("digit", "step"):
+    for mode in ("digit", "map", "step"):
         frames = make_frames(mode, n, widths)
         for k, frame in enumerate(frames):
             with open(os.path.join(args.out, "%s%d.cpp" % (mode, k)), "w") as f:
@@ -279,11 +295,10 @@ def main():
         for compiler in args.compilers.split(","):
             for std in args.std.split(","):
                 base = os.path.join(args.out, "%s-%s-%s" % (mode, compiler, std))
-                if mode == "digit":
-                    # Digits 10 - n .. 9 choose frames 1 .. n - 1.
+                if mode != "step":
                     for k, frame in enumerate(frames):
                         for digit in range(10):
-                            want = frames[max(0, digit - (10 - n))] + "\n"
+                            want = frames[frame_at(mode, n, digit)] + "\n"
                             got, status = build_and_run(frame + "\n", base,
                                                         compiler, std, digit)
                             expect("%s %s frame %d digit %d" %
