@@ -1,9 +1,10 @@
 // Benchmarks of the library's stages: lex, squeeze, render, check and make,
-// on our padlock pair and on the same masks scaled up, and make against the
-// length of the program's texts.
+// on our padlock pair and on the same masks scaled up, make against the
+// length of the program's texts, and an image prepared for its masks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -13,8 +14,10 @@
 #include "io/files.h"
 #include "make/fit.h"
 #include "make/generator.h"
+#include "make/local.h"
 #include "make/mask.h"
 #include "make/mask_input.h"
+#include "make/pixels.h"
 #include "pictor/check.h"
 #include "program/lexer.h"
 #include "program/render.h"
@@ -314,6 +317,60 @@ void BM_CheckFrame(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(count);
 }
 
+// A range(0)-px square RGBA image: a disc shaded darker towards its rim,
+// with two dark eyes and a mouth, on a clear ground.
+Image ShadedFace(int side) {
+  Image image;
+  image.width = image.height = side;
+  image.channels = 4;
+  image.pixels.reserve(static_cast<size_t>(side) * side * 4);
+  const double c = side / 2.0;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const double r = std::hypot(x - c, y - c) / c;
+      const bool eye = std::abs(std::abs(x - c) - 0.3 * c) < 0.08 * c &&
+                       std::abs(y - 0.7 * c) < 0.15 * c;
+      const bool mouth =
+          std::abs(y - 1.4 * c) < 0.06 * c && std::abs(x - c) < 0.4 * c;
+      const auto grey = static_cast<std::uint8_t>(
+          eye || mouth ? 40
+          : r < 0.7    ? 230
+                       : std::max(0.0, 230 - 400 * (r - 0.7)));
+      const std::uint8_t opacity = r <= 0.9 ? 255 : 0;
+      image.pixels.insert(image.pixels.end(), {grey, grey, grey, opacity});
+    }
+  }
+  return image;
+}
+
+// An image prepared for its masks (its planes' tables, its thresholds, its
+// colour figure and its details against their surroundings), and the
+// details alone, at range(0) px a side.
+void BM_Prepare(benchmark::State& state) {
+  const Image image = ShadedFace(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    PreparedImage prepared = Prepare(image);
+    benchmark::DoNotOptimize(prepared.local.Bytes());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+void BM_LocallyDark(benchmark::State& state) {
+  const Image image = ShadedFace(static_cast<int>(state.range(0)));
+  std::vector<std::uint8_t> luma;
+  std::vector<bool> opaque;
+  for (size_t i = 0; i < image.pixels.size(); i += 4) {
+    luma.push_back(image.pixels[i]);
+    opaque.push_back(image.pixels[i + 3] >= 128);
+  }
+  for (auto _ : state) {
+    std::vector<std::uint8_t> dark =
+        LocallyDark(luma, &opaque, image.width, image.height);
+    benchmark::DoNotOptimize(dark.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
 void Scales(benchmark::internal::Benchmark* b) {
   for (int factor : {1, 2, 4, 8}) b->Arg(factor);
 }
@@ -337,6 +394,16 @@ BENCHMARK(BM_CheckFrame)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeFrames)
     ->ArgsProduct({{2, 4, 8, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prepare)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocallyDark)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1024)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeLength)
     ->ArgsProduct({{1024, 2048, 4096, 8192, 16384}, {0, 1}})

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pictor {
 namespace {
@@ -128,6 +131,86 @@ TEST(LocallyDarkTest, TheClearGroundIsNoSurrounding) {
   const long slivers =
       Count(LocallyDark(Greys(dark_disc), nullptr, kSide, kSide));
   EXPECT_LT(slivers, 0.02 * 3.1416 * 50 * 50);
+}
+
+// The closing by its definition, pixel by pixel: the most of each square
+// of opaque pixels, then the least of those, over a square cut at the
+// image's edges; a detail where the grey is a step below it, dropped where
+// it reaches the clear ground. Checked against the fast one on noise, on
+// sides whose squares do and do not divide them.
+TEST(LocallyDarkTest, IsTheClosingByItsDefinition) {
+  for (const auto& [width, height] : {std::pair{61, 47}, std::pair{48, 72},
+                                      std::pair{13, 5}, std::pair{1, 30}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    std::vector<std::uint8_t> grey(static_cast<size_t>(width) * height);
+    std::vector<bool> opaque(grey.size());
+    unsigned seed = 12345;
+    for (size_t i = 0; i < grey.size(); ++i) {
+      seed = seed * 1103515245U + 12345U;
+      grey[i] = static_cast<std::uint8_t>(seed >> 16);
+      opaque[i] = (seed >> 8) % 7 != 0;
+    }
+    const int r = std::max(1, std::min(width, height) / 12);
+    const auto at = [&](int x, int y) {
+      return static_cast<size_t>(y) * width + x;
+    };
+    const auto square = [&](const std::vector<int>& plane, int x, int y,
+                            bool most) {
+      int best = most ? 0 : 255;
+      for (int v = std::max(0, y - r); v <= std::min(height - 1, y + r); ++v) {
+        for (int u = std::max(0, x - r); u <= std::min(width - 1, x + r); ++u) {
+          best = most ? std::max(best, plane[at(u, v)])
+                      : std::min(best, plane[at(u, v)]);
+        }
+      }
+      return best;
+    };
+    std::vector<int> plane(grey.size()), most(grey.size());
+    for (size_t i = 0; i < grey.size(); ++i) plane[i] = opaque[i] ? grey[i] : 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        most[at(x, y)] = opaque[at(x, y)] ? square(plane, x, y, true) : 255;
+      }
+    }
+    std::vector<std::uint8_t> want(grey.size());
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const size_t i = at(x, y);
+        want[i] = opaque[i] && square(most, x, y, false) >= grey[i] + kLocalStep
+                      ? 255
+                      : 0;
+      }
+    }
+    // Dropped: the details joined to one beside a clear pixel.
+    bool changed = true;
+    const auto clear_or_dropped = [&](int x, int y) {
+      return x < 0 || y < 0 || x >= width || y >= height || !opaque[at(x, y)];
+    };
+    std::vector<bool> drop(grey.size());
+    while (changed) {
+      changed = false;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          if (!want[at(x, y)] || drop[at(x, y)]) continue;
+          bool reaches = false;
+          for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0},
+                                       std::pair{0, 1}, std::pair{0, -1}}) {
+            const int u = x + dx, v = y + dy;
+            reaches = reaches || clear_or_dropped(u, v) ||
+                      (want[at(u, v)] && drop[at(u, v)]);
+          }
+          if (reaches) drop[at(x, y)] = changed = true;
+        }
+      }
+    }
+    bool any = false;
+    for (size_t i = 0; i < want.size(); ++i) {
+      if (drop[i]) want[i] = 0;
+      any = any || want[i];
+    }
+    if (!any) want.clear();
+    EXPECT_EQ(LocallyDark(grey, &opaque, width, height), want);
+  }
 }
 
 }  // namespace
