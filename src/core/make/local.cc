@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "make/flood.h"
+
 namespace pictor {
 namespace {
 
@@ -108,16 +110,7 @@ bool DropShading(const std::vector<bool>& opaque, int width, int height,
       }
     }
   }
-  while (!stack.empty()) {
-    const size_t i = stack.back();
-    stack.pop_back();
-    const int x = static_cast<int>(i % width);
-    const int y = static_cast<int>(i / width);
-    if (x > 0) drop(i - 1);
-    if (x + 1 < width) drop(i + 1);
-    if (y > 0) drop(i - width);
-    if (y + 1 < height) drop(i + width);
-  }
+  Spread(stack, width, height, drop);
   return std::any_of(dark.begin(), dark.end(),
                      [](std::uint8_t v) { return v != 0; });
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "make/colour.h"
+#include "make/flood.h"
 #include "make/ink.h"
 #include "make/local.h"
 #include "make/photo.h"
@@ -219,16 +220,7 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
     flood(static_cast<size_t>(y) * w);
     flood(static_cast<size_t>(y) * w + w - 1);
   }
-  while (!stack.empty()) {
-    const size_t i = stack.back();
-    stack.pop_back();
-    const int x = static_cast<int>(i % w);
-    const int y = static_cast<int>(i / w);
-    if (x > 0) flood(i - 1);
-    if (x + 1 < w) flood(i + 1);
-    if (y > 0) flood(i - w);
-    if (y + 1 < h) flood(i + w);
-  }
+  Spread(stack, w, h, flood);
   return figure;
 }
 
