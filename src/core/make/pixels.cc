@@ -183,6 +183,27 @@ Ink ResolvedInk(Ink ink, bool transparent) {
   return transparent ? Ink::kAlpha : Ink::kDark;
 }
 
+// The plane that an ink other than a threshold of grey reads (the figure's
+// colour, or the details darker than their surroundings), and whether the
+// ink is the rest of the opaque area; no plane for the other inks.
+struct InkPlane {
+  const AreaSums* plane = nullptr;
+  bool rest = false;
+};
+
+InkPlane PlaneOf(const PreparedImage& image, Ink ink) {
+  switch (ink) {
+    case Ink::kColour:
+      return {&image.colour, false};
+    case Ink::kDarkLocal:
+      return {&image.local, false};
+    case Ink::kLightLocal:
+      return {&image.local, true};
+    default:
+      return {};
+  }
+}
+
 // The figure of line art: every pixel that the ground, the pixels that are
 // not ink flooded from the image's border, does not reach; 255 against 0.
 std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
@@ -195,9 +216,8 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
     const int opacity = image.transparent ? image.alpha.At(x, y) : 255;
     if (ink == Ink::kAlpha) return opacity >= threshold;
     if (opacity < 128) return false;
-    if (ink == Ink::kColour) return image.colour.At(x, y) >= 128;
-    if (ink == Ink::kDarkLocal || ink == Ink::kLightLocal) {
-      return (image.local.At(x, y) >= 128) == (ink == Ink::kDarkLocal);
+    if (const InkPlane plane = PlaneOf(image, ink); plane.plane) {
+      return (plane.plane->At(x, y) >= 128) != plane.rest;
     }
     const int luma = image.transparent
                          ? image.weighted.At(x, y) * 255 / std::max(opacity, 1)
@@ -451,24 +471,14 @@ bool AnyInk(const std::vector<std::string>& text) {
   });
 }
 
-// The plane whose cell means make an ink that is not a threshold of grey,
-// and the least sum of a cell that is the plane's; the ink is the rest of
-// the opaque area where `rest` is set.
-struct PlaneCut {
-  const AreaSums* plane = nullptr;
-  std::uint64_t least = 0;
-  bool rest = false;
-};
-
-PlaneCut PlaneCutOf(const PreparedImage& image, Ink ink, int columns,
-                    int rows) {
+// The least sum of a cell that is the plane's, of an ink that reads one.
+std::uint64_t LeastOfPlane(const PreparedImage& image, Ink ink, int columns,
+                           int rows) {
   const double pixels =
       static_cast<double>(image.width) * static_cast<double>(image.height);
   if (ink == Ink::kColour) {
-    return {&image.colour,
-            static_cast<std::uint64_t>(std::ceil(127.5 * pixels))};
+    return static_cast<std::uint64_t>(std::ceil(127.5 * pixels));
   }
-  if (ink != Ink::kDarkLocal && ink != Ink::kLightLocal) return {};
   // A detail is thin: a cell it covers a quarter of is the detail's, or
   // where cells are wider than two pixels, one it crosses with half a pixel
   // across, so that a mouth drawn as a line keeps its cells.
@@ -476,9 +486,7 @@ PlaneCut PlaneCutOf(const PreparedImage& image, Ink ink, int columns,
       std::min(static_cast<double>(image.width) / columns,
                static_cast<double>(image.height) / rows);
   const double share = std::min(kDetailCover, 0.5 / std::max(1.0, cell_pixels));
-  return {&image.local,
-          static_cast<std::uint64_t>(std::ceil(share * 255 * pixels)),
-          ink == Ink::kLightLocal};
+  return static_cast<std::uint64_t>(std::ceil(share * 255 * pixels));
 }
 
 // The cells of `ink` at `threshold`, each by the means of the pixels it
@@ -499,10 +507,12 @@ std::vector<std::string> ThresholdCells(const PreparedImage& image, Ink ink,
   } else {
     grey_sums = image.grey.CellSums(columns, rows);
   }
-  const PlaneCut cut = PlaneCutOf(image, ink, columns, rows);
+  const InkPlane plane = PlaneOf(image, ink);
   const std::vector<std::uint64_t> plane_sums =
-      cut.plane ? cut.plane->CellSums(columns, rows)
-                : std::vector<std::uint64_t>();
+      plane.plane ? plane.plane->CellSums(columns, rows)
+                  : std::vector<std::uint64_t>();
+  const std::uint64_t least =
+      plane.plane ? LeastOfPlane(image, ink, columns, rows) : 0;
   std::vector<std::string> text(static_cast<size_t>(rows),
                                 std::string(static_cast<size_t>(columns), ' '));
   for (int r = 0; r < rows; ++r) {
@@ -517,8 +527,8 @@ std::vector<std::string> ThresholdCells(const PreparedImage& image, Ink ink,
                                            : 255 < t;
       const bool is_ink = ink == Ink::kAlpha           ? !(opacity < t * pixels)
                           : 2 * opacity < 255 * pixels ? false
-                          : cut.plane
-                              ? (plane_sums[at] >= cut.least) != cut.rest
+                          : plane.plane
+                              ? (plane_sums[at] >= least) != plane.rest
                           : ink == Ink::kDark ? dark
                                               : !dark;
       if (is_ink) text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
@@ -580,16 +590,15 @@ Result<Mask> ImageToMask(const PreparedImage& image,
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
   if (options.ink == Ink::kTone) return ToneMask(image, columns, rows, file);
   const Ink ink = ResolvedInk(options.ink, image.transparent);
-  if (ink == Ink::kColour && image.colour.width() == 0) {
-    return InputError(Rule::kImage, {file},
-                      "image has no two colours to tell apart (it is grey, "
-                      "or of one colour); try {ink dark} or {ink light}");
-  }
-  if ((ink == Ink::kDarkLocal || ink == Ink::kLightLocal) &&
-      image.local.width() == 0) {
-    return InputError(Rule::kImage, {file},
-                      "image has no part darker than its surroundings; try "
-                      "{ink dark} or {ink light}");
+  if (const InkPlane plane = PlaneOf(image, ink);
+      plane.plane && plane.plane->width() == 0) {
+    return InputError(
+        Rule::kImage, {file},
+        std::string(ink == Ink::kColour ? "image has no two colours to tell "
+                                          "apart (it is grey, or of one colour)"
+                                        : "image has no part darker than its "
+                                          "surroundings") +
+            "; try {ink dark} or {ink light}");
   }
   const int threshold = options.threshold    ? *options.threshold
                         : ink == Ink::kAlpha ? 128
