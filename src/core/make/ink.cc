@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "make/photo.h"
@@ -41,7 +40,7 @@ constexpr double kSilhouetteKept = 0.6;
 constexpr double kOutside = 0.05;
 constexpr double kMoreDrawn = 0.1;
 // A candidate that inks this share of the plain figure's rim draws its
-// outline, as a ring of shading does (see ChooseInk).
+// outline, as a ring of shading does (see InsteadOfARing).
 constexpr double kRimKept = 0.5;
 
 // Edges kept as blank lines cut the figure they cross, so a candidate with

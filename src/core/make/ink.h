@@ -59,20 +59,23 @@ struct InkChoice {
   std::vector<InkCandidate> candidates;
 };
 
-/// The candidate inks of `image` (the opaque area, and dark and light
-/// within it, for an image with transparency; dark and light otherwise),
-/// each filled where its figure filled reads better than its thin strokes
-/// (and always, when `options` fill),
-/// and each again with its inner edges kept unless `options` keep them
-/// already, scored at the cells of `options` (ink unset), the best first;
-/// nothing when no candidate gives a mask. The strokes that a filled
-/// candidate replaced go to `unfilled` when given.
 /// Which candidates ScoreInks tries: all, or the plainer, without edges
 /// kept and without thresholds of their own (for an animation, whose every
 /// picture holds every frame's codes, so that blank lines cost it many
 /// times, and whose frames each take their own threshold).
 enum class Candidates { kAll, kPlainer };
 
+/// The candidate inks of `image` (the opaque area, and dark and light
+/// within it, for an image with transparency; dark and light otherwise;
+/// with `candidates` all, dark and light also at the thresholds each side
+/// of theirs; the figure's colour, and dark and light against their
+/// surroundings, where the image has them), each filled where its figure
+/// filled reads better than its thin strokes (and always, when `options`
+/// fill), and with `candidates` all each again with its inner edges kept
+/// unless `options` keep them already, scored at the cells of `options`
+/// (ink unset), the best first; nothing when no candidate gives a mask.
+/// The strokes that a filled candidate replaced go to `unfilled` when
+/// given.
 std::vector<InkCandidate> ScoreInks(
     const PreparedImage& image, const ImageOptions& options,
     std::vector<InkCandidate>* unfilled = nullptr,
