@@ -90,7 +90,7 @@ void SlideSquare(std::vector<std::uint8_t>& plane, int width, int height,
 // Drops the details that reach the clear ground: a figure shaded darker
 // towards its rim is darker there than the figure within, but that is its
 // shading, not its drawing. False when no detail is left.
-bool DropShading(const std::vector<bool>& opaque, int width, int height,
+bool DropShading(const std::vector<std::uint8_t>& inside, int width, int height,
                  std::vector<std::uint8_t>& dark) {
   std::vector<size_t> stack;
   const auto drop = [&](size_t i) {
@@ -100,7 +100,7 @@ bool DropShading(const std::vector<bool>& opaque, int width, int height,
   };
   const auto clear = [&](int x, int y) {
     return x < 0 || y < 0 || x >= width || y >= height ||
-           !opaque[static_cast<size_t>(y) * width + x];
+           inside[static_cast<size_t>(y) * width + x] == 0;
   };
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -120,7 +120,7 @@ bool DropShading(const std::vector<bool>& opaque, int width, int height,
 std::vector<std::uint8_t> LocallyDark(const std::vector<std::uint8_t>& luma,
                                       const std::vector<bool>* opaque,
                                       int width, int height) {
-  // Bytes, read three times, rather than the bits of `opaque`.
+  // Bytes, read again and again, rather than the bits of `opaque`.
   std::vector<std::uint8_t> inside(luma.size(), 1);
   if (opaque) std::copy(opaque->begin(), opaque->end(), inside.begin());
   const auto in = [&](size_t i) { return inside[i] != 0; };
@@ -145,7 +145,7 @@ std::vector<std::uint8_t> LocallyDark(const std::vector<std::uint8_t>& luma,
       any = true;
     }
   }
-  if (any && opaque) any = DropShading(*opaque, width, height, dark);
+  if (any && opaque) any = DropShading(inside, width, height, dark);
   if (!any) dark.clear();
   return dark;
 }
