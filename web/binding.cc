@@ -5,8 +5,9 @@
 #include <emscripten/val.h>
 
 #include <string>
+#include <type_traits>
 
-#include "decode/frame_list.h"
+#include "pictor/frame_list.h"
 #include "decode/netpbm.h"
 #include "pictor/check.h"
 #include "pictor/make.h"
@@ -42,6 +43,21 @@ val ToJs(const Diagnostic& d) {
   }
   out.set("suggestion", suggestion);
   return out;
+}
+
+// `items` as a JavaScript array, each taken as `As` (a std::string for a
+// string_view).
+template <typename As = void, typename Range>
+val ArrayOf(const Range& items) {
+  val list = val::array();
+  for (const auto& item : items) {
+    if constexpr (std::is_void_v<As>) {
+      list.call<void>("push", item);
+    } else {
+      list.call<void>("push", As(item));
+    }
+  }
+  return list;
 }
 
 // {ok, diagnostics}, the start of every answer.
@@ -170,9 +186,7 @@ val SelectFramesOf(int count, val options, std::string name) {
       notes.push_back(Note(Rule::kImage, name, selection->note));
     }
     val out = Answer(true, {});
-    val indices = val::array();
-    for (int index : selection->indices) indices.call<void>("push", index);
-    out.set("indices", indices);
+    out.set("indices", ArrayOf(selection->indices));
     out.set("notes", Answer(true, notes)["diagnostics"]);
     return out;
   });
@@ -187,11 +201,7 @@ val FramesOfSource(std::string source, std::string name) {
     }
     const Animation animation = FramesOf(source, name);
     val out = Answer(animation.ok(), animation.problems);
-    val frames = val::array();
-    for (const std::string& frame : animation.frames) {
-      frames.call<void>("push", frame);
-    }
-    out.set("frames", frames);
+    out.set("frames", ArrayOf(animation.frames));
     return out;
   });
 }
@@ -274,11 +284,7 @@ val OptionTable() {
     row.set("commands", info.commands);
     row.set("help", SpellOptions(info.help, Spelling::kScript));
     if (!info.choices.empty()) {
-      val choices = val::array();
-      for (std::string_view choice : info.choices) {
-        choices.call<void>("push", std::string(choice));
-      }
-      row.set("choices", choices);
+      row.set("choices", ArrayOf<std::string>(info.choices));
     }
     table.call<void>("push", row);
   }
