@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/frame_list.h"
+#include "pictor/frame_list.h"
 #include "decode/gif.h"
 #include "io/files.h"
 #include "io/inputs.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/frame_list.h"
+#include "pictor/frame_list.h"
 #include "pictor/input.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"

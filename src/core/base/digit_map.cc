@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/lists.h"
 #include "pictor/diagnostic.h"
 
 namespace pictor {
@@ -17,36 +18,20 @@ constexpr std::string_view kForm =
     "separated by /, each digits and ranges such as 0,5 or 1-4: 0-4/5-9 or "
     "0,5/1-4/6-9";
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') + 1 - start);
-}
-
-std::vector<std::string_view> Split(std::string_view text, char at) {
-  std::vector<std::string_view> parts;
-  for (size_t from = 0;;) {
-    const size_t to = text.find(at, from);
-    parts.push_back(text.substr(from, to - from));
-    if (to == std::string_view::npos) return parts;
-    from = to + 1;
-  }
-}
+// The groups' blanks: spaces.
+constexpr std::string_view kBlanks = " ";
 
 std::optional<int> DigitOf(std::string_view text) {
-  text = Trimmed(text);
+  text = Trimmed(text, kBlanks);
   if (text.size() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
   return text[0] - '0';
 }
 
 // "digit 7", "digits 7 and 8", "digits 1, 2 and 3".
 std::string DigitsNamed(const std::vector<int>& digits) {
-  std::string out = digits.size() == 1 ? "digit " : "digits ";
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0) out += i + 1 == digits.size() ? " and " : ", ";
-    out += static_cast<char>('0' + digits[i]);
-  }
-  return out;
+  std::vector<std::string> names;
+  for (int d : digits) names.push_back(std::to_string(d));
+  return (digits.size() == 1 ? "digit " : "digits ") + AndList(names);
 }
 
 // Puts the digits of `item` ("5" or "1-4", either way round) in frame
@@ -97,7 +82,7 @@ Result<std::string> ParseDigitGroups(std::string_view text, int frames) {
   }
   std::string map(kDigitMapSize, '?');
   for (size_t k = 0; k < groups.size(); ++k) {
-    if (Trimmed(groups[k]).empty()) {
+    if (Trimmed(groups[k], kBlanks).empty()) {
       return UsageError("", "{digits}: group " + std::to_string(k + 1) +
                                 " is empty; every frame is shown at one "
                                 "digit at least");

@@ -1,9 +1,11 @@
 // Parsing --frames values and choosing the frames they pick.
-#include "decode/frame_list.h"
+#include "pictor/frame_list.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+
+#include "base/lists.h"
 
 namespace pictor {
 namespace {
@@ -14,13 +16,6 @@ constexpr long kNumberCeiling = 1'000'000'000;
 constexpr std::string_view kForm =
     "{frames} takes frame numbers from 1 and ranges of them, such as 1,3,5 "
     "or 1-8, or all";
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  const size_t end = text.find_last_not_of(" \t");
-  return text.substr(start, end + 1 - start);
-}
 
 // The frame number that `digits` spell, saturating; nothing unless they
 // are all digits.
@@ -40,13 +35,12 @@ Diagnostic Malformed(std::string_view item) {
 }
 
 Diagnostic WrongLength(long count) {
-  return UsageError(
-      "", "a frames list holds " + std::to_string(kMinAnimationFrames) +
-              " to " + std::to_string(kMaxAnimationFrames) + " frames, not " +
-              std::to_string(count) +
-              " (leave {frames} out, or give all, for every "
-              "frame or " +
-              std::to_string(kMaxAnimationFrames) + " evenly spaced)");
+  return UsageError("", "a frames list holds " + std::to_string(kMinFrames) +
+                            " to " + std::to_string(kMaxFrames) +
+                            " frames, not " + std::to_string(count) +
+                            " (leave {frames} out, or give all, for every "
+                            "frame or " +
+                            std::to_string(kMaxFrames) + " evenly spaced)");
 }
 
 // Appends the frames of one item, "N" or "A-B", to `numbers` and counts
@@ -65,7 +59,7 @@ std::optional<Diagnostic> AddItem(std::string_view item,
     return UsageError("", "{frames} counts frames from 1, not 0");
   }
   total += std::labs(*last - *first) + 1;
-  if (total > kMaxAnimationFrames) return std::nullopt;
+  if (total > kMaxFrames) return std::nullopt;
   const int step = *last < *first ? -1 : 1;
   for (long n = *first;; n += step) {
     numbers.push_back(static_cast<int>(n));
@@ -76,12 +70,9 @@ std::optional<Diagnostic> AddItem(std::string_view item,
 
 // "frames 1, 5, 9 and 40", from indices counted from 0.
 std::string NumbersText(const std::vector<int>& indices) {
-  std::string text;
-  for (size_t i = 0; i < indices.size(); ++i) {
-    if (i > 0) text += i + 1 == indices.size() ? " and " : ", ";
-    text += std::to_string(indices[i] + 1);
-  }
-  return text;
+  std::vector<std::string> numbers;
+  for (int index : indices) numbers.push_back(std::to_string(index + 1));
+  return AndList(numbers);
 }
 
 }  // namespace
@@ -93,14 +84,12 @@ Result<FrameList> ParseFrameList(std::string_view text) {
   FrameList list;
   list.all = false;
   long total = 0;
-  for (size_t at = 0;;) {
-    const size_t comma = whole.find(',', at);
-    const std::string_view item = Trimmed(whole.substr(at, comma - at));
-    if (auto error = AddItem(item, list.numbers, total)) return *error;
-    if (comma == std::string_view::npos) break;
-    at = comma + 1;
+  for (std::string_view item : Split(whole, ',')) {
+    if (auto error = AddItem(Trimmed(item), list.numbers, total)) {
+      return *error;
+    }
   }
-  if (total < kMinAnimationFrames || total > kMaxAnimationFrames) {
+  if (total < kMinFrames || total > kMaxFrames) {
     return WrongLength(total);
   }
   return list;
@@ -122,7 +111,7 @@ Result<FrameSelection> SelectFrames(const FrameList& list, int count,
     }
     return selection;
   }
-  const int taken = std::min(count, kMaxAnimationFrames);
+  const int taken = std::min(count, kMaxFrames);
   for (int i = 0; i < taken; ++i) {
     // Rounded to the nearest, half up: the first and the last are taken.
     const long long spaced =
@@ -130,13 +119,12 @@ Result<FrameSelection> SelectFrames(const FrameList& list, int count,
                   : (2LL * i * (count - 1) + (taken - 1)) / (2LL * (taken - 1));
     selection.indices.push_back(static_cast<int>(spaced));
   }
-  if (count > kMaxAnimationFrames) {
-    selection.note = "the image holds " + std::to_string(count) +
-                     " frames, more than an animation's " +
-                     std::to_string(kMaxAnimationFrames) + ": taking " +
-                     std::to_string(taken) + " evenly spaced, frames " +
-                     NumbersText(selection.indices) +
-                     " ({frames} chooses others)";
+  if (count > kMaxFrames) {
+    selection.note =
+        "the image holds " + std::to_string(count) +
+        " frames, more than an animation's " + std::to_string(kMaxFrames) +
+        ": taking " + std::to_string(taken) + " evenly spaced, frames " +
+        NumbersText(selection.indices) + " ({frames} chooses others)";
   }
   return selection;
 }

@@ -146,7 +146,7 @@ bool Checker::ChooseModel(Subject& file) {
   if (kind != ProgramKind::kPair) {
     const std::string& tmpl = file.texts.shape_template;
     const int zeros = static_cast<int>(std::count(tmpl.begin(), tmpl.end(), 0));
-    frames_ = zeros >= 2 && zeros <= 10 ? zeros : read->model.Frames();
+    frames_ = IsFrameCount(zeros) ? zeros : read->model.Frames();
     reference_.body = ExpandFrameNumbers(reference_.body, frames_);
   }
   if (kind != read->model.kind) {

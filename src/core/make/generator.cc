@@ -397,8 +397,8 @@ Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
 
 Result<Frames> MakeFrames(const std::vector<Mask>& masks, FrameChoice by,
                           const MakeOptions& options) {
-  if (masks.size() < 2 || masks.size() > 10) {
-    return Refusal("", "an animation has 2 to 10 frames, not " +
+  if (!IsFrameCount(static_cast<long long>(masks.size()))) {
+    return Refusal("", "an animation has " + FrameCountRange() + ", not " +
                            std::to_string(masks.size()));
   }
   const ProgramText& program =

@@ -104,10 +104,10 @@ void Take(MaskInput& input, const InkCandidate& candidate) {
 // The candidates of each of a pair's two images that the pair takes to
 // tell them apart, where the inks chosen one by one give masks alike while
 // the images are not: of the best few of each, the two whose masks are not
-// alike with the best score together; the choices stand where none are.
-// True when it took others.
-bool TellApart(std::span<MaskInput, 2> inputs,
-               std::span<const InkChoice, 2> choices,
+// alike with the best score together, each then the choice, its old one
+// the runner-up; the choices stand where none are. True when it took
+// others.
+bool TellApart(std::span<MaskInput, 2> inputs, std::span<InkChoice, 2> choices,
                const ImageOptions& options) {
   constexpr size_t kTried = 4;
   const std::optional<Apart> now = HowFarApart(inputs, options);
@@ -130,7 +130,11 @@ bool TellApart(std::span<MaskInput, 2> inputs,
     }
   }
   for (int k = 0; k < 2; ++k) {
-    Take(inputs[k], best[0] ? *best[k] : choices[k].chosen);
+    if (best[0]) {
+      choices[k].runner_up = choices[k].chosen;
+      choices[k].chosen = *best[k];
+    }
+    Take(inputs[k], choices[k].chosen);
   }
   return best[0] != nullptr;
 }
@@ -180,17 +184,7 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
   for (size_t k = 0; k < inputs.size(); ++k) {
     MaskInput& input = inputs[k];
     if (!IsImage(input) || input.ink == Ink::kAuto) continue;
-    InkChoice& choice = choices[k];
-    const auto is_input = [&](const InkCandidate& c) {
-      return c.ink == input.ink && c.fill == input.fill &&
-             c.edges == input.edges && c.threshold == input.threshold;
-    };
-    if (!is_input(choice.chosen)) {
-      choice.runner_up = choice.chosen;
-      for (const InkCandidate& c : choice.candidates) {
-        if (is_input(c)) choice.chosen = c;
-      }
-    }
+    const InkChoice& choice = choices[k];
     const char* which = name_them ? (k == 0 ? "first: " : "second: ") : "";
     notes.push_back(Note(Rule::kImage, input.name,
                          which +
@@ -303,8 +297,9 @@ Result<const ProgramText*> ProgramFor(const MakeRequest& request,
 
 // The usage error of a count of inputs that make does not take.
 std::optional<Diagnostic> CountFault(size_t count) {
-  if (count >= 2 && count <= kMaxFrames) return std::nullopt;
-  return UsageError("", "make takes 2 to " + std::to_string(kMaxFrames) +
+  if (IsFrameCount(static_cast<long long>(count))) return std::nullopt;
+  return UsageError("", "make takes " + std::to_string(kMinFrames) + " to " +
+                            std::to_string(kMaxFrames) +
                             " masks, one a picture, or an animated GIF "
                             "or WebP of as many frames; it was given " +
                             std::to_string(count));

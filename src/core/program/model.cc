@@ -110,9 +110,9 @@ int ShapesOf(const SourceParts& parts) {
 // frame that no build prints is no frame.
 std::string MapFault(const std::string& map, int shapes) {
   const std::string quoted = "the digit map \"" + map + "\"";
-  if (shapes < 2 || shapes > 10) {
+  if (!IsFrameCount(shapes)) {
     return "the template holds " + std::to_string(shapes) +
-           " shapes: an animation has 2 to 10 frames";
+           " shapes: an animation has " + FrameCountRange();
   }
   if (map.size() != kDigitMapSize) {
     return quoted + " holds " + std::to_string(map.size()) +
@@ -243,7 +243,7 @@ Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
     if (!base) return fail("cannot read the digit base of the frame's choice");
     if (*base < '0' || *base > '8') {
       return fail("the digit base " + std::to_string(*base) +
-                  " is outside 48 to 56: 2 to 10 frames");
+                  " is outside 48 to 56: " + FrameCountRange());
     }
     read.model.digit_base = static_cast<int>(*base);
     return read;
@@ -254,11 +254,11 @@ Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
   if (!frames || !frame || !frame_at) {
     return fail("cannot read the numbers of the frame's choice");
   }
-  if (*frames < 2 || *frames > 10 || *frame > 9 || *frame_at == 0) {
+  if (!IsFrameCount(*frames) || *frame > 9 || *frame_at == 0) {
     return fail("the frame's choice reads " + std::to_string(*frame) + " of " +
                 std::to_string(*frames) + " frames at " +
-                std::to_string(*frame_at) +
-                ": an animation has 2 to 10 frames, a frame one digit");
+                std::to_string(*frame_at) + ": an animation has " +
+                FrameCountRange() + ", a frame one digit");
   }
   read.model.frames = static_cast<int>(*frames);
   read.model.frame = static_cast<int>(*frame);

@@ -1,19 +1,16 @@
 // Which frames of an animated image to take: a --frames value parsed, and
 // the frames it picks of a file of so many; no file is read here.
-#ifndef PICTOR_DECODE_FRAME_LIST_H_
-#define PICTOR_DECODE_FRAME_LIST_H_
+#ifndef PICTOR_FRAME_LIST_H_
+#define PICTOR_FRAME_LIST_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pictor/program.h"
 #include "pictor/result.h"
 
 namespace pictor {
-
-/// The fewest and the most frames of an animation.
-inline constexpr int kMinAnimationFrames = 2;
-inline constexpr int kMaxAnimationFrames = 10;
 
 /// A --frames value: every frame, or the frames listed.
 struct FrameList {
@@ -26,7 +23,7 @@ struct FrameList {
 /// Parses a --frames value: "all", or items separated by commas, each a
 /// frame number from 1 or a range "A-B" of them (B below A runs
 /// backwards), such as "1,3,5", "1-8" or "1-3,7". A list holds
-/// kMinAnimationFrames to kMaxAnimationFrames frames. Errors (rule
+/// kMinFrames to kMaxFrames frames. Errors (rule
 /// "usage", naming no file): an empty or malformed item, frame 0, a list
 /// too short or too long.
 Result<FrameList> ParseFrameList(std::string_view text);
@@ -36,12 +33,12 @@ struct FrameSelection {
   /// Indices from 0, in the order to show them.
   std::vector<int> indices;
   /// When the list left the choice to us and the file holds more than
-  /// kMaxAnimationFrames frames, what was taken; empty otherwise.
+  /// kMaxFrames frames, what was taken; empty otherwise.
   std::string note;
 };
 
 /// The frames of `list` in a file `file` of `count` frames: all of them
-/// when `list.all`, or kMaxAnimationFrames evenly spaced from the first to
+/// when `list.all`, or kMaxFrames evenly spaced from the first to
 /// the last when there are more; else those listed. Error (rule "usage",
 /// naming `file`): a listed frame past the last.
 Result<FrameSelection> SelectFrames(const FrameList& list, int count,
@@ -49,4 +46,4 @@ Result<FrameSelection> SelectFrames(const FrameList& list, int count,
 
 }  // namespace pictor
 
-#endif  // PICTOR_DECODE_FRAME_LIST_H_
+#endif  // PICTOR_FRAME_LIST_H_

@@ -30,9 +30,6 @@ struct MakeRequest {
   Settings settings;
 };
 
-/// The most inputs, and frames, that make takes.
-inline constexpr size_t kMaxFrames = 10;
-
 /// One picture that make made.
 struct MadePicture {
   std::string picture;  ///< without the newline that the program adds

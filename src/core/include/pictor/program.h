@@ -29,6 +29,22 @@ Result<ProgramText> ParseProgram(std::string_view text,
 /// The program built into the toolkit (shapes/program.txt), read once.
 const ProgramText& DefaultProgram();
 
+/// The fewest and the most frames of an animation: a pair is two, and the
+/// build digit can choose among ten.
+inline constexpr int kMinFrames = 2;
+inline constexpr int kMaxFrames = 10;
+
+/// Whether `count` frames make an animation.
+constexpr bool IsFrameCount(long long count) {
+  return count >= kMinFrames && count <= kMaxFrames;
+}
+
+/// "2 to 10 frames", as messages say it.
+inline std::string FrameCountRange() {
+  return std::to_string(kMinFrames) + " to " + std::to_string(kMaxFrames) +
+         " frames";
+}
+
 /// How an animation's program chooses the frame it prints (Note [frames]).
 enum class FrameChoice {
   kByDigit,  ///< by the build's seconds digit
