@@ -217,6 +217,28 @@ TEST(InkChoiceTest, AFaceLosesOnlyItsDarkestParts) {
   EXPECT_TRUE(mask.Ink(7, 20)) << mask.ToText();
 }
 
+// Pixel art: a 16-px gem shaded in stripes two pixels wide, each pixel five
+// columns at 80. Its steps are shading, not lines: no candidate keeps them
+// as blank lines, which would cut the gem into bars, unless asked for.
+TEST(InkChoiceTest, PixelArtIsNotCutAtItsPixelSteps) {
+  const Image gem = testing::Painted(16, [](int x, int y) {
+    const bool inside = std::abs(x - 8) + std::abs(y - 8) <= 7;
+    return std::pair<int, int>{x / 2 % 2 ? 70 : 190, inside ? 255 : 0};
+  });
+  const MaskInput input = ImageMaskInput(gem, "gem.png");
+  ImageOptions options;
+  options.width = 80;
+  const InkChoice choice = ChooseInk(*input.prepared, options);
+  EXPECT_FALSE(choice.chosen.edges) << ExplainInk(choice, true);
+  for (const InkCandidate& c : choice.candidates) {
+    EXPECT_FALSE(c.edges) << NameOf(c.ink);
+  }
+  // Asked for, they are kept.
+  options.edges = true;
+  const InkChoice asked = ChooseInk(*input.prepared, options);
+  EXPECT_TRUE(asked.chosen.edges) << ExplainInk(asked, true);
+}
+
 // Filling asked for is filling given: a thick ring, which is best drawn as
 // it is, is chosen filled when the options fill, so that the note names
 // the mask that make draws.

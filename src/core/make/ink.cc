@@ -47,6 +47,10 @@ constexpr double kRimKept = 0.5;
 // them stands only where it keeps this much more of the edges than the
 // same ink without.
 constexpr double kEdgesWorth = 0.12;
+// Where a pixel spans this many cells of a row, its steps are the shading
+// of pixel art rather than lines: kept as blank lines they cut the figure
+// into stripes (a pick's head). Asked for with --edges, they are kept.
+constexpr int kPixelArtColumns = 2;
 
 const char* InkWords(Ink ink, bool transparent) {
   switch (ink) {
@@ -72,6 +76,12 @@ const char* InkWords(Ink ink, bool transparent) {
     default:
       return "";
   }
+}
+
+// The columns at which candidates are scored: the options' width, or the
+// image's pixels up to 80.
+int ScoredColumns(const PreparedImage& image, const ImageOptions& options) {
+  return options.width > 0 ? options.width : std::min(80, image.width);
 }
 
 int Percent(double share) { return static_cast<int>(std::lround(100 * share)); }
@@ -234,8 +244,7 @@ std::vector<double> Darkness(const PreparedImage& image, int columns,
 
 Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
                       const Mask& mask) {
-  const int columns =
-      options.width > 0 ? options.width : std::min(80, image.width);
+  const int columns = ScoredColumns(image, options);
   const int rows = std::max(
       1, static_cast<int>(std::lround(static_cast<double>(image.height) *
                                       columns / image.width / options.aspect)));
@@ -317,6 +326,8 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
   }
   std::vector<InkCandidate> scored;
   const bool edges = options.edges;
+  const bool pixel_art =
+      ScoredColumns(image, options) >= kPixelArtColumns * image.width;
   for (InkCandidate recipe : recipes) {
     recipe.edges = edges;
     // Filling asked for is filling given: no candidate is drawn unfilled.
@@ -337,7 +348,7 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
     const double kept_edges = kept->kept.edges;
     const double kept_inner = kept->kept.inner;
     scored.push_back(std::move(*kept));
-    if (edges || !all) continue;
+    if (edges || !all || pixel_art) continue;
     std::optional<InkCandidate> edged = Scored(image, options, edged_recipe);
     if (edged && (edged->kept.edges >= kept_edges + kEdgesWorth ||
                   edged->kept.inner >= kept_inner + kEdgesWorth)) {

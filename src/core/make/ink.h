@@ -72,7 +72,8 @@ enum class Candidates { kAll, kPlainer };
 /// surroundings, where the image has them), each filled where its figure
 /// filled reads better than its thin strokes (and always, when `options`
 /// fill), and with `candidates` all each again with its inner edges kept
-/// unless `options` keep them already, scored at the cells of `options`
+/// unless `options` keep them already or a pixel spans two cells of a row
+/// (pixel art, whose steps are shading), scored at the cells of `options`
 /// (ink unset), the best first; nothing when no candidate gives a mask.
 /// The strokes that a filled candidate replaced go to `unfilled` when
 /// given.
