@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# An ink sheet for one image: the picture that each ink gives it (with and
+# without its edges kept, filled or not where the ink fills), made with
+# --fit and drawn beside the image, for judging by eye what the ink choice
+# could have taken.
+#
+# usage: bench/ink_sheet.sh PICTOR IMAGE OUT.png
+#   PICTOR   the pictor binary
+#   IMAGE    the image (paired with itself, so that both pictures are its)
+#   OUT.png  where the sheet goes
+# Environment: HEIGHT (pixels of every tile, default 230), INKS (the inks
+# tried, default every ink that reads an image but tone), OPTIONS (more
+# options for every make, e.g. "--width 160"), CONVERT and MONTAGE (default
+# ImageMagick's), FONT (a TTF for the labels, default DejaVu Sans).
+# A tile says the options and the picture's columns; an ink that gives no
+# picture has no tile. The sheet is the same on every run.
+set -eu
+
+if [ $# -ne 3 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
+  echo "usage: bench/ink_sheet.sh PICTOR IMAGE OUT.png" >&2
+  exit 2
+fi
+pictor=$1 image=$2 sheet=$3
+height=${HEIGHT:-230}
+inks=${INKS:-alpha dark light colour dark-local light-local}
+extra=${OPTIONS:-}
+convert=${CONVERT:-/usr/bin/convert}
+montage=${MONTAGE:-/usr/bin/montage}
+font=${FONT:-/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf}
+for tool in "$convert" "$montage"; do
+  if ! "$tool" -version 2>/dev/null | grep -q ImageMagick; then
+    echo "ink_sheet: $tool is not ImageMagick (apt-get install imagemagick)" >&2
+    exit 2
+  fi
+done
+if ! command -v rsvg-convert >/dev/null 2>&1; then
+  echo "ink_sheet: no rsvg-convert (apt-get install librsvg2-bin)" >&2
+  exit 2
+fi
+if [ ! -r "$font" ]; then
+  echo "ink_sheet: no font $font (apt-get install fonts-dejavu-core, or set FONT)" >&2
+  exit 2
+fi
+if [ ! -r "$image" ]; then
+  echo "ink_sheet: cannot read $image" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck disable=SC2054  # the commas are ImageMagick's
+stable=(-define png:exclude-chunks=date,time,tIME +set date:create +set date:modify)
+
+# The image at the tile height, small ones by whole pixels.
+filter=Lanczos
+[ "$("$convert" "${image}[0]" -format '%h' info:)" -lt "$height" ] && filter=Point
+"$convert" "${image}[0]" -background '#c8c8c8' -alpha remove -alpha off \
+  -filter "$filter" -resize "x$height" "${stable[@]}" "$work/0.png"
+tiles=("$work/0.png")
+
+declare -A seen
+n=0
+for ink in $inks; do
+  for variant in "" "--edges" "--fill" "--fill --edges"; do
+    n=$((n + 1))
+    # shellcheck disable=SC2086  # the options are words
+    if ! "$pictor" make --fit --ink "$ink" $variant $extra "$image" "$image" \
+      -o "$work/$n.cpp" >/dev/null 2>&1; then
+      continue
+    fi
+    text=$("$pictor" render "$work/$n.cpp")
+    # A fill or edges that change nothing give the same picture again.
+    sum=$(printf '%s\n' "$text" | md5sum | cut -d' ' -f1)
+    [ -n "${seen[$sum]+x}" ] && continue
+    seen[$sum]=1
+    columns=$(printf '%s\n' "$text" | awk '{ if (length($0) > m) m = length($0) } END { print m }')
+    "$pictor" render --format svg "$work/$n.cpp" >"$work/$n.svg"
+    rsvg-convert -h "$height" -b white "$work/$n.svg" -o "$work/$n.raw.png"
+    "$convert" "$work/$n.raw.png" -gravity south -splice 0x16 -font "$font" \
+      -pointsize 12 -annotate +0+1 "$ink${variant:+ $variant} ($columns)" \
+      "${stable[@]}" "$work/$n.png"
+    tiles+=("$work/$n.png")
+  done
+done
+"$montage" "${tiles[@]}" -tile 5x -geometry +4+4 -background white \
+  "${stable[@]}" "$sheet"
