@@ -25,23 +25,9 @@ fi
 pictor=$1 first=$2 second=$3 picture=$4 title=$5 sheet=$6
 height=${HEIGHT:-240}
 line_px=${LINE_PX:-}
-convert=${CONVERT:-/usr/bin/convert}
-montage=${MONTAGE:-/usr/bin/montage}
-font=${FONT:-/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf}
-for tool in "$convert" "$montage"; do
-  if ! "$tool" -version 2>/dev/null | grep -q ImageMagick; then
-    echo "contact_sheet: $tool is not ImageMagick (apt-get install imagemagick)" >&2
-    exit 2
-  fi
-done
-if ! command -v rsvg-convert >/dev/null 2>&1; then
-  echo "contact_sheet: no rsvg-convert (apt-get install librsvg2-bin)" >&2
-  exit 2
-fi
-if [ ! -r "$font" ]; then
-  echo "contact_sheet: no font $font (apt-get install fonts-dejavu-core, or set FONT)" >&2
-  exit 2
-fi
+name=contact_sheet
+# shellcheck source=bench/sheet_tools.sh
+. "$(dirname "$0")/sheet_tools.sh"
 for image in "$first" "$second"; do
   if [ ! -r "$image" ]; then
     echo "contact_sheet: cannot read $image" >&2
@@ -55,19 +41,6 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# No date or time chunks, so that the same tiles give the same bytes.
-# shellcheck disable=SC2054  # the commas are ImageMagick's
-stable=(-define png:exclude-chunks=date,time,tIME +set date:create +set date:modify)
-
-# An image scaled to the tile height; small images by whole pixels (so that
-# pixel art stays sharp), transparency shown on grey.
-tile_image() {
-  local image=$1 out=$2 filter=Lanczos size
-  size=$("$convert" "${image}[0]" -format '%h' info:)
-  [ "$size" -lt "$height" ] && filter=Point
-  "$convert" "${image}[0]" -background '#c8c8c8' -alpha remove -alpha off \
-    -filter "$filter" -resize "x$height" "${stable[@]}" "$out"
-}
 
 # The columns and lines of a text: "C columns, L lines".
 measure() {

@@ -24,23 +24,9 @@ pictor=$1 image=$2 sheet=$3
 height=${HEIGHT:-230}
 inks=${INKS:-alpha dark light colour dark-local light-local}
 extra=${OPTIONS:-}
-convert=${CONVERT:-/usr/bin/convert}
-montage=${MONTAGE:-/usr/bin/montage}
-font=${FONT:-/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf}
-for tool in "$convert" "$montage"; do
-  if ! "$tool" -version 2>/dev/null | grep -q ImageMagick; then
-    echo "ink_sheet: $tool is not ImageMagick (apt-get install imagemagick)" >&2
-    exit 2
-  fi
-done
-if ! command -v rsvg-convert >/dev/null 2>&1; then
-  echo "ink_sheet: no rsvg-convert (apt-get install librsvg2-bin)" >&2
-  exit 2
-fi
-if [ ! -r "$font" ]; then
-  echo "ink_sheet: no font $font (apt-get install fonts-dejavu-core, or set FONT)" >&2
-  exit 2
-fi
+name=ink_sheet
+# shellcheck source=bench/sheet_tools.sh
+. "$(dirname "$0")/sheet_tools.sh"
 if [ ! -r "$image" ]; then
   echo "ink_sheet: cannot read $image" >&2
   exit 2
@@ -48,14 +34,7 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# shellcheck disable=SC2054  # the commas are ImageMagick's
-stable=(-define png:exclude-chunks=date,time,tIME +set date:create +set date:modify)
-
-# The image at the tile height, small ones by whole pixels.
-filter=Lanczos
-[ "$("$convert" "${image}[0]" -format '%h' info:)" -lt "$height" ] && filter=Point
-"$convert" "${image}[0]" -background '#c8c8c8' -alpha remove -alpha off \
-  -filter "$filter" -resize "x$height" "${stable[@]}" "$work/0.png"
+tile_image "$image" "$work/0.png"
 tiles=("$work/0.png")
 
 declare -A seen
