@@ -618,12 +618,6 @@ TEST(BadOutput, StandardOutputFullOrClosed) {
   }
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // --- Inputs that can be read only once ------------------------------------
 
 // Pipes, FIFOs and standard input are read once, from the front: the masks
@@ -665,12 +659,6 @@ TEST(OnceReadInputs, PipesFifosAndStandardInputGiveTheCommittedPicture) {
             std::string::npos);
   std::filesystem::remove_all(dir);
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // The leading comment names the file written, unless --comment says
 // otherwise; written to standard output, it names the first input when
@@ -723,12 +711,6 @@ TEST(MakeComment, NamesTheOutputFile) {
   }
   std::filesystem::remove_all(dir);
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // --- The conventions of the command line ------------------------------------
 
@@ -1000,12 +982,6 @@ TEST(Conventions, ColourOnATerminalUnlessNoColor) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // The README's copy of the usage is the tool's own.
 TEST(Readme, UsageIsWhatPictorHelpPrints) {
   const std::string readme = ReadFile(SourcePath("README.md"));
@@ -1062,12 +1038,6 @@ TEST(Readme, MakeRunBuildsAnySourceAtEitherShapeWithEitherCompiler) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // The pictures the README shows are the committed files, and the second
 // picture is what portrait.cpp prints at digit 9.
 TEST(Readme, ShowsTheCommittedPictures) {
@@ -1091,12 +1061,6 @@ TEST(Readme, ShowsTheCommittedPictures) {
         << "README.md does not show " << what << " as it is";
   }
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // An image with blank margins above and beside its figure: render --mask at
 // the width that make fitted it to counts the cells that make counted, and
@@ -1146,12 +1110,6 @@ TEST(RenderMask, CountsWhatMakeCountedAndMarksExactlyThose) {
   EXPECT_EQ(marks, std::stol(figures[1].str()));
   std::filesystem::remove_all(dir);
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // What the bash completion offers, driven by bash-completion itself, for
 // the words `line` with the cursor at its end.
@@ -1218,12 +1176,6 @@ TEST(Completion, OffersWhatTheHelpLists) {
   EXPECT_EQ(Completions({"pictor", ""}), commands);
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // A program file that differs from the built-in program in one token: the
 // checker runs the built-in program as its model, so it cannot vouch for
 // such a program's pictures, and check and make refuse it. Each of these
@@ -1278,12 +1230,6 @@ TEST(ProgramFile, OneTokenOffTheModelIsRefused) {
   EXPECT_EQ(Pictor({"check", "--program", path, out}).status, 0);
   std::filesystem::remove_all(dir);
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // Nothing is lost or put where it was not asked for: an empty value is
 // refused, never taken for the next word; -o through /dev/stdout writes
@@ -1396,12 +1342,6 @@ TEST(Output, NothingIsLostThroughAnOptionOrALink) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // What render's help says of the digits is what render does: 9 prints the
 // second picture, every other digit the first.
 TEST(RenderDigit, NineGivesTheSecondPictureAndTheRestTheFirst) {
@@ -1423,12 +1363,6 @@ TEST(RenderDigit, NineGivesTheSecondPictureAndTheRestTheFirst) {
     EXPECT_EQ(r.out, digit == '9' ? second : Portrait());
   }
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // The examples that the help shows are command lines that work, from a
 // folder that holds the files they name; and no line of the help is
@@ -1472,12 +1406,6 @@ TEST(Help, ExamplesWorkAsShownAndLinesFitEightyColumns) {
   EXPECT_EQ(Pictor({"check", dir + "/sun-moon.cpp"}).status, 0);
   std::filesystem::remove_all(dir);
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // check of a good file says so on a line of its own, then prints the
 // figures that the README shows; with several files, each file's line
@@ -1565,12 +1493,6 @@ TEST(Quiet, NothingOnSuccessAndEveryErrorStill) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // The README's "Make your own picture" runs as written: each pictor line of
 // it names files that the source tree holds, and succeeds, its output
 // written into a scratch folder in place of the working one.
@@ -1610,12 +1532,6 @@ TEST(Readme, MakeYourOwnPictureRunsAsWritten) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // The ink is chosen at one size whatever the width, so the width that a
 // refusal names draws the ink the refusal saw: the gallery's line art,
 // refused at 80 columns, is made at the width named, and with the same ink.
@@ -1645,12 +1561,6 @@ TEST(Advice, TheWidthARefusalNamesMakesThePicture) {
   };
   EXPECT_EQ(notes(made.err), notes(refused.err));
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // An animation of three frames by step, from the committed masks: check
 // names its frames, render draws any of them and all of them as one
@@ -1713,12 +1623,6 @@ TEST(Animation, CheckRenderAndPlayShowItsFrames) {
               given_back);
   }
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // An animation of three frames whose digits the user chose: check accepts
 // it and says which digits show each frame, and render prints at each

@@ -253,12 +253,6 @@ TEST(Default, ARefusalNamesTheShortMaskAndAWidthThatWorks) {
   }
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // Masks as drawn, one with four times the other's ink: the text fills the
 // smaller, so the larger picture ends far from its mask, and make says so
 // with the option that helps.

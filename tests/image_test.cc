@@ -771,12 +771,6 @@ TEST(LoadMaskTest, AppliesOptionsToImages) {
                    ImageFixture("shape_raw.pbm"), "no ink at threshold 0");
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // An 8 x 8 RGBA picture: a light grey square (rows and columns 1 to 6) on
 // a transparent ground, with a black 2 x 2 spot in its middle; a pixel of
 // the ground is white but transparent, so that grey alone would not tell
@@ -858,12 +852,6 @@ TEST(InkTest, WithoutTransparencyDarkInkAsBefore) {
   ASSERT_TRUE(mask);
   EXPECT_EQ(mask->InkCells(), 64);
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // A light 40 x 40 square with a dark line, two pixels wide, across its
 // middle, taken whole as ink (alpha): with edges kept, the line's inner
@@ -1042,12 +1030,6 @@ TEST(EdgesTest, BlanksLinesOneCellThickAndNoSpecks) {
   EXPECT_LT(drawn->InkCells(), 40 * 40 - 20) << drawn->ToText();
 }
 
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
-
 // Images of formats we do not read are named, with the command that
 // converts them, whatever their name says: never read as text masks.
 TEST(UnsupportedFormats, AreNamedWithHowToConvertThemNeverReadAsMasks) {
@@ -1082,12 +1064,6 @@ TEST(UnsupportedFormats, AreNamedWithHowToConvertThemNeverReadAsMasks) {
         << input.error().ToString();
   }
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // A 400-px white image with black 1-px strokes drawn by `draw(x, y)`.
 Image LineArt(const std::function<bool(int, int)>& draw) {
@@ -1132,12 +1108,6 @@ TEST(FillTest, LineArtBecomesFigures) {
   for (int r = 0; r < 40; ++r) EXPECT_TRUE(stroke->Ink(r, r)) << r;
   EXPECT_LE(stroke->InkCells(), 3 * 40) << stroke->ToText();
 }
-
-}  // namespace
-}  // namespace pictor
-
-namespace pictor {
-namespace {
 
 // A grey ramp from `left` at the left edge to `right` at the right.
 Image GreyRamp(int left, int right) {
