@@ -131,8 +131,8 @@ std::vector<Named> Sized(const std::string& path,
 }
 
 // Makes the pictures of each pair (first[i], second[j]) and checks both
-// pictures of every pair that the generator accepts; returns how many it
-// accepted.
+// pictures of every pair that the generator accepts, and that each runs to
+// its mask's end; returns how many it accepted.
 int CheckEveryAcceptedPair(const std::vector<Named>& first,
                            const std::vector<Named>& second) {
   PictureMaker maker(DefaultProgram(), {});
@@ -142,6 +142,13 @@ int CheckEveryAcceptedPair(const std::vector<Named>& first,
       Result<Pictures> made = maker.Make(a.mask, b.mask);
       if (!made) continue;
       ++accepted;
+      // Every picture made runs to its mask's last row.
+      EXPECT_EQ(made->first.lines,
+                static_cast<size_t>(a.mask.Trimmed().Height()))
+          << a.name << " and " << b.name;
+      EXPECT_EQ(made->second.lines,
+                static_cast<size_t>(b.mask.Trimmed().Height()))
+          << a.name << " and " << b.name;
       const std::string pictures[] = {made->source,
                                       made->second.picture + "\n"};
       for (const std::string& picture : pictures) {
@@ -171,7 +178,9 @@ TEST(GeneratorProperty, OurMasksAtManyWidthsGiveCheckedPictures) {
 }
 
 TEST(GeneratorProperty, GalleryImagesAtManyWidthsGiveCheckedPictures) {
-  const std::vector<int> widths = {48, 60, 72, 80, 100, 101, 106};
+  // From the least width that holds the program to a third wider: pairs
+  // whose inks differ by up to about three quarters.
+  const std::vector<int> widths = {100, 101, 106, 112, 120, 128, 134};
   std::string sun_moon = "shapes/gallery/sun-moon/";
   std::string heart_spade = "shapes/gallery/heart-spade/";
   EXPECT_GT(CheckEveryAcceptedPair(Sized(sun_moon + "sun.png", widths, false),

@@ -91,7 +91,7 @@ size_t Digits(size_t value) { return std::to_string(value).size(); }
 
 struct Attempt {
   bool fits = false;
-  const Mask* failed = nullptr;  // the mask that could not hold the stream
+  size_t failed = 0;             // the mask that could not hold the stream
   size_t needed = 0;             // characters it had to hold
   size_t placed = 0;             // of which found room
   ProgramParts parts;
@@ -105,12 +105,15 @@ class Generator {
   // One picture for each of `masks`, the first the source; `framed` when
   // the program keeps its frame in its code (Note [frames]).
   // `digit_map` is the program's, for one that chooses by it.
+  // `spread`: each picture that would end above its mask's last row
+  // spreads the ink it leaves over (Pour).
   Generator(const ProgramText& program, std::vector<const Mask*> masks,
-            bool framed, std::string digit_map = {})
+            bool framed, std::string digit_map = {}, bool spread = false)
       : program_(program),
         masks_(std::move(masks)),
         framed_(framed),
-        digit_map_(std::move(digit_map)) {}
+        digit_map_(std::move(digit_map)),
+        spread_(spread) {}
 
   // What the comment of `prefix` (the stream up to "C(") costs: the cells
   // that differ from the masks in the rows that the prefix fills above
@@ -146,6 +149,17 @@ class Generator {
     return mismatches;
   }
 
+  // The pictures of `at` whose text ends above their mask's last row.
+  std::vector<size_t> EndingEarly(const Attempt& at) const {
+    std::vector<size_t> early;
+    for (size_t i = 0; i < masks_.size(); ++i) {
+      if (at.layouts[i].lines.size() < static_cast<size_t>(masks_[i]->Height())) {
+        early.push_back(i);
+      }
+    }
+    return early;
+  }
+
   // Brings the shapes' codes and the buffer sizes to the fixed point for the
   // given comment and free text, with `pad` codes beyond what the shapes'
   // runs need.
@@ -170,8 +184,8 @@ class Generator {
         return at;
       }
       at.layouts.clear();
-      for (const Mask* mask : masks_) {
-        at.layouts.push_back(Pour(*stream, *mask));
+      for (size_t k = 0; k < n; ++k) {
+        at.layouts.push_back(Pour(*stream, *masks_[k], spread_));
         const Layout& layout = at.layouts.back();
         if (layout.complete) continue;
         // The codes not yet counted are needed too.
@@ -180,7 +194,7 @@ class Generator {
           const size_t codes = static_cast<size_t>(masks_[i]->MinCodes());
           uncounted += codes > lengths[i] ? codes - lengths[i] : 0;
         }
-        at.failed = mask;
+        at.failed = k;
         at.needed =
             stream->text.size() + 2 * layout.instring_breaks + uncounted;
         at.placed =
@@ -210,11 +224,12 @@ class Generator {
     return at;
   }
 
-  // The least ink left unfilled after the stream, over the pictures.
+  // The least spare ink over the pictures: left unfilled after the
+  // stream, or spread over the rows' ends.
   static long Unfilled(const Attempt& at) {
     long unfilled = std::numeric_limits<long>::max();
     for (const Layout& layout : at.layouts) {
-      unfilled = std::min(unfilled, layout.unfilled_ink);
+      unfilled = std::min(unfilled, layout.unfilled_ink + layout.skipped);
     }
     return unfilled;
   }
@@ -233,7 +248,7 @@ class Generator {
         stream = BuildStream(program_, at.parts);
         if (!stream) break;
       }
-      at.layouts.push_back(Pour(*stream, *masks_[i]));
+      at.layouts.push_back(Pour(*stream, *masks_[i], spread_));
       at.pictures.push_back(JoinLines(at.layouts.back().lines));
     }
     at.parts.frame = 0;
@@ -280,18 +295,23 @@ class Generator {
   std::vector<const Mask*> masks_;
   bool framed_;
   std::string digit_map_;
+  bool spread_;
 };
 
 // The pad of extra codes that fills the smaller mask, into `best`: each
 // code added fills about one more cell, so the pad jumps by the ink left
 // unfilled, then bisects between the last pad that fits and the first that
-// does not. Returns the first attempt when none fits.
+// does not. Returns the attempt at the least pad that did not fit (none:
+// `fits` set), and `best` empty when no pad fits or the texts cannot be
+// stored.
 Attempt Fill(const Generator& generator, const CommentText& comment,
              const std::string& free_text, std::optional<Attempt>& best) {
   size_t low = 0;
   size_t high = std::numeric_limits<size_t>::max();
   size_t length = low;
   long best_mismatches = std::numeric_limits<long>::max();
+  Attempt failed;
+  failed.fits = true;
   for (int round = 0; round < kMaxFillRounds; ++round) {
     Attempt at = generator.FixedPoint(comment, free_text, length);
     if (!at.fits) {
@@ -300,6 +320,7 @@ Attempt Fill(const Generator& generator, const CommentText& comment,
         return at;
       }
       high = length;
+      failed = std::move(at);
       length = low + (high - low) / 2;
       if (length == low) break;
       continue;
@@ -317,7 +338,29 @@ Attempt Fill(const Generator& generator, const CommentText& comment,
                  : low + (high - low) / 2;
     if (length == low) break;
   }
-  return {};
+  return failed;
+}
+
+// The refusal of a mask whose picture ends at `lines` of its rows while
+// another picture fills its own: the program that would fill it is too
+// long for the other.
+std::string EndsEarly(const Mask& mask, size_t lines,
+                      const std::string& which) {
+  return which + " is not filled to its end: the program's text runs out " +
+         "at row " + std::to_string(lines) + " of its " +
+         std::to_string(mask.Height()) +
+         ", and the text that would fill it does not fit the others";
+}
+
+// The refusal of a mask whose picture ends at `lines` of its rows, when
+// each picture does: the codes that draw the rows below outgrow them.
+std::string RunsOut(const Mask& mask, size_t lines, const std::string& which) {
+  return which + " cannot be filled to its end: the program's text runs " +
+         "out at row " + std::to_string(lines) + " of its " +
+         std::to_string(mask.Height()) +
+         ", and the rows below take more codes than they hold characters, "
+         "their ink lying in runs too short and too far apart" +
+         TooDetailed(mask);
 }
 
 PictureReport Report(const std::string& picture, const Layout& layout,
@@ -473,14 +516,42 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
   const CommentText padded = PaddedComment(comment, pad, keep_words_);
 
   std::optional<Attempt> best;
-  if (Attempt refused = Fill(generator, padded, free_text, best); !best) {
+  Attempt refused = Fill(generator, padded, free_text, best);
+  if (best && !generator.EndingEarly(*best).empty()) {
+    // See Note [filling to the end]: made again, spreading the ink left
+    // over, so that the pictures that hold more reach their ends too.
+    const Generator spreading(program_, pointers, framed, options_.digit_map,
+                              true);
+    std::optional<Attempt> spread;
+    Fill(spreading, padded, free_text, spread);
+    if (spread && spreading.EndingEarly(*spread).size() <
+                      generator.EndingEarly(*best).size()) {
+      best = std::move(spread);
+    }
+  }
+  if (!best) {
     if (!refused.error.empty()) return Refusal("", refused.error);
     shortfall_ = {refused.needed, refused.placed};
-    const size_t failed = static_cast<size_t>(
-        std::find(pointers.begin(), pointers.end(), refused.failed) -
-        pointers.begin());
-    return Refusal(
-        "", TooSmall(refused, *refused.failed, MaskName(failed, masks.size())));
+    return Refusal("", TooSmall(refused, masks[refused.failed],
+                                MaskName(refused.failed, masks.size())));
+  }
+  if (const std::vector<size_t> early = generator.EndingEarly(*best);
+      !early.empty()) {
+    // More ink gives the rows the codes they need: what a wider size must
+    // hold is what the picture left unfilled.
+    const size_t k = early.front();
+    const long ink = masks[k].InkCells();
+    const Layout& layout = best->layouts[k];
+    const bool runs_out = early.size() == masks.size();
+    shortfall_ = {static_cast<size_t>(ink),
+                  static_cast<size_t>(ink - layout.unfilled_ink), runs_out,
+                  runs_out ? std::vector<size_t>() : early};
+    if (!runs_out) {
+      return Refusal("", EndsEarly(masks[k], layout.lines.size(),
+                                   MaskName(k, masks.size())));
+    }
+    return Refusal("", RunsOut(masks[k], layout.lines.size(),
+                               MaskName(k, masks.size())));
   }
   Frames made;
   made.source = best->pictures[0] + "\n";

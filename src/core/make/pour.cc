@@ -14,8 +14,13 @@ namespace {
 // the renderer's in-string flag.
 class Pourer {
  public:
-  Pourer(const Stream& stream, const Mask& mask)
-      : flags_(stream.boundary), mask_(mask), text_(stream.text) {}
+  // `spare`: the ink cells to leave blank at the rows' ends, spread over
+  // the rows by their share of the ink.
+  Pourer(const Stream& stream, const Mask& mask, long spare = 0)
+      : flags_(stream.boundary),
+        mask_(mask),
+        text_(stream.text),
+        spare_(spare) {}
 
   Layout Run();
 
@@ -38,6 +43,9 @@ class Pourer {
   void CloseLiteral(std::string& line);
   // Ink cells after the end of the last of `lines`.
   long UnfilledInk(const std::vector<std::string>& lines) const;
+  // The columns of `row`'s ink that the pour fills, `first` to `last`:
+  // all of it, less what the row gives of the spare.
+  void RowSpan(int row, int& first, int& last);
 
   bool GapOk(size_t p, bool in_string) const {
     if (in_string) return (flags_[p] & kLiteralGap) && text_[p - 1] != '\\';
@@ -109,8 +117,12 @@ class Pourer {
   const std::vector<uint8_t>& flags_;
   const Mask& mask_;
   std::string text_;
+  const long spare_;
   size_t p_ = 0;
   bool o_ = false;
+  long skipped_ = 0;
+  double owed_ = 0;  // cells that the rows poured so far were to skip
+  bool left_ = false;  // the next skip is at a row's left end
   // Characters other than spaces on the line being poured, kept by Place
   // and Pop: asking the line itself at every cell made a row's cost grow
   // with the square of its width.
@@ -138,22 +150,62 @@ Layout Pourer::Run() {
   }
   out.complete = p_ >= n;
   out.left_over = n - p_;
+  out.skipped = skipped_;
   if (out.complete && !out.lines.empty()) {
     out.unfilled_ink = UnfilledInk(out.lines);
   }
   return out;
 }
 
+// Rows keep at least this many cells at an end they give cells from, so
+// that spreading never cuts a stroke away.
+constexpr int kLeastEndRun = 3;
+
+void Pourer::RowSpan(int row, int& first, int& last) {
+  last = mask_.Width() - 1;
+  while (last >= 0 && !mask_.Ink(row, last)) --last;
+  first = 0;
+  while (first <= last && !mask_.Ink(row, first)) ++first;
+  if (spare_ <= 0 || first > last) return;
+  const long ink_left = mask_.InkCellsFrom(row);
+  const long row_ink = ink_left - mask_.InkCellsFrom(row + 1);
+  owed_ += static_cast<double>(spare_) * static_cast<double>(row_ink) /
+           static_cast<double>(mask_.InkCellsFrom(0));
+  auto end_run = [&](bool left) {
+    int run = 0;
+    if (left) {
+      while (first + run <= last && mask_.Ink(row, first + run)) ++run;
+    } else {
+      while (last - run >= first && mask_.Ink(row, last - run)) ++run;
+    }
+    return run;
+  };
+  while (owed_ >= 1) {
+    bool left = left_;
+    if (end_run(left) <= kLeastEndRun) left = !left;
+    if (end_run(left) <= kLeastEndRun) break;
+    if (left) {
+      ++first;
+    } else {
+      --last;
+    }
+    left_ = !left;
+    owed_ -= 1;
+    ++skipped_;
+  }
+}
+
 bool Pourer::PourRow(int row, std::string& line) {
   const size_t n = text_.size();
-  int last = mask_.Width() - 1;
-  while (last >= 0 && !mask_.Ink(row, last)) --last;
+  int first = 0;
+  int last = 0;
+  RowSpan(row, first, last);
   chars_ = 0;
   // The last blank column of the stretch that the text is running on
   // into, if any.
   int bridge_end = -1;
   for (int col = 0; col <= last && p_ < n; ++col) {
-    bool ink = mask_.Ink(row, col);
+    bool ink = col >= first && mask_.Ink(row, col);
     if (chars_ == 0) {
       if (ink) {
         Place(line);
@@ -262,8 +314,29 @@ long Pourer::UnfilledInk(const std::vector<std::string>& lines) const {
 
 }  // namespace
 
-Layout Pour(const Stream& stream, const Mask& mask) {
-  return Pourer(stream, mask).Run();
+// Pours a spread pour tries, each giving the spare that the last one
+// showed: what was left unfilled, or less what found no room.
+constexpr int kSpreadTries = 4;
+
+Layout Pour(const Stream& stream, const Mask& mask, bool spread) {
+  Layout plain = Pourer(stream, mask).Run();
+  const size_t rows = static_cast<size_t>(mask.Height());
+  if (!spread || !plain.complete || plain.lines.size() >= rows) return plain;
+  // Leaving cells blank moves where gaps and line ends fall, so the spare
+  // that ends the stream on the last row is found by a few tries.
+  Layout best = std::move(plain);
+  long spare = best.unfilled_ink;
+  for (int tries = 0; tries < kSpreadTries && spare > 0; ++tries) {
+    Layout out = Pourer(stream, mask, spare).Run();
+    if (!out.complete) {
+      spare -= static_cast<long>(out.left_over) + 1;
+      continue;
+    }
+    if (out.lines.size() >= rows) return out;
+    if (out.lines.size() > best.lines.size()) best = out;
+    spare += out.unfilled_ink;
+  }
+  return best;
 }
 
 }  // namespace pictor

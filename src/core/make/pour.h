@@ -21,13 +21,19 @@ struct Layout {
   bool complete = false;       ///< the whole stream found room in the mask
   size_t left_over = 0;        ///< characters of the stream that did not fit
   long unfilled_ink = 0;       ///< ink cells after the stream's last character
+  /// Ink cells left blank at the ends of rows to spread the spare ink
+  /// (Pour with `spread`).
+  long skipped = 0;
 };
 
 /// Pours `stream` into `mask` row by row. Where the mask's edges would split
 /// a token, close a needed gap or end a line where the language forbids it,
 /// the nearest legal place is taken instead, before or after, whichever
-/// costs fewer cells that differ from the mask.
-Layout Pour(const Stream& stream, const Mask& mask);
+/// costs fewer cells that differ from the mask. With `spread`, the ink
+/// that the stream leaves over is left blank at the ends of rows all the
+/// way down, so that the stream ends on the mask's last row rather than
+/// rows above it: see Note [filling to the end] in docs/notes.md.
+Layout Pour(const Stream& stream, const Mask& mask, bool spread = false);
 
 }  // namespace pictor
 
