@@ -680,11 +680,11 @@ TEST(MakeComment, NamesTheOutputFile) {
       {{}, dir + "/two words.cpp", "two-words.cpp"},
       {{"--comment", "mine"}, dir + "/other.cpp", "mine"},
       {{}, "", "portrait.cpp"},
-      {{}, "", "sun.cpp", {sun, moon}},
-      {{"--invert"}, "", "heart.cpp", {heart, moon}},
+      {{"--fit"}, "", "sun.cpp", {sun, moon}},
+      {{"--fit", "--invert"}, "", "heart.cpp", {heart, moon}},
       {{}, "", "portrait.cpp", {texts[0], moon}},
-      {{}, dir + "/sky.cpp", "sky.cpp", {sun, moon}},
-      {{"--comment", "mine"}, "", "mine", {sun, moon}},
+      {{"--fit"}, dir + "/sky.cpp", "sky.cpp", {sun, moon}},
+      {{"--fit", "--comment", "mine"}, "", "mine", {sun, moon}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
@@ -1079,7 +1079,9 @@ TEST(RenderMask, CountsWhatMakeCountedAndMarksExactlyThose) {
       << made.err;
   ASSERT_TRUE(std::regex_search(
       made.err, figures,
-      std::regex(R"(first picture: .*, (\d+) of (\d+) cells differ from)")))
+      std::regex(R"(first picture: [^;]*; against [^,]*, (\d+ cells differ: )"
+                 R"(\d+ of its \d+ ink cells left blank, \d+ blank cells )"
+                 R"(inked \([0-9.]+% of its ink\)))")))
       << made.err;
   std::string shown[2];
   for (int k = 0; k < 2; ++k) {
@@ -1088,8 +1090,9 @@ TEST(RenderMask, CountsWhatMakeCountedAndMarksExactlyThose) {
     CommandResult marked = Pictor({"render", out, "--mask", image, "--width",
                                    fitted[1].str(), "--format", format});
     ASSERT_EQ(marked.status, 0) << marked.err;
-    EXPECT_EQ(marked.err.substr(0, marked.err.find(" cells differ")),
-              figures[1].str() + " of " + figures[2].str());
+    EXPECT_NE(marked.err.find("against " + image + ", " + figures[1].str()),
+              std::string::npos)
+        << marked.err;
     shown[k] = marked.out;
   }
   // Each square of the image stands on a '+' (red) or '-' (blue) of the

@@ -198,11 +198,12 @@ TEST(Fit, PicturesEndCloseToTheirMasks) {
       FitPictures(DefaultProgram(), TextInput("tests/data/masks/ellipse.txt"),
                   TextInput("tests/data/masks/diamond.txt"), Width(0), {});
   ASSERT_TRUE(sized) << sized.error().ToString();
-  // The edges of resampled masks differ in about a cell a row, so the fit
-  // ends near one percent; far from the five that earn a note.
+  // The edges of resampled masks differ in about a cell a row: within what
+  // the fit aims for, so with no warning; and each picture runs to its
+  // mask's last row.
   for (const PictureReport& r : sized->made.frames) {
-    EXPECT_LE(static_cast<double>(r.cells.differing) / r.cells.mask_cells,
-              0.02);
+    EXPECT_LE(r.cells.OffInk(), kFitMismatch);
+    EXPECT_EQ(r.lines, static_cast<size_t>(r.cells.rows));
   }
   EXPECT_TRUE(sized->notes.empty());
   EXPECT_TRUE(Check(sized->made.source, "fitted.cpp").ok());

@@ -15,25 +15,16 @@
 namespace pictor::cli {
 namespace {
 
-// "first picture: 40 lines, widest 80, 14 of 3600 cells differ from MASK
-// (0.39%)"; "frame 3: ..." of an animation.
+// "first picture: 40 lines, widest 80; against MASK, 14 cells differ: ..."
+// (CellFigures); "frame 3: ..." of an animation.
 std::string FiguresLine(size_t k, size_t count, const MadePicture& made,
                         const std::string& mask) {
-  const CellGrid& cells = made.cells;
-  char percent[32];
-  std::snprintf(percent, sizeof percent, "%.2f%%",
-                cells.mask_cells
-                    ? 100.0 * static_cast<double>(cells.differing) /
-                          static_cast<double>(cells.mask_cells)
-                    : 0.0);
   const std::string which =
       count == 2 ? std::string(k == 0 ? "first picture" : "second picture")
                  : "frame " + std::to_string(k + 1);
   std::string line = which + ": " + std::to_string(made.lines) +
-                     " lines, widest " + std::to_string(made.widest) + ", " +
-                     std::to_string(cells.differing) + " of " +
-                     std::to_string(cells.mask_cells) + " cells differ from " +
-                     mask + " (" + percent + ")";
+                     " lines, widest " + std::to_string(made.widest) +
+                     "; against " + mask + ", " + CellFigures(made.cells);
   // For an image, how much of it the mask is: a picture close to a poor
   // mask is a poor picture.
   if (made.edges_kept) {

@@ -111,16 +111,9 @@ class RenderCommand : public Command {
         svg ? PictureSvg(picture, &*cells) : MarkDifferences(picture, *cells),
         context);
     if (status != kOk) return status;
-    char percent[32];
-    std::snprintf(percent, sizeof percent, "%.2f%%",
-                  cells->mask_cells
-                      ? 100.0 * static_cast<double>(cells->differing) /
-                            static_cast<double>(cells->mask_cells)
-                      : 0.0);
     context.report.stream()
-        << cells->differing << " of " << cells->mask_cells
-        << " cells differ from " << mask_file << " (" << percent
-        << "); '+' ink outside the mask, '-' mask left empty\n";
+        << "against " << mask_file << ", " << CellFigures(*cells)
+        << "; '+' ink outside the mask, '-' mask left empty\n";
     return kOk;
   }
 

@@ -2,6 +2,8 @@
 #include "make/compare.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "base/lines.h"
 #include "make/mask.h"
@@ -51,12 +53,25 @@ CellGrid Compare(std::string_view picture, const Mask& mask) {
   grid.cells.assign(static_cast<size_t>(grid.rows) * grid.columns,
                     CellMatch::kSame);
   grid.mask_cells = static_cast<long>(mask.Width()) * mask.Height();
+  grid.ink_cells = mask.InkCells();
   ForEachCell(lines, mask, lines.size() + mask.Height(), grid.columns,
               [&](int r, int c, CellMatch match) {
                 grid.cells[static_cast<size_t>(r) * grid.columns + c] = match;
-                grid.differing += match != CellMatch::kSame;
+                grid.missing += match == CellMatch::kMissingInk;
+                grid.extra += match == CellMatch::kExtraInk;
               });
+  grid.differing = grid.missing + grid.extra;
   return grid;
+}
+
+std::string CellFigures(const CellGrid& grid) {
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.2f%%", 100 * grid.OffInk());
+  return std::to_string(grid.differing) + " cells differ: " +
+         std::to_string(grid.missing) + " of its " +
+         std::to_string(grid.ink_cells) + " ink cells left blank, " +
+         std::to_string(grid.extra) + " blank cells inked (" + percent +
+         " of its ink)";
 }
 
 long CountDiffering(const std::vector<std::string>& lines, const Mask& mask,
