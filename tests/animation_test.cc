@@ -489,26 +489,32 @@ TEST(LoadAnimationTest, ManyFramesAreSpacedEvenlyAndSaidSo) {
   EXPECT_EQ(two->note, "");
 }
 
-TEST(LoadAnimationTest, TakesTheReductionOfLoadMaskInput) {
-  ImageOptions sizes;
-  sizes.width = 2;
-  sizes.aspect = 1.0;
-  Result<AnimationInput> input =
-      LoadAnimationInput(ImageFixture("anim_blocks_16x8.gif"), {}, sizes);
-  ASSERT_TRUE(input) << input.error().ToString();
-  ASSERT_EQ(input->frames.size(), 2u);
-  EXPECT_EQ(input->frames[1].image.width, 4);
-  EXPECT_EQ(input->frames[1].image.height, 2);
-  // A WebP still, reduced by libwebp, as LoadMaskInput has it.
-  sizes.width = 8;
+// The pixels read do not depend on the width asked for, so that every width
+// chooses the same ink and a width that a refusal names sees what the
+// refusal saw; frames are read as LoadMaskInput reads a still.
+TEST(LoadAnimationTest, ReadsThePixelsOfLoadMaskInputAtEveryWidth) {
+  const std::string frames = ImageFixture("anim_blocks_16x8.gif");
   const std::string still = ImageFixture("blocks_160x96.webp");
-  Result<AnimationInput> one = LoadAnimationInput(still, {}, sizes);
-  Result<MaskInput> alone = LoadMaskInput(still, sizes);
-  ASSERT_TRUE(one && alone);
-  ASSERT_EQ(one->frames.size(), 1u);
-  EXPECT_EQ(one->frames[0].name, still);
-  EXPECT_EQ(one->frames[0].image.width, 20);
-  EXPECT_EQ(one->frames[0].image.pixels, alone->image.pixels);
+  std::vector<std::uint8_t> first_frame, still_pixels;
+  for (int width : {2, 8, 80, kMaxMaskWidth}) {
+    SCOPED_TRACE(width);
+    ImageOptions sizes;
+    sizes.width = width;
+    sizes.aspect = 1.0;
+    Result<AnimationInput> input = LoadAnimationInput(frames, {}, sizes);
+    ASSERT_TRUE(input) << input.error().ToString();
+    ASSERT_EQ(input->frames.size(), 2u);
+    if (first_frame.empty()) first_frame = input->frames[1].image.pixels;
+    EXPECT_EQ(input->frames[1].image.pixels, first_frame);
+    Result<AnimationInput> one = LoadAnimationInput(still, {}, sizes);
+    Result<MaskInput> alone = LoadMaskInput(still, sizes);
+    ASSERT_TRUE(one && alone);
+    ASSERT_EQ(one->frames.size(), 1u);
+    EXPECT_EQ(one->frames[0].name, still);
+    EXPECT_EQ(one->frames[0].image.pixels, alone->image.pixels);
+    if (still_pixels.empty()) still_pixels = alone->image.pixels;
+    EXPECT_EQ(alone->image.pixels, still_pixels);
+  }
 }
 
 TEST(LoadAnimationTest, AStillImageOrTextMaskIsOneFrame) {

@@ -39,7 +39,10 @@ Result<MaskInput> Load(const std::string& path, const DecodeHint& hint) {
 }
 
 DecodeHint HintFor(const ImageOptions& sizes) {
-  return {sizes.width > 0 ? sizes.width : kDefaultColumns, sizes.aspect};
+  // For the widest mask whatever the width asked for, so that every width
+  // reads the same pixels: the ink chosen for an image, and a size that
+  // a refusal advises, then hold at every width.
+  return {kMaxMaskWidth, sizes.aspect};
 }
 
 // A file that opens and reads at once and gives the same bytes whenever it

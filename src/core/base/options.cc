@@ -83,8 +83,8 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "as 1,3,5 or 1-8",
      kForMake, true},
     {OptionId::kFit, "fit", "--fit", "", "fit", kFlag, 0, 0, {}, "",
-     "size both masks to the least ink that holds the program within 1% of "
-     "the masks, up to {width} columns (1024 when not given)",
+     "size both masks to the least ink that holds the program within 4% of "
+     "the masks' ink, up to {width} columns (1024 when not given)",
      kForMake, false},
     {OptionId::kWidth, "width", "--width", "", "width", kWhole, 1,
      kMaxMaskWidth, {}, "N",

@@ -76,10 +76,7 @@ std::vector<Setting> ImageSettings(const ImageOptions& image) {
   return settings;
 }
 
-double Off(const CellGrid& cells) {
-  return static_cast<double>(cells.differing) /
-         static_cast<double>(std::max(1L, cells.mask_cells));
-}
+double Off(const CellGrid& cells) { return cells.OffInk(); }
 
 double Worst(const Frames& made) {
   double worst = 0;
@@ -103,17 +100,38 @@ std::string Percent(double fraction) {
   return text;
 }
 
+// The characters of the leading comment that every size keeps for its
+// words: sizes are found with that many stars in their place, so that no
+// name changes them, and a name that long or shorter always has room.
+constexpr size_t kCommentRoom = 16;
+
+// `options` with the comment's words held by stars.
+MakeOptions Reserved(const MakeOptions& options) {
+  MakeOptions reserved = options;
+  reserved.comment.assign(kCommentRoom, '*');
+  return reserved;
+}
+
+// `words` in the room that the sizes kept for them, stars filling the
+// rest; only stars where they are longer.
+std::string InRoom(const std::string& words) {
+  if (words.size() > kCommentRoom) return std::string(kCommentRoom, '*');
+  const size_t pad = kCommentRoom - words.size();
+  return std::string(pad / 2, '*') + words + std::string(pad - pad / 2, '*');
+}
+
 class Sizer {
  public:
   Sizer(const ProgramText& program, std::vector<const MaskInput*> inputs,
         bool framed, const ImageOptions& image, const MakeOptions& options)
       : program_(program),
         options_(options),
-        maker_(program, options),
+        sizing_(Reserved(options)),
+        maker_(program, sizing_),
         inputs_(std::move(inputs)),
         framed_(framed),
         image_(image),
-        floor_(TextFloor(program, options)),
+        floor_(TextFloor(program, sizing_)),
         masks_(inputs_.size()) {}
 
   Result<Sized> Default();
@@ -135,6 +153,7 @@ class Sizer {
 
   int WidthMatching(size_t k, long ink, int most);
   Widths Pair(int lead_width);
+  Widths Settled(int lead_width);
   std::optional<Diagnostic> MaskError(const Widths& widths);
   bool MayHold(const Widths& widths);
   int FirstThatMayHold(int from);
@@ -152,23 +171,40 @@ class Sizer {
   int LeastBetween(int low, int works);
   Diagnostic TooSmall(const Widths& tried, bool fit, std::optional<int> works);
   void ChooseLead();
-  Sized Finish(const Widths& widths, bool fit);
+  // The pictures at `widths`, their comment's words in place, with the
+  // warnings of those far from their masks.
+  Result<Sized> Finish(const Widths& widths, bool fit, int limit);
+
+  // What `--width width` makes without --fit, every input sized: the
+  // widths of its pictures, or nothing when it refuses.
+  std::optional<Widths> DefaultWithin(int width);
+  // What `--fit --width limit` makes, as Fit does; `widest` is set to the
+  // widest line of the pictures it chose before holding them to the limit.
+  std::optional<Widths> FitWithin(int limit, int& widest);
+  // The least `--width` from `from` on at which the make asked for, with
+  // {fit} or not and every other option as given, makes pictures: found by
+  // making them, so that advice holds when followed.
+  std::optional<int> VerifiedWidth(bool fit, int from);
+  // The least lead width that may hold the program and makes pictures.
+  std::optional<int> FirstWorking();
   // `widths`, or when their pictures run past `limit` columns (where no
   // token may break at a mask's edge, a line runs on), the pair of the
   // widest lead width below that keeps them within it; nothing when none
   // of a few narrower ones does.
   std::optional<Widths> WithinLimit(const Widths& widths, int limit);
-  Diagnostic TooWide(const Widths& widths, int limit);
+  // The refusal of pictures `widest` columns wide at `limit`.
+  Diagnostic TooWide(size_t widest, int limit, bool fit);
 
-  // The least lead width that works with --fill, where it was not given
-  // and both inputs are images: line art that no width holds may be held
-  // filled.
-  std::optional<int> WorksFilled();
+  // The least `--width` that works with --fill, with {fit} or not, where
+  // it was not given and every input is an image: line art that no width
+  // holds may be held filled.
+  std::optional<int> WorksFilled(bool fit);
 
   size_t Count() const { return inputs_.size(); }
 
   const ProgramText& program_;
   const MakeOptions& options_;
+  const MakeOptions sizing_;  // options_ with the comment's room held
   PictureMaker maker_;
   std::vector<const MaskInput*> inputs_;
   bool framed_;  // each picture holds its own frame (Note [frames])
@@ -177,6 +213,7 @@ class Sizer {
   size_t lead_ = 0;  // the input with the least ink: it takes the lead width
   std::vector<std::map<int, Result<Mask>>> masks_;
   std::map<Widths, Tried> tried_;
+  std::optional<std::optional<int>> first_;  // FirstWorking, once found
 };
 
 // The least width of input `k` whose mask holds at least `ink` cells, at
@@ -199,6 +236,62 @@ Widths Sizer::Pair(int lead_width) {
   const long ink = InkOf(lead_, lead_width);
   for (size_t k = 0; k < Count(); ++k) {
     if (k != lead_) widths[k] = WidthMatching(k, ink, lead_width);
+  }
+  return widths;
+}
+
+// A picture leaving more of its mask's ink blank than this share is one
+// whose mask holds more than the text needs (Note [filling to the end]).
+constexpr double kSpreadSlack = 0.015;
+// Columns that Settled takes from a mask, at most.
+constexpr int kNarrowerSteps = 6;
+
+double Missing(const PictureReport& frame) {
+  return static_cast<double>(frame.cells.missing) /
+         static_cast<double>(std::max(1L, frame.cells.ink_cells));
+}
+
+// The widths that pictures are made at for `lead_width`: Pair's; where an
+// input other than the lead ends above its mask's last row, its mask
+// narrower, which asks less of the text (Note [filling to the end]); and
+// where one leaves much of its ink blank, its mask narrower a column at a
+// time while that brings the pictures closer to their masks. A function of
+// the lead width alone, as Pair is.
+Widths Sizer::Settled(int lead_width) {
+  Widths widths = Pair(lead_width);
+  const Tried* tried = &Attempt(widths);
+  for (int step = 0; !tried->made && step < kNarrowerSteps; ++step) {
+    const std::vector<size_t>& early = tried->shortfall.early;
+    if (early.empty() ||
+        std::find(early.begin(), early.end(), lead_) != early.end()) {
+      break;
+    }
+    Widths narrower = widths;
+    for (size_t k : early) narrower[k] = std::max(1, narrower[k] - 1);
+    if (narrower == widths) break;
+    widths = std::move(narrower);
+    tried = &Attempt(widths);
+  }
+  if (!tried->made) return Pair(lead_width);
+  for (int step = 0; tried->made && step < kNarrowerSteps; ++step) {
+    const Frames& made = *tried->made;
+    size_t k = lead_;
+    for (size_t j = 0; j < Count(); ++j) {
+      if (j != lead_ && (k == lead_ || Missing(made.frames[j]) >
+                                           Missing(made.frames[k]))) {
+        k = j;
+      }
+    }
+    if (k == lead_ || widths[k] <= 1 ||
+        Missing(made.frames[k]) <= kSpreadSlack) {
+      break;
+    }
+    Widths narrower = widths;
+    --narrower[k];
+    const Tried& next = Attempt(narrower);
+    if (!next.made || Worst(*next.made) >= Worst(made)) break;
+    widths = std::move(narrower);
+    tried = &next;
   }
   return widths;
 }
@@ -319,11 +412,18 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
   for (size_t j = 0; j < Count(); ++j) {
     if (InkOf(j, tried[j]) < InkOf(k, tried[k])) k = j;
   }
+  const std::string at = tried[k] == 0
+                            ? std::string("the size it is drawn")
+                            : std::to_string(tried[k]) + " columns";
   std::string message =
       Named(k, Count(), "mask") + " holds too little ink for the program at " +
-      (tried[k] == 0 ? std::string("the size it is drawn")
-                     : std::to_string(tried[k]) + " columns") +
-      " (" + std::to_string(InkOf(k, tried[k])) + " ink cells)";
+      at + " (" + std::to_string(InkOf(k, tried[k])) + " ink cells)";
+  if (Attempt(tried).shortfall.runs_out) {
+    // The ink was there, but the text ran out above a mask's last row.
+    message = "the pictures cannot be filled to their masks' ends at " + at +
+              ": the program's text runs out above the last row, the "
+              "rows below taking more codes than they hold characters";
+  }
   if (Result<Mask>& mask = MaskOf(k, tried[k])) message += TooDetailed(*mask);
   std::vector<Setting> suggestion;
   if (works) {
@@ -335,7 +435,7 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
     message += "; ";
     for (const Setting& setting : suggestion) message += Slot(setting) + " ";
     message += "works";
-  } else if (std::optional<int> filled = WorksFilled()) {
+  } else if (std::optional<int> filled = WorksFilled(fit)) {
     if (fit) suggestion.push_back({OptionId::kFit, ""});
     ImageOptions with_fill = image_;
     with_fill.fill = true;
@@ -364,21 +464,34 @@ std::optional<Widths> Sizer::WithinLimit(const Widths& widths, int limit) {
     if (widest <= limit) return at;
     const int lead = at[lead_] - std::max(1, widest - limit);
     if (lead < 1) return std::nullopt;
-    at = Pair(lead);
+    at = Settled(lead);
   }
   return std::nullopt;
 }
 
-Diagnostic Sizer::TooWide(const Widths& widths, int limit) {
-  const size_t widest = Widest(*Attempt(widths).made);
-  return Refusal(Names(inputs_),
-                 "the pictures run past " + std::to_string(limit) +
-                     " columns, to " + std::to_string(widest) +
-                     ", where their masks' rows end inside a word that "
-                     "cannot break; a larger {width} holds them");
+Diagnostic Sizer::TooWide(size_t widest, int limit, bool fit) {
+  std::string message = "the pictures run past " + std::to_string(limit) +
+                        " columns, to " + std::to_string(widest) +
+                        ", where their masks' rows end inside a word that "
+                        "cannot break";
+  std::vector<Setting> suggestion;
+  if (std::optional<int> works = VerifiedWidth(fit, limit + 1)) {
+    if (fit) suggestion.push_back({OptionId::kFit, ""});
+    for (Setting& setting : ImageSettings(image_)) {
+      suggestion.push_back(std::move(setting));
+    }
+    suggestion.push_back({OptionId::kWidth, std::to_string(*works)});
+    message += "; ";
+    for (const Setting& setting : suggestion) message += Slot(setting) + " ";
+    message += "works";
+  } else {
+    message += "; no width up to " + std::to_string(kMaxMaskWidth) +
+               " holds them";
+  }
+  return Refusal(Names(inputs_), message, std::move(suggestion));
 }
 
-std::optional<int> Sizer::WorksFilled() {
+std::optional<int> Sizer::WorksFilled(bool fit) {
   if (image_.fill ||
       std::any_of(inputs_.begin(), inputs_.end(),
                   [](const MaskInput* input) { return input->is_text; })) {
@@ -388,23 +501,114 @@ std::optional<int> Sizer::WorksFilled() {
   filled.fill = true;
   Sizer sizer(program_, inputs_, framed_, filled, options_);
   sizer.ChooseLead();
-  return sizer.LeastWorkingWidth(1);
+  return sizer.VerifiedWidth(fit, 1);
 }
 
-Sized Sizer::Finish(const Widths& widths, bool fit) {
+std::optional<Widths> Sizer::DefaultWithin(int width) {
+  const Widths widths = Settled(width);
+  if (MaskError(widths) || !Attempt(widths).made) return std::nullopt;
+  return WithinLimit(widths, width);
+}
+
+std::optional<int> Sizer::FirstWorking() {
+  if (!first_) first_ = LeastWorkingWidth(1);
+  return *first_;
+}
+
+std::optional<Widths> Sizer::FitWithin(int limit, int& widest) {
+  // The search does not depend on the limit, so the first width that works
+  // is the one that --fit --width N finds for any N from it on.
+  const std::optional<int> first = FirstWorking();
+  if (!first || *first > limit) return std::nullopt;
+  // A few wider sizes, a hundredth of the width apart, while they bring
+  // both pictures closer to their masks than the fit aims for. Those whose
+  // pictures run past the limit are passed over, so that a limit at least
+  // as wide as the pictures chosen without one chooses the same.
+  int best = *first;
+  double best_worst = Worst(*Attempt(Settled(best)).made);
+  const int step = std::max(1, *first / 100);
+  for (int tries = 1, width = *first + step;
+       tries <= kWiderTries && width <= limit && best_worst > kFitMismatch;
+       ++tries, width += step) {
+    const Result<Frames>& made = Attempt(Settled(width)).made;
+    if (made && Worst(*made) < best_worst &&
+        static_cast<int>(Widest(*made)) <= limit) {
+      best = width;
+      best_worst = Worst(*made);
+    }
+  }
+  widest = static_cast<int>(Widest(*Attempt(Settled(best)).made));
+  return WithinLimit(Settled(best), limit);
+}
+
+std::optional<int> Sizer::VerifiedWidth(bool fit, int from) {
+  constexpr int kTries = 12;
+  std::optional<int> lead = fit ? FirstWorking() : LeastWorkingWidth(from);
+  int width = std::max(from, lead.value_or(from));
+  for (int tries = 0; lead && tries < kTries && width <= kMaxMaskWidth;
+       ++tries) {
+    int widest = 0;
+    if (fit ? FitWithin(width, widest).has_value()
+            : DefaultWithin(width).has_value()) {
+      return width;
+    }
+    // Refused there: its pictures ran past it, to the width to try next,
+    // or it made none, and the next lead width that does is tried.
+    if (!fit) {
+      const Result<Frames>& made = Attempt(Settled(width)).made;
+      widest = made ? static_cast<int>(Widest(*made)) : 0;
+      if (!made) {
+        lead = LeastWorkingWidth(width + 1);
+        widest = lead.value_or(0);
+      }
+    }
+    width = std::max(width + 1, widest);
+  }
+  return std::nullopt;
+}
+
+Result<Sized> Sizer::Finish(const Widths& widths, bool fit, int limit) {
   Sized sized;
   sized.made = *Attempt(widths).made;
   sized.widths = widths;
+  // The sizes were found with stars holding the comment's room; its words
+  // take their own padding where the pictures have room for it, else the
+  // room kept for them, which lays the pictures out as the stars did.
+  std::vector<Mask> masks;
+  for (size_t k = 0; k < Count(); ++k) masks.push_back(*MaskOf(k, widths[k]));
+  PictureMaker naming(program_, options_);
+  Result<Frames> named = naming.MakeAll(masks, framed_);
+  if (!named && naming.shortfall().needed == 0) return named.error();
+  const std::string& words =
+      options_.comment.empty() ? program_.comment : options_.comment;
+  if (!named || static_cast<int>(Widest(*named)) > limit) {
+    MakeOptions in_room = options_;
+    in_room.comment = InRoom(words);
+    named = PictureMaker(program_, in_room).MakeAll(masks, framed_);
+    if (words.size() > kCommentRoom) {
+      sized.notes.push_back(Note(
+          Rule::kMake, Names(inputs_),
+          "the leading comment holds no words: \"" + words + "\" is longer "
+          "than the " + std::to_string(kCommentRoom) +
+          " characters that every size keeps for them, and the pictures have "
+          "no room left"));
+    }
+  }
+  if (named) sized.made = std::move(*named);
+  // What --fit aims for is said of every picture it writes.
+  const double aim = fit ? kFitMismatch : kNoteMismatch;
   for (size_t k = 0; k < Count(); ++k) {
     const double off = Off(sized.made.frames[k].cells);
-    if (off <= kNoteMismatch) continue;
+    if (off <= aim) continue;
     sized.notes.push_back(Warning(
         Rule::kMake, Names(inputs_),
         Named(k, Count(), "picture") + " differs from its mask in " +
-            Percent(off) + " of its cells; " +
-            (fit ? "its details are finer than the program's text: a larger "
-                   "{width} keeps more of them"
-                 : "{fit} sizes both masks for the program")));
+            Percent(off) + " of its ink cells" +
+            (fit ? ", past the " + Percent(aim) +
+                       " that {fit} aims for: its details are finer than "
+                       "the program's text, and a larger {width} keeps "
+                       "more of them"
+                 : "; {fit} sizes both masks for the program")));
   }
   return sized;
 }
@@ -427,7 +631,7 @@ Result<Sized> Sizer::Default() {
     }
   } else {
     ChooseLead();
-    widths = Pair(width);
+    widths = Settled(width);
   }
   if (std::optional<Diagnostic> error = MaskError(widths)) return *error;
   const Tried& tried = Attempt(widths);
@@ -436,13 +640,13 @@ Result<Sized> Sizer::Default() {
     // The suggestion sizes both: --width applies to text masks too.
     ChooseLead();
     const int widest = *std::max_element(widths.begin(), widths.end());
-    return TooSmall(widths, false, LeastWorkingWidth(std::max(1, widest + 1)));
+    return TooSmall(widths, false, VerifiedWidth(false, widest + 1));
   }
   // A text mask as drawn sets its own width.
-  if (any_drawn) return Finish(widths, false);
+  if (any_drawn) return Finish(widths, false, kMaxMaskWidth);
   const std::optional<Widths> within = WithinLimit(widths, width);
-  if (!within) return TooWide(widths, width);
-  return Finish(*within, false);
+  if (!within) return TooWide(Widest(*tried.made), width, false);
+  return Finish(*within, false, width);
 }
 
 Result<Sized> Sizer::Fit() {
@@ -455,31 +659,19 @@ Result<Sized> Sizer::Fit() {
   if (std::optional<Diagnostic> error = MaskError(Widths(Count(), probe))) {
     return *error;
   }
-  std::optional<int> first = LeastWorkingWidth(1);
+  std::optional<int> first = FirstWorking();
   if (!first) {
     const Tried& at_limit = Attempt(Pair(limit));
     if (!at_limit.made && !at_limit.ShortOfInk()) return at_limit.made.error();
   }
-  // The search does not depend on the limit, so the first width that works
-  // is the one that --fit --width N finds for any N from it on.
-  if (!first || *first > limit) return TooSmall(Pair(limit), true, first);
-  // A few wider sizes, a hundredth of the width apart, while they bring
-  // both pictures closer to their masks than the fit aims for.
-  int best = *first;
-  double best_worst = Worst(*Attempt(Pair(best)).made);
-  const int step = std::max(1, *first / 100);
-  for (int tries = 1, width = *first + step;
-       tries <= kWiderTries && width <= limit && best_worst > kFitMismatch;
-       ++tries, width += step) {
-    const Result<Frames>& made = Attempt(Pair(width)).made;
-    if (made && Worst(*made) < best_worst) {
-      best = width;
-      best_worst = Worst(*made);
-    }
+  if (!first || *first > limit) {
+    return TooSmall(Pair(limit), true,
+                    first ? VerifiedWidth(true, limit + 1) : std::nullopt);
   }
-  const std::optional<Widths> within = WithinLimit(Pair(best), limit);
-  if (!within) return TooWide(Pair(best), limit);
-  return Finish(*within, true);
+  int widest = 0;
+  const std::optional<Widths> within = FitWithin(limit, widest);
+  if (!within) return TooWide(widest, limit, true);
+  return Finish(*within, true, limit);
 }
 
 }  // namespace

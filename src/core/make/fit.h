@@ -18,12 +18,13 @@ namespace pictor {
 /// The widest picture when no width is given: a standard terminal.
 inline constexpr int kFitColumns = kDefaultColumns;
 
-/// A picture that ends further than this from its mask (the fraction of
-/// its cells that differ) is made, but with a note.
-inline constexpr double kNoteMismatch = 0.05;
+/// A picture that ends further than this from its mask (the cells that
+/// differ, as a share of the mask's ink) is made, but with a warning.
+inline constexpr double kNoteMismatch = 0.10;
 
-/// What the fit aims for: both pictures this close to their masks.
-inline constexpr double kFitMismatch = 0.01;
+/// What the fit aims for: both pictures this close to their masks; a
+/// picture it writes further off is made with a warning.
+inline constexpr double kFitMismatch = 0.04;
 
 /// Pictures, one per input, the mask widths they were made at (0: a text
 /// mask as drawn), and warnings for the user (a picture far from its mask,
