@@ -1,34 +1,31 @@
-                               /************
-                            ******************
-                          ********************
-                         ********************
-                       chicken-frog.cpp***********
-                      *****************************
-                      ******************************/
-                       #define/**/C(c)/**/char*o=(char*)#c;c
-                           C(typedef signed char(w);w*t=(w
-                           *)"kl/!dp4!ii'1!hi+-!ej/0!"
-                           "ck+6!gg.5!ej/:!ij+](]0!i"
-                          "j/0!ij//!ii6!ii5!h"
-                          "i6!hh*1!ck/0!p+9!"
-                         "n17!i*81!d354!b0:6"
-                        "!a03*9!`)81]0]&!`./]3"
-                      "9!_*;-8!`.614!`22,9!b*904"
-                    "!a13+9!a.5/5!b03*:!e*92h*!d(c&"
-                  "b//a&_%_$!p#k$k(^)\0nohu&!hskp.!fo"
-             "hm//!lqo/1!huo)8!nno,6!jso-4!dum/:!jkk+](])"
-        "0!iij/=!fw/00d%!fu-31b'!dt*82`0!fn+9.7]#!hi*;-8!gg.7"
-      "24!o34-:!m3]0]*1!j(]+93!g+>5!d175`$!b2b)7b)!`0e(2d-!_-i*"
-     ":2!^)o222!^*n.i2!^(fg-m*!^+n,p&!^,n+ei%!^.j,!^*l,!^'_%h4!^%b"
-    "#g4!gh..!hh1\0Drawn-with-its-own-source.";w d;w(b)[2577];w O=0;
-    extern"C"{int(puts)(const char*);int(fflush)(void*);}w*p;w(v)[1476
-   ]="/*************************************************************"
-    "*********chicken-frog.cpp**************************************"
-    "********************************/#define/**/C(c)/**/char*o=(cha"
-      "r*)#c;cC(";w*q=v;int(main)(){for(;*q;)q++;for(p=(w*)o;*p;)*q++
-     =*p++;*q=0;for(p=q=v;*p;)if((*q=*p++)>32)*q-34||q==v||q[-1]-34?q
-     ++:q--;d=__TIME__[7];*q=41;if(d/57)for(;*t++;);q=b;for(p=v;*t;t
-      ++)if(*t<34){if(*t-32){if(O){p-=2;q[-1]=34;*p=34;O=0;}*q++=10;}
-         }else{for(d=*t-(*t<92?34:92);d--;)if(*t<92){O^=            *p==34;*
-        q++=*p       ++;}      else*q++=32;}return(puts((     char   *)b   )<
-                    0               ||               fflush  (0));})
+                            /************
+                         *****************
+                        ********************
+                      ******chicken-frog.cpp*
+                     **************************
+                    ****************************/
+                     #define/**/C(c)/**/char*o=(char*)#c;c
+                         C(typedef signed char(w);w*t
+                         =(w*)"x/!u3!t6!r9!q<!p?!qG"
+                         "!u+](]-!u=!u;!t5!t3!s5!"
+                        "r8!o>!mB!kG!d:;!b"
+                        "5D!aB]0],!`5]J!"
+                       "_=D!_?B!_1O!`3M!a"
+                      "8F!a8E!a9C!d79e*!c*`"
+                   "&a:a'^$^&!n%h%i1\0|}+!ww*]"
+                 "/!vv;!qz=!p{=!o|5!puG!nr+](]4!"
+               "jrF!}Ic$!{K`'a$!x3=^0!t?A!q1P!nK]0]"
+        "&!l;]<!i5C!f5C!c2E_$!a1a<a*!_/e8a,!^,iN!^(m7:!^"
+      "'o-j-!^(n,m(!^+l+o%!^.h+q$!^*]#i+!^,g2!^%`$f5!q5!r/"
+     "\0Drawn-with-its-own-source.";w d;w(b)[2164];w O=0;extern
+    "C"{int(puts)(const char*);int(fflush)(void*);}w*p;w(v)[1242
+   ]="/*******************************************************c"
+   "hicken-frog.cpp********************************************"
+   "***********/#define/**/C(c)/**/char*o=(char*)#c;cC(";w*q=v;
+    int(main)(){for(;*q;)q++;for(p=(w*)o;*p;)*q++=*p++;*q=0;for(
+     p=q=v;*p;)if((*q=*p++)>32)*q-34||q==v||q[-1]-34?q++:q--;d=
+     __TIME__[7];*q=41;if(d/57)for(;*t++;);q=b;for(p=v;*t;t++)
+     if(*t<34){if(*t-32){if(O){p-=2;q[-1]=34;*p=34;O=0;}*q++=
+        10;}}else{for(d=*t-(*t<92?34:92);d--;)if(*t<         92){O^=*
+       p==34;*q    ++=*     p++;}else*q++=32;}return     (puts  ((  char
+                  *)b            )<0             ||fflush(0));})
