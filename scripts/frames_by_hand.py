@@ -6,7 +6,8 @@ shapes/frames_step.txt into n ragged rectangles of different widths (no
 generator involved), writes every frame's source, then builds each with g++
 and clang++ at the standards given, runs it, and checks what it prints: for
 --by digit, the frame that each build digit chooses, by the built-in choice
-and by a map of the digits (digit d showing frame d mod n); for --by step,
+and by a map of the digits (digit d showing frame d mod n), and the first
+frame where the compiler does not know the time ("??:??:??"); for --by step,
 the next frame, three times round the cycle, each built from what the last
 one printed. See Note [frames].
 
@@ -199,10 +200,13 @@ def digit_map(n):
 
 
 def frame_at(mode, n, digit):
-    """The frame that a build at `digit` prints, by digit or by the map."""
+    """The frame that a build at `digit` ('0' to '9', or '?' for the time
+    unknown) prints, by digit or by the map: the first at '?'."""
+    if not digit.isdigit():
+        return 0
     if mode == "map":
-        return int(digit_map(n)[digit])
-    return max(0, digit - (10 - n))
+        return int(digit_map(n)[int(digit)])
+    return max(0, int(digit) - (10 - n))
 
 
 def make_frames(mode, n, widths):
@@ -251,15 +255,17 @@ def make_frames(mode, n, widths):
 
 
 def build_and_run(source, path, compiler, std, digit=None):
-    """What `source` prints when built (at build digit `digit`) and run,
-    and its exit status with standard output on /dev/full."""
+    """What `source` prints when built (at build digit `digit`, '?' for
+    the time unknown) and run, and its exit status with standard output on
+    /dev/full."""
     with open(path + ".cpp", "w") as f:
         f.write(source)
     command = [compiler, "-std=" + std, "-Wall", "-Wextra", "-Wpedantic",
                "-Werror", "-o", path, path + ".cpp"]
     if digit is not None:
+        time = "??:??:??" if digit == "?" else "12:00:0" + digit
         command[1:1] = ["-Wno-builtin-macro-redefined",
-                        '-D__TIME__="12:00:0%d"' % digit]
+                        '-D__TIME__="%s"' % time]
     subprocess.run(command, check=True)
     out = subprocess.run([path], capture_output=True, check=True).stdout
     with open("/dev/full", "w") as full:
@@ -297,11 +303,11 @@ def main():
                 base = os.path.join(args.out, "%s-%s-%s" % (mode, compiler, std))
                 if mode != "step":
                     for k, frame in enumerate(frames):
-                        for digit in range(10):
+                        for digit in "0123456789?":
                             want = frames[frame_at(mode, n, digit)] + "\n"
                             got, status = build_and_run(frame + "\n", base,
                                                         compiler, std, digit)
-                            expect("%s %s frame %d digit %d" %
+                            expect("%s %s frame %d digit %s" %
                                    (compiler, std, k, digit), got, want)
                             expect("exit status", status, 1)
                 else:

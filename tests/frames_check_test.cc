@@ -238,7 +238,7 @@ std::string WithShapeCodeChanged(const std::string& source, int k) {
 // `source` with the character of its digit map for `digit` written `c`;
 // the map's pieces may stand on several lines.
 std::string WithMapDigit(const std::string& source, int digit, char c) {
-  size_t at = TokenAfter(source, {"for", "(", "d", "="}).first + 1;
+  size_t at = TokenAfter(source, {"<", "10", "?"}).first + 1;
   for (int seen = 0;; ++at) {
     if (source[at] == '[') {
       ADD_FAILURE() << "the map has no digit " << digit;

@@ -9,6 +9,7 @@
 #include "make/generator.h"
 #include "pictor/check.h"
 #include "pictor/digit_map.h"
+#include "pictor/print.h"
 #include "program/squeeze.h"
 #include "test_support.h"
 
@@ -118,9 +119,9 @@ TEST_P(ManyFrames, BuiltPrintWhatTheirProgramChooses) {
   for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
   EXPECT_EQ(report.frames, c.count);
   // A map of the digits is written as such, and only then.
-  EXPECT_EQ(Squeeze(frames[0]).find("d=\"" + map + "\"[__TIME__[7]-48]") !=
-                std::string::npos,
-            !c.digits.empty());
+  EXPECT_EQ(
+      Squeeze(frames[0]).find("?\"" + map + "\"[d-48]") != std::string::npos,
+      !c.digits.empty());
   const std::string tag = std::string(step ? "step" : "digit") +
                           std::to_string(c.count) +
                           (c.digits.empty() ? "" : "map");
@@ -159,6 +160,82 @@ INSTANTIATE_TEST_SUITE_P(
                       ManyCase{FrameChoice::kByDigit, 3, "6-9/0,5/1-4"},
                       ManyCase{FrameChoice::kByDigit, 2, "5-9/0-4"}));
 
+// True when `compiler` links a program with the address and undefined
+// behaviour sanitizers: clang's runtime is a package of its own.
+bool Sanitizes(const Compiler& compiler) {
+  const std::string dir = MakeTempDir("sanitizes_" + compiler.name);
+  WriteFile(dir + "/empty.cpp", "int main() { return 0; }\n");
+  return BuildProgram(compiler, dir + "/empty.cpp", dir + "/empty", '0',
+                      {"-fsanitize=address,undefined"})
+             .status == 0;
+}
+
+struct UnknownTimeCase {
+  const char* kind;
+  FrameChoice by;
+  size_t count;
+  std::string digits;  // by a map of the digits: the groups
+  // The frame that frame k prints with the time unknown.
+  size_t (*shown)(size_t k, size_t count);
+};
+
+// A compiler that does not know the time gives "??:??:??", so that
+// `__TIME__[7]` is '?' (63, past the digits): a small picture of each
+// program, every frame built so under the sanitizers, runs clean and prints
+// what PrintOf says a build at '?' prints, which is the frame that Note
+// [frames] says: the pair its second picture (63 / 57 is 1), by digit and
+// by a map the first, by step the next whatever the time.
+TEST(Frames, EachProgramIsDefinedWithTheTimeUnknown) {
+  const UnknownTimeCase cases[] = {
+      {"pair", FrameChoice::kByDigit, 2, "",
+       [](size_t, size_t) -> size_t { return 1; }},
+      {"by digit", FrameChoice::kByDigit, 3, "",
+       [](size_t, size_t) -> size_t { return 0; }},
+      {"by step", FrameChoice::kByStep, 3, "",
+       [](size_t k, size_t n) { return (k + 1) % n; }},
+      {"by a map", FrameChoice::kByDigit, 3, "0,5/1-4/6-9",
+       [](size_t, size_t) -> size_t { return 0; }},
+  };
+  std::vector<Compiler> compilers;
+  for (const Compiler& compiler : Compilers()) {
+    if (Sanitizes(compiler)) compilers.push_back(compiler);
+  }
+  ASSERT_FALSE(compilers.empty()) << "no compiler links the sanitizers";
+  for (const UnknownTimeCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    MakeOptions options;
+    if (!c.digits.empty()) {
+      Result<std::string> map =
+          ParseDigitGroups(c.digits, static_cast<int>(c.count));
+      ASSERT_TRUE(map) << map.error().ToString();
+      options.digit_map = *map;
+    }
+    const std::vector<std::string> frames =
+        Sources(ManyMasks(c.count), c.by, options);
+    ASSERT_EQ(frames.size(), c.count);
+    for (size_t k = 0; k < c.count; ++k) {
+      const Printed model = PrintOf(frames[k], "frame.cpp", '?');
+      ASSERT_TRUE(model.ok()) << model.problems.front().ToString();
+      EXPECT_EQ(model.output, frames[c.shown(k, c.count)]) << "frame " << k;
+      for (const Compiler& compiler : compilers) {
+        SCOPED_TRACE(compiler.name + " frame " + std::to_string(k));
+        const std::string dir = MakeTempDir("unknown_time");
+        WriteFile(dir + "/frame.cpp", frames[k]);
+        const CommandResult built = BuildProgram(
+            compiler, dir + "/frame.cpp", dir + "/frame", '?',
+            {k % 2 ? "-std=c++98" : "-std=c++2b", "-O1", "-g", "-Wall",
+             "-Wextra", "-Wpedantic", "-Werror", "-fno-omit-frame-pointer",
+             "-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+        ASSERT_EQ(built.status, 0) << built.err;
+        const CommandResult ran = testing::Run({dir + "/frame"});
+        EXPECT_EQ(ran.status, 0);
+        EXPECT_EQ(ran.err, "") << "a sanitizer reported";
+        EXPECT_EQ(ran.out, model.output);
+      }
+    }
+  }
+}
+
 TEST(Frames, TwoFramesByDigitAreThePortrait) {
   std::vector<Mask> masks;
   for (const char* path : {"shapes/first.txt", "shapes/second.txt"}) {
@@ -180,7 +257,7 @@ TEST(Frames, TheDefaultDigitsAreTheBuiltInChoice) {
   Result<Frames> built_in = MakeFrames(masks, FrameChoice::kByDigit, {});
   ASSERT_TRUE(chosen && built_in);
   EXPECT_EQ(chosen->source, built_in->source);
-  EXPECT_EQ(chosen->source.find("[__TIME__[7]-48]"), std::string::npos);
+  EXPECT_EQ(Squeeze(chosen->source).find("[d-48]"), std::string::npos);
 }
 
 TEST(Frames, TwoToTenFramesOnly) {

@@ -460,7 +460,8 @@ std::optional<std::string> Built(const testing::Compiler& compiler,
 // again, whatever the digit; by digit, every frame printing at each
 // frame's digit (0, and 10 - n + k for frame k; `mapped`, the first digit
 // at which the mutant prints it) the same frame as the mutant does there,
-// the mutant itself among them.
+// the mutant itself among them, and the mutant at '?', the time unknown,
+// what the model says it prints.
 std::string CycleReproduces(FrameChoice by, bool mapped, int n,
                             const std::string& mutant, size_t index,
                             const std::vector<testing::Compiler>& compilers,
@@ -508,6 +509,15 @@ std::string CycleReproduces(FrameChoice by, bool mapped, int n,
       digits = first_digits;
       if (std::find(frames.begin(), frames.end(), mutant) == frames.end()) {
         return compiler.name + ": it prints itself at no digit";
+      }
+      // Where the compiler does not know the time, what the model says.
+      const Printed model = PrintOf(mutant, "mutant.cpp", '?');
+      std::optional<std::string> unknown =
+          Built(compiler, dir, mutant, '?', standard(0), why);
+      if (!unknown) return "with the time unknown: " + why;
+      if (!model.ok() || *unknown != model.output) {
+        return compiler.name + ": with the time unknown it prints other " +
+               "than the model says";
       }
       for (const std::string& frame : frames) {
         if (frame == mutant) continue;

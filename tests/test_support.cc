@@ -154,7 +154,10 @@ CommandResult BuildProgram(const Compiler& compiler, const std::string& source,
                            const std::vector<std::string>& flags) {
   std::vector<std::string> argv = {compiler.path};
   std::vector<std::string> env;
-  if (compiler.name == "gcc") {
+  if (digit == '?') {
+    argv.push_back("-Wno-builtin-macro-redefined");
+    argv.push_back("-D__TIME__=\"??:??:??\"");
+  } else if (compiler.name == "gcc") {
     // 1700000000 is 22:13:20 UTC, so the seconds end in the added digit.
     env.push_back("SOURCE_DATE_EPOCH=" +
                   std::to_string(1700000000 + (digit - '0')));

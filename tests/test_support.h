@@ -60,8 +60,10 @@ struct Compiler {
 std::vector<Compiler> Compilers();
 
 /// Builds `source` into `binary` with `compiler` and `flags`, so that the
-/// seconds of its `__TIME__` end in `digit` ('0' to '9'). Returns the
-/// compiler's diagnostics; empty with status 0 on success.
+/// seconds of its `__TIME__` end in `digit` ('0' to '9'), or, for '?',
+/// with the `__TIME__` of a compiler that does not know the time,
+/// "??:??:??". Returns the compiler's diagnostics; empty with status 0 on
+/// success.
 CommandResult BuildProgram(const Compiler& compiler, const std::string& source,
                            const std::string& binary, char digit,
                            const std::vector<std::string>& flags = {});

@@ -31,6 +31,9 @@ constexpr std::array<const char*, 10> kShapeNames = {
     "sixth", "seventh", "eighth", "ninth",  "tenth"};
 // The build digits that select each shape of a pair.
 constexpr std::array<char, 2> kDigits = {'0', '9'};
+// What `__TIME__[7]` can be: a digit, or '?' from a compiler that does not
+// know the time.
+constexpr std::string_view kBuildCharacters = "0123456789?";
 
 inline bool IsIdentStartChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';

@@ -179,21 +179,22 @@ void Checker::CheckPairFixedPoint(const Subject& subject) {
   }
 }
 
-// Every digit, since each frame's own code chooses: the frame that the
-// file's program shows at that digit, each told once.
+// Every digit, and the time unknown, since each frame's own code chooses:
+// the frame that the file's program shows there, each told once.
 void Checker::CheckDigitFrames(const Subject& subject) {
   std::vector<bool> told(pictures_.size(), false);
-  for (char digit = '0'; digit <= '9'; ++digit) {
+  for (char digit : kBuildCharacters) {
     const size_t k = static_cast<size_t>(model_.ShapeAt(digit));
     if (k >= pictures_.size() || told[k]) continue;
     const std::string why = Departure(
         RunProgram(subject.texts, subject.model, digit), pictures_[k]);
     if (why.empty()) continue;
     told[k] = true;
+    const std::string at = digit == '?' ? "with the time unknown ('?')"
+                                        : "at digit " + std::string(1, digit);
     Report(subject.At(subject.template_start), Rule::kFixedPoint,
-           "built at digit " + std::string(1, digit) +
-               ", this picture does not print the " + kShapeNames[k] +
-               "-shape picture " + why);
+           "built " + at + ", this picture does not print the " +
+               kShapeNames[k] + "-shape picture " + why);
   }
 }
 

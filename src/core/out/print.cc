@@ -72,10 +72,10 @@ Printed Output(RunResult run, const std::string& file,
 
 Printed PrintOf(const std::string& text, const std::string& file, char digit) {
   Printed printed;
-  if (digit < '0' || digit > '9') {
+  if ((digit < '0' || digit > '9') && digit != '?') {
     printed.problems.push_back(
         UsageError(file, "{digit}: " + std::string(1, digit) +
-                             " is not a whole number from 0 to 9"));
+                             " is not a whole number from 0 to 9, nor '?'"));
     return printed;
   }
   std::optional<Runnable> runnable = ReadRunnable(text, file, printed.problems);

@@ -25,20 +25,23 @@ Choice ChoiceAt(const ProgramModel& model, int code) {
       choice.skip = code / 57 != 0 ? 1 : 0;
       choice.counter = static_cast<signed char>(code);
       break;
-    case ProgramKind::kByDigit:
-      // The loop counts a zero for each shape it passes, down to the base.
-      choice.skip = code > model.digit_base
-                        ? static_cast<size_t>(code - model.digit_base)
-                        : 0;
+    case ProgramKind::kByDigit: {
+      // The loop counts a zero for each shape it passes, down to the base;
+      // a code past the digits enters it not at all.
+      const bool counted = code > model.digit_base && code <= '9';
+      choice.skip = counted ? static_cast<size_t>(code - model.digit_base) : 0;
       choice.counter =
-          static_cast<signed char>(std::min(code, model.digit_base));
+          static_cast<signed char>(counted ? model.digit_base : code);
       break;
+    }
     case ProgramKind::kByDigitMap: {
-      // The map's character, as the digit's code less 48 indexes it, is
-      // counted down to 48 as the base program counts the digit.
+      // A digit's character in the map, 0 for any other code, is counted
+      // down to 48 as the base program counts the digit.
+      const bool digit = code >= '0' && code <= '9';
       const size_t at = static_cast<size_t>(code - '0');
-      const int mapped =
-          at < model.digit_map.size() ? SignedCode(model.digit_map[at]) : '0';
+      const int mapped = digit && at < model.digit_map.size()
+                             ? SignedCode(model.digit_map[at])
+                             : 0;
       choice.skip = mapped > '0' ? static_cast<size_t>(mapped - '0') : 0;
       choice.counter = static_cast<signed char>(std::min(mapped, int{'0'}));
       break;

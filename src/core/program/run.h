@@ -44,7 +44,10 @@ struct ProgramModel {
 
   /// The frames that the program chooses among.
   int Frames() const;
-  /// The shape that a build at `digit` renders, 0 to Frames() - 1.
+  /// The shape that a build renders when `__TIME__[7]` is `digit`, any
+  /// character ('?' where the compiler does not know the time): 0 to
+  /// Frames() - 1; by digit and by a map, the first for any character
+  /// that is no digit.
   int ShapeAt(char digit) const;
 };
 
@@ -71,8 +74,9 @@ struct RunResult {
 RunResult RunProgram(const StoredTexts& texts, char digit,
                      RenderTrace* trace = nullptr);
 
-/// The same for the program that `model` describes: what a build at `digit`
-/// prints (a program that chooses by step takes no digit).
+/// The same for the program that `model` describes: what a build prints
+/// when `__TIME__[7]` is `digit`, any character (a program that chooses by
+/// step takes no digit).
 RunResult RunProgram(const StoredTexts& texts, const ProgramModel& model,
                      char digit, RenderTrace* trace = nullptr);
 

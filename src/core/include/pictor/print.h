@@ -23,9 +23,11 @@ struct Printed {
 };
 
 /// What `text` (the contents of `file`) prints when built with build digit
-/// `digit`, '0' to '9': for a frame of an animation, the frame that its
-/// program chooses, by that digit or, by step, the next one whatever the
-/// digit. Problems: a digit out of range (rule "usage"), a source whose
+/// `digit`, '0' to '9', or '?', what `__TIME__[7]` is where the compiler
+/// does not know the time: for a frame of an animation, the frame that its
+/// program chooses, by that digit (by digit, the first for '?') or, by
+/// step, the next one whatever the digit. Problems: a digit out of range
+/// (rule "usage"), a source whose
 /// parts or buffer sizes cannot be read (rules "lex", "layout"), an
 /// animation's numbers out of range ("program"), a joined text that does
 /// not fit `v` or a frame's digit that would fall before it
