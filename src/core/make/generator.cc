@@ -531,7 +531,7 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
   }
   if (!best) {
     if (!refused.error.empty()) return Refusal("", refused.error);
-    shortfall_ = {refused.needed, refused.placed};
+    shortfall_ = {refused.needed, refused.placed, false, {}};
     return Refusal("", TooSmall(refused, masks[refused.failed],
                                 MaskName(refused.failed, masks.size())));
   }
