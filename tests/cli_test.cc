@@ -431,6 +431,58 @@ TEST(BadMask, MakeRefusesAndLeavesTheOutputAsItWas) {
   }
 }
 
+// A GIF of a few dozen bytes whose frames are each within the limits: the
+// frames together past the limit are refused before any is decoded, even
+// under a memory limit that their decoding would pass; frames within it
+// that the memory cannot hold end in a message and status 2, not an abort.
+// The screens' odd side keeps the decoder from reducing them.
+TEST(BadMask, AnimationsTooLargeForTheLimitOrTheMemory) {
+  struct Case {
+    std::string what;
+    int frames;
+    std::string memory;  ///< ulimit -v, in KiB; empty for none
+    Refusal refusal;
+  };
+  const std::string dir = MakeTempDir("cli_large_animation");
+  const std::string gif = dir + "/dots.gif";
+  const std::string too_many =
+      "animation takes 3 frames of 7001 x 7001 pixels, 147042003 in all; the "
+      "limit is 100000000 pixels for the frames together: take at most 2 of "
+      "them (--frames 1-2, say)";
+  const std::string no_memory =
+      "out of memory: free some memory (or raise the limit that ulimit -v "
+      "sets), or give a smaller input (an image of fewer pixels, or fewer of "
+      "its frames with --frames)";
+  const std::vector<Case> cases = {
+      {"past the limit", 3, "", {1, gif, too_many}},
+      {"past the limit, in little memory", 3, "1000000", {1, gif, too_many}},
+      {"within the limit, in little memory", 2, "1000000", {2, gif, no_memory}},
+  };
+  const std::string out = dir + "/out.cpp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(gif, testing::GifOfDots(7001, 7001, c.frames));
+    std::vector<std::string> argv = {
+        "sh",
+        "-c",
+        c.memory.empty() ? "exec \"$@\""
+                         : "ulimit -v " + c.memory + " && exec \"$@\"",
+        "sh",
+        "timeout",
+        "-k",
+        "5",
+        "60",
+        BinaryPath("pictor"),
+        "make",
+        gif,
+        "-o",
+        out};
+    const CommandResult r = testing::Run(argv);
+    ExpectRefusal(r, c.refusal);
+    EXPECT_FALSE(FileExists(out));
+  }
+}
+
 // make reads its second input beside the first, yet tells of them as if it
 // read them one after the other: the first input that fails is the one
 // reported, alone and with its status, and once the first has failed

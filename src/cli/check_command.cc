@@ -50,6 +50,8 @@ class CheckCommand : public Command {
     return status;
   }
 
+  std::vector<std::string> Inputs() const override { return files_; }
+
  private:
   int CheckOne(const std::string& file, const ProgramText& program, bool quiet,
                Context& context) const {

@@ -53,6 +53,18 @@ int ShowAll(const Diagnostics& diagnostics, Context& context,
   return status;
 }
 
+Diagnostic OutOfMemory(const std::vector<std::string>& inputs) {
+  std::string named;
+  for (const std::string& input : inputs) {
+    if (input.empty()) continue;
+    named += (named.empty() ? "" : ", ") + input;
+  }
+  return IoError(named.empty() ? "pictor" : named,
+                 "out of memory: free some memory (or raise the limit that "
+                 "ulimit -v sets), or give a smaller input (an image of fewer "
+                 "pixels, or fewer of its frames with {frames})");
+}
+
 std::optional<Settings> SettingsOf(const OptionSet& options, Context& context) {
   Settings settings;
   if (std::optional<Diagnostic> bad = options.Fill(settings)) {

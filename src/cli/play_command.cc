@@ -3,6 +3,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/commands.h"
@@ -88,6 +89,8 @@ class PlayCommand : public Command {
     }
     return kOk;
   }
+
+  std::vector<std::string> Inputs() const override { return {file_}; }
 
  private:
   std::string file_;

@@ -1,6 +1,7 @@
 // pictor render: what a source prints, without compiling it.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/commands.h"
@@ -32,6 +33,7 @@ class RenderCommand : public Command {
     std::optional<Settings> settings = SettingsOf(options_, context);
     if (!settings) return kUsage;
     const std::string& mask_file = settings->Text(OptionId::kMask);
+    mask_file_ = mask_file;
     if (std::optional<Diagnostic> clash =
             Overwrites(settings->Text(OptionId::kOutput),
                        {{file_, "the source " + file_},
@@ -62,6 +64,10 @@ class RenderCommand : public Command {
                          context);
     }
     return Preview(*picture, *settings, svg, context);
+  }
+
+  std::vector<std::string> Inputs() const override {
+    return {file_, mask_file_};
   }
 
  private:
@@ -125,6 +131,7 @@ class RenderCommand : public Command {
   }
 
   std::string file_;
+  std::string mask_file_;  ///< --mask, once the options are read
   OptionSet options_;
 };
 
