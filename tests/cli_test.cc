@@ -1676,6 +1676,31 @@ TEST(Animation, CheckRenderAndPlayShowItsFrames) {
   }
 }
 
+// play on a terminal of its own gives the terminal back, its own screen and
+// the cursor shown, whichever of the signals that stop it ends it: Ctrl-C,
+// a kill, a hang-up or Ctrl-\.
+TEST(Animation, PlayGivesTheTerminalBackOnEachSignal) {
+  if (testing::Run({"sh", "-c", "command -v script"}).out.empty()) {
+    GTEST_SKIP() << "no script(1) on this machine";
+  }
+  const std::string given_back = "\x1b[?25h\x1b[?1049l";
+  for (const std::string signal : {"INT", "TERM", "HUP", "QUIT"}) {
+    SCOPED_TRACE(signal);
+    const CommandResult played = testing::Run(
+        {"script", "-qec",
+         "timeout -s " + signal + " 1 '" + BinaryPath("pictor") +
+             "' play --fps 20 '" + SourcePath("portrait.cpp") + "'",
+         "/dev/null"});
+    EXPECT_EQ(played.out.rfind("\x1b[?1049h\x1b[?25l", 0), 0u)
+        << testing::Visible(played.out.substr(0, 40));
+    ASSERT_GE(played.out.size(), given_back.size());
+    EXPECT_EQ(played.out.substr(played.out.size() - given_back.size()),
+              given_back)
+        << testing::Visible(
+               played.out.substr(played.out.size() - given_back.size()));
+  }
+}
+
 // An animation of three frames whose digits the user chose: check accepts
 // it and says which digits show each frame, and render prints at each
 // digit the frame of that digit's group.
