@@ -73,6 +73,13 @@ int ShowAll(const Diagnostics& diagnostics, Context& context,
 /// error (status kUsage) that names them and says what to try.
 Diagnostic OutOfMemory(const std::vector<std::string>& inputs);
 
+/// Shows `diagnostics` of `text`, the contents of `file`, as check shows
+/// its violations: each placed in a picture (a pair's two, an animation's
+/// frames by their shapes) with that picture's line under it; the status
+/// as ShowAll's.
+int ShowInPictures(const Diagnostics& diagnostics, Context& context,
+                   const std::string& text, const std::string& file);
+
 /// The settings that `options` give, or nothing after reporting why not.
 std::optional<Settings> SettingsOf(const OptionSet& options, Context& context);
 

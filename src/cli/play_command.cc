@@ -76,7 +76,8 @@ class PlayCommand : public Command {
     Result<std::string> text = ReadInput(file_);
     if (!text) return ShowAll({text.error()}, context);
     const Animation animation = FramesOf(*text, file_);
-    if (!animation.ok()) return ShowAll(animation.problems, context, *text);
+    if (!animation.ok())
+      return ShowInPictures(animation.problems, context, *text, file_);
     if (!context.out_is_terminal) {
       // Nothing fancy where no one watches: the frames once, a blank line
       // between them.

@@ -49,7 +49,8 @@ class RenderCommand : public Command {
         !settings->Given(OptionId::kFrame) &&
         !settings->Given(OptionId::kMask)) {
       const Animation animation = FramesOf(*text, file_);
-      if (!animation.ok()) return ShowAll(animation.problems, context, *text);
+      if (!animation.ok())
+        return ShowInPictures(animation.problems, context, *text, file_);
       if (animation.chosen_by) {
         return WriteOutput(
             output, AnimationSvg(animation.frames, settings->fps), context);
@@ -81,12 +82,12 @@ class RenderCommand : public Command {
       Printed printed =
           PrintOf(text, file_, static_cast<char>('0' + settings.digit));
       if (printed.ok()) return std::move(printed.output);
-      status = ShowAll(printed.problems, context, text);
+      status = ShowInPictures(printed.problems, context, text, file_);
       return std::nullopt;
     }
     Animation animation = FramesOf(text, file_);
     if (!animation.ok()) {
-      status = ShowAll(animation.problems, context, text);
+      status = ShowInPictures(animation.problems, context, text, file_);
       return std::nullopt;
     }
     const size_t k = static_cast<size_t>(settings.frame);
