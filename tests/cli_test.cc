@@ -1710,6 +1710,54 @@ TEST(Animation, PlayGivesTheTerminalBackOnEachSignal) {
   }
 }
 
+// make warns of an animation that shows one picture in several frames,
+// naming them, as it warns of a pair of one picture; frames each of their
+// own draw no warning.
+TEST(Animation, OnePictureInSeveralFramesIsWarnedOf) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::vector<std::string> warnings;  ///< each after "NAMES: warning: "
+  };
+  const std::string first = Shape("first");
+  const std::string second = Shape("second");
+  const std::string third = SourcePath("tests/data/masks/diamond.txt");
+  const std::string same = ": the animation shows one picture in each of them";
+  const std::vector<Case> cases = {
+      {"one mask three times",
+       {first, first, first},
+       {first + ", " + first + ", " + first +
+        ": warning: the pictures of frames 1, 2 and 3 are the same" + same}},
+      {"by step, the first again",
+       {"--by", "step", first, second, first},
+       {first + ", " + first +
+        ": warning: the pictures of frames 1 and 3 are the same" + same}},
+      {"two pictures twice each",
+       {first, second, second, first},
+       {first + ", " + first +
+            ": warning: the pictures of frames 1 and 4 are the same" + same,
+        second + ", " + second +
+            ": warning: the pictures of frames 2 and 3 are the same" + same}},
+      {"each its own", {"--fit", first, second, third}, {}},
+  };
+  const std::string dir = MakeTempDir("cli_same_frames");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"make"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"-o", dir + "/out.cpp"});
+    const CommandResult made = Pictor(args);
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::vector<std::string> warnings;
+    for (const std::string& line : Lines(made.err)) {
+      if (line.find("are the same") != std::string::npos) {
+        warnings.push_back(line);
+      }
+    }
+    EXPECT_EQ(warnings, c.warnings) << made.err;
+  }
+}
+
 // An animation of three frames whose digits the user chose: check accepts
 // it and says which digits show each frame, and render prints at each
 // digit the frame of that digit's group.
