@@ -38,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (at.line == 0 && at.column == 0) continue;
     std::string in = text;
     if (at.within != pictor::Within::kFile) {
-      const char digit = at.within == pictor::Within::kFirstPicture ? '0' : '9';
-      pictor::Printed printed =
-          at.frame >= 0 ? pictor::PictureOfShape(text, "fuzz.cpp", at.frame)
-                        : pictor::PrintOf(text, "fuzz.cpp", digit);
+      // PrintOf shows nothing of a source that check refuses: the picture
+      // is the shape's, as the command line shows it.
+      const int shape = at.frame >= 0                                ? at.frame
+                        : at.within == pictor::Within::kFirstPicture ? 0
+                                                                     : 1;
+      pictor::Printed printed = pictor::PictureOfShape(text, "fuzz.cpp", shape);
       if (!printed.ok()) __builtin_trap();
       in = printed.output;
     }

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "pictor/frame_list.h"
 #include "decode/gif.h"
 #include "io/files.h"
 #include "io/inputs.h"
+#include "pictor/frame_list.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -433,6 +434,46 @@ TEST(DamagedFramesTest, RefusesCanvasesTooLargeAndFilesOfNoFrame) {
     ExpectError(DecodeFrames(AsBytes(c.bytes), "big", std::vector<int>{0}),
                 c.words);
   }
+}
+
+// Frames that are each within the limits but together pass
+// kMaxAnimationPixels: refused before a frame is decoded, with how many
+// would fit. The WebP holds its canvas alone, so its refusal comes before
+// its chunks are read.
+TEST(DamagedFramesTest, RefusesFramesTooLargeTogether) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::vector<int> indices;
+    std::string words;
+  };
+  const std::string too_many =
+      "animation takes 3 frames of 7001 x 7001 pixels, 147042003 in all; the "
+      "limit is 100000000 pixels for the frames together: take at most 2 of "
+      "them (--frames 1-2, say), or scale the image down first";
+  const Case cases[] = {
+      {"three of 7001 x 7001",
+       testing::GifOfDots(7001, 7001, 3),
+       {0, 1, 2},
+       too_many},
+      {"repeats count once",
+       testing::GifOfDots(7001, 7001, 3),
+       {2, 0, 2, 1, 0},
+       too_many},
+      {"a WebP's three", WebpCanvas(7001, 7001), {0, 1, 2}, too_many},
+      {"three of the largest image",
+       testing::GifOfDots(10000, 5000, 3),
+       {0, 1, 2},
+       "150000000 in all; the limit is 100000000 pixels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectError(DecodeFrames(AsBytes(c.bytes), "big", c.indices), c.words);
+  }
+  // At the limit, and one frame of the largest image, are taken.
+  EXPECT_EQ(CheckAnimationSize("big", 10000, 5000, 2), std::nullopt);
+  EXPECT_EQ(CheckAnimationSize("big", 7001, 7001, 1), std::nullopt);
+  EXPECT_NE(CheckAnimationSize("big", 10000, 5000, 3), std::nullopt);
 }
 
 // --------------------------------------------------------------------------

@@ -141,9 +141,7 @@ void ExpectRefusal(const CommandResult& r, const Refusal& want) {
 struct SourceCase {
   std::string what;
   std::string path;
-  Refusal check;
-  Refusal render;  ///< status 0: render prints `render_output`
-  std::string render_output = "";
+  Refusal refusal;
 };
 
 // "line:column" of byte `offset` in `text`.
@@ -189,13 +187,27 @@ std::string WithTab(const std::string& dir, std::string* place) {
   return dir + "/tab.cpp";
 }
 
-TEST(BadSource, CheckAndRenderRefuseWithAMessageNamingTheFile) {
+// portrait.cpp with an `x` after the closing parenthesis, which no
+// compiler takes.
+std::string WithTrailingX(const std::string& dir) {
+  std::string text = Portrait();
+  text.insert(text.rfind(')') + 1, "x");
+  WriteFile(dir + "/trailing_x.cpp", text);
+  return dir + "/trailing_x.cpp";
+}
+
+// render and play show no picture of a source that check refuses, even one
+// that a compiler takes (a tab, CRLF line ends): each refuses it with
+// check's own diagnostics and status, at a frame, to SVG and from
+// standard input alike.
+TEST(BadSource, CheckRenderAndPlayRefuseWithAMessageNamingTheFile) {
   std::string dir = MakeTempDir("cli_sources");
   std::filesystem::create_directory(dir + "/folder.cpp");
   std::string cut_place, tab_place;
   std::string truncated = Truncated(dir, &cut_place);
   std::string crlf = WithCrlf(dir);
   std::string tab = WithTab(dir, &tab_place);
+  std::string trailing = WithTrailingX(dir);
   const std::string missing = dir + "/missing.cpp";
   const std::string folder = dir + "/folder.cpp";
   const std::string empty = Bad("empty.cpp");
@@ -204,82 +216,78 @@ TEST(BadSource, CheckAndRenderRefuseWithAMessageNamingTheFile) {
   const std::string literal = Bad("unterminated_literal.cpp");
   const std::string non_ascii = Bad("non_ascii.cpp");
   const std::string no_file = "cannot open: No such file or directory";
-  const Refusal prints = {0, "", "", ""};
   const std::vector<SourceCase> cases = {
-      {"missing", missing, {2, missing, no_file}, {2, missing, no_file}},
-      {"a directory",
-       folder,
-       {2, folder, "is a directory"},
-       {2, folder, "is a directory"}},
-      {"empty",
-       empty,
-       {1, empty, "must open with a /* comment */", "1:1"},
-       {1, empty, "must open with a /* comment */", "1:1"}},
-      {"NUL and binary bytes",
-       nul,
-       {1, nul, "a NUL byte", "*"},
-       {1, nul, "expected an empty comment", "2:8"}},
+      {"missing", missing, {2, missing, no_file}},
+      {"a directory", folder, {2, folder, "is a directory"}},
+      {"empty", empty, {1, empty, "must open with a /* comment */", "1:1"}},
+      {"NUL and binary bytes", nul, {1, nul, "a NUL byte", "*"}},
       {"cut in half",
        truncated,
-       {1, truncated, "unterminated string literal", cut_place},
        {1, truncated, "unterminated string literal", cut_place}},
       {"unterminated comment",
        comment,
-       {1, comment, "unterminated comment", "3:25"},
        {1, comment, "unterminated comment", "3:25"}},
       {"unterminated literal",
        literal,
-       {1, literal, "unterminated string literal", "3:10"},
        {1, literal, "unterminated string literal", "3:10"}},
-      {"non-ASCII bytes",
-       non_ascii,
-       {1, non_ascii, "byte 195", "3:32"},
-       {1, non_ascii, "nothing may follow the ')'", "3:26"}},
-      // A compiler takes a carriage return or a tab for a blank, so render
-      // (which shows what a build prints) prints the picture: see
-      // RenderAgreesWithTheBuild below.
+      {"non-ASCII bytes", non_ascii, {1, non_ascii, "byte 195", "3:32"}},
       {"CRLF line ends",
        crlf,
-       {1, crlf, "a carriage return (CRLF line ends?)", "*"},
-       prints,
-       Portrait()},
-      {"a tab", tab, {1, tab, "a tab", tab_place}, prints, Portrait()},
+       {1, crlf, "a carriage return (CRLF line ends?)", "*"}},
+      {"a tab", tab, {1, tab, "a tab", tab_place}},
+      {"an x after the closing parenthesis",
+       trailing,
+       {1, trailing, "nothing may follow the ')' that closes", "*"}},
   };
+  const std::vector<std::vector<std::string>> shows = {
+      {"render"},
+      {"render", "--digit", "9"},
+      {"render", "--frame", "2"},
+      {"render", "--format", "svg"},
+      {"play"}};
   for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.what);
     CommandResult checked = Pictor({"check", c.path});
-    ExpectRefusal(checked, c.check);
+    ExpectRefusal(checked, c.refusal);
     EXPECT_EQ(checked.out, "") << "check printed figures";
-    CommandResult rendered = Pictor({"render", c.path});
-    if (c.render.status == 0) {
-      EXPECT_EQ(rendered.status, 0) << rendered.err;
-      EXPECT_EQ(rendered.out, c.render_output);
-      continue;
+    for (std::vector<std::string> args : shows) {
+      SCOPED_TRACE(args.back());
+      args.push_back(c.path);
+      CommandResult shown = Pictor(args);
+      EXPECT_EQ(shown.status, checked.status);
+      EXPECT_EQ(shown.err, checked.err);
+      EXPECT_EQ(shown.out, "") << "a picture was shown";
     }
-    ExpectRefusal(rendered, c.render);
-    EXPECT_EQ(rendered.out, "") << "render printed a picture";
+  }
+  // From standard input, named "-" as check names it.
+  const CommandResult checked = Pictor({"check", "-"}, "", trailing);
+  ExpectRefusal(checked, {1, "-", "nothing may follow the ')'", "*"});
+  for (const char* command : {"render", "play"}) {
+    SCOPED_TRACE(command);
+    const CommandResult shown = Pictor({command, "-"}, "", trailing);
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.err, checked.err);
+    EXPECT_EQ(shown.out, "");
   }
 }
 
-// What render prints for blanks that check refuses is what the build prints.
+// What render prints is what the build prints, at either shape.
 TEST(BadSource, RenderAgreesWithTheBuild) {
   std::vector<Compiler> compilers = testing::Compilers();
   ASSERT_FALSE(compilers.empty());
-  std::string dir = MakeTempDir("cli_blanks");
-  std::string place;
-  for (const std::string& source : {WithCrlf(dir), WithTab(dir, &place)}) {
-    SCOPED_TRACE(source);
-    for (char digit : {'0', '9'}) {
-      std::string binary = source + ".bin";
-      CommandResult built = BuildProgram(compilers[0], source, binary, digit);
-      ASSERT_EQ(built.status, 0) << built.err;
-      CommandResult ran = testing::Run({binary});
-      EXPECT_EQ(ran.status, 0);
-      CommandResult rendered =
-          Pictor({"render", source, "--digit", std::string(1, digit)});
-      EXPECT_EQ(rendered.status, 0) << rendered.err;
-      EXPECT_EQ(rendered.out, ran.out) << "digit " << digit;
-    }
+  std::string dir = MakeTempDir("cli_build");
+  const std::string source = dir + "/portrait.cpp";
+  WriteFile(source, Portrait());
+  for (char digit : {'0', '9'}) {
+    std::string binary = source + ".bin";
+    CommandResult built = BuildProgram(compilers[0], source, binary, digit);
+    ASSERT_EQ(built.status, 0) << built.err;
+    CommandResult ran = testing::Run({binary});
+    EXPECT_EQ(ran.status, 0);
+    CommandResult rendered =
+        Pictor({"render", source, "--digit", std::string(1, digit)});
+    EXPECT_EQ(rendered.status, 0) << rendered.err;
+    EXPECT_EQ(rendered.out, ran.out) << "digit " << digit;
   }
 }
 
@@ -328,11 +336,12 @@ TEST(BadSource, VeryLargeFileFinishes) {
   ExpectRefusal(checked,
                 {1, path, "nothing may follow the ')' that closes", "*"});
   EXPECT_EQ(checked.out, "");
-  // render shows what the first copy, a whole portrait, prints.
+  // render refuses it as check does, and shows no picture.
   CommandResult rendered = Pictor({"render", path});
   ASSERT_EQ(rendered.signal, 0);
-  EXPECT_EQ(rendered.status, 0) << rendered.err;
-  EXPECT_EQ(rendered.out, Portrait());
+  EXPECT_EQ(rendered.status, 1);
+  EXPECT_EQ(rendered.err, checked.err);
+  EXPECT_EQ(rendered.out, "");
 }
 
 // --- Masks for make ------------------------------------------------------
@@ -428,6 +437,58 @@ TEST(BadMask, MakeRefusesAndLeavesTheOutputAsItWas) {
     CommandResult to_stdout = Pictor({"make", c.first, c.second});
     EXPECT_EQ(to_stdout.status, c.refusal.status);
     EXPECT_EQ(to_stdout.out, "");
+  }
+}
+
+// A GIF of a few dozen bytes whose frames are each within the limits: the
+// frames together past the limit are refused before any is decoded, even
+// under a memory limit that their decoding would pass; frames within it
+// that the memory cannot hold end in a message and status 2, not an abort.
+// The screens' odd side keeps the decoder from reducing them.
+TEST(BadMask, AnimationsTooLargeForTheLimitOrTheMemory) {
+  struct Case {
+    std::string what;
+    int frames;
+    std::string memory;  ///< ulimit -v, in KiB; empty for none
+    Refusal refusal;
+  };
+  const std::string dir = MakeTempDir("cli_large_animation");
+  const std::string gif = dir + "/dots.gif";
+  const std::string too_many =
+      "animation takes 3 frames of 7001 x 7001 pixels, 147042003 in all; the "
+      "limit is 100000000 pixels for the frames together: take at most 2 of "
+      "them (--frames 1-2, say)";
+  const std::string no_memory =
+      "out of memory: free some memory (or raise the limit that ulimit -v "
+      "sets), or give a smaller input (an image of fewer pixels, or fewer of "
+      "its frames with --frames)";
+  const std::vector<Case> cases = {
+      {"past the limit", 3, "", {1, gif, too_many}},
+      {"past the limit, in little memory", 3, "1000000", {1, gif, too_many}},
+      {"within the limit, in little memory", 2, "1000000", {2, gif, no_memory}},
+  };
+  const std::string out = dir + "/out.cpp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(gif, testing::GifOfDots(7001, 7001, c.frames));
+    std::vector<std::string> argv = {
+        "sh",
+        "-c",
+        c.memory.empty() ? "exec \"$@\""
+                         : "ulimit -v " + c.memory + " && exec \"$@\"",
+        "sh",
+        "timeout",
+        "-k",
+        "5",
+        "60",
+        BinaryPath("pictor"),
+        "make",
+        gif,
+        "-o",
+        out};
+    const CommandResult r = testing::Run(argv);
+    ExpectRefusal(r, c.refusal);
+    EXPECT_FALSE(FileExists(out));
   }
 }
 
@@ -1624,6 +1685,79 @@ TEST(Animation, CheckRenderAndPlayShowItsFrames) {
     ASSERT_GE(played.out.size(), given_back.size());
     EXPECT_EQ(played.out.substr(played.out.size() - given_back.size()),
               given_back);
+  }
+}
+
+// play on a terminal of its own gives the terminal back, its own screen and
+// the cursor shown, whichever of the signals that stop it ends it: Ctrl-C,
+// a kill, a hang-up or Ctrl-\.
+TEST(Animation, PlayGivesTheTerminalBackOnEachSignal) {
+  if (testing::Run({"sh", "-c", "command -v script"}).out.empty()) {
+    GTEST_SKIP() << "no script(1) on this machine";
+  }
+  const std::string given_back = "\x1b[?25h\x1b[?1049l";
+  for (const std::string signal : {"INT", "TERM", "HUP", "QUIT"}) {
+    SCOPED_TRACE(signal);
+    const CommandResult played = testing::Run(
+        {"script", "-qec",
+         "timeout -s " + signal + " 1 '" + BinaryPath("pictor") +
+             "' play --fps 20 '" + SourcePath("portrait.cpp") + "'",
+         "/dev/null"});
+    EXPECT_EQ(played.out.rfind("\x1b[?1049h\x1b[?25l", 0), 0u)
+        << testing::Visible(played.out.substr(0, 40));
+    ASSERT_GE(played.out.size(), given_back.size());
+    EXPECT_EQ(played.out.substr(played.out.size() - given_back.size()),
+              given_back)
+        << testing::Visible(
+               played.out.substr(played.out.size() - given_back.size()));
+  }
+}
+
+// make warns of an animation that shows one picture in several frames,
+// naming them, as it warns of a pair of one picture; frames each of their
+// own draw no warning.
+TEST(Animation, OnePictureInSeveralFramesIsWarnedOf) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::vector<std::string> warnings;  ///< each after "NAMES: warning: "
+  };
+  const std::string first = Shape("first");
+  const std::string second = Shape("second");
+  const std::string third = SourcePath("tests/data/masks/diamond.txt");
+  const std::string same = ": the animation shows one picture in each of them";
+  const std::vector<Case> cases = {
+      {"one mask three times",
+       {first, first, first},
+       {first + ", " + first + ", " + first +
+        ": warning: the pictures of frames 1, 2 and 3 are the same" + same}},
+      {"by step, the first again",
+       {"--by", "step", first, second, first},
+       {first + ", " + first +
+        ": warning: the pictures of frames 1 and 3 are the same" + same}},
+      {"two pictures twice each",
+       {first, second, second, first},
+       {first + ", " + first +
+            ": warning: the pictures of frames 1 and 4 are the same" + same,
+        second + ", " + second +
+            ": warning: the pictures of frames 2 and 3 are the same" + same}},
+      {"each its own", {"--fit", first, second, third}, {}},
+  };
+  const std::string dir = MakeTempDir("cli_same_frames");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"make"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"-o", dir + "/out.cpp"});
+    const CommandResult made = Pictor(args);
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::vector<std::string> warnings;
+    for (const std::string& line : Lines(made.err)) {
+      if (line.find("are the same") != std::string::npos) {
+        warnings.push_back(line);
+      }
+    }
+    EXPECT_EQ(warnings, c.warnings) << made.err;
   }
 }
 

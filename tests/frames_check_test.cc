@@ -411,12 +411,13 @@ TEST(FramesCheck, ACycleThatDoesNotCloseIsRefusedInTheFramesThatBreakIt) {
         << d.ToString();
   }
   EXPECT_EQ(broken, (std::vector<int>{1, 2})) << Listed(report.violations);
-  // The model follows the cycle too, and says it does not come back.
+  // Its frames are not shown: FramesOf refuses it as check does.
   const std::string off_cycle = WithNumber(frames[1], kFrameDigit, 2);
   const pictor::Animation cycle = FramesOf(off_cycle, "frame.cpp");
+  EXPECT_TRUE(cycle.frames.empty());
+  EXPECT_EQ(Listed(cycle.problems),
+            Listed(Check(off_cycle, "frame.cpp").violations));
   EXPECT_FALSE(cycle.ok());
-  EXPECT_TRUE(HasRule(cycle.problems, Rule::kFixedPoint))
-      << Listed(cycle.problems);
 }
 
 // A program given is the one that the file must be a source of; the

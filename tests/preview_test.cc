@@ -4,6 +4,7 @@
 
 #include "make/compare.h"
 #include "make/mask.h"
+#include "pictor/check.h"
 #include "pictor/print.h"
 #include "test_support.h"
 
@@ -52,6 +53,40 @@ TEST(PrintOf, SourcesThatCannotRunSayWhy) {
     ASSERT_FALSE(printed.ok()) << testing::Visible(c.text);
     EXPECT_EQ(printed.problems.front().rule, c.rule)
         << printed.problems.front().ToString();
+  }
+}
+
+// A source that runs but that check refuses prints nothing: PrintOf and
+// FramesOf give check's violations, as the command line and the page show
+// them. Each edit below still prints a picture when built.
+TEST(PrintOf, WhatCheckRefusesPrintsNothing) {
+  const std::string portrait =
+      testing::ReadFile(testing::SourcePath("portrait.cpp"));
+  struct Case {
+    std::string what;
+    std::string text;
+  };
+  std::string trailing = portrait;
+  trailing.insert(trailing.rfind(')') + 1, "x");
+  std::string tab = portrait;
+  tab.replace(tab.find("        "), 8, "\t");
+  const Case cases[] = {{"an x after the ')'", trailing}, {"a tab", tab}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Diagnostics refused = Check(c.text, "x.cpp").violations;
+    ASSERT_FALSE(refused.empty());
+    for (char digit : {'0', '9'}) {
+      const Printed printed = PrintOf(c.text, "x.cpp", digit);
+      EXPECT_EQ(printed.output, "");
+      ASSERT_EQ(printed.problems.size(), refused.size());
+      for (size_t k = 0; k < refused.size(); ++k) {
+        EXPECT_EQ(printed.problems[k].ToString(), refused[k].ToString());
+      }
+    }
+    const Animation animation = FramesOf(c.text, "x.cpp");
+    EXPECT_TRUE(animation.frames.empty());
+    ASSERT_EQ(animation.problems.size(), refused.size());
+    EXPECT_EQ(animation.problems[0].ToString(), refused[0].ToString());
   }
 }
 

@@ -35,6 +35,27 @@ Image Painted(int side,
   return image;
 }
 
+std::string GifOfDots(unsigned width, unsigned height, int frames) {
+  std::string gif = "GIF89a";
+  auto add_word = [&gif](unsigned v) {
+    gif += static_cast<char>(v & 0xff);
+    gif += static_cast<char>((v >> 8) & 0xff);
+  };
+  add_word(width);
+  add_word(height);
+  // A table of two colours, black and white.
+  gif += std::string("\x80\0\0\0\0\0\xff\xff\xff", 9);
+  for (int k = 0; k < frames; ++k) {
+    gif += ',';
+    for (unsigned v : {static_cast<unsigned>(k) % width, 0u, 1u, 1u}) {
+      add_word(v);
+    }
+    // No local table; LZW of code size 2: clear, colour 0, end.
+    gif += std::string("\0\x02\x02\x44\x01\0", 6);
+  }
+  return gif + ";";
+}
+
 std::string SourcePath(const std::string& relative) {
   return std::string(PICTOR_SOURCE_DIR) + "/" + relative;
 }

@@ -18,6 +18,11 @@ namespace pictor::testing {
 Image Painted(int side,
               const std::function<std::pair<int, int>(int, int)>& paint);
 
+/// An animated GIF of `frames` frames on a `width` x `height` screen, each
+/// frame one black pixel on what the frames before it left: a file of a
+/// few dozen bytes, however large its screen.
+std::string GifOfDots(unsigned width, unsigned height, int frames);
+
 /// The repository's root and the build folder.
 std::string SourcePath(const std::string& relative);
 std::string BinaryPath(const std::string& relative);

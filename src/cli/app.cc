@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -269,6 +270,16 @@ int Help(const Parser& parser, std::ostream& out, Reporter& report) {
   return kUsage;
 }
 
+// Runs `command`. Memory that runs out ends it with a message and an I/O
+// error's status, as any input too large for the machine, not an abort.
+int RunCommand(Command& command, Context& context) {
+  try {
+    return command.Run(context);
+  } catch (const std::bad_alloc&) {
+    return ShowAll({OutOfMemory(command.Inputs())}, context);
+  }
+}
+
 }  // namespace
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
@@ -294,7 +305,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
   if (parser.help->parsed()) return Help(parser, out, report);
   for (size_t i = 0; i < parser.subcommands.size(); ++i) {
     if (parser.subcommands[i]->parsed()) {
-      return parser.commands[i]->Run(context);
+      return RunCommand(*parser.commands[i], context);
     }
   }
   report.Usage("no command given");

@@ -6,7 +6,6 @@
 #include "cli/commands.h"
 #include "io/files.h"
 #include "pictor/check.h"
-#include "pictor/print.h"
 
 namespace pictor::cli {
 namespace {
@@ -50,6 +49,8 @@ class CheckCommand : public Command {
     return status;
   }
 
+  std::vector<std::string> Inputs() const override { return files_; }
+
  private:
   int CheckOne(const std::string& file, const ProgramText& program, bool quiet,
                Context& context) const {
@@ -59,14 +60,7 @@ class CheckCommand : public Command {
     }
     CheckReport report = Check(*text, file, program);
     if (!report.ok()) {
-      // The pictures, for the violations placed in them: a pair's two, an
-      // animation's frames by their shapes.
-      std::vector<std::string> pictures(report.frames);
-      for (size_t k = 0; k < pictures.size(); ++k) {
-        Printed printed = PictureOfShape(*text, file, static_cast<int>(k));
-        if (printed.ok()) pictures[k] = printed.output;
-      }
-      ShowAll(report.violations, context, *text, &pictures);
+      ShowInPictures(report.violations, context, *text, file);
       return kViolations;
     }
     if (quiet) return kOk;

@@ -1,8 +1,11 @@
 // Steps that several commands take.
 #include "cli/command.h"
 
+#include <algorithm>
+
 #include "cli/commands.h"
 #include "io/files.h"
+#include "pictor/print.h"
 
 namespace pictor::cli {
 
@@ -51,6 +54,34 @@ int ShowAll(const Diagnostics& diagnostics, Context& context,
     if (d.severity == Severity::kError && status == kOk) status = StatusOf(d);
   }
   return status;
+}
+
+int ShowInPictures(const Diagnostics& diagnostics, Context& context,
+                   const std::string& text, const std::string& file) {
+  size_t shapes = 0;
+  for (const Diagnostic& d : diagnostics) {
+    if (d.location.within == Within::kFile) continue;
+    shapes = std::max({shapes, size_t{2},
+                       static_cast<size_t>(std::max(d.location.frame, 0)) + 1});
+  }
+  std::vector<std::string> pictures(shapes);
+  for (size_t k = 0; k < pictures.size(); ++k) {
+    Printed printed = PictureOfShape(text, file, static_cast<int>(k));
+    if (printed.ok()) pictures[k] = std::move(printed.output);
+  }
+  return ShowAll(diagnostics, context, text, &pictures);
+}
+
+Diagnostic OutOfMemory(const std::vector<std::string>& inputs) {
+  std::string named;
+  for (const std::string& input : inputs) {
+    if (input.empty()) continue;
+    named += (named.empty() ? "" : ", ") + input;
+  }
+  return IoError(named.empty() ? "pictor" : named,
+                 "out of memory: free some memory (or raise the limit that "
+                 "ulimit -v sets), or give a smaller input (an image of fewer "
+                 "pixels, or fewer of its frames with {frames})");
 }
 
 std::optional<Settings> SettingsOf(const OptionSet& options, Context& context) {

@@ -32,6 +32,8 @@ class Command {
   virtual CLI::App* Add(CLI::App& app) = 0;
   /// Runs with the options parsed; returns the exit status.
   virtual int Run(Context& context) = 0;
+  /// The files it reads, as given: those an error of memory names.
+  virtual std::vector<std::string> Inputs() const = 0;
 };
 
 std::unique_ptr<Command> NewCheckCommand();
@@ -66,6 +68,17 @@ int StatusOf(const Diagnostic& d);
 int ShowAll(const Diagnostics& diagnostics, Context& context,
             std::string_view text = {},
             const std::vector<std::string>* pictures = nullptr);
+
+/// The error of a command that ran out of memory on `inputs`: an I/O
+/// error (status kUsage) that names them and says what to try.
+Diagnostic OutOfMemory(const std::vector<std::string>& inputs);
+
+/// Shows `diagnostics` of `text`, the contents of `file`, as check shows
+/// its violations: each placed in a picture (a pair's two, an animation's
+/// frames by their shapes) with that picture's line under it; the status
+/// as ShowAll's.
+int ShowInPictures(const Diagnostics& diagnostics, Context& context,
+                   const std::string& text, const std::string& file);
 
 /// The settings that `options` give, or nothing after reporting why not.
 std::optional<Settings> SettingsOf(const OptionSet& options, Context& context);

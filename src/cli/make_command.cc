@@ -120,6 +120,12 @@ class MakeCommand : public Command {
     return WriteOutput(output, made.source, context);
   }
 
+  std::vector<std::string> Inputs() const override {
+    std::vector<std::string> inputs = {masks_[0], masks_[1]};
+    inputs.insert(inputs.end(), more_.begin(), more_.end());
+    return inputs;
+  }
+
  private:
   // The inputs in `masks`: two read side by side, and any more after; or,
   // for one mask alone or with --frames, the frames each holds. Notes say

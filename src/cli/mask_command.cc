@@ -1,5 +1,6 @@
 // pictor mask: the text mask that make would use.
 #include <string>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/commands.h"
@@ -42,6 +43,8 @@ class MaskCommand : public Command {
     if (!outcome.text) return status;
     return WriteOutput(output, *outcome.text, context);
   }
+
+  std::vector<std::string> Inputs() const override { return {input_}; }
 
  private:
   std::string input_;

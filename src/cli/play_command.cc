@@ -1,8 +1,10 @@
 // pictor play: an animation's frames drawn in turn on the terminal.
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/commands.h"
@@ -12,10 +14,15 @@
 namespace pictor::cli {
 namespace {
 
-// Set by Ctrl-C (or a polite kill), to end the playing between frames.
+// Set by Ctrl-C, a polite kill, a hang-up or Ctrl-\, to end the playing
+// between frames.
 volatile std::sig_atomic_t stop_playing = 0;
 
 extern "C" void StopPlaying(int) { stop_playing = 1; }
+
+// The signals that end the playing: each would otherwise end the player at
+// once, leaving the terminal on the other screen with its cursor hidden.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The terminal's own screen kept while playing on another, with the
 // cursor hidden; both restored when the player goes, however it ends.
@@ -23,12 +30,16 @@ class Screen {
  public:
   explicit Screen(std::ostream& out) : out_(out) {
     out_ << "\x1b[?1049h\x1b[?25l" << std::flush;
-    previous_int_ = std::signal(SIGINT, StopPlaying);
-    previous_term_ = std::signal(SIGTERM, StopPlaying);
+    for (size_t k = 0; k < std::size(kStopSignals); ++k) {
+      previous_[k] = std::signal(kStopSignals[k], StopPlaying);
+      // One ignored stays so, as nohup has a hang-up ignored.
+      if (previous_[k] == SIG_IGN) std::signal(kStopSignals[k], SIG_IGN);
+    }
   }
   ~Screen() {
-    std::signal(SIGINT, previous_int_);
-    std::signal(SIGTERM, previous_term_);
+    for (size_t k = 0; k < std::size(kStopSignals); ++k) {
+      std::signal(kStopSignals[k], previous_[k]);
+    }
     out_ << "\x1b[?25h\x1b[?1049l" << std::flush;
   }
   Screen(const Screen&) = delete;
@@ -41,8 +52,7 @@ class Screen {
 
  private:
   std::ostream& out_;
-  void (*previous_int_)(int) = SIG_DFL;
-  void (*previous_term_)(int) = SIG_DFL;
+  void (*previous_[std::size(kStopSignals)])(int) = {};
 };
 
 class PlayCommand : public Command {
@@ -66,7 +76,8 @@ class PlayCommand : public Command {
     Result<std::string> text = ReadInput(file_);
     if (!text) return ShowAll({text.error()}, context);
     const Animation animation = FramesOf(*text, file_);
-    if (!animation.ok()) return ShowAll(animation.problems, context, *text);
+    if (!animation.ok())
+      return ShowInPictures(animation.problems, context, *text, file_);
     if (!context.out_is_terminal) {
       // Nothing fancy where no one watches: the frames once, a blank line
       // between them.
@@ -88,6 +99,8 @@ class PlayCommand : public Command {
     }
     return kOk;
   }
+
+  std::vector<std::string> Inputs() const override { return {file_}; }
 
  private:
   std::string file_;

@@ -1,6 +1,7 @@
 // pictor render: what a source prints, without compiling it.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/commands.h"
@@ -32,6 +33,7 @@ class RenderCommand : public Command {
     std::optional<Settings> settings = SettingsOf(options_, context);
     if (!settings) return kUsage;
     const std::string& mask_file = settings->Text(OptionId::kMask);
+    mask_file_ = mask_file;
     if (std::optional<Diagnostic> clash =
             Overwrites(settings->Text(OptionId::kOutput),
                        {{file_, "the source " + file_},
@@ -47,7 +49,8 @@ class RenderCommand : public Command {
         !settings->Given(OptionId::kFrame) &&
         !settings->Given(OptionId::kMask)) {
       const Animation animation = FramesOf(*text, file_);
-      if (!animation.ok()) return ShowAll(animation.problems, context, *text);
+      if (!animation.ok())
+        return ShowInPictures(animation.problems, context, *text, file_);
       if (animation.chosen_by) {
         return WriteOutput(
             output, AnimationSvg(animation.frames, settings->fps), context);
@@ -64,6 +67,10 @@ class RenderCommand : public Command {
     return Preview(*picture, *settings, svg, context);
   }
 
+  std::vector<std::string> Inputs() const override {
+    return {file_, mask_file_};
+  }
+
  private:
   // What `text` prints at the digit the settings give, or its frame
   // --frame K; nothing after reporting why not, with `status` set.
@@ -75,12 +82,12 @@ class RenderCommand : public Command {
       Printed printed =
           PrintOf(text, file_, static_cast<char>('0' + settings.digit));
       if (printed.ok()) return std::move(printed.output);
-      status = ShowAll(printed.problems, context, text);
+      status = ShowInPictures(printed.problems, context, text, file_);
       return std::nullopt;
     }
     Animation animation = FramesOf(text, file_);
     if (!animation.ok()) {
-      status = ShowAll(animation.problems, context, text);
+      status = ShowInPictures(animation.problems, context, text, file_);
       return std::nullopt;
     }
     const size_t k = static_cast<size_t>(settings.frame);
@@ -118,6 +125,7 @@ class RenderCommand : public Command {
   }
 
   std::string file_;
+  std::string mask_file_;  ///< --mask, once the options are read
   OptionSet options_;
 };
 

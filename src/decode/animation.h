@@ -26,6 +26,7 @@ Result<int> CountFrames(Bytes bytes, const std::string& file);
 /// before it left, reduced as `hint` allows (see ReductionFor). Frames are
 /// decoded only as far as the last one asked for. An image of one frame,
 /// other than an animated WebP, is DecodeImage's. Errors as DecodeImage's,
+/// frames whose pixels together pass CheckAnimationSize,
 /// and an index past the last frame.
 Result<std::vector<Image>> DecodeFrames(Bytes bytes, const std::string& file,
                                         std::span<const int> indices,

@@ -80,6 +80,10 @@ class GifDecoder {
   Result<std::vector<Image>> Frames(std::span<const int> wanted,
                                     const DecodeHint& hint) {
     if (auto error = CheckSize()) return *error;
+    if (auto error = CheckAnimationSize(file_, gif_->SWidth, gif_->SHeight,
+                                        wanted.size())) {
+      return *error;
+    }
     const int reduction = ReductionFor(gif_->SWidth, gif_->SHeight, hint);
     Image screen = Screen();
     std::vector<Image> frames;

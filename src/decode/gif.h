@@ -28,8 +28,9 @@ Result<int> CountGifFrames(Bytes bytes, const std::string& file);
 /// 0, rising, unique): each frame drawn over what the ones before it left,
 /// as their disposal says (kept, cleared to transparent, or put back as it
 /// was), reduced as `hint` allows (see ReductionFor). Nothing after the
-/// last wanted frame is read. Errors as DecodeGif's, and a frame past the
-/// last.
+/// last wanted frame is read. Errors as DecodeGif's, frames whose pixels
+/// together pass CheckAnimationSize (before any is decoded), and a frame
+/// past the last.
 Result<std::vector<Image>> DecodeGifFrames(Bytes bytes, const std::string& file,
                                            std::span<const int> wanted,
                                            const DecodeHint& hint = {});

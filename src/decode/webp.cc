@@ -80,11 +80,12 @@ Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
   if (!found) return found.error();
   const WebPBitstreamFeatures& features = *found;
   if (features.has_animation) {
-    return ImageError(file,
-                      "an animated WebP, not one image: make an animation of "
-                      "its frames ({frames all}, or a list such as {frames 1,3,5}"
-                      "), or save one frame as PNG (ImageMagick: "
-                      "convert 'IN[0]' OUT.png)");
+    return ImageError(
+        file,
+        "an animated WebP, not one image: make an animation of "
+        "its frames ({frames all}, or a list such as {frames 1,3,5}"
+        "), or save one frame as PNG (ImageMagick: "
+        "convert 'IN[0]' OUT.png)");
   }
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) {
@@ -146,8 +147,15 @@ Result<std::vector<Image>> DecodeWebpFrames(Bytes bytes,
                                             const std::string& file,
                                             std::span<const int> wanted,
                                             const DecodeHint& hint) {
-  // The canvas is checked before the decoder allocates it, and the chunks
-  // read, so that a truncated file is told from a corrupt one.
+  // The canvas and the frames' pixels are checked before the decoder
+  // allocates anything, and the chunks read, so that a truncated file is
+  // told from a corrupt one.
+  Result<WebPBitstreamFeatures> features = Features(bytes, file);
+  if (!features) return features.error();
+  if (auto error = CheckAnimationSize(file, features->width, features->height,
+                                      wanted.size())) {
+    return *error;
+  }
   Result<int> count = CountWebpFrames(bytes, file);
   if (!count) return count.error();
   if (!wanted.empty() && wanted.back() >= *count) {

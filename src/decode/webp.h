@@ -31,8 +31,9 @@ Result<int> CountWebpFrames(Bytes bytes, const std::string& file);
 /// (indices from 0, rising, unique), as libwebp's animation decoder
 /// composes it (blended, disposed, on transparent), reduced as `hint`
 /// allows (see ReductionFor). Frames after the last wanted one are not
-/// decoded. Errors as CountWebpFrames's, a frame that cannot be decoded,
-/// and a frame past the last.
+/// decoded. Errors as CountWebpFrames's, frames whose pixels together pass
+/// CheckAnimationSize (before any is decoded), a frame that cannot be
+/// decoded, and a frame past the last.
 Result<std::vector<Image>> DecodeWebpFrames(Bytes bytes,
                                             const std::string& file,
                                             std::span<const int> wanted,

@@ -35,4 +35,23 @@ std::optional<Diagnostic> CheckImageSize(const std::string& file,
   return std::nullopt;
 }
 
+std::optional<Diagnostic> CheckAnimationSize(const std::string& file, int width,
+                                             int height, size_t frames) {
+  const auto canvas = static_cast<unsigned long long>(width) *
+                      static_cast<unsigned long long>(height);
+  const unsigned long long pixels = canvas * frames;
+  constexpr auto kLimit = static_cast<unsigned long long>(kMaxAnimationPixels);
+  if (canvas == 0 || pixels <= kLimit) return std::nullopt;
+  const std::string fit = std::to_string(kLimit / canvas);
+  return InputError(Rule::kImage, {file},
+                    "animation takes " + std::to_string(frames) +
+                        " frames of " + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels, " +
+                        std::to_string(pixels) + " in all; the limit is " +
+                        std::to_string(kMaxAnimationPixels) +
+                        " pixels for the frames together: take at most " + fit +
+                        " of them ({frames 1-" + fit +
+                        "}, say), or scale the image down first");
+}
+
 }  // namespace pictor

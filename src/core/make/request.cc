@@ -319,6 +319,55 @@ void PairWarnings(std::span<const MaskInput> inputs,
   }
 }
 
+// "1, 2 and 4".
+std::string NumbersText(const std::vector<size_t>& numbers) {
+  std::string text;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    text += (i == 0                    ? ""
+             : i + 1 == numbers.size() ? " and "
+                                       : ", ") +
+            std::to_string(numbers[i]);
+  }
+  return text;
+}
+
+// Where `picture` has ink: each character but blanks and line feeds as '#'.
+std::string InkOf(std::string picture) {
+  for (char& c : picture) {
+    if (c != ' ' && c != '\n') c = '#';
+  }
+  return picture;
+}
+
+// The made pictures' warnings of an animation: a picture that stands in
+// two frames or more, once for each such picture, naming its frames. By
+// step the frames' texts differ in the next frame's digit alone, so their
+// ink is compared, as a viewer sees them.
+void AnimationWarnings(std::span<const MaskInput> inputs, Made& made) {
+  std::vector<std::string> ink;
+  for (const MadePicture& made_picture : made.pictures) {
+    ink.push_back(InkOf(made_picture.picture));
+  }
+  std::vector<bool> told(ink.size(), false);
+  for (size_t k = 0; k < ink.size(); ++k) {
+    if (told[k]) continue;
+    std::vector<size_t> frames = {k + 1};
+    std::string names = inputs[k].name;
+    for (size_t j = k + 1; j < ink.size(); ++j) {
+      if (ink[j] != ink[k]) continue;
+      told[j] = true;
+      frames.push_back(j + 1);
+      names += ", " + inputs[j].name;
+    }
+    if (frames.size() < 2) continue;
+    made.warnings.push_back(
+        Warning(Rule::kMake, names,
+                "the pictures of frames " + NumbersText(frames) +
+                    " are the same: the animation shows one picture in each of "
+                    "them"));
+  }
+}
+
 }  // namespace
 
 MakeOutcome Make(MakeRequest request) {
@@ -384,6 +433,7 @@ MakeOutcome Make(MakeRequest request) {
   made.fitted = settings.fit;
   made.warnings = std::move(sized->notes);
   if (inputs.size() == 2) PairWarnings(inputs, settings.image, made);
+  if (inputs.size() > 2) AnimationWarnings(inputs, made);
   return out;
 }
 

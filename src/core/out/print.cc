@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/lines.h"
+#include "pictor/check.h"
 #include "program/model.h"
 #include "program/run.h"
 #include "program/source.h"
@@ -68,6 +69,21 @@ Printed Output(RunResult run, const std::string& file,
   return printed;
 }
 
+// PrintOf without the check, for the frames of a source checked whole.
+Printed PrintUnchecked(const std::string& text, const std::string& file,
+                       char digit) {
+  Printed printed;
+  std::optional<Runnable> runnable = ReadRunnable(text, file, printed.problems);
+  if (!runnable) return printed;
+  return Output(RunProgram(runnable->texts, runnable->model, digit), file);
+}
+
+// The check's violations of `text`: what shows a picture of a source
+// refuses it first, as make refuses to write one (Note [one place]).
+Diagnostics Refusals(const std::string& text, const std::string& file) {
+  return Check(text, file).violations;
+}
+
 }  // namespace
 
 Printed PrintOf(const std::string& text, const std::string& file, char digit) {
@@ -78,9 +94,9 @@ Printed PrintOf(const std::string& text, const std::string& file, char digit) {
                              " is not a whole number from 0 to 9, nor '?'"));
     return printed;
   }
-  std::optional<Runnable> runnable = ReadRunnable(text, file, printed.problems);
-  if (!runnable) return printed;
-  return Output(RunProgram(runnable->texts, runnable->model, digit), file);
+  printed.problems = Refusals(text, file);
+  if (!printed.ok()) return printed;
+  return PrintUnchecked(text, file, digit);
 }
 
 Printed PictureOfShape(const std::string& text, const std::string& file,
@@ -98,6 +114,8 @@ Printed PictureOfShape(const std::string& text, const std::string& file,
 
 Animation FramesOf(const std::string& text, const std::string& file) {
   Animation animation;
+  animation.problems = Refusals(text, file);
+  if (!animation.ok()) return animation;
   std::optional<Runnable> runnable =
       ReadRunnable(text, file, animation.problems);
   if (!runnable) return animation;
@@ -113,7 +131,7 @@ Animation FramesOf(const std::string& text, const std::string& file) {
     for (int shape = 0; shape < model.Frames(); ++shape) {
       char digit = '0';
       while (digit < '9' && model.ShapeAt(digit) != shape) ++digit;
-      Printed printed = PrintOf(text, file, digit);
+      Printed printed = PrintUnchecked(text, file, digit);
       if (!printed.ok()) {
         animation.problems = std::move(printed.problems);
         return animation;
@@ -124,7 +142,7 @@ Animation FramesOf(const std::string& text, const std::string& file) {
   }
   animation.frames.push_back(text);
   for (int step = 0; step < model.frames; ++step) {
-    Printed printed = PrintOf(animation.frames.back(), file, '0');
+    Printed printed = PrintUnchecked(animation.frames.back(), file, '0');
     if (!printed.ok()) {
       animation.problems = std::move(printed.problems);
       return animation;

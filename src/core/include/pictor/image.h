@@ -16,6 +16,9 @@ namespace pictor {
 inline constexpr int kMaxImageSide = 16384;
 /// ...and at most this many pixels in all.
 inline constexpr long kMaxImagePixels = 50'000'000;
+/// Largest animation we take: at most this many pixels in all the frames
+/// taken together, each frame counted as its whole canvas.
+inline constexpr long kMaxAnimationPixels = 100'000'000;
 
 /// Decoded pixels: `width * height` pixels row by row from the top, each
 /// `channels` bytes: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA. Grey 0 is
@@ -40,6 +43,13 @@ HeaderNumber NumberOf(unsigned long long value);
 std::optional<Diagnostic> CheckImageSize(const std::string& file,
                                          const HeaderNumber& width,
                                          const HeaderNumber& height);
+
+/// Refuses `frames` frames of a `width` x `height` canvas (one that
+/// CheckImageSize takes) when their pixels together pass
+/// kMaxAnimationPixels, before any frame is decoded; the message says how
+/// many frames would fit.
+std::optional<Diagnostic> CheckAnimationSize(const std::string& file, int width,
+                                             int height, size_t frames);
 
 }  // namespace pictor
 
