@@ -62,12 +62,15 @@ function lose(which, why) {
 /**
  * Decodes an image file to RGBA pixels, as the core takes them.
  * @param {Blob} file
+ * @param {string} name its name, for a refusal's diagnostic
  * @returns {Promise<{width:number, height:number, rgba:Uint8ClampedArray}>}
+ *   rejected with the diagnostics pictor gives a PNG that it refuses
  */
-async function decode(file) {
-  // A PNG as the command line reads it; the browser's reading rounds the
-  // colour of half-transparent pixels.
-  const png = await decodePng(new Uint8Array(await file.arrayBuffer())).catch(() => null);
+async function decode(file, name) {
+  // A PNG as the command line reads it, or refused as it refuses it; never
+  // the browser's reading, which rounds the colour of half-transparent
+  // pixels and takes damaged files.
+  const png = await decodePng(new Uint8Array(await file.arrayBuffer()), name);
   if (png) return png;
   const bitmap = await createImageBitmap(file,
     { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
@@ -202,13 +205,14 @@ async function readFile(file) {
   if (file.type.startsWith('image/') || IMAGE_NAME.test(file.name)) {
     chosenAt = performance.now();
     try {
-      const image = await decode(file);
+      const image = await decode(file, file.name);
       // Without ImageDecoder the browser hands over the first frame alone.
       const first = animated && typeof ImageDecoder === 'undefined'
         ? ' (its first frame: this browser cannot read the frames of an animated image, which pictor make on the command line takes)'
         : '';
       return { mask: { kind: 'image', value: image, name: file.name }, said: `${image.width} x ${image.height} pixels${first}` };
-    } catch {
+    } catch (error) {
+      if (error.diagnostics) return { lost: `${file.name}: ${error.message}`, diagnostics: error.diagnostics };
       return { lost: `${file.name}: this browser cannot decode it` };
     }
   }
@@ -766,7 +770,7 @@ async function makeExample() {
     const images = await Promise.all(pair.map(async (file) => {
       const response = await fetch(file);
       if (!response.ok) throw new Error(file);
-      return decode(await response.blob());
+      return decode(await response.blob(), file);
     }));
     if (masks.first || masks.second || $('text-first').value || $('text-second').value) return;
     ['first', 'second'].forEach((which, k) => {

@@ -1,6 +1,6 @@
 // The page in headless Chromium: the same source as pictor make, a picture
-// from PNG images, an animation playing, the Check tab's diagnostics, and no
-// request elsewhere.
+// from PNG images, damaged ones refused as pictor refuses them, an
+// animation playing, the Check tab's diagnostics, and no request elsewhere.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -11,6 +11,7 @@ import puppeteer from 'puppeteer-core';
 import axe from 'axe-core';
 import { serve } from '../serve.mjs';
 import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
+import { damagedPngs } from './png_files.mjs';
 
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 let server;
@@ -527,6 +528,78 @@ test('a mask lost, undecodable or not text leaves no picture to download', async
   });
   await page.waitForSelector('body[data-state=idle]');
   assert.ok(await nothingMade());
+  rmSync(dir, { recursive: true, force: true });
+});
+
+/**
+ * The browser's renderers, each with the most memory it has held (its
+ * peak resident set, in KiB, from /proc).
+ * @returns {Promise<Map<number, number>>}
+ */
+async function rendererPeaks() {
+  const session = await browser.target().createCDPSession();
+  const { processInfo } = await session.send('SystemInfo.getProcessInfo');
+  await session.detach();
+  const peaks = new Map();
+  for (const { id } of processInfo.filter((p) => p.type === 'renderer')) {
+    const status = readFileSync(`/proc/${id}/status`, 'utf8');
+    peaks.set(id, Number(/VmHWM:\s*(\d+)/.exec(status)[1]));
+  }
+  return peaks;
+}
+
+// The page's own PNG reader refuses each damaged file as pictor mask does,
+// in its words, and hands it to no other decoder: the browser's takes a bad
+// Adler-32, and would decode a header past the limits. A bomb (64 x 64
+// pixels whose data inflates to 1 GiB, which pictor takes, after seconds)
+// is read as far as its rows, in a page of its own whose memory is measured.
+test('the page refuses the PNG files that pictor mask refuses, and hands none to the browser', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-png-'));
+  const moon = 'shapes/gallery/sun-moon/moon.png';
+  const cases = damagedPngs();
+  for (const { name, bytes } of cases) writeFileSync(path.join(dir, name), bytes);
+  await page.evaluate(() => {
+    window.bitmapsDecoded = 0;
+    const decode = window.createImageBitmap;
+    window.createImageBitmap = (...args) => (++window.bitmapsDecoded, decode(...args));
+  });
+  for (const { name, what } of cases.filter((c) => c.name !== 'bomb.png')) {
+    const file = path.join(dir, name);
+    const native = pictorRun(['mask', file]);
+    const message = / error: (.*) \[image\]$/m.exec(native.err)?.[1];
+    assert.ok(native.status === 1 && message, `${what}: ${native.err}`);
+    await choose(moon, file);
+    assert.equal(await page.$eval('#name-second', (p) => p.textContent), `${name}: ${message}`, what);
+    assert.deepEqual(await page.$$eval('#problems li', (items) => items.map((i) => i.textContent)),
+      [`${message} [image]`], what);
+    assert.ok(await nothingMade(), what);
+  }
+  assert.equal(await page.evaluate(() => window.bitmapsDecoded), 0);
+  await page.evaluate(() => { delete window.bitmapsDecoded; });
+
+  const old = await rendererPeaks();
+  const context = await browser.createBrowserContext();
+  const other = await context.newPage();
+  await other.goto(`${origin}/`);
+  await other.waitForSelector('body[data-state=ready]');
+  const before = await rendererPeaks();
+  const started = performance.now();
+  await (await other.$('#file-first')).uploadFile(path.join(dir, 'bomb.png'));
+  await other.waitForFunction(() => /^bomb\.png: /.test(document.getElementById('name-first').textContent));
+  const ms = performance.now() - started;
+  // The new context's renderers: how far their peaks rose.
+  const after = await rendererPeaks();
+  const grown = Math.max(0, ...[...after].filter(([id]) => !old.has(id))
+    .map(([id, peak]) => peak - (before.get(id) ?? 0))) / 1024;
+  console.log(`# a 1 GiB bomb read by the page in ${ms.toFixed(0)} ms, its peak memory ${grown.toFixed(0)} MiB more`);
+  assert.equal(await other.$eval('#name-first', (p) => p.textContent), 'bomb.png: 64 x 64 pixels');
+  assert.ok(ms < 1500, `${ms} ms`);
+  assert.ok(grown < 128, `${grown} MiB`);
+  await other.waitForFunction(() => document.body.dataset.state !== 'working');
+  const source = `${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`;
+  // The example's moon is the second mask.
+  assert.equal(source, pictor(['make', path.join(dir, 'bomb.png'), moon, '--comment', 'picture.cpp']));
+  await context.close();
   rmSync(dir, { recursive: true, force: true });
 });
 
