@@ -67,26 +67,6 @@ function optionText(table, command, options, extra = []) {
 }
 
 /**
- * A mask as the binding takes it: a text mask, the bytes of a PBM or PGM
- * file ({bytes}, decoded by the core), or decoded RGBA pixels. The
- * core checks the sizes against its limits, and the pixels against the size.
- * @param {string|{width:number, height:number, rgba:Uint8ClampedArray|Uint8Array}} mask
- * @param {string} name
- * @returns {string|object}
- */
-function maskValue(mask, name) {
-  if (typeof mask === 'string') return mask;
-  if (mask?.bytes instanceof Uint8Array) return { bytes: mask.bytes };
-  const { width, height, rgba } = mask ?? {};
-  if (!Number.isInteger(width) || !Number.isInteger(height) || width < 0 || height < 0 ||
-      !(rgba instanceof Uint8ClampedArray || rgba instanceof Uint8Array)) {
-    throw usage(`${name}: a mask is a string, {bytes} of a PBM or PGM file, or ` +
-      '{width, height, rgba}, rgba a Uint8Array of width * height * 4 bytes');
-  }
-  return { width, height, rgba };
-}
-
-/**
  * `value` when it is a string; an Error that names the argument otherwise.
  * @param {string} what the argument's name
  * @param {any} value
@@ -111,18 +91,15 @@ async function moduleOptions() {
 
 /**
  * The masks of a make call and their names: `make(first, second, options)`
- * for a pair, or `make([mask, ...], options)` for two to ten.
+ * for a pair, or `make([mask, ...], options)` for two to ten. The binding
+ * counts the masks and checks each, and the names, before it copies any.
  * @param {any[]} args make's arguments
- * @returns {{masks: any[], options: object, names: string[]}}
+ * @returns {{masks: any, options: object, names: string[]|undefined}}
  */
 function makeArguments(args) {
   if (Array.isArray(args[0])) {
     const [masks, options = {}] = args;
-    const names = options?.names ?? masks.map((_, k) => `frame ${k + 1}`);
-    if (!Array.isArray(names) || names.length !== masks.length) {
-      throw usage(`names: ${JSON.stringify(names)} is not an array of a name for each mask`);
-    }
-    return { masks, options, names: names.map((name, k) => text(`names[${k}]`, name)) };
+    return { masks, options, names: options?.names };
   }
   const [first, second, options = {}] = args;
   const names = [text('firstName', options?.firstName ?? 'first'),
@@ -149,9 +126,12 @@ function makeArguments(args) {
  * A diagnostic is {file, in, line, column, frame, rule, severity, message,
  * text, option, suggestion}; frame, from 0, is the animation's picture a
  * place is in (null for the file or a pair's pictures).
- * selectFrames(count, frames, name) says which frames of an animated image
- * of `count` frames make takes, as `pictor make FILE --frames LIST` (all
- * when not given): indices from 0, and notes of what pictor chose.
+ * selectFrames(count, frames, name, canvas) says which frames of an
+ * animated image of `count` frames make takes, as `pictor make FILE
+ * --frames LIST` (all when not given): indices from 0, and notes of what
+ * pictor chose. With canvas, the image's {width, height} as its header
+ * declares them, it refuses a canvas over the limits of an image and
+ * frames taken that pass them together, before the page decodes any.
  * framesOf(source) is each frame of the animation that a source is a frame
  * of, as a build prints it; animationSvg(frames, {fps}) those frames as one
  * SVG that plays them, what `pictor render FILE --format svg` draws of an
@@ -162,7 +142,8 @@ function makeArguments(args) {
  *       {source: string, first: object, second: object, frames: object[], warnings: object[]}) &
  *     ((masks: Array<string|object>, options?: object) =>
  *       {source: string, frames: object[], first?: object, second?: object, warnings: object[]}),
- *   selectFrames: (count: number, frames?: string, name?: string) =>
+ *   selectFrames: (count: number, frames?: string, name?: string,
+ *       canvas?: {width: number, height: number}) =>
  *     {indices: number[], notes: object[]},
  *   framesOf: (source: string, name?: string) => string[],
  *   animationSvg: (frames: string[], options?: {fps?: number}) => string,
@@ -178,12 +159,6 @@ function makeArguments(args) {
 export async function createPictor() {
   const core = await loadPictorCore(await moduleOptions());
   const table = core.options();
-  const frameTexts = (frames) => {
-    if (!Array.isArray(frames) || frames.length === 0) {
-      throw usage(`frames: ${JSON.stringify(frames) ?? String(frames)} is not an array of frames`);
-    }
-    return frames.map((frame, k) => text(`frames[${k}]`, frame));
-  };
   // The frames as one SVG at the options of pictor play: {svg, fps}.
   const draw = (frames, options) => {
     const drawn = core.animationSvg(frames, optionText(table, 'play', options));
@@ -196,18 +171,15 @@ export async function createPictor() {
       // The frames of an animated image come as masks, chosen by selectFrames.
       const given = optionText(table.filter((row) => row.key !== 'frames'), 'make', options,
         ['firstName', 'secondName', 'names']);
-      const made = core.make(masks.map((mask, k) => maskValue(mask, names[k])), given, names);
+      const made = core.make(masks, given, names);
       if (!made.ok) throw refusal('make', made.diagnostics);
       const { source, pictures: frames, warnings } = made;
       return frames.length === 2
         ? { source, first: frames[0], second: frames[1], frames, warnings }
         : { source, frames, warnings };
     },
-    selectFrames(count, frames, name = '<image>') {
-      if (!Number.isInteger(count) || count < 1) {
-        throw usage(`count: ${JSON.stringify(count)} is not a number of frames`);
-      }
-      const chosen = core.selectFrames(count, optionText(table, 'make', { frames }), text('name', name));
+    selectFrames(count, frames, name = '<image>', canvas = undefined) {
+      const chosen = core.selectFrames(count, optionText(table, 'make', { frames }), text('name', name), canvas);
       if (!chosen.ok) throw refusal('selectFrames', chosen.diagnostics);
       return { indices: chosen.indices, notes: chosen.notes };
     },
@@ -217,7 +189,7 @@ export async function createPictor() {
       return found.frames;
     },
     animationSvg(frames, options = {}) {
-      return draw(frameTexts(frames), options).svg;
+      return draw(frames, options).svg;
     },
     animation(source, options = {}, name = '<source>') {
       const frames = api.framesOf(source, name);

@@ -4,12 +4,14 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <climits>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 
-#include "pictor/frame_list.h"
 #include "decode/netpbm.h"
 #include "pictor/check.h"
+#include "pictor/frame_list.h"
 #include "pictor/make.h"
 #include "pictor/print.h"
 #include "pictor/svg.h"
@@ -81,6 +83,54 @@ std::optional<Diagnostic> Fill(Settings& settings, const val& options) {
   return CheckTogether(settings);
 }
 
+bool IsArray(const val& value) {
+  return val::global("Array").call<bool>("isArray", value);
+}
+
+// `value` for a message: a string quoted, a number or other primitive as
+// JavaScript writes it, an array or object by its kind alone.
+std::string TextOf(const val& value) {
+  if (value.isString()) {
+    return val::global("JSON").call<std::string>("stringify", value);
+  }
+  if (IsArray(value)) {
+    return "an array of " + TextOf(value["length"]);
+  }
+  const std::string type = value.typeOf().as<std::string>();
+  if (type == "object" && !value.isNull()) return "an object";
+  if (type == "function") return "a function";
+  return val::global("String")(value).as<std::string>();
+}
+
+bool IsBytes(const val& value) {
+  return value.instanceof (val::global("Uint8Array")) || value.instanceof
+      (val::global("Uint8ClampedArray"));
+}
+
+// A whole number of at least 0, as a JavaScript value.
+bool IsCount(const val& value) {
+  return value.isNumber() &&
+         val::global("Number").call<bool>("isInteger", value) &&
+         value.as<double>() >= 0;
+}
+
+// Decoded RGBA pixels ({width, height, rgba}): their count, once they are
+// known to be pixels; the usage error otherwise.
+Result<double> PixelsOf(const val& value, const std::string& name) {
+  if (!value.isString() && !value.isNull() && !value.isUndefined() &&
+      value["bytes"].isUndefined()) {
+    const val width = value["width"], height = value["height"];
+    if (IsCount(width) && IsCount(height) && IsBytes(value["rgba"])) {
+      return width.as<double>() * height.as<double>();
+    }
+  }
+  return UsageError("", name +
+                            ": a mask is a string, an object of the bytes of "
+                            "a PBM or PGM file, or of width, height and rgba, "
+                            "a Uint8Array of width * height * 4 bytes; not " +
+                            TextOf(value));
+}
+
 // A text mask (a string), the bytes of a PBM or PGM file ({bytes}), which
 // the browser cannot decode, or decoded RGBA pixels ({width, height, rgba}),
 // within the command line's limits before anything is copied.
@@ -90,7 +140,7 @@ Result<MaskInput> InputOf(const val& value, const std::string& name) {
     if (auto large = CheckInputSize(text.size(), name)) return *large;
     return ParseMaskInput(text, name);
   }
-  if (!value["bytes"].isUndefined()) {
+  if (!value.isNull() && !value.isUndefined() && IsBytes(value["bytes"])) {
     const std::vector<std::uint8_t> bytes =
         emscripten::convertJSArrayToNumberVector<std::uint8_t>(value["bytes"]);
     if (auto large = CheckInputSize(bytes.size(), name)) return *large;
@@ -100,6 +150,9 @@ Result<MaskInput> InputOf(const val& value, const std::string& name) {
     Result<Image> image = DecodeNetpbm(bytes, name);
     if (!image) return image.error();
     return ImageMaskInput(std::move(*image), name);
+  }
+  if (Result<double> pixels = PixelsOf(value, name); !pixels) {
+    return pixels.error();
   }
   const double width = value["width"].as<double>();
   const double height = value["height"].as<double>();
@@ -112,14 +165,32 @@ Result<MaskInput> InputOf(const val& value, const std::string& name) {
   return ImageMaskInput(std::move(image), name);
 }
 
-// `answer()`, or a refusal when it runs out of memory: no C++ exception
-// reaches JavaScript, where it would be a bare number.
+// The refusal of images of `pixels` in all, named `names`, over the limit
+// of one image: a make holds them all at once.
+Diagnostic TooManyPixels(const std::string& names, double pixels,
+                         const std::string& what) {
+  char count[32];
+  std::snprintf(count, sizeof count, "%.0f", pixels);
+  return InputError(Rule::kImage, {names},
+                    what + " " + count + " pixels in all; the limit is " +
+                        std::to_string(kMaxImagePixels) +
+                        " pixels for all the images of a make together; "
+                        "take fewer frames or smaller images");
+}
+
+// `answer()`, or a refusal when it runs out of memory or the core fails:
+// no C++ exception reaches JavaScript, where it would be a bare number.
 template <typename Request>
 val Guarded(Request answer) {
   try {
     return answer();
   } catch (const std::bad_alloc&) {
-    return Answer(false, {IoError("", "out of memory")});
+    return Answer(false, {IoError("",
+                                  "out of memory; try smaller images, "
+                                  "fewer frames or a smaller width")});
+  } catch (const std::exception& e) {
+    return Answer(false, {Refusal("", std::string("pictor failed (") +
+                                          e.what() + "); please report it")});
   }
 }
 
@@ -138,16 +209,77 @@ val PictureOf(const MadePicture& made) {
   return out;
 }
 
+// The masks' names: `names`, an array of a string for each of the
+// `count` masks, or "frame N" for each when not given.
+Result<std::vector<std::string>> NamesOf(const val& names, size_t count) {
+  std::vector<std::string> out;
+  const bool given = !names.isUndefined() && !names.isNull();
+  if (given && (!IsArray(names) || names["length"].as<double>() != count)) {
+    return UsageError("", "names: " + TextOf(names) +
+                              " is not an array of a name for each of the " +
+                              std::to_string(count) + " masks");
+  }
+  for (size_t k = 0; k < count; ++k) {
+    if (!given) {
+      out.push_back("frame " + std::to_string(k + 1));
+    } else if (names[k].isString()) {
+      out.push_back(names[k].as<std::string>());
+    } else {
+      return UsageError("", "names[" + std::to_string(k) +
+                                "]: " + TextOf(names[k]) + " is not a string");
+    }
+  }
+  return out;
+}
+
+// The masks of `inputs` as a make request's inputs: counted, each of a
+// kind the binding takes and the images' pixels together within the limit
+// of one image, all before any is copied.
+Result<std::vector<MaskInput>> InputsOf(const val& inputs, const val& given) {
+  if (!IsArray(inputs)) {
+    return UsageError("", "masks: " + TextOf(inputs) + " is not an array");
+  }
+  const auto count = static_cast<size_t>(inputs["length"].as<double>());
+  if (auto bad = CheckMaskCount(count)) return *bad;
+  Result<std::vector<std::string>> names = NamesOf(given, count);
+  if (!names) return names.error();
+  double pixels = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const val input = inputs[k];
+    if (input.isString() ||
+        (!input.isUndefined() && !input.isNull() && IsBytes(input["bytes"]))) {
+      continue;
+    }
+    Result<double> image = PixelsOf(input, (*names)[k]);
+    if (!image) return image.error();
+    if (auto large =
+            CheckImageSize((*names)[k], NumberOf(input["width"].as<double>()),
+                           NumberOf(input["height"].as<double>()))) {
+      return *large;
+    }
+    pixels += *image;
+  }
+  if (pixels > static_cast<double>(kMaxImagePixels)) {
+    std::string all;
+    for (const std::string& name : *names)
+      all += (all.empty() ? "" : ", ") + name;
+    return TooManyPixels(all, pixels, "the images are");
+  }
+  std::vector<MaskInput> out;
+  for (size_t k = 0; k < count; ++k) {
+    Result<MaskInput> input = InputOf(inputs[k], (*names)[k]);
+    if (!input) return input.error();
+    out.push_back(std::move(*input));
+  }
+  return out;
+}
+
 val MakeFrom(const val& inputs, const val& options, const val& names) {
   MakeRequest request;
   if (auto bad = Fill(request.settings, options)) return Answer(false, {*bad});
-  const int count = inputs["length"].as<int>();
-  request.inputs.clear();
-  for (int k = 0; k < count; ++k) {
-    Result<MaskInput> input = InputOf(inputs[k], names[k].as<std::string>());
-    if (!input) return Answer(false, {input.error()});
-    request.inputs.push_back(std::move(*input));
-  }
+  Result<std::vector<MaskInput>> masks = InputsOf(inputs, names);
+  if (!masks) return Answer(false, {masks.error()});
+  request.inputs = std::move(*masks);
   const MakeOutcome outcome = pictor::Make(std::move(request));
   val out = Answer(outcome.made.has_value(), outcome.diagnostics);
   if (!outcome.made) return out;
@@ -162,25 +294,67 @@ val MakeFrom(const val& inputs, const val& options, const val& names) {
 }
 
 /// What `pictor make` does with the masks `inputs` (an array, 2 to 10 of
-/// them, the core counts them), named `names`, short of writing the file:
-/// {ok, diagnostics} and, when made, {source, pictures, warnings}.
+/// them, the core counts them), named `names` ("frame N" when undefined),
+/// short of writing the file: {ok, diagnostics} and, when made, {source,
+/// pictures, warnings}. A mask of no kind the binding takes, a name that is
+/// no string, and images of more pixels together than one image may have
+/// are refused before any mask is copied.
 val Make(val inputs, val options, val names) {
   return Guarded([&] { return MakeFrom(inputs, options, names); });
+}
+
+// The refusal of an animated image's canvas, `canvas` ({width, height} as
+// its header declares them; undefined when not known), over the limits of
+// one image, or of `taken` frames of it over them together.
+std::optional<Diagnostic> CheckCanvas(const val& canvas, size_t taken,
+                                      const std::string& name) {
+  if (canvas.isUndefined() || canvas.isNull()) return std::nullopt;
+  const val width = canvas["width"], height = canvas["height"];
+  if (!IsCount(width) || !IsCount(height)) {
+    return UsageError("", "canvas: " + TextOf(canvas) +
+                              " is not an object of width and height, whole "
+                              "numbers");
+  }
+  const double w = width.as<double>(), h = height.as<double>();
+  if (auto large = CheckImageSize(name, NumberOf(w), NumberOf(h))) {
+    return large;
+  }
+  const double pixels = static_cast<double>(taken) * w * h;
+  if (pixels <= static_cast<double>(kMaxImagePixels)) return std::nullopt;
+  return TooManyPixels(name, pixels,
+                       "the " + std::to_string(taken) + " frames taken, each " +
+                           width.call<std::string>("toString") + " x " +
+                           height.call<std::string>("toString") +
+                           " pixels, are");
 }
 
 /// Which frames of an animated image of `count` frames, named `name`, make
 /// takes for the option "frames" of `options` (all when not given), as
 /// for `pictor make FILE`: {ok, diagnostics, indices, notes}, indices from
 /// 0 in the order to show them, notes what was taken when pictor chose.
-val SelectFramesOf(int count, val options, std::string name) {
+/// With `canvas`, the image's {width, height}, the canvas and the frames
+/// taken together are held to the limits of one image, before any is
+/// decoded.
+val SelectFramesOf(val count, val options, std::string name, val canvas) {
   return Guarded([&] {
+    if (!IsCount(count) || count.as<double>() < 1 ||
+        count.as<double>() > INT_MAX) {
+      return Answer(false, {UsageError("", "count: " + TextOf(count) +
+                                               " is not a number of frames, "
+                                               "1 to " +
+                                               std::to_string(INT_MAX))});
+    }
     Settings settings;
     if (auto bad = Fill(settings, options)) return Answer(false, {*bad});
     const std::string& text = settings.Text(OptionId::kFrames);
     Result<FrameList> list = ParseFrameList(text.empty() ? "all" : text);
     if (!list) return Answer(false, {list.error()});
-    Result<FrameSelection> selection = SelectFrames(*list, count, name);
+    Result<FrameSelection> selection =
+        SelectFrames(*list, count.as<int>(), name);
     if (!selection) return Answer(false, {selection.error()});
+    if (auto large = CheckCanvas(canvas, selection->indices.size(), name)) {
+      return Answer(false, {*large});
+    }
     Diagnostics notes;
     if (!selection->note.empty()) {
       notes.push_back(Note(Rule::kImage, name, selection->note));
@@ -206,19 +380,47 @@ val FramesOfSource(std::string source, std::string name) {
   });
 }
 
-/// `frames` drawn as one SVG that plays them at the option "fps" of
-/// `options`: {ok, diagnostics, svg, fps}, fps the rate it plays at.
+// The frames of an animation as texts: 2 to 10 strings, all of them no
+// larger than one source, checked before any is copied.
+Result<std::vector<std::string>> FrameTextsOf(const val& frames) {
+  if (!IsArray(frames)) {
+    return UsageError(
+        "", "frames: " + TextOf(frames) + " is not an array of frames");
+  }
+  const double count = frames["length"].as<double>();
+  if (!IsFrameCount(static_cast<long long>(count))) {
+    char given[32];
+    std::snprintf(given, sizeof given, "%.0f", count);
+    return UsageError(
+        "", "frames: an animation has " + FrameCountRange() + ", not " + given);
+  }
+  size_t bytes = 0;
+  for (int k = 0; k < static_cast<int>(count); ++k) {
+    if (!frames[k].isString()) {
+      return UsageError("", "frames[" + std::to_string(k) +
+                                "]: " + TextOf(frames[k]) + " is not a string");
+    }
+    bytes += frames[k]["length"].as<size_t>();
+  }
+  if (auto large = CheckInputSize(bytes, "frames")) return *large;
+  std::vector<std::string> texts;
+  for (int k = 0; k < static_cast<int>(count); ++k) {
+    texts.push_back(frames[k].as<std::string>());
+  }
+  return texts;
+}
+
+/// `frames` (2 to 10 strings) drawn as one SVG that plays them at the
+/// option "fps" of `options`: {ok, diagnostics, svg, fps}, fps the rate it
+/// plays at.
 val AnimationSvgOf(val frames, val options) {
   return Guarded([&] {
     Settings settings;
     if (auto bad = Fill(settings, options)) return Answer(false, {*bad});
-    std::vector<std::string> texts;
-    const int count = frames["length"].as<int>();
-    for (int k = 0; k < count; ++k) {
-      texts.push_back(frames[k].as<std::string>());
-    }
+    Result<std::vector<std::string>> texts = FrameTextsOf(frames);
+    if (!texts) return Answer(false, {texts.error()});
     val out = Answer(true, {});
-    out.set("svg", AnimationSvg(texts, settings.fps));
+    out.set("svg", AnimationSvg(*texts, settings.fps));
     out.set("fps", settings.fps);
     return out;
   });

@@ -1,6 +1,7 @@
 // The Make tab: masks and options in, the two pictures (or an animation's
 // frames, playing) out, through the worker; download and copy of the source.
 import { call } from './core_client.js';
+import { declaredCanvas } from './canvas.js';
 import { decodePng } from './png.js';
 import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
 
@@ -102,21 +103,26 @@ const ANIMATED_NAME = /\.(gif|webp)$/i;
  * The frames of an animated image that make takes, as the core chooses them
  * (the Frames control), each decoded to RGBA pixels and named FILE#N as on
  * the command line; null for a file that is no animation or that the
- * browser cannot decode as one.
+ * browser cannot decode as one. The canvas and frames that the file's
+ * headers declare are checked by the core first: frames over the limits
+ * the command line holds them to are refused before any is decoded.
  * @param {File} file
  * @param {Uint8Array} bytes its contents
  * @returns {Promise<{frames: object[], count: number, notes: object[], file: File}|null>}
  */
 async function animationOf(file, bytes) {
+  const declared = declaredCanvas(bytes);
+  if (!declared) return null;
+  const { width, height, frames: count } = declared;
+  const asked = count > 1 ? $('frames').value.trim() || undefined : undefined;
+  const { indices, notes } = await call('selectFrames', count, asked, file.name, { width, height });
+  if (count < 2) return null;
   const type = file.type || (/\.gif$/i.test(file.name) ? 'image/gif' : 'image/webp');
   if (typeof ImageDecoder === 'undefined' || !(await ImageDecoder.isTypeSupported(type))) return null;
   const decoder = new ImageDecoder({ data: bytes, type, premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
   try {
     await decoder.tracks.ready;
     await decoder.completed;
-    const count = decoder.tracks.selectedTrack?.frameCount ?? 1;
-    if (count < 2) return null;
-    const { indices, notes } = await call('selectFrames', count, $('frames').value.trim() || undefined, file.name);
     const frames = [];
     for (const index of indices) {
       const { image } = await decoder.decode({ frameIndex: index });
@@ -649,9 +655,16 @@ function timeFirstPicture() {
   });
 }
 
-/** The file name the controls give, without ".cpp". */
+/**
+ * The file name the controls give, without ".cpp": its last part, as a
+ * download can be named, and "picture" for one of only dots and slashes.
+ * What a comment cannot hold of it the core leaves out, as for -o NAME.
+ * @returns {string}
+ */
 function fileName() {
-  return ($('name').value.trim() || 'picture').replace(/\.cpp$/, '');
+  const parts = $('name').value.trim().replace(/\.cpp$/, '').split('/');
+  const last = parts.filter((part) => !/^\.*$/.test(part)).at(-1);
+  return last ?? 'picture';
 }
 
 /**

@@ -133,6 +133,52 @@ test('the API has the command line\'s limits, and names a wrong argument', () =>
   }
 });
 
+// Counts, holes and sizes are the core's limits, checked before any mask or
+// frame is copied: each a usage or image Error with diagnostics, never an
+// embind error, a bare number or a count wrapped round; the next call works.
+test('the API refuses counts, holes and sizes before it copies anything', () => {
+  const tiny = new Uint8Array(4);
+  const big = { width: 7000, height: 7000, rgba: tiny };
+  const cases = [
+    { what: 'a hole among the masks', call: () => api.make(['#\n', , '#\n']), rule: 'usage',
+      match: /^frame 2: a mask is a string.*not undefined$/ },
+    { what: 'a million masks', call: () => api.make(Array(1e6).fill('#\n')), rule: 'usage',
+      match: /make takes 2 to 10 masks.*it was given 1000000$/ },
+    { what: 'a hole among the names', call: () => api.make([first, second, first], { names: ['a', , 'c'] }),
+      rule: 'usage', match: /^names\[1\]: undefined is not a string$/ },
+    { what: 'three images of 7000 x 7000 pixels', call: () => api.make([big, big, big]), rule: 'image',
+      match: /147000000 pixels in all; the limit is 50000000 pixels/ },
+    { what: 'ten thousand frames to draw', call: () => api.animationSvg(Array(10000).fill('a\n')),
+      rule: 'usage', match: /^frames: an animation has 2 to 10 frames, not 10000$/ },
+    { what: 'a hole among the frames', call: () => api.animationSvg(['a\n', , 'b\n']), rule: 'usage',
+      match: /^frames\[1\]: undefined is not a string$/ },
+    { what: 'frames larger than a source together',
+      call: () => api.animationSvg(Array(10).fill('x'.repeat(7 * 2 ** 20))), rule: 'io',
+      match: /larger than 64 MiB/ },
+    { what: 'a count past 2^32', call: () => api.selectFrames(2 ** 32 + 5), rule: 'usage',
+      match: /^count: 4294967301 is not a number of frames, 1 to 2147483647$/ },
+    { what: 'a count as text', call: () => api.selectFrames('3'), rule: 'usage', match: /^count: "3" is not/ },
+    { what: 'a canvas past the side limit', call: () => api.selectFrames(2, undefined, 'big.webp',
+      { width: 16385, height: 16385 }), rule: 'image', match: /the limit is 16384 pixels in either direction/ },
+    { what: 'frames of a canvas within the limit, over it together',
+      call: () => api.selectFrames(3, undefined, 'tall.gif', { width: 7000, height: 7000 }), rule: 'image',
+      match: /^the 3 frames taken, each 7000 x 7000 pixels, are 147000000 pixels in all/ },
+  ];
+  for (const c of cases) {
+    assert.throws(c.call, (error) => {
+      assert.ok(error instanceof Error, `${c.what}: ${error}`);
+      const [d] = error.diagnostics;
+      assert.equal(d.rule, c.rule, `${c.what}: ${JSON.stringify(d)}`);
+      assert.match(d.message, c.match, c.what);
+      return true;
+    }, c.what);
+    assert.equal(api.make(first, second).source, portrait, `after ${c.what}`);
+  }
+  // Within the limits, the same calls are answered.
+  assert.deepEqual(api.selectFrames(2, undefined, 'wide.gif', { width: 5000, height: 5000 }).indices, [0, 1]);
+  assert.equal(api.animationSvg(['a\n', 'b\n']).startsWith('<svg'), true);
+});
+
 // The core words each refusal once: the API's message is the command
 // line's, with the options under their keys, and a suggestion is data.
 test('a refusal says what the command line says, options under their keys', () => {

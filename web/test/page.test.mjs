@@ -921,3 +921,95 @@ test('the page asks for nothing outside its own origin', () => {
     assert.ok(requests.some((url) => url.endsWith(`/${file}`)), `${file} requested`);
   }
 });
+
+/**
+ * A GIF of `frames` frames of `width` x `height` pixels, each frame's data
+ * only a clear code and the end: a few bytes a frame, whatever the size.
+ * @returns {Buffer}
+ */
+function sizedGif(width, height, frames) {
+  const word = (n) => [n & 0xff, n >> 8];
+  const frame = [0x2c, ...word(0), ...word(0), ...word(width), ...word(height), 0, 2, 1, 0x2c, 0];
+  return Buffer.from([...Buffer.from('GIF89a'), ...word(width), ...word(height), 0, 0, 0,
+    ...Array(frames).fill(frame).flat(), 0x3b]);
+}
+
+/**
+ * A WebP whose VP8X chunk declares a canvas of `width` x `height` and
+ * `frames` empty ANMF chunks: its headers alone.
+ * @returns {Buffer}
+ */
+function sizedWebp(width, height, frames) {
+  const chunk = (fourcc, body) => {
+    const size = Buffer.alloc(4);
+    size.writeUInt32LE(body.length);
+    return Buffer.concat([Buffer.from(fourcc), size, body]);
+  };
+  const triple = (n) => [n & 0xff, (n >> 8) & 0xff, n >> 16];
+  const vp8x = Buffer.from([0x02, 0, 0, 0, ...triple(width - 1), ...triple(height - 1)]);
+  const body = Buffer.concat([Buffer.from('WEBP'), chunk('VP8X', vp8x),
+    chunk('ANIM', Buffer.alloc(6)), ...Array(frames).fill(chunk('ANMF', Buffer.alloc(16)))]);
+  return chunk('RIFF', body);
+}
+
+// The canvas and frames that a GIF or WebP declares are held to the command
+// line's limits before the browser decodes a frame; after each refusal, and
+// after an image that the worker runs out of memory on, it makes again.
+test('animated images too large are refused before decoding, and the next make works', async () => {
+  await page.click('#tab-make');
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-large-'));
+  const cases = [
+    { name: 'three.gif', bytes: sizedGif(7000, 7000, 3),
+      match: /the 3 frames taken, each 7000 x 7000 pixels, are 147000000 pixels in all/ },
+    { name: 'two.gif', bytes: sizedGif(7000, 7000, 2), match: /98000000 pixels in all/ },
+    { name: 'square.webp', bytes: sizedWebp(16384, 16384, 2),
+      match: /16384 x 16384 pixels, 268435456 in all; the limit is 50000000 pixels/ },
+    { name: 'wide.gif', bytes: sizedGif(16385, 1, 1), match: /the limit is 16384 pixels in either direction/ },
+  ];
+  try {
+    for (const { name, bytes, match } of cases) {
+      const file = path.join(dir, name);
+      writeFileSync(file, bytes);
+      await page.$eval('#file-first', (input) => { input.value = ''; });
+      await (await page.$('#file-first')).uploadFile(file);
+      await page.waitForFunction((n) => document.getElementById('name-first').textContent.startsWith(`${n}:`),
+        {}, name);
+      assert.match(await page.$eval('#name-first', (p) => p.textContent), match, name);
+      assert.match(await page.$eval('#problems', (list) => list.textContent), match, name);
+      assert.ok(await nothingMade(), name);
+      await choose('shapes/first.txt', 'shapes/second.txt');
+      assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready', `after ${name}`);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// A name of only dots or slashes would be saved as "cpp"; the page saves
+// the picture under its default name, and a path under its last part, with
+// the comment the command line gives -o of that name.
+test('a download named .. or a path is saved under a name a file can have', async () => {
+  await page.click('#tab-make');
+  await choose('shapes/first.txt', 'shapes/second.txt');
+  const cases = [['..', 'picture.cpp'], ['.', 'picture.cpp'], ['/..//', 'picture.cpp'],
+    ['...cpp', 'picture.cpp'], ['dir/lock.cpp', 'lock.cpp'], ['../lock', 'lock.cpp']];
+  try {
+    for (const [typed, saved] of cases) {
+      await page.$eval('#name', (input, value) => {
+        input.value = value;
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+      }, typed);
+      // Past the pause the page waits for after typing.
+      await new Promise((resolve) => setTimeout(resolve, 400));
+      await page.waitForSelector('body[data-state=ready]');
+      const expected = pictor(['make', 'shapes/first.txt', 'shapes/second.txt', '--comment', saved]);
+      assert.equal(await download('#download', saved), expected, typed);
+    }
+  } finally {
+    await page.$eval('#name', (input) => {
+      input.value = '';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await page.waitForSelector('body[data-state=ready]');
+  }
+});

@@ -295,16 +295,6 @@ Result<const ProgramText*> ProgramFor(const MakeRequest& request,
   return &AnimationProgram(by, static_cast<int>(count), digit_map);
 }
 
-// The usage error of a count of inputs that make does not take.
-std::optional<Diagnostic> CountFault(size_t count) {
-  if (IsFrameCount(static_cast<long long>(count))) return std::nullopt;
-  return UsageError("", "make takes " + std::to_string(kMinFrames) + " to " +
-                            std::to_string(kMaxFrames) +
-                            " masks, one a picture, or an animated GIF "
-                            "or WebP of as many frames; it was given " +
-                            std::to_string(count));
-}
-
 // The made pictures' warnings of a pair: the same, or nearly.
 void PairWarnings(std::span<const MaskInput> inputs,
                   const ImageOptions& options, Made& made) {
@@ -370,10 +360,19 @@ void AnimationWarnings(std::span<const MaskInput> inputs, Made& made) {
 
 }  // namespace
 
+std::optional<Diagnostic> CheckMaskCount(size_t count) {
+  if (IsFrameCount(static_cast<long long>(count))) return std::nullopt;
+  return UsageError("", "make takes " + std::to_string(kMinFrames) + " to " +
+                            std::to_string(kMaxFrames) +
+                            " masks, one a picture, or an animated GIF "
+                            "or WebP of as many frames; it was given " +
+                            std::to_string(count));
+}
+
 MakeOutcome Make(MakeRequest request) {
   MakeOutcome out;
   const Settings& settings = request.settings;
-  if (std::optional<Diagnostic> bad = CountFault(request.inputs.size())) {
+  if (std::optional<Diagnostic> bad = CheckMaskCount(request.inputs.size())) {
     out.diagnostics.push_back(*bad);
     return out;
   }

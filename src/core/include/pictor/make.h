@@ -61,6 +61,11 @@ struct MakeOutcome {
   std::string refused_source;
 };
 
+/// The usage error of `count` masks, which make does not take: fewer than
+/// kMinFrames or more than kMaxFrames. Front ends check it before they
+/// convert any mask.
+std::optional<Diagnostic> CheckMaskCount(size_t count);
+
 /// Where the settings leave the ink open, each image's ink is chosen for
 /// what it keeps of the image, with a note that says which and why. The
 /// leading comment, when not given, names the output file (CommentFor); for
