@@ -421,6 +421,10 @@ std::vector<std::string> ThreeFrames(FrameChoice by,
     }
   }
   masks.push_back(Mask(rows));
+  // Twice the size each way: three shapes' codes and a digit map's
+  // literal are more than the masks as drawn hold with every picture
+  // filled to its end.
+  for (Mask& mask : masks) mask = mask.Scaled(2);
   MakeOptions options;
   options.digit_map = digit_map;
   Result<Frames> made = MakeFrames(masks, by, options);

@@ -204,6 +204,10 @@ val PictureOf(const MadePicture& made) {
   out.set("widest", static_cast<double>(made.widest));
   out.set("differing", static_cast<double>(made.cells.differing));
   out.set("cells", static_cast<double>(made.cells.mask_cells));
+  out.set("inkCells", static_cast<double>(made.cells.ink_cells));
+  out.set("missing", static_cast<double>(made.cells.missing));
+  out.set("extra", static_cast<double>(made.cells.extra));
+  out.set("figures", CellFigures(made.cells));
   out.set("maskWidth", made.mask_width);
   out.set("edgesKept", made.edges_kept ? val(*made.edges_kept) : val::null());
   return out;

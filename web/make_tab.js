@@ -390,12 +390,11 @@ function status(state, text) {
 
 /**
  * One picture's figures, as the command line prints them.
- * @param {{lines:number, widest:number, differing:number, cells:number}} p
+ * @param {{lines:number, widest:number, figures:string}} p
  * @returns {string}
  */
 function figures(p) {
-  const percent = p.cells ? (100 * p.differing / p.cells).toFixed(2) : '0.00';
-  return `${p.lines} lines, widest ${p.widest}, ${p.differing} of ${p.cells} cells differ from the mask (${percent}%)`;
+  return `${p.lines} lines, widest ${p.widest}; against the mask, ${p.figures}`;
 }
 
 /**

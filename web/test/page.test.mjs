@@ -94,7 +94,7 @@ test('the page makes what pictor make makes of the committed masks', async () =>
   assert.equal(await madeSource(),
     pictor(['make', 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
   const figures = await page.$eval('#figures-second', (p) => p.textContent);
-  assert.match(figures, /^45 lines, widest 80, 14 of 3600 cells differ/);
+  assert.match(figures, /^45 lines, widest 80; against the mask, 14 cells differ: \d+ of its 2100 ink cells left blank/);
 });
 
 test('the page makes a picture from two PNG images', async () => {
@@ -145,7 +145,7 @@ test('the page marks exactly the cells it counts, for an image with margins', as
   const made = pictorRun(['make', '--fit', '--width', '120', image, other, '-o', source]);
   assert.equal(made.status, 0, made.err);
   const [, width] = made.err.match(/fitted to (\d+) and \d+ columns/);
-  const [, counted] = made.err.match(/first picture: .*?, (\d+ of \d+) cells differ/);
+  const [, counted] = made.err.match(/first picture: [^;]*; against [^,]*, (\d+ cells differ: [^;\n]*)/);
   await setControl('width', '120');
   await setControl('fit', true);
   await choose(image, other);
@@ -153,11 +153,11 @@ test('the page marks exactly the cells it counts, for an image with margins', as
     `${document.getElementById('picture-first').textContent}\n` === want,
   {}, readFileSync(source, 'utf8'));
   const figures = await page.$eval('#figures-first', (p) => p.textContent);
-  assert.match(figures, new RegExp(`, ${counted} cells differ`));
+  assert.ok(figures.endsWith(`; against the mask, ${counted}`), figures);
   await setControl('marks', true);
   const marked = await page.$eval('#picture-first', (pre) => pre.textContent);
   const rendered = pictorRun(['render', source, '--mask', image, '--width', width]);
-  assert.equal(rendered.err.slice(0, rendered.err.indexOf(' cells differ')), counted);
+  assert.ok(rendered.err.startsWith(`against ${image}, ${counted}; `), rendered.err);
   assert.equal(marked, rendered.out);
   await setControl('marks', false);
   await setControl('fit', false);
