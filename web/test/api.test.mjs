@@ -303,9 +303,9 @@ test('make reads PBM and PGM bytes as pictor make reads the files', () => {
   const dir = path.join(root, 'shapes/gallery/heart-spade');
   const bytes = (name) => ({ bytes: new Uint8Array(readFileSync(path.join(dir, name))) });
   const made = api.make(bytes('heart.pgm'), bytes('spade.pbm'),
-    { ink: 'light', firstName: 'heart.pgm', secondName: 'spade.pbm' });
-  assert.equal(made.source, pictor(['make', '--invert', 'shapes/gallery/heart-spade/heart.pgm',
-    'shapes/gallery/heart-spade/spade.pbm']));
+    { ink: 'light', width: 84, firstName: 'heart.pgm', secondName: 'spade.pbm' });
+  assert.equal(made.source, pictor(['make', '--invert', '--width', '84',
+    'shapes/gallery/heart-spade/heart.pgm', 'shapes/gallery/heart-spade/spade.pbm']));
   assert.throws(() => api.make({ bytes: new Uint8Array([0x89, 0x50, 0x4e, 0x47]) }, second,
     { firstName: 'fake.pgm' }), (error) => error.diagnostics[0].rule === 'image' &&
     error.diagnostics[0].file === 'fake.pgm');

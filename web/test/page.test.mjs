@@ -607,11 +607,15 @@ test('PGM and PBM images make what pictor make makes of them', async () => {
   const dir = 'shapes/gallery/heart-spade';
   // --invert is --ink light.
   await setControl('ink', 'light');
+  await setControl('width', '84');
   await choose(`${dir}/heart.pgm`, `${dir}/spade.pbm`);
-  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
-  assert.equal(await madeSource(), pictor(['make', '--invert', `${dir}/heart.pgm`,
-    `${dir}/spade.pbm`, '--comment', 'picture.cpp']));
+  const state = await page.$eval('body', (b) => b.dataset.state);
+  const source = await madeSource();
   await setControl('ink', '');
+  await setControl('width', '');
+  assert.equal(state, 'ready');
+  assert.equal(source, pictor(['make', '--invert', '--width', '84', `${dir}/heart.pgm`,
+    `${dir}/spade.pbm`, '--comment', 'picture.cpp']));
 });
 
 test('on a phone the pictures come into view once the masks are chosen', async () => {
@@ -697,7 +701,11 @@ async function drop(files, where) {
 // it lands on, else the empty one, else the one nearest where it fell.
 test('files dropped anywhere on the page are taken as the masks', async () => {
   await page.click('#tab-make');
-  const made = (first, second) => pictor(['make', first, second, '--comment', 'picture.cpp']);
+  // At a width that holds each pair and animation below, images and text
+  // masks alike.
+  await setControl('width', '110');
+  const made = (first, second) =>
+    pictor(['make', '--width', '110', first, second, '--comment', 'picture.cpp']);
   const [first, second] = ['shapes/first.txt', 'shapes/second.txt'];
   const [sun, moon] = ['sun.png', 'moon.png'].map((f) => `shapes/gallery/sun-moon/${f}`);
   const names = () => page.evaluate(() =>
@@ -745,7 +753,8 @@ test('files dropped anywhere on the page are taken as the masks', async () => {
 
   // Three at once: the first, the second and a frame after them, an
   // animation; one more on the frames' box comes after them.
-  const animation = (...masks) => pictor(['make', ...masks, '--comment', 'picture.cpp']);
+  const animation = (...masks) =>
+    pictor(['make', '--width', '110', ...masks, '--comment', 'picture.cpp']);
   await drop([first, second, first], 'h1');
   await page.waitForSelector('body[data-state=ready]');
   assert.deepEqual(await names(), ['first.txt', 'second.txt']);
@@ -758,6 +767,7 @@ test('files dropped anywhere on the page are taken as the masks', async () => {
   await page.click('#clear-more');
   await page.waitForSelector('body[data-state=ready]');
   assert.equal(await madeSource(), made(first, second));
+  await setControl('width', '');
   await page.evaluate(() => window.scrollTo(0, 0));
 });
 

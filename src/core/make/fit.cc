@@ -418,13 +418,18 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
   std::string message =
       Named(k, Count(), "mask") + " holds too little ink for the program at " +
       at + " (" + std::to_string(InkOf(k, tried[k])) + " ink cells)";
-  if (Attempt(tried).shortfall.runs_out) {
-    // The ink was there, but the text ran out above a mask's last row.
-    message = "the pictures cannot be filled to their masks' ends at " + at +
-              ": the program's text runs out above the last row, the "
-              "rows below taking more codes than they hold characters";
+  long codes = 0;
+  for (size_t j = 0; j < Count(); ++j) {
+    if (Result<Mask>& mask = MaskOf(j, tried[j])) codes += mask->Codes();
   }
   if (Result<Mask>& mask = MaskOf(k, tried[k])) message += TooDetailed(*mask);
+  if (InkOf(k, tried[k]) > floor_ && codes > InkOf(k, tried[k]) - floor_) {
+    // More columns give more ink and as many more codes: the runs of ink
+    // are short and the gaps between them long.
+    message += "; the masks' shapes alone take about " +
+               std::to_string(codes) +
+               " codes, each a character that every picture holds";
+  }
   std::vector<Setting> suggestion;
   if (works) {
     if (fit) suggestion.push_back({OptionId::kFit, ""});

@@ -353,14 +353,11 @@ std::string EndsEarly(const Mask& mask, size_t lines,
 }
 
 // The refusal of a mask whose picture ends at `lines` of its rows, when
-// each picture does: the codes that draw the rows below outgrow them.
+// each picture does.
 std::string RunsOut(const Mask& mask, size_t lines, const std::string& which) {
-  return which + " cannot be filled to its end: the program's text runs " +
-         "out at row " + std::to_string(lines) + " of its " +
-         std::to_string(mask.Height()) +
-         ", and the rows below take more codes than they hold characters, "
-         "their ink lying in runs too short and too far apart" +
-         TooDetailed(mask);
+  return which + " cannot hold the program filled to its end: the " +
+         "program's text runs out at row " + std::to_string(lines) +
+         " of its " + std::to_string(mask.Height()) + TooDetailed(mask);
 }
 
 PictureReport Report(const std::string& picture, const Layout& layout,
@@ -531,7 +528,7 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
   }
   if (!best) {
     if (!refused.error.empty()) return Refusal("", refused.error);
-    shortfall_ = {refused.needed, refused.placed, false, {}};
+    shortfall_ = {refused.needed, refused.placed, {}};
     return Refusal("", TooSmall(refused, masks[refused.failed],
                                 MaskName(refused.failed, masks.size())));
   }
@@ -542,11 +539,11 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
     const size_t k = early.front();
     const long ink = masks[k].InkCells();
     const Layout& layout = best->layouts[k];
-    const bool runs_out = early.size() == masks.size();
+    const bool every = early.size() == masks.size();
     shortfall_ = {static_cast<size_t>(ink),
-                  static_cast<size_t>(ink - layout.unfilled_ink), runs_out,
-                  runs_out ? std::vector<size_t>() : early};
-    if (!runs_out) {
+                  static_cast<size_t>(ink - layout.unfilled_ink),
+                  every ? std::vector<size_t>() : early};
+    if (!every) {
       return Refusal("", EndsEarly(masks[k], layout.lines.size(),
                                    MaskName(k, masks.size())));
     }

@@ -60,9 +60,6 @@ class PictureMaker {
   struct Shortfall {
     size_t needed = 0;
     size_t placed = 0;
-    /// The mask had the ink but the text ran out above its last row: the
-    /// codes that draw its rows outgrow them.
-    bool runs_out = false;
     /// The masks whose pictures ended above their last rows while another
     /// filled its own: the text that would fill them is too long for it.
     std::vector<size_t> early;

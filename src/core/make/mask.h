@@ -31,9 +31,16 @@ class Mask {
   /// Number of horizontal runs of ink.
   long InkRuns() const;
   /// The fewest shape codes that a picture of this mask is written with:
-  /// a copy code for each run of ink, a gap code before each run that does
-  /// not start its row, and a break code for each row.
+  /// the copy codes of each run of ink and the gap codes of the blank
+  /// before it (a code holds at most kMaxCopyCount or kMaxGapCount cells),
+  /// and a break code for each row.
   long MinCodes() const;
+  /// The shape codes that draw the mask as it stands: the copy codes of
+  /// each run of ink and the gap codes of the blank before it (a code
+  /// holds at most kMaxCopyCount or kMaxGapCount cells), and a break code
+  /// for each row. A picture's are as many unless its text runs on across
+  /// a gap.
+  long Codes() const;
   /// Number of ink cells in row `row` and the rows below it; 0 below the
   /// last row.
   long InkCellsFrom(int row) const;
