@@ -10,8 +10,9 @@
 # (ImageMagick's convert, default /usr/bin/convert).
 #
 # Modes: fit (--fit), plain (no option), fit160 (--fit --width 160) and, when
-# the tool has it, edges (--fit --edges). A refusal that names a --width N
-# that works is followed: the same mode is rerun with --width N. A picture is
+# the tool has it, edges (--fit --edges). A refusal's advice ("--fit --fill
+# --width N works") is followed as given: the pair is made again with
+# exactly the options it names. A picture is
 # checked with `pictor check`, built with CXX at build digit 0
 # (SOURCE_DATE_EPOCH=1700000000) and 9 (1700000009) and must print itself and
 # its partner (`pictor render FILE --digit 9`); the partner is built at both
@@ -152,6 +153,7 @@ make_picture() {
 run_pair() {
   local n=$1 first=$2 second=$3 label mode name flags dir outcome
   local suggested followed failed verified stats message widths made_err differ
+  local ends alike
   label="$(basename "$first") $(basename "$second")"
   for mode in "${modes[@]}"; do
     name=${mode%%|*}
@@ -162,15 +164,15 @@ run_pair() {
     suggested=- followed=- failed=no verified=$dir/picture.cpp
     grep -q 'fails the check' "$dir/make.err" && failed=yes
     if [ "$outcome" = refused ]; then
-      suggested=$(grep -o -- '--width [0-9]* works' "$dir/make.err" |
-                  head -n 1 | tr -dc 0-9 || true)
+      # The advice as given: every option it names, "--fit --fill --width
+      # 54 works" run as --fit --fill --width 54.
+      local advice
+      advice=$(grep -o -- '\(--[a-z-]* \([^- ][^ ]* \)\?\)*--width [0-9]* works' \
+                 "$dir/make.err" | head -n 1 | sed 's/ works$//' || true)
+      suggested=$(echo "$advice" | sed -n 's/.*--width \([0-9]*\)$/\1/p')
       if [ -n "$suggested" ]; then
-        local rerun_flags
-        # shellcheck disable=SC2001  # any --width, whatever its number
-        rerun_flags=$(echo "$flags" | sed 's/--width [0-9]*//')
-        # shellcheck disable=SC2086
-        followed=$(make_picture "$dir/followed" "$first" "$second" \
-                   $rerun_flags --width "$suggested")
+        # shellcheck disable=SC2086  # the advice's words
+        followed=$(make_picture "$dir/followed" "$first" "$second" $advice)
         grep -q 'fails the check' "$dir/followed/make.err" && failed=yes
         verified=$dir/followed/picture.cpp
       else
@@ -194,13 +196,26 @@ run_pair() {
     made_err=$(dirname "$verified")/make.err
     widths=$(sed -n 's/^fitted to \([0-9]*\) and \([0-9]*\) columns$/\1,\2/p' \
                "$made_err" 2>/dev/null | head -n 1)
-    differ=$(sed -n 's/^[a-z]* picture: .*(\([0-9.]*%\))$/\1/p' "$made_err" \
-               2>/dev/null | paste -sd, -)
+    differ=$(sed -n 's/^[a-z]* picture: .*(\([0-9.]*%\) of its ink).*$/\1/p' \
+               "$made_err" 2>/dev/null | paste -sd, -)
+    # Each picture against its mask's last row ("N lines of its mask's M"),
+    # and whether the two pictures are one.
+    ends=$(sed -n "s/^[a-z]* picture: \([0-9]*\) lines of its mask's \([0-9]*\),.*/\1 \2/p" \
+             "$made_err" 2>/dev/null |
+           awk 'NF == 2 { n++; if ($1 != $2) early++ }
+                END { if (!n) print "-"; else if (early) print "early"; else print "ok" }')
+    alike=-
+    if [ -f "$verified" ] && [ -f "$(dirname "$verified")/partner.cpp" ]; then
+      alike=apart
+      cmp -s "$verified" "$(dirname "$verified")/partner.cpp" && alike=same
+      grep -q 'nearly the same' "$made_err" && alike=nearly
+    fi
     message=$(grep -v '^fitted to\|^first picture\|^second picture' \
                 "$dir/make.err" | head -n 1 | tr '\t' ' ')
     # shellcheck disable=SC2086  # the four words of stats are four fields
     printf '%s\t' "$n" "$label" "$name" "$outcome" "$suggested" "$followed" \
-      "$failed" $stats "${widths:--}" "${differ:--}" >>"$out/records/$n"
+      "$failed" $stats "${widths:--}" "${differ:--}" "${ends:--}" "$alike" \
+      >>"$out/records/$n"
     printf '%s\n' "${message:--}" >>"$out/records/$n"
   done
 }
@@ -237,18 +252,21 @@ log=$out/campaign.log
   echo "# pictor: $pictor"
   echo "# pairs: $pairs ($n pairs)"
   printf '# pair\timages\tmode\toutcome\tsuggested width\tfollowed\tfails the check'
-  printf '\tcheck\tprints itself\tpartner\twarnings\tfitted widths\tcells differing from the masks\tfirst message\n'
+  printf '\tcheck\tprints itself\tpartner\twarnings\tfitted widths\tcells differing from the masks\tto the masks last rows\tpictures alike\tfirst message\n'
   cat "$out"/records/*
 } >"$log"
 # Fields of a record, tab-separated: pair, images, mode, outcome, suggested
 # width, outcome of following it, fails the check, check, prints itself,
-# partner, warnings, fitted widths, cells differing, first message.
+# partner, warnings, fitted widths, cells differing (a share of the ink),
+# ends (ok: every picture runs to its mask's last row; early), alike (same:
+# the two pictures are one; nearly: make warned they are alike; apart),
+# first message.
 summary=$(cat "$out"/records/* | awk -F'\t' '
   function row(name, k) {
-    printf "| %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d |\n",
+    printf "| %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d |\n",
       name, runs[k], made[k], refused[k], other[k], suggested[k],
       followed[k], failed[k], written[k], checked[k], itself[k], partner[k],
-      warned[k]
+      warned[k], early[k], same[k]
   }
   {
     for (i = 0; i < 2; ++i) {
@@ -266,11 +284,13 @@ summary=$(cat "$out"/records/* | awk -F'\t' '
       if ($9 == "ok") itself[k]++
       if ($10 == "ok") partner[k]++
       if ($11 == "yes") warned[k]++
+      if ($14 == "early") early[k]++
+      if ($15 == "same" || $15 == "nearly") same[k]++
     }
   }
   END {
-    print "| mode | runs | made | refused | error or timeout | refusals naming a --width | followed and made | fails the check | pictures written | pass pictor check | print themselves (0) and partner (9) | partner rebuilds | built with warnings |"
-    print "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+    print "| mode | runs | made | refused | error or timeout | refusals naming a --width | followed and made | fails the check | pictures written | pass pictor check | print themselves (0) and partner (9) | partner rebuilds | built with warnings | a picture ends above the last row of its mask | pictures the same or nearly |"
+    print "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
     for (m = 1; m <= modes; ++m) row(order[m], order[m])
     row("all", "all")
   }')

@@ -120,9 +120,10 @@ function makeArguments(args) {
  * name for each. The result holds `frames`, each mask's picture in order,
  * and, for two, the same as `first` and `second`.
  * Each picture is {picture, lines, widest, differing, cells, inkCells,
- * missing, extra, figures, maskWidth, marked, svg, svgMarked}: the text,
- * its figures (the cells that differ, the box's cells, the mask's ink
- * cells, those left blank, the blank cells inked, and all of it in words
+ * maskRows, missing, extra, figures, maskWidth, marked, svg, svgMarked}:
+ * the text, its figures (the cells that differ, the box's cells, the
+ * mask's ink cells and rows, those left blank, the blank cells inked, and
+ * all of it in words
  * as the command line says it), the text with the cells that differ from
  * the mask marked, and the picture as an SVG image, plain and marked.
  * A diagnostic is {file, in, line, column, frame, rule, severity, message,

@@ -205,6 +205,7 @@ val PictureOf(const MadePicture& made) {
   out.set("differing", static_cast<double>(made.cells.differing));
   out.set("cells", static_cast<double>(made.cells.mask_cells));
   out.set("inkCells", static_cast<double>(made.cells.ink_cells));
+  out.set("maskRows", made.cells.mask_rows);
   out.set("missing", static_cast<double>(made.cells.missing));
   out.set("extra", static_cast<double>(made.cells.extra));
   out.set("figures", CellFigures(made.cells));

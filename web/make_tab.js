@@ -390,11 +390,12 @@ function status(state, text) {
 
 /**
  * One picture's figures, as the command line prints them.
- * @param {{lines:number, widest:number, figures:string}} p
+ * @param {{lines:number, maskRows:number, widest:number, figures:string}} p
  * @returns {string}
  */
 function figures(p) {
-  return `${p.lines} lines, widest ${p.widest}; against the mask, ${p.figures}`;
+  return `${p.lines} lines of its mask's ${p.maskRows}, widest ${p.widest}; ` +
+    `against the mask, ${p.figures}`;
 }
 
 /**

@@ -15,15 +15,17 @@
 namespace pictor::cli {
 namespace {
 
-// "first picture: 40 lines, widest 80; against MASK, 14 cells differ: ..."
-// (CellFigures); "frame 3: ..." of an animation.
+// "first picture: 40 lines of its mask's 40, widest 80; against MASK, 14
+// cells differ: ..." (CellFigures); "frame 3: ..." of an animation.
 std::string FiguresLine(size_t k, size_t count, const MadePicture& made,
                         const std::string& mask) {
   const std::string which =
       count == 2 ? std::string(k == 0 ? "first picture" : "second picture")
                  : "frame " + std::to_string(k + 1);
   std::string line = which + ": " + std::to_string(made.lines) +
-                     " lines, widest " + std::to_string(made.widest) +
+                     " lines of its mask's " +
+                     std::to_string(made.cells.mask_rows) + ", widest " +
+                     std::to_string(made.widest) +
                      "; against " + mask + ", " + CellFigures(made.cells);
   // For an image, how much of it the mask is: a picture close to a poor
   // mask is a poor picture.

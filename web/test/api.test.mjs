@@ -25,6 +25,7 @@ test('make of the committed masks is what pictor make prints', () => {
     assert.ok(picture.widest > 0 && picture.widest <= 80);
     assert.ok(picture.differing >= 0 && picture.differing < picture.cells);
     assert.equal(picture.missing + picture.extra, picture.differing);
+    assert.equal(picture.lines, picture.maskRows);
     assert.ok(picture.inkCells > 0 && picture.inkCells < picture.cells);
     assert.match(picture.figures, new RegExp(`^${picture.differing} cells differ: ${picture.missing} of its ${picture.inkCells} ink cells`));
   }

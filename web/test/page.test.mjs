@@ -94,7 +94,7 @@ test('the page makes what pictor make makes of the committed masks', async () =>
   assert.equal(await madeSource(),
     pictor(['make', 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
   const figures = await page.$eval('#figures-second', (p) => p.textContent);
-  assert.match(figures, /^45 lines, widest 80; against the mask, 14 cells differ: \d+ of its 2100 ink cells left blank/);
+  assert.match(figures, /^45 lines of its mask's 45, widest 80; against the mask, 14 cells differ: \d+ of its 2100 ink cells left blank/);
 });
 
 test('the page makes a picture from two PNG images', async () => {

@@ -54,6 +54,7 @@ CellGrid Compare(std::string_view picture, const Mask& mask) {
                     CellMatch::kSame);
   grid.mask_cells = static_cast<long>(mask.Width()) * mask.Height();
   grid.ink_cells = mask.InkCells();
+  grid.mask_rows = mask.Height();
   ForEachCell(lines, mask, lines.size() + mask.Height(), grid.columns,
               [&](int r, int c, CellMatch match) {
                 grid.cells[static_cast<size_t>(r) * grid.columns + c] = match;

@@ -25,6 +25,7 @@ struct CellGrid {
   long differing = 0;   ///< cells that are not kSame: missing + extra
   long mask_cells = 0;  ///< the mask's width times its height
   long ink_cells = 0;   ///< the mask's ink cells
+  int mask_rows = 0;    ///< the mask's rows: a picture ends on the last
   long missing = 0;     ///< ink cells of the mask left blank
   long extra = 0;       ///< cells drawn where the mask is blank
 
