@@ -25,8 +25,8 @@ std::string FiguresLine(size_t k, size_t count, const MadePicture& made,
   std::string line = which + ": " + std::to_string(made.lines) +
                      " lines of its mask's " +
                      std::to_string(made.cells.mask_rows) + ", widest " +
-                     std::to_string(made.widest) +
-                     "; against " + mask + ", " + CellFigures(made.cells);
+                     std::to_string(made.widest) + "; against " + mask + ", " +
+                     CellFigures(made.cells);
   // For an image, how much of it the mask is: a picture close to a poor
   // mask is a poor picture.
   if (made.edges_kept) {

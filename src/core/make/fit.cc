@@ -277,8 +277,8 @@ Widths Sizer::Settled(int lead_width) {
     const Frames& made = *tried->made;
     size_t k = lead_;
     for (size_t j = 0; j < Count(); ++j) {
-      if (j != lead_ && (k == lead_ || Missing(made.frames[j]) >
-                                           Missing(made.frames[k]))) {
+      if (j != lead_ &&
+          (k == lead_ || Missing(made.frames[j]) > Missing(made.frames[k]))) {
         k = j;
       }
     }
@@ -412,9 +412,8 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
   for (size_t j = 0; j < Count(); ++j) {
     if (InkOf(j, tried[j]) < InkOf(k, tried[k])) k = j;
   }
-  const std::string at = tried[k] == 0
-                            ? std::string("the size it is drawn")
-                            : std::to_string(tried[k]) + " columns";
+  const std::string at = tried[k] == 0 ? std::string("the size it is drawn")
+                                       : std::to_string(tried[k]) + " columns";
   std::string message =
       Named(k, Count(), "mask") + " holds too little ink for the program at " +
       at + " (" + std::to_string(InkOf(k, tried[k])) + " ink cells)";
@@ -426,8 +425,7 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
   if (InkOf(k, tried[k]) > floor_ && codes > InkOf(k, tried[k]) - floor_) {
     // More columns give more ink and as many more codes: the runs of ink
     // are short and the gaps between them long.
-    message += "; the masks' shapes alone take about " +
-               std::to_string(codes) +
+    message += "; the masks' shapes alone take about " + std::to_string(codes) +
                " codes, each a character that every picture holds";
   }
   std::vector<Setting> suggestion;
@@ -490,8 +488,8 @@ Diagnostic Sizer::TooWide(size_t widest, int limit, bool fit) {
     for (const Setting& setting : suggestion) message += Slot(setting) + " ";
     message += "works";
   } else {
-    message += "; no width up to " + std::to_string(kMaxMaskWidth) +
-               " holds them";
+    message +=
+        "; no width up to " + std::to_string(kMaxMaskWidth) + " holds them";
   }
   return Refusal(Names(inputs_), message, std::move(suggestion));
 }
@@ -591,12 +589,15 @@ Result<Sized> Sizer::Finish(const Widths& widths, bool fit, int limit) {
     in_room.comment = InRoom(words);
     named = PictureMaker(program_, in_room).MakeAll(masks, framed_);
     if (words.size() > kCommentRoom) {
-      sized.notes.push_back(Note(
-          Rule::kMake, Names(inputs_),
-          "the leading comment holds no words: \"" + words + "\" is longer "
-          "than the " + std::to_string(kCommentRoom) +
-          " characters that every size keeps for them, and the pictures have "
-          "no room left"));
+      sized.notes.push_back(Note(Rule::kMake, Names(inputs_),
+                                 "the leading comment holds no words: \"" +
+                                     words +
+                                     "\" is longer "
+                                     "than the " +
+                                     std::to_string(kCommentRoom) +
+                                     " characters that every size keeps for "
+                                     "them, and the pictures have "
+                                     "no room left"));
     }
   }
   if (named) sized.made = std::move(*named);

@@ -91,9 +91,9 @@ size_t Digits(size_t value) { return std::to_string(value).size(); }
 
 struct Attempt {
   bool fits = false;
-  size_t failed = 0;             // the mask that could not hold the stream
-  size_t needed = 0;             // characters it had to hold
-  size_t placed = 0;             // of which found room
+  size_t failed = 0;  // the mask that could not hold the stream
+  size_t needed = 0;  // characters it had to hold
+  size_t placed = 0;  // of which found room
   ProgramParts parts;
   std::vector<Layout> layouts;  // one per mask
   std::vector<std::string> pictures;
@@ -153,7 +153,8 @@ class Generator {
   std::vector<size_t> EndingEarly(const Attempt& at) const {
     std::vector<size_t> early;
     for (size_t i = 0; i < masks_.size(); ++i) {
-      if (at.layouts[i].lines.size() < static_cast<size_t>(masks_[i]->Height())) {
+      if (at.layouts[i].lines.size() <
+          static_cast<size_t>(masks_[i]->Height())) {
         early.push_back(i);
       }
     }
@@ -547,8 +548,8 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
       return Refusal("", EndsEarly(masks[k], layout.lines.size(),
                                    MaskName(k, masks.size())));
     }
-    return Refusal("", RunsOut(masks[k], layout.lines.size(),
-                               MaskName(k, masks.size())));
+    return Refusal(
+        "", RunsOut(masks[k], layout.lines.size(), MaskName(k, masks.size())));
   }
   Frames made;
   made.source = best->pictures[0] + "\n";

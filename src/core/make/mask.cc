@@ -57,8 +57,8 @@ long Mask::Codes() const {
          c = row.find('#', end)) {
       size_t run_end = row.find(' ', c);
       if (run_end == std::string::npos) run_end = row.size();
-      codes += pieces(c - end, kMaxGapCount) +
-               pieces(run_end - c, kMaxCopyCount);
+      codes +=
+          pieces(c - end, kMaxGapCount) + pieces(run_end - c, kMaxCopyCount);
       end = run_end;
     }
   }

@@ -121,7 +121,7 @@ class Pourer {
   size_t p_ = 0;
   bool o_ = false;
   long skipped_ = 0;
-  double owed_ = 0;  // cells that the rows poured so far were to skip
+  double owed_ = 0;    // cells that the rows poured so far were to skip
   bool left_ = false;  // the next skip is at a row's left end
   // Characters other than spaces on the line being poured, kept by Place
   // and Pop: asking the line itself at every cell made a row's cost grow
