@@ -67,6 +67,60 @@ TEST(Compare, TellsExtraFromMissingInk) {
   EXPECT_EQ(grid.At(0, 2), CellMatch::kMissingInk);
   EXPECT_EQ(grid.At(1, 0), CellMatch::kExtraInk);
   EXPECT_EQ(grid.At(1, 2), CellMatch::kSame);
+  EXPECT_EQ(grid.missing, 1);
+  EXPECT_EQ(grid.extra, 2);
+}
+
+// The figures are shares of the mask's ink, not of the box around it: a
+// picture that leaves the lower half of a ring's ink blank says so however
+// much blank ground the ring encloses.
+TEST(Compare, FiguresCountAgainstTheMasksInk) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> mask;
+    long ink, missing, extra;
+    int mask_rows;
+  };
+  const Case cases[] = {
+      {"the same", {"ab", "cd"}, {"##", "##"}, 4, 0, 0, 2},
+      {"half a ring left blank",
+       {"abcdef", "g    h"},
+       {"######", "#    #", "#    #", "######"},
+       16,
+       8,
+       0,
+       4},
+      {"ink on the ring's ground", {"#xx#"}, {"#  #"}, 2, 0, 2, 1},
+      {"past the mask's last row", {"ab", "c"}, {"##"}, 2, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string picture;
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      picture += (i ? "\n" : "") + c.lines[i];
+    }
+    const CellGrid grid = Compare(picture, Mask(c.mask));
+    EXPECT_EQ(grid.ink_cells, c.ink);
+    EXPECT_EQ(grid.missing, c.missing);
+    EXPECT_EQ(grid.extra, c.extra);
+    EXPECT_EQ(grid.differing, c.missing + c.extra);
+    EXPECT_EQ(grid.mask_rows, c.mask_rows);
+    EXPECT_DOUBLE_EQ(grid.OffInk(), static_cast<double>(c.missing + c.extra) /
+                                        static_cast<double>(c.ink));
+    const std::string figures = CellFigures(grid);
+    EXPECT_EQ(figures.substr(0, figures.find(" (")),
+              std::to_string(c.missing + c.extra) +
+                  " cells differ: " + std::to_string(c.missing) + " of its " +
+                  std::to_string(c.ink) + " ink cells left blank, " +
+                  std::to_string(c.extra) + " blank cells inked");
+  }
+  // Half a ring's ink blank is half its ink, where the box's 24 cells
+  // would have made it a third.
+  const CellGrid ring =
+      Compare("abcdef\ng    h", Mask({"######", "#    #", "#    #", "######"}));
+  EXPECT_NE(CellFigures(ring).find("(50.00% of its ink)"), std::string::npos)
+      << CellFigures(ring);
 }
 
 // The text marks and the image marks are exactly the cells counted.

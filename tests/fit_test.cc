@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pictor/check.h"
+#include "pictor/make.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -277,6 +278,149 @@ TEST(Default, APictureFarFromItsMaskEarnsANoteNamingFit) {
   Result<Sized> fitted = FitPictures(DefaultProgram(), large, drawn, {}, {});
   ASSERT_TRUE(fitted) << fitted.error().ToString();
   EXPECT_TRUE(fitted->notes.empty()) << fitted->notes.front().ToString();
+}
+
+// A make of `inputs` as the command line asks it: `settings` as given, the
+// output named `output` (its name is the comment's; none: standard
+// output).
+MakeOutcome MakeAs(const std::vector<MaskInput>& inputs, Settings settings,
+                   const std::string& output) {
+  MakeRequest request;
+  request.inputs = inputs;
+  if (!output.empty()) {
+    EXPECT_FALSE(Set(settings, OptionId::kOutput, output));
+  }
+  request.settings = std::move(settings);
+  return Make(std::move(request));
+}
+
+// The refusal's advice: its settings on top of those given.
+std::optional<Settings> Followed(const MakeOutcome& refused, Settings given) {
+  for (const Diagnostic& d : refused.diagnostics) {
+    if (d.suggestion.empty()) continue;
+    for (const Setting& setting : d.suggestion) {
+      EXPECT_FALSE(Set(given, setting.option,
+                       setting.value.empty() ? "true" : setting.value));
+    }
+    return given;
+  }
+  return std::nullopt;
+}
+
+std::string Refusal(const MakeOutcome& outcome) {
+  std::string text;
+  for (const Diagnostic& d : outcome.diagnostics) text += d.ToString() + "\n";
+  return text;
+}
+
+// Every refusal's advice, copied as it stands with every other option and
+// the same output name, makes the pictures: over masks of many shapes
+// (solid, thin rings, a cup's walls, our two), widths around where each
+// starts to hold the program, with and without --fit, and names of the
+// output from none to longer than the comment's room.
+TEST(Advice, EveryAdviceFollowedMakesThePictures) {
+  std::vector<std::string> cup(18, std::string(60, '#'));
+  cup.insert(cup.end(), 30,
+             std::string(6, '#') + std::string(48, ' ') + std::string(6, '#'));
+  const std::vector<std::pair<MaskInput, MaskInput>> pairs = {
+      {TextInput("shapes/first.txt"), TextInput("shapes/second.txt")},
+      {TextInput("tests/data/masks/ellipse.txt"),
+       TextInput("tests/data/masks/diamond.txt")},
+      {Ring(100, 130, "ring1.pgm"), Ring(60, 100, "ring2.pgm")},
+      {TextMaskInput(Mask(cup), "cup.txt"), TextInput("shapes/first.txt")},
+  };
+  const char* outputs[] = {"", "a.cpp", "a-name-longer-than-its-room.cpp"};
+  int followed = 0;
+  for (const auto& [first, second] : pairs) {
+    for (int width : {40, 60, 72, 90}) {
+      for (bool fit : {false, true}) {
+        for (const char* output : outputs) {
+          SCOPED_TRACE(first.name + " and " + second.name + " at " +
+                       std::to_string(width) + (fit ? " --fit" : "") + " -o '" +
+                       output + "'");
+          Settings given;
+          ASSERT_FALSE(Set(given, OptionId::kWidth, std::to_string(width)));
+          if (fit) ASSERT_FALSE(Set(given, OptionId::kFit, "true"));
+          const MakeOutcome outcome = MakeAs({first, second}, given, output);
+          if (outcome.made) continue;
+          const std::optional<Settings> advised = Followed(outcome, given);
+          if (!advised) continue;
+          ++followed;
+          const MakeOutcome again = MakeAs({first, second}, *advised, output);
+          EXPECT_TRUE(again.made) << "advised: " << Refusal(outcome)
+                                  << "followed: " << Refusal(again);
+        }
+      }
+    }
+  }
+  // Most of these are refused, or the property holds of nothing.
+  EXPECT_GT(followed, 40);
+}
+
+// No output name changes the sizes a pair is made at, or whether it is
+// made: the comment's words take what room the sizes leave. A name that
+// fits the room kept for it stands in the comment.
+TEST(Sizes, NoOutputNameChangesThem) {
+  const std::vector<MaskInput> inputs = {Ring(100, 130, "ring1.pgm"),
+                                         Ring(60, 100, "ring2.pgm")};
+  for (bool fit : {false, true}) {
+    SCOPED_TRACE(fit ? "fit" : "default");
+    Settings given;
+    ASSERT_FALSE(Set(given, OptionId::kWidth, "140"));
+    if (fit) ASSERT_FALSE(Set(given, OptionId::kFit, "true"));
+    std::vector<int> widths;
+    for (const char* output :
+         {"x.cpp", "sun-moon.cpp", "sixteen-chars.cc", "printer-scanner.cpp",
+          "a-name-far-longer-than-any-comment-has-room-for.cpp"}) {
+      SCOPED_TRACE(output);
+      const MakeOutcome outcome = MakeAs(inputs, given, output);
+      ASSERT_TRUE(outcome.made) << Refusal(outcome);
+      std::vector<int> made;
+      for (const MadePicture& picture : outcome.made->pictures) {
+        made.push_back(picture.mask_width);
+      }
+      if (widths.empty()) widths = made;
+      EXPECT_EQ(made, widths);
+      const std::string name(output);
+      const std::string head =
+          outcome.made->source.substr(0, outcome.made->source.find("#define"));
+      std::string squeezed;
+      for (char c : head) {
+        if (c != ' ' && c != '\n') squeezed += c;
+      }
+      if (name.size() <= 16) {
+        EXPECT_NE(squeezed.find(name), std::string::npos) << squeezed;
+      }
+    }
+  }
+}
+
+// Every picture that --fit writes further from its mask than it aims for
+// is warned of, and none within it.
+TEST(Fit, EveryPictureFurtherThanItsAimIsWarnedOf) {
+  const std::vector<std::pair<MaskInput, MaskInput>> pairs = {
+      {TextInput("shapes/first.txt"), TextInput("shapes/second.txt")},
+      {TextInput("tests/data/masks/ellipse.txt"),
+       TextInput("tests/data/masks/diamond.txt")},
+      {Ring(100, 130, "ring1.pgm"), Ring(60, 100, "ring2.pgm")},
+      {Ring(90, 130, "ring.pgm"), TextInput("shapes/second.txt")},
+  };
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(first.name + " and " + second.name);
+    Result<Sized> sized =
+        FitPictures(DefaultProgram(), first, second, Width(0), {});
+    ASSERT_TRUE(sized) << sized.error().ToString();
+    size_t far = 0;
+    for (const PictureReport& picture : sized->made.frames) {
+      far += picture.cells.OffInk() > kFitMismatch;
+    }
+    size_t warned = 0;
+    for (const Diagnostic& d : sized->notes) {
+      warned += d.message.find("that --fit aims for") != std::string::npos ||
+                d.message.find("that {fit} aims for") != std::string::npos;
+    }
+    EXPECT_EQ(warned, far);
+  }
 }
 
 }  // namespace

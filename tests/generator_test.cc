@@ -81,6 +81,50 @@ TEST(Generator, AnotherPairOfOtherSizesPrintsItselfWhenBuilt) {
 // 23 full rows with a notch of two blank cells in the second row, where
 // the leading comment ends in the pour of these sizes: the directive that
 // follows must start the next line, not bridge the notch.
+// A solid top above walls of `wall` cells each side: with thin walls, an
+// outline whose rows take more codes than they hold characters.
+Mask Cup(int wall) {
+  std::vector<std::string> rows(24, std::string(100, '#'));
+  rows.insert(rows.end(), 60,
+              std::string(wall, '#') + std::string(100 - 2 * wall, ' ') +
+                  std::string(wall, '#'));
+  return Mask(rows);
+}
+
+// The text that fills the top runs out along thin walls: a picture that
+// stopped there (24 lines of the mask's 84) is refused, not written. Walls
+// that hold their codes are filled to the last row, and so is a mask of
+// more ink than its partner, its spare left blank at its rows' ends.
+TEST(Generator, EveryPictureRunsToItsMasksLastRowOrIsRefused) {
+  const Mask thin = Cup(2);
+  Result<Pictures> refused = MakePictures(Program(), thin, thin, {});
+  ASSERT_FALSE(refused) << refused->first.lines << " lines of "
+                        << thin.Height();
+  EXPECT_NE(refused.error().message.find("filled to its end"),
+            std::string::npos)
+      << refused.error().ToString();
+  const struct {
+    const char* name;
+    Mask first, second;
+  } cases[] = {
+      {"thick walls", Cup(14), Cup(14)},
+      {"a second mask of an eighth more ink", Cup(14), Cup(18)},
+      {"a first mask of an eighth more ink", Cup(18), Cup(14)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Pictures> made = MakePictures(Program(), c.first, c.second, {});
+    ASSERT_TRUE(made) << made.error().ToString();
+    EXPECT_EQ(made->first.lines, static_cast<size_t>(c.first.Height()));
+    EXPECT_EQ(made->second.lines, static_cast<size_t>(c.second.Height()));
+    EXPECT_EQ(made->first.cells.mask_rows, c.first.Height());
+    for (const std::string& source :
+         {made->source, made->second.picture + "\n"}) {
+      EXPECT_TRUE(Check(source, "cup.cpp").ok());
+    }
+  }
+}
+
 TEST(Generator, TheDirectiveStartsItsLineWhereABlankFollowsTheComment) {
   std::vector<std::string> notched(23, std::string(101, '#'));
   notched[1].replace(55, 2, "  ");
