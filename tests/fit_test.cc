@@ -340,7 +340,9 @@ TEST(Advice, EveryAdviceFollowedMakesThePictures) {
                        output + "'");
           Settings given;
           ASSERT_FALSE(Set(given, OptionId::kWidth, std::to_string(width)));
-          if (fit) ASSERT_FALSE(Set(given, OptionId::kFit, "true"));
+          if (fit) {
+            ASSERT_FALSE(Set(given, OptionId::kFit, "true"));
+          }
           const MakeOutcome outcome = MakeAs({first, second}, given, output);
           if (outcome.made) continue;
           const std::optional<Settings> advised = Followed(outcome, given);
@@ -367,7 +369,9 @@ TEST(Sizes, NoOutputNameChangesThem) {
     SCOPED_TRACE(fit ? "fit" : "default");
     Settings given;
     ASSERT_FALSE(Set(given, OptionId::kWidth, "140"));
-    if (fit) ASSERT_FALSE(Set(given, OptionId::kFit, "true"));
+    if (fit) {
+      ASSERT_FALSE(Set(given, OptionId::kFit, "true"));
+    }
     std::vector<int> widths;
     for (const char* output :
          {"x.cpp", "sun-moon.cpp", "sixteen-chars.cc", "printer-scanner.cpp",
