@@ -53,7 +53,9 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "device or a pipe as it stands (default, or -: standard output)",
      kForMake | kForRender | kForMask, false},
     {OptionId::kComment, "comment", "--comment", "", "comment", kText, 0, 256,
-     {}, "TEXT", "text of the leading comment (default: the output's file name)",
+     {}, "TEXT",
+     "text of the leading comment (default: the output's file name), where "
+     "the pictures have room: every size keeps 16 characters for it",
      kForMake, false},
     {OptionId::kFreeText, "free-text", "--free-text", "", "freeText", kText, 0,
      256, {}, "TEXT", "start of the free text in the template", kForMake,
