@@ -38,11 +38,16 @@ Result<MaskInput> Load(const std::string& path, const DecodeHint& hint) {
   return FromBytes(*bytes, path, hint);
 }
 
+// The columns that a decode keeps kLeastPixelsPerCell pixels a cell for,
+// whatever the width asked: wider than a terminal shows, so that a large
+// photo is read at a quarter or an eighth of its size, not at half.
+constexpr int kDecodeColumns = 400;
+
 DecodeHint HintFor(const ImageOptions& sizes) {
-  // For the widest mask whatever the width asked for, so that every width
-  // reads the same pixels: the ink chosen for an image, and a size that
-  // a refusal advises, then hold at every width.
-  return {kMaxMaskWidth, sizes.aspect};
+  // One reduction whatever the width asked for, so that every width reads
+  // the same pixels: the ink chosen for an image, and a size that a
+  // refusal advises, then hold at every width.
+  return {kDecodeColumns, sizes.aspect};
 }
 
 // A file that opens and reads at once and gives the same bytes whenever it
