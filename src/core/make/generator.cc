@@ -394,6 +394,51 @@ std::string MaskName(size_t index, size_t masks) {
   return "frame " + std::to_string(index + 1) + "'s mask";
 }
 
+// Fills `masks` with the program, every picture run to its mask's last
+// row (Note [filling to the end]); or the refusal, with `shortfall` set
+// where more room would mend it.
+Result<Attempt> FillToEnds(const ProgramText& program,
+                           const std::vector<const Mask*>& masks, bool framed,
+                           const std::string& digit_map,
+                           const CommentText& comment,
+                           const std::string& free_text,
+                           PictureMaker::Shortfall& shortfall) {
+  const Generator generator(program, masks, framed, digit_map);
+  std::optional<Attempt> best;
+  Attempt refused = Fill(generator, comment, free_text, best);
+  if (best && !generator.EndingEarly(*best).empty()) {
+    // Made again, spreading the ink left over, so that the pictures that
+    // hold more reach their ends too.
+    const Generator spreading(program, masks, framed, digit_map, true);
+    std::optional<Attempt> spread;
+    Fill(spreading, comment, free_text, spread);
+    if (spread && spreading.EndingEarly(*spread).size() <
+                      generator.EndingEarly(*best).size()) {
+      best = std::move(spread);
+    }
+  }
+  if (!best) {
+    if (!refused.error.empty()) return Refusal("", refused.error);
+    shortfall = {refused.needed, refused.placed, {}};
+    return Refusal("", TooSmall(refused, *masks[refused.failed],
+                                MaskName(refused.failed, masks.size())));
+  }
+  const std::vector<size_t> early = generator.EndingEarly(*best);
+  if (early.empty()) return std::move(*best);
+  // More ink gives the rows the codes they need: what a wider size must
+  // hold is what the picture left unfilled.
+  const size_t k = early.front();
+  const Mask& mask = *masks[k];
+  const Layout& layout = best->layouts[k];
+  const bool every = early.size() == masks.size();
+  shortfall = {static_cast<size_t>(mask.InkCells()),
+               static_cast<size_t>(mask.InkCells() - layout.unfilled_ink),
+               every ? std::vector<size_t>() : early};
+  const std::string which = MaskName(k, masks.size());
+  return Refusal("", every ? RunsOut(mask, layout.lines.size(), which)
+                           : EndsEarly(mask, layout.lines.size(), which));
+}
+
 }  // namespace
 
 std::string TooDetailed(const Mask& mask) {
@@ -513,44 +558,10 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
   }
   const CommentText padded = PaddedComment(comment, pad, keep_words_);
 
-  std::optional<Attempt> best;
-  Attempt refused = Fill(generator, padded, free_text, best);
-  if (best && !generator.EndingEarly(*best).empty()) {
-    // See Note [filling to the end]: made again, spreading the ink left
-    // over, so that the pictures that hold more reach their ends too.
-    const Generator spreading(program_, pointers, framed, options_.digit_map,
-                              true);
-    std::optional<Attempt> spread;
-    Fill(spreading, padded, free_text, spread);
-    if (spread && spreading.EndingEarly(*spread).size() <
-                      generator.EndingEarly(*best).size()) {
-      best = std::move(spread);
-    }
-  }
-  if (!best) {
-    if (!refused.error.empty()) return Refusal("", refused.error);
-    shortfall_ = {refused.needed, refused.placed, {}};
-    return Refusal("", TooSmall(refused, masks[refused.failed],
-                                MaskName(refused.failed, masks.size())));
-  }
-  if (const std::vector<size_t> early = generator.EndingEarly(*best);
-      !early.empty()) {
-    // More ink gives the rows the codes they need: what a wider size must
-    // hold is what the picture left unfilled.
-    const size_t k = early.front();
-    const long ink = masks[k].InkCells();
-    const Layout& layout = best->layouts[k];
-    const bool every = early.size() == masks.size();
-    shortfall_ = {static_cast<size_t>(ink),
-                  static_cast<size_t>(ink - layout.unfilled_ink),
-                  every ? std::vector<size_t>() : early};
-    if (!every) {
-      return Refusal("", EndsEarly(masks[k], layout.lines.size(),
-                                   MaskName(k, masks.size())));
-    }
-    return Refusal(
-        "", RunsOut(masks[k], layout.lines.size(), MaskName(k, masks.size())));
-  }
+  Result<Attempt> best =
+      FillToEnds(program_, pointers, framed, options_.digit_map, padded,
+                 free_text, shortfall_);
+  if (!best) return best.error();
   Frames made;
   made.source = best->pictures[0] + "\n";
   for (size_t i = 0; i < masks.size(); ++i) {
