@@ -76,6 +76,25 @@ std::vector<Setting> ImageSettings(const ImageOptions& image) {
   return settings;
 }
 
+// The settings that advise `width`, with {fit} or not, and every other
+// option of `image` that differs from the defaults.
+std::vector<Setting> AdviceOf(bool fit, const ImageOptions& image, int width) {
+  std::vector<Setting> advice;
+  if (fit) advice.push_back({OptionId::kFit, ""});
+  for (Setting& setting : ImageSettings(image)) {
+    advice.push_back(std::move(setting));
+  }
+  advice.push_back({OptionId::kWidth, std::to_string(width)});
+  return advice;
+}
+
+// "{fit} {width 101} works": `advice` as a message says it.
+std::string Works(const std::vector<Setting>& advice) {
+  std::string words;
+  for (const Setting& setting : advice) words += Slot(setting) + " ";
+  return words + "works";
+}
+
 double Off(const CellGrid& cells) { return cells.OffInk(); }
 
 double Worst(const Frames& made) {
@@ -430,26 +449,15 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
   }
   std::vector<Setting> suggestion;
   if (works) {
-    if (fit) suggestion.push_back({OptionId::kFit, ""});
-    for (Setting& setting : ImageSettings(image_)) {
-      suggestion.push_back(std::move(setting));
-    }
-    suggestion.push_back({OptionId::kWidth, std::to_string(*works)});
-    message += "; ";
-    for (const Setting& setting : suggestion) message += Slot(setting) + " ";
-    message += "works";
+    suggestion = AdviceOf(fit, image_, *works);
+    message += "; " + Works(suggestion);
   } else if (std::optional<int> filled = WorksFilled(fit)) {
-    if (fit) suggestion.push_back({OptionId::kFit, ""});
     ImageOptions with_fill = image_;
     with_fill.fill = true;
-    for (Setting& setting : ImageSettings(with_fill)) {
-      suggestion.push_back(std::move(setting));
-    }
-    suggestion.push_back({OptionId::kWidth, std::to_string(*filled)});
-    message += "; no width up to " + std::to_string(kMaxMaskWidth) +
-               " holds it as drawn, but filled, as line art: ";
-    for (const Setting& setting : suggestion) message += Slot(setting) + " ";
-    message += "works";
+    suggestion = AdviceOf(fit, with_fill, *filled);
+    message +=
+        "; no width up to " + std::to_string(kMaxMaskWidth) +
+        " holds it as drawn, but filled, as line art: " + Works(suggestion);
   } else {
     message += "; no width up to " + std::to_string(kMaxMaskWidth) +
                " holds it: use an image with more ink";
@@ -479,14 +487,8 @@ Diagnostic Sizer::TooWide(size_t widest, int limit, bool fit) {
                         "cannot break";
   std::vector<Setting> suggestion;
   if (std::optional<int> works = VerifiedWidth(fit, limit + 1)) {
-    if (fit) suggestion.push_back({OptionId::kFit, ""});
-    for (Setting& setting : ImageSettings(image_)) {
-      suggestion.push_back(std::move(setting));
-    }
-    suggestion.push_back({OptionId::kWidth, std::to_string(*works)});
-    message += "; ";
-    for (const Setting& setting : suggestion) message += Slot(setting) + " ";
-    message += "works";
+    suggestion = AdviceOf(fit, image_, *works);
+    message += "; " + Works(suggestion);
   } else {
     message +=
         "; no width up to " + std::to_string(kMaxMaskWidth) + " holds them";
