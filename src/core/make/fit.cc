@@ -173,6 +173,7 @@ class Sizer {
   int WidthMatching(size_t k, long ink, int most);
   Widths Pair(int lead_width);
   Widths Settled(int lead_width);
+  Widths Eased(const Widths& widths, size_t k);
   std::optional<Diagnostic> MaskError(const Widths& widths);
   bool MayHold(const Widths& widths);
   int FirstThatMayHold(int from);
@@ -270,47 +271,57 @@ double Missing(const PictureReport& frame) {
          static_cast<double>(std::max(1L, frame.cells.ink_cells));
 }
 
-// The widths that pictures are made at for `lead_width`: Pair's; where an
-// input other than the lead ends above its mask's last row, its mask
-// narrower, which asks less of the text (Note [filling to the end]); and
-// where one leaves much of its ink blank, its mask narrower a column at a
-// time while that brings the pictures closer to their masks. A function of
-// the lead width alone, as Pair is.
+// `widths` with the text asking less of input `k`'s mask: narrower, or
+// when `k` leads, the others wider (as wide as the lead at most); `widths`
+// as they are where no column is left to move.
+Widths Sizer::Eased(const Widths& widths, size_t k) {
+  Widths eased = widths;
+  if (k != lead_) {
+    eased[k] = std::max(1, eased[k] - 1);
+    return eased;
+  }
+  for (size_t j = 0; j < Count(); ++j) {
+    if (j != lead_) eased[j] = std::min(widths[lead_], eased[j] + 1);
+  }
+  return eased;
+}
+
+// The widths that pictures are made at for `lead_width`: Pair's; where a
+// picture ends above its mask's last row, or leaves much of its ink blank,
+// its mask holds more than the text needs (Note [filling to the end]), so
+// it is eased a column at a time while that makes the pictures, or brings
+// them closer to their masks. A function of the lead width alone, as Pair
+// is.
 Widths Sizer::Settled(int lead_width) {
   Widths widths = Pair(lead_width);
   const Tried* tried = &Attempt(widths);
   for (int step = 0; !tried->made && step < kNarrowerSteps; ++step) {
     const std::vector<size_t>& early = tried->shortfall.early;
-    if (early.empty() ||
-        std::find(early.begin(), early.end(), lead_) != early.end()) {
-      break;
-    }
-    Widths narrower = widths;
-    for (size_t k : early) narrower[k] = std::max(1, narrower[k] - 1);
-    if (narrower == widths) break;
-    widths = std::move(narrower);
+    if (early.empty()) break;
+    Widths eased = Eased(widths, early.front());
+    if (eased == widths) break;
+    widths = std::move(eased);
     tried = &Attempt(widths);
   }
   if (!tried->made) return Pair(lead_width);
-  for (int step = 0; tried->made && step < kNarrowerSteps; ++step) {
+  // A column more or less moves where line ends fall, so a step that makes
+  // nothing better is passed over for the next.
+  Widths candidate = widths;
+  for (int step = 0; step < kNarrowerSteps; ++step) {
     const Frames& made = *tried->made;
-    size_t k = lead_;
-    for (size_t j = 0; j < Count(); ++j) {
-      if (j != lead_ &&
-          (k == lead_ || Missing(made.frames[j]) > Missing(made.frames[k]))) {
-        k = j;
-      }
+    size_t k = 0;
+    for (size_t j = 1; j < Count(); ++j) {
+      if (Missing(made.frames[j]) > Missing(made.frames[k])) k = j;
     }
-    if (k == lead_ || widths[k] <= 1 ||
-        Missing(made.frames[k]) <= kSpreadSlack) {
-      break;
+    if (Missing(made.frames[k]) <= kSpreadSlack) break;
+    Widths eased = Eased(candidate, k);
+    if (eased == candidate) break;
+    candidate = std::move(eased);
+    const Tried& next = Attempt(candidate);
+    if (next.made && Worst(*next.made) < Worst(made)) {
+      widths = candidate;
+      tried = &next;
     }
-    Widths narrower = widths;
-    --narrower[k];
-    const Tried& next = Attempt(narrower);
-    if (!next.made || Worst(*next.made) >= Worst(made)) break;
-    widths = std::move(narrower);
-    tried = &next;
   }
   return widths;
 }
