@@ -8,8 +8,8 @@
 
 #include "decode/animation.h"
 #include "decode/format.h"
-#include "make/mask.h"
-#include "make/pixels.h"
+#include "image/mask.h"
+#include "image/pixels.h"
 
 namespace {
 

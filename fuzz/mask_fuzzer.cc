@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "make/generator.h"
-#include "make/mask.h"
+#include "image/mask.h"
 #include "pictor/check.h"
 #include "program/default_program.h"
 #include "program/stream.h"

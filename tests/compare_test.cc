@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "make/mask.h"
+#include "image/mask.h"
 #include "pictor/make.h"
 #include "pictor/print.h"
 #include "pictor/svg.h"

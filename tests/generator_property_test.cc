@@ -9,7 +9,7 @@
 
 #include "io/inputs.h"
 #include "make/generator.h"
-#include "make/mask_input.h"
+#include "image/mask_input.h"
 #include "pictor/check.h"
 #include "test_support.h"
 

@@ -19,7 +19,7 @@
 #include "decode/format.h"
 #include "io/files.h"
 #include "io/inputs.h"
-#include "make/pixels.h"
+#include "image/pixels.h"
 #include "test_support.h"
 
 namespace pictor {

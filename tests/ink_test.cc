@@ -1,6 +1,6 @@
 // The ink chosen for an image: the plain one unless another plainly keeps
 // more of what the image shows, on synthetic images whose answer is known.
-#include "make/ink.h"
+#include "image/ink.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <tuple>
 
-#include "make/mask_input.h"
-#include "make/photo.h"
+#include "image/mask_input.h"
+#include "image/photo.h"
 #include "test_support.h"
 
 namespace pictor {

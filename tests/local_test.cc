@@ -1,6 +1,6 @@
 // The details darker than their surroundings: what a shaded icon draws,
 // without its shading, on small images whose answer is known.
-#include "make/local.h"
+#include "image/local.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text masks: parsing (ink, trimming, refusals with their place), Scaled and
 // ToText.
-#include "make/mask.h"
+#include "image/mask.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "base/lines.h"
 #include "make/codes.h"
-#include "make/mask.h"
+#include "image/mask.h"
 #include "program/render.h"
 #include "program/shape.h"
 #include "test_support.h"

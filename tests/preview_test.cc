@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "make/compare.h"
-#include "make/mask.h"
+#include "image/mask.h"
 #include "pictor/check.h"
 #include "pictor/print.h"
 #include "test_support.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "make/mask.h"
-#include "make/mask_input.h"
+#include "image/mask.h"
+#include "image/mask_input.h"
 #include "pictor/make.h"
 #include "test_support.h"
 

@@ -1,6 +1,6 @@
 // Tests of the summed-area tables: cell sums against a brute-force sum of
 // every pixel's covered part.
-#include "make/resample.h"
+#include "image/resample.h"
 
 #include <gtest/gtest.h>
 

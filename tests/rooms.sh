@@ -13,7 +13,8 @@ allowed='
 src/core/include/pictor pictor
 src/core/base           pictor base
 src/core/program        pictor base program
-src/core/make           pictor base program make
+src/core/image          pictor base image
+src/core/make           pictor base program image make
 src/core/check          pictor base program check
 src/core/out            pictor base program out
 src/decode              pictor decode

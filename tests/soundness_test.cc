@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "make/generator.h"
-#include "make/mask.h"
+#include "image/mask.h"
 #include "pictor/check.h"
 #include "pictor/print.h"
 #include "program/lexer.h"

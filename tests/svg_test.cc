@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "make/compare.h"
-#include "make/mask.h"
+#include "image/mask.h"
 #include "test_support.h"
 
 namespace pictor {

@@ -19,6 +19,12 @@ std::string ShapeCodes(const Layout& layout, bool avoid_octal_start);
 std::string PaddedShapeCodes(const Layout& layout, bool avoid_octal_start,
                              size_t length);
 
+/// The shape codes that draw `mask` as it stands: the copy codes of each
+/// run of ink and the gap codes of the blank before it (a code holds at
+/// most kMaxCopyCount or kMaxGapCount cells), and a break code for each
+/// row. A picture's are as many unless its text runs on across a gap.
+long CodesOf(const Mask& mask);
+
 }  // namespace pictor
 
 #endif  // PICTOR_CORE_MAKE_CODES_H_

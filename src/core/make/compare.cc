@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/lines.h"
-#include "make/mask.h"
+#include "image/mask.h"
 #include "make/pour.h"
 
 namespace pictor {

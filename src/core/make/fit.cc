@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "make/codes.h"
 #include "program/squeeze.h"
 
 namespace pictor {
@@ -449,7 +450,7 @@ Diagnostic Sizer::TooSmall(const Widths& tried, bool fit,
       at + " (" + std::to_string(InkOf(k, tried[k])) + " ink cells)";
   long codes = 0;
   for (size_t j = 0; j < Count(); ++j) {
-    if (Result<Mask>& mask = MaskOf(j, tried[j])) codes += mask->Codes();
+    if (Result<Mask>& mask = MaskOf(j, tried[j])) codes += CodesOf(*mask);
   }
   if (Result<Mask>& mask = MaskOf(k, tried[k])) message += TooDetailed(*mask);
   if (InkOf(k, tried[k]) > floor_ && codes > InkOf(k, tried[k]) - floor_) {

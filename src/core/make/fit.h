@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "make/generator.h"
-#include "make/mask_input.h"
-#include "make/pixels.h"
+#include "image/mask_input.h"
+#include "image/pixels.h"
 #include "pictor/result.h"
 #include "program/stream.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "make/compare.h"
-#include "make/mask.h"
+#include "image/mask.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"
 #include "program/stream.h"

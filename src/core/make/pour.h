@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "make/mask.h"
+#include "image/mask.h"
 #include "program/stream.h"
 
 namespace pictor {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "make/fit.h"
-#include "make/ink.h"
+#include "image/ink.h"
 #include "pictor/check.h"
 #include "pictor/digit_map.h"
 #include "pictor/make.h"

@@ -1,8 +1,8 @@
 // Resampling a plane of pixels to cells through its summed-area table: each
 // cell the mean of the pixels it covers, weighted by how much of each it
 // covers, at a cost of the cells rather than the pixels.
-#ifndef PICTOR_CORE_MAKE_RESAMPLE_H_
-#define PICTOR_CORE_MAKE_RESAMPLE_H_
+#ifndef PICTOR_CORE_IMAGE_RESAMPLE_H_
+#define PICTOR_CORE_IMAGE_RESAMPLE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -51,4 +51,4 @@ class AreaSums {
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_MAKE_RESAMPLE_H_
+#endif  // PICTOR_CORE_IMAGE_RESAMPLE_H_

@@ -1,11 +1,11 @@
 // Details darker than their surroundings, by the closing of the grey (the
 // most of a square around each pixel, then the least); see Note [ink
 // choice].
-#include "make/local.h"
+#include "image/local.h"
 
 #include <algorithm>
 
-#include "make/flood.h"
+#include "image/flood.h"
 
 namespace pictor {
 namespace {

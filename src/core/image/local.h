@@ -1,7 +1,7 @@
 // The parts of an image darker than their surroundings: a shaded icon's
 // drawing (eyes, a mouth, a slot) without the shading it lies on.
-#ifndef PICTOR_CORE_MAKE_LOCAL_H_
-#define PICTOR_CORE_MAKE_LOCAL_H_
+#ifndef PICTOR_CORE_IMAGE_LOCAL_H_
+#define PICTOR_CORE_IMAGE_LOCAL_H_
 
 #include <cstdint>
 #include <vector>
@@ -26,4 +26,4 @@ std::vector<std::uint8_t> LocallyDark(const std::vector<std::uint8_t>& luma,
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_MAKE_LOCAL_H_
+#endif  // PICTOR_CORE_IMAGE_LOCAL_H_

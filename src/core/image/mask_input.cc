@@ -1,5 +1,5 @@
 // Mask inputs and the masks they give at a size.
-#include "make/mask_input.h"
+#include "image/mask_input.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Flood fill's spreading over a plane of pixels, shared by the fills that
 // find a drawing's ground and a shaded figure's rim.
-#ifndef PICTOR_CORE_MAKE_FLOOD_H_
-#define PICTOR_CORE_MAKE_FLOOD_H_
+#ifndef PICTOR_CORE_IMAGE_FLOOD_H_
+#define PICTOR_CORE_IMAGE_FLOOD_H_
 
 #include <cstddef>
 #include <vector>
@@ -29,4 +29,4 @@ void Spread(std::vector<size_t>& stack, int width, int height, Visit visit) {
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_MAKE_FLOOD_H_
+#endif  // PICTOR_CORE_IMAGE_FLOOD_H_

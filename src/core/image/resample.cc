@@ -1,5 +1,5 @@
 // Summed-area tables of planes, and the cell sums read from them.
-#include "make/resample.h"
+#include "image/resample.h"
 
 #include <limits>
 

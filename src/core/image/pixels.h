@@ -1,15 +1,15 @@
 // Pixels to mask: decoded images, as a decoder or a browser hands them
 // over, resampled to cells and thresholded into ink.
-#ifndef PICTOR_CORE_MAKE_PIXELS_H_
-#define PICTOR_CORE_MAKE_PIXELS_H_
+#ifndef PICTOR_CORE_IMAGE_PIXELS_H_
+#define PICTOR_CORE_IMAGE_PIXELS_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "make/mask.h"
-#include "make/resample.h"
+#include "image/mask.h"
+#include "image/resample.h"
 #include "pictor/image.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"
@@ -86,4 +86,4 @@ Result<Mask> ImageToMask(const PreparedImage& image,
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_MAKE_PIXELS_H_
+#endif  // PICTOR_CORE_IMAGE_PIXELS_H_

@@ -1,6 +1,6 @@
 // Telling photos from drawings, and the tone mask: a photo's grey levels
 // as a screen of runs of ink. See Note [tone] in docs/notes.md.
-#include "make/photo.h"
+#include "image/photo.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "make/ink.h"
+#include "image/ink.h"
 
 namespace pictor {
 namespace {

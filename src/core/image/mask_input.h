@@ -1,14 +1,14 @@
 // Mask inputs made from masks, and the masks that they give at a size.
-#ifndef PICTOR_CORE_MAKE_MASK_INPUT_H_
-#define PICTOR_CORE_MAKE_MASK_INPUT_H_
+#ifndef PICTOR_CORE_IMAGE_MASK_INPUT_H_
+#define PICTOR_CORE_IMAGE_MASK_INPUT_H_
 
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "make/mask.h"
-#include "make/pixels.h"
+#include "image/mask.h"
+#include "image/pixels.h"
 #include "pictor/input.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"
@@ -30,4 +30,4 @@ Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options);
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_MAKE_MASK_INPUT_H_
+#endif  // PICTOR_CORE_IMAGE_MASK_INPUT_H_

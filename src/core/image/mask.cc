@@ -1,9 +1,7 @@
 // Reading and writing text masks.
-#include "make/mask.h"
+#include "image/mask.h"
 
 #include <algorithm>
-
-#include "program/shape.h"
 
 namespace pictor {
 
@@ -41,25 +39,6 @@ long Mask::MinCodes() const {
     for (size_t c = 0; c < row.size(); ++c) {
       if (row[c] == '#' && (c == 0 || row[c - 1] != '#'))
         codes += c > 0 ? 2 : 1;
-    }
-  }
-  return codes;
-}
-
-long Mask::Codes() const {
-  auto pieces = [](size_t length, int most) {
-    return static_cast<long>((length + most - 1) / most);
-  };
-  long codes = Height();
-  for (const std::string& row : rows_) {
-    size_t end = 0;  // where the last run of ink ended
-    for (size_t c = row.find('#'); c != std::string::npos;
-         c = row.find('#', end)) {
-      size_t run_end = row.find(' ', c);
-      if (run_end == std::string::npos) run_end = row.size();
-      codes +=
-          pieces(c - end, kMaxGapCount) + pieces(run_end - c, kMaxCopyCount);
-      end = run_end;
     }
   }
   return codes;

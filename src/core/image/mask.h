@@ -1,6 +1,6 @@
 // Masks: the outlines that pictures are poured into.
-#ifndef PICTOR_CORE_MAKE_MASK_H_
-#define PICTOR_CORE_MAKE_MASK_H_
+#ifndef PICTOR_CORE_IMAGE_MASK_H_
+#define PICTOR_CORE_IMAGE_MASK_H_
 
 #include <string>
 #include <string_view>
@@ -35,12 +35,6 @@ class Mask {
   /// before it (a code holds at most kMaxCopyCount or kMaxGapCount cells),
   /// and a break code for each row.
   long MinCodes() const;
-  /// The shape codes that draw the mask as it stands: the copy codes of
-  /// each run of ink and the gap codes of the blank before it (a code
-  /// holds at most kMaxCopyCount or kMaxGapCount cells), and a break code
-  /// for each row. A picture's are as many unless its text runs on across
-  /// a gap.
-  long Codes() const;
   /// Number of ink cells in row `row` and the rows below it; 0 below the
   /// last row.
   long InkCellsFrom(int row) const;
@@ -68,4 +62,4 @@ Result<Mask> ParseMask(std::string_view text, const std::string& file);
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_MAKE_MASK_H_
+#endif  // PICTOR_CORE_IMAGE_MASK_H_

@@ -1,7 +1,7 @@
 // Splitting an image's colours in two, for a symbol drawn in one colour on
 // a plate of another that is as light or as dark as it.
-#ifndef PICTOR_CORE_MAKE_COLOUR_H_
-#define PICTOR_CORE_MAKE_COLOUR_H_
+#ifndef PICTOR_CORE_IMAGE_COLOUR_H_
+#define PICTOR_CORE_IMAGE_COLOUR_H_
 
 #include <cstdint>
 #include <vector>
@@ -22,4 +22,4 @@ std::vector<std::uint8_t> ColourFigure(const Image& image,
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_MAKE_COLOUR_H_
+#endif  // PICTOR_CORE_IMAGE_COLOUR_H_

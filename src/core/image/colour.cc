@@ -1,5 +1,5 @@
 // Two-means over an image's colours in CIELAB.
-#include "make/colour.h"
+#include "image/colour.h"
 
 #include <algorithm>
 #include <array>

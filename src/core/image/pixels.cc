@@ -1,5 +1,5 @@
 // Resampling pixels to cells and choosing the ink.
-#include "make/pixels.h"
+#include "image/pixels.h"
 
 #include <algorithm>
 #include <array>
@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "make/colour.h"
-#include "make/flood.h"
-#include "make/ink.h"
-#include "make/local.h"
-#include "make/photo.h"
-#include "make/resample.h"
+#include "image/colour.h"
+#include "image/flood.h"
+#include "image/ink.h"
+#include "image/local.h"
+#include "image/photo.h"
+#include "image/resample.h"
 
 namespace pictor {
 namespace {

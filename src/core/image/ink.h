@@ -1,14 +1,14 @@
 // Choosing the ink of an image by what it keeps of the image's structure:
 // each candidate mask scored at the cell grid for the image's strong edges
 // that it keeps, the tone it follows and the ground it stays off.
-#ifndef PICTOR_CORE_MAKE_INK_H_
-#define PICTOR_CORE_MAKE_INK_H_
+#ifndef PICTOR_CORE_IMAGE_INK_H_
+#define PICTOR_CORE_IMAGE_INK_H_
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "make/pixels.h"
+#include "image/pixels.h"
 
 namespace pictor {
 
@@ -101,4 +101,4 @@ std::string ExplainInk(const InkChoice& choice, bool transparent);
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_MAKE_INK_H_
+#endif  // PICTOR_CORE_IMAGE_INK_H_

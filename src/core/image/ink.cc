@@ -1,13 +1,13 @@
 // Scoring candidate inks by the structure of the image that they keep; see
 // Note [ink choice] in docs/notes.md.
-#include "make/ink.h"
+#include "image/ink.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "make/photo.h"
-#include "make/resample.h"
+#include "image/photo.h"
+#include "image/resample.h"
 
 namespace pictor {
 namespace {

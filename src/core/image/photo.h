@@ -1,12 +1,12 @@
 // Photos: telling one from a drawing, and drawing its grey levels as runs
 // of ink.
-#ifndef PICTOR_CORE_MAKE_PHOTO_H_
-#define PICTOR_CORE_MAKE_PHOTO_H_
+#ifndef PICTOR_CORE_IMAGE_PHOTO_H_
+#define PICTOR_CORE_IMAGE_PHOTO_H_
 
 #include <string>
 
-#include "make/mask.h"
-#include "make/pixels.h"
+#include "image/mask.h"
+#include "image/pixels.h"
 #include "pictor/result.h"
 
 namespace pictor {
@@ -33,4 +33,4 @@ Result<Mask> ToneMask(const PreparedImage& image, int columns, int rows,
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_MAKE_PHOTO_H_
+#endif  // PICTOR_CORE_IMAGE_PHOTO_H_
