@@ -78,12 +78,6 @@ const char* InkWords(Ink ink, bool transparent) {
   }
 }
 
-// The columns at which candidates are scored: the options' width, or the
-// image's pixels up to 80.
-int ScoredColumns(const PreparedImage& image, const ImageOptions& options) {
-  return options.width > 0 ? options.width : std::min(80, image.width);
-}
-
 int Percent(double share) { return static_cast<int>(std::lround(100 * share)); }
 
 // The candidate of `ink` alone, filled or not; nothing when it gives no
@@ -216,35 +210,9 @@ bool FillsBetter(const InkCandidate& filled, const InkCandidate& strokes) {
 
 }  // namespace
 
-std::vector<double> Darkness(const PreparedImage& image, int columns,
-                             int rows) {
-  const double pixels =
-      static_cast<double>(image.width) * static_cast<double>(image.height);
-  std::vector<double> dark(static_cast<size_t>(columns) * rows);
-  if (image.transparent) {
-    const std::vector<std::uint64_t> alpha =
-        image.alpha.CellSums(columns, rows);
-    const std::vector<std::uint64_t> weighted =
-        image.weighted.CellSums(columns, rows);
-    // Over white a cell is its luma times its opacity plus white for the
-    // rest: its darkness is its opacity less its weighted luma.
-    for (size_t i = 0; i < dark.size(); ++i) {
-      dark[i] =
-          (static_cast<double>(alpha[i]) - static_cast<double>(weighted[i])) /
-          pixels;
-    }
-  } else {
-    const std::vector<std::uint64_t> grey = image.grey.CellSums(columns, rows);
-    for (size_t i = 0; i < dark.size(); ++i) {
-      dark[i] = 255 - static_cast<double>(grey[i]) / pixels;
-    }
-  }
-  return dark;
-}
-
 Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
                       const Mask& mask) {
-  const int columns = ScoredColumns(image, options);
+  const int columns = ColumnsFor(image, options);
   const int rows = std::max(
       1, static_cast<int>(std::lround(static_cast<double>(image.height) *
                                       columns / image.width / options.aspect)));
@@ -327,7 +295,7 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
   std::vector<InkCandidate> scored;
   const bool edges = options.edges;
   const bool pixel_art =
-      ScoredColumns(image, options) >= kPixelArtColumns * image.width;
+      ColumnsFor(image, options) >= kPixelArtColumns * image.width;
   for (InkCandidate recipe : recipes) {
     recipe.edges = edges;
     // Filling asked for is filling given: no candidate is drawn unfilled.

@@ -23,14 +23,6 @@ struct Structure {
   double Score() const { return edges + 0.5 * tone - ground; }
 };
 
-/// How dark each of `columns` x `rows` cells of `image` is, composed over
-/// white: 0 white, 255 black, row by row.
-std::vector<double> Darkness(const PreparedImage& image, int columns, int rows);
-
-/// A step of darkness between two neighbouring cells that the eye reads as
-/// an edge: about a sixth of the range.
-inline constexpr double kStrongCellStep = 40;
-
 /// The structure that `mask` keeps of `image`; the mask must have the
 /// cells that `options` give the image (its width and aspect).
 Structure StructureOf(const PreparedImage& image, const ImageOptions& options,

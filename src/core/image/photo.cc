@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "image/ink.h"
-
 namespace pictor {
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "image/mask.h"
-#include "image/pixels.h"
+#include "image/prepared.h"
 #include "pictor/result.h"
 
 namespace pictor {

@@ -9,7 +9,6 @@
 
 #include "image/colour.h"
 #include "image/flood.h"
-#include "image/ink.h"
 #include "image/local.h"
 #include "image/photo.h"
 #include "image/resample.h"
@@ -573,9 +572,7 @@ Result<Mask> ImageToMask(const PreparedImage& image,
                           std::to_string(image.height) + " pixels has " +
                           std::to_string(image.values) + " pixel values");
   }
-  const int columns = options.width > 0
-                          ? options.width
-                          : std::min(kDefaultColumns, image.width);
+  const int columns = ColumnsFor(image, options);
   const double exact_rows = static_cast<double>(image.height) * columns /
                             image.width / options.aspect;
   if (exact_rows >= kMaxMaskHeight + 0.5) {

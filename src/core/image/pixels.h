@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "image/mask.h"
-#include "image/resample.h"
+#include "image/prepared.h"
 #include "pictor/image.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"
@@ -40,31 +40,6 @@ int OtsuThreshold(const Image& image);
 /// The same, of grey pixels; of those where `opaque` is set, when given.
 int OtsuThresholdOf(const std::vector<std::uint8_t>& grey,
                     const std::vector<bool>* opaque = nullptr);
-
-/// An image prepared to be turned into masks again and again: what every
-/// size needs, computed once. The planes that cells take means of are kept
-/// as summed-area tables alone, so that a size costs its cells.
-struct PreparedImage {
-  int width = 0;
-  int height = 0;
-  size_t values = 0;   ///< the image's pixel values, for a message
-  bool valid = false;  ///< the pixels match the size and channels
-  bool transparent = false;
-  AreaSums grey;          ///< of GreyPixels, when not transparent
-  AreaSums alpha;         ///< of the opacity, when transparent
-  AreaSums weighted;      ///< of luma times opacity, likewise
-  AreaSums edges;         ///< of 255 on a strong inner edge, 0 elsewhere
-  AreaSums colour;        ///< of ColourFigure; empty when it has none
-  AreaSums local;         ///< of LocallyDark; empty when it has none
-  int otsu = 128;         ///< Otsu's threshold of the grey
-  int otsu_opaque = 128;  ///< of the opaque pixels' luma
-  /// Otsu's thresholds of the pixels each side of the one that dark and
-  /// light take (the grey's, or the opaque pixels' luma): three classes
-  /// of grey, for the darkest parts alone and the lightest; 0 for a side
-  /// of fewer than two greys.
-  int otsu_low = 0;
-  int otsu_high = 0;
-};
 
 /// `image` prepared.
 PreparedImage Prepare(const Image& image);

@@ -177,7 +177,9 @@ std::string PaddedShapeCodes(const Layout& layout, bool avoid_octal_start,
 }
 
 long CodesOf(const Mask& mask) {
-  auto pieces = [](long length, int most) { return (length + most - 1) / most; };
+  auto pieces = [](long length, int most) {
+    return (length + most - 1) / most;
+  };
   long codes = mask.Height();
   for (int row = 0; row < mask.Height(); ++row) {
     int end = 0;  // where the last run of ink ended
@@ -188,8 +190,8 @@ long CodesOf(const Mask& mask) {
       }
       int run_end = c;
       while (mask.Ink(row, run_end)) ++run_end;
-      codes += pieces(c - end, kMaxGapCount) +
-               pieces(run_end - c, kMaxCopyCount);
+      codes +=
+          pieces(c - end, kMaxGapCount) + pieces(run_end - c, kMaxCopyCount);
       end = c = run_end;
     }
   }

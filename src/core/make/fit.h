@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "make/generator.h"
 #include "image/mask_input.h"
 #include "image/pixels.h"
+#include "make/generator.h"
 #include "pictor/result.h"
 #include "program/stream.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "make/compare.h"
 #include "image/mask.h"
+#include "make/compare.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"
 #include "program/stream.h"

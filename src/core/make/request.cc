@@ -3,196 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "image/choose.h"
 #include "make/fit.h"
-#include "image/ink.h"
 #include "pictor/check.h"
 #include "pictor/digit_map.h"
 #include "pictor/make.h"
 
 namespace pictor {
 namespace {
-
-// Whether `input` is an image that was read and prepared: the inputs whose
-// ink can be chosen and whose structure a mask keeps.
-bool IsImage(const MaskInput& input) {
-  return !input.is_text && input.prepared && input.prepared->valid;
-}
-
-// The warnings for each image of `inputs` whose ink loses most of it.
-Diagnostics InkWarnings(std::span<const MaskInput> inputs,
-                        const ImageOptions& options) {
-  Diagnostics warnings;
-  for (const MaskInput& input : inputs) {
-    if (input.is_text) continue;
-    std::string note = InkNote(input.image, options);
-    if (!note.empty()) {
-      warnings.push_back(Warning(Rule::kImage, input.name, std::move(note)));
-    }
-  }
-  return warnings;
-}
-
-// Pictures alike beyond this share of cells, from images apart beyond the
-// other, earn a warning: the masks lost what tells the images apart.
-constexpr double kAlikeCells = 0.10;
-constexpr double kApartImages = 0.08;
-
-// How far apart two images and their masks are, compared on one small grid:
-// the share of cells inked in one mask and not the other, and the mean
-// difference of the images' darkness over the whole range.
-struct Apart {
-  double cells = 0;
-  double images = 0;
-  bool Alike() const { return cells <= kAlikeCells && images >= kApartImages; }
-};
-
-// `inputs` compared with the inks they have now; nothing where one is not
-// an image or gives no mask.
-std::optional<Apart> HowFarApart(std::span<const MaskInput, 2> inputs,
-                                 const ImageOptions& options) {
-  constexpr int kColumns = 24;
-  constexpr int kRows = 12;
-  std::vector<bool> ink[2];
-  std::vector<double> dark[2];
-  for (int k = 0; k < 2; ++k) {
-    const MaskInput& input = inputs[k];
-    if (!IsImage(input)) return std::nullopt;
-    ImageOptions grid = options;
-    grid.width = kColumns;
-    grid.aspect = static_cast<double>(input.prepared->height) * kColumns /
-                  input.prepared->width / kRows;
-    // Edges asked for are blank lines too fine for this grid; edges chosen
-    // for an image stand, as they tell candidates apart.
-    grid.edges = false;
-    Result<Mask> mask = MaskAt(input, grid);
-    if (!mask) return std::nullopt;
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 0; c < kColumns; ++c) ink[k].push_back(mask->Ink(r, c));
-    }
-    dark[k] = Darkness(*input.prepared, kColumns, kRows);
-  }
-  Apart apart;
-  for (size_t i = 0; i < ink[0].size(); ++i) {
-    apart.cells += ink[0][i] != ink[1][i];
-    apart.images += std::abs(dark[0][i] - dark[1][i]) / 255;
-  }
-  apart.cells /= static_cast<double>(ink[0].size());
-  apart.images /= static_cast<double>(ink[0].size());
-  return apart;
-}
-
-// The warning for two images whose masks are nearly the same while the
-// images are not; nothing otherwise.
-std::optional<Diagnostic> AlikeWarning(std::span<const MaskInput, 2> inputs,
-                                       const ImageOptions& options) {
-  const std::optional<Apart> apart = HowFarApart(inputs, options);
-  if (!apart || !apart->Alike()) return std::nullopt;
-  return Warning(
-      Rule::kMake, inputs[0].name + ", " + inputs[1].name,
-      "the two pictures are nearly the same, though their images "
-      "differ: the masks lose what tells them apart; try {ink dark}, "
-      "{ink light} or {edges}");
-}
-
-void Take(MaskInput& input, const InkCandidate& candidate) {
-  input.ink = candidate.ink;
-  input.fill = candidate.fill;
-  input.edges = candidate.edges;
-  input.threshold = candidate.threshold;
-}
-
-// The candidates of each of a pair's two images that the pair takes to
-// tell them apart, where the inks chosen one by one give masks alike while
-// the images are not: of the best few of each, the two whose masks are not
-// alike with the best score together, each then the choice, its old one
-// the runner-up; the choices stand where none are. True when it took
-// others.
-bool TellApart(std::span<MaskInput, 2> inputs, std::span<InkChoice, 2> choices,
-               const ImageOptions& options) {
-  constexpr size_t kTried = 4;
-  const std::optional<Apart> now = HowFarApart(inputs, options);
-  if (!now || !now->Alike()) return false;
-  const InkCandidate* best[2] = {nullptr, nullptr};
-  double best_score = 0;
-  const auto& a = choices[0].candidates;
-  const auto& b = choices[1].candidates;
-  for (size_t i = 0; i < std::min(kTried, a.size()); ++i) {
-    for (size_t j = 0; j < std::min(kTried, b.size()); ++j) {
-      Take(inputs[0], a[i]);
-      Take(inputs[1], b[j]);
-      const std::optional<Apart> apart = HowFarApart(inputs, options);
-      const double score = a[i].kept.Score() + b[j].kept.Score();
-      if (apart && !apart->Alike() && (!best[0] || score > best_score)) {
-        best[0] = &a[i];
-        best[1] = &b[j];
-        best_score = score;
-      }
-    }
-  }
-  for (int k = 0; k < 2; ++k) {
-    if (best[0]) {
-      choices[k].runner_up = choices[k].chosen;
-      choices[k].chosen = *best[k];
-    }
-    Take(inputs[k], choices[k].chosen);
-  }
-  return best[0] != nullptr;
-}
-
-// The ink of an animation, chosen for its first image among the plainer
-// candidates and taken by every image, so that the frames do not flicker
-// from one ink to another; the note says so.
-Diagnostics ChooseFramesInk(std::span<MaskInput> inputs,
-                            const ImageOptions& reference) {
-  const auto first = std::find_if(inputs.begin(), inputs.end(), IsImage);
-  if (first == inputs.end()) return {};
-  const InkChoice choice =
-      ChooseInk(*first->prepared, reference, Candidates::kPlainer);
-  if (choice.chosen.ink == Ink::kAuto) return {};
-  for (MaskInput& input : inputs) {
-    if (IsImage(input)) Take(input, choice.chosen);
-  }
-  return {
-      Note(Rule::kImage, first->name,
-           "every frame: " + ExplainInk(choice, first->prepared->transparent))};
-}
-
-// Chooses the ink of each image of `inputs` where `settings` leave it open,
-// at 80 columns: for a pair, inks that tell the two apart; for an
-// animation, the first image's ink for all. The notes say what was chosen
-// and why.
-Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
-                       bool name_them) {
-  Diagnostics notes;
-  if (settings.image.ink != Ink::kAuto) return notes;
-  // At one size whatever the width, so that every width draws the same
-  // ink: a refusal's advice of another width holds for the ink it saw.
-  ImageOptions reference = settings.image;
-  reference.width = kFitColumns;
-  if (inputs.size() > 2) return ChooseFramesInk(inputs, reference);
-  std::vector<InkChoice> choices(inputs.size());
-  for (size_t k = 0; k < inputs.size(); ++k) {
-    if (!IsImage(inputs[k])) continue;
-    choices[k] = ChooseInk(*inputs[k].prepared, reference);
-    Take(inputs[k], choices[k].chosen);
-  }
-  bool apart = false;
-  if (inputs.size() == 2 && IsImage(inputs[0]) && IsImage(inputs[1])) {
-    apart =
-        TellApart(inputs.first<2>(), std::span(choices).first<2>(), reference);
-  }
-  for (size_t k = 0; k < inputs.size(); ++k) {
-    MaskInput& input = inputs[k];
-    if (!IsImage(input) || input.ink == Ink::kAuto) continue;
-    const InkChoice& choice = choices[k];
-    const char* which = name_them ? (k == 0 ? "first: " : "second: ") : "";
-    notes.push_back(Note(Rule::kImage, input.name,
-                         which +
-                             ExplainInk(choice, input.prepared->transparent) +
-                             (apart ? ", to tell the two apart" : "")));
-  }
-  return notes;
-}
 
 MadePicture PictureOf(const PictureReport& report, int mask_width) {
   MadePicture made;
@@ -202,18 +20,6 @@ MadePicture PictureOf(const PictureReport& report, int mask_width) {
   made.mask_width = mask_width;
   made.cells = report.cells;
   return made;
-}
-
-// The share of `input`'s strong edges that its mask at `width` keeps;
-// nothing for a text mask.
-std::optional<double> EdgesKept(const MaskInput& input,
-                                const ImageOptions& options, int width) {
-  if (!IsImage(input)) return std::nullopt;
-  ImageOptions at = options;
-  at.width = width;
-  Result<Mask> mask = MaskAt(input, at);
-  if (!mask) return std::nullopt;
-  return StructureOf(*input.prepared, at, *mask).edges;
 }
 
 // The comment of a picture written to standard output: named after the
