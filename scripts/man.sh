@@ -37,6 +37,13 @@ as_man() {
     END { end_examples() }'
 }
 
+# The commands: the names that start the lines of the usage's
+# "Subcommands:" block, but help, which shows this page's sections.
+commands=$("$pictor" --help |
+  sed -n '/^Subcommands:$/,/^$/p' | sed -n 's/^  \([a-z][a-z]*\)  .*/\1/p' |
+  grep -vx help)
+[ -n "$commands" ] || { echo "man.sh: no commands in the help" >&2; exit 1; }
+
 # The exit statuses: the block of the usage that starts "Exit status:".
 exit_status=$("$pictor" --help | sed -n '/^Exit status:$/,/^$/p')
 [ -n "$exit_status" ] || { echo "man.sh: no exit statuses in the help" >&2; exit 1; }
@@ -45,7 +52,7 @@ exit_status=$("$pictor" --help | sed -n '/^Exit status:$/,/^$/p')
   echo "pictor \\- make and check self-printing pictures"
   echo
   echo "[commands]"
-  for command in check make render mask; do
+  for command in $commands; do
     echo ".SS $command"
     "$pictor" help "$command" | as_man
   done

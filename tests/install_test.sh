@@ -35,6 +35,14 @@ grep -q "pictor - make and check self-printing pictures" <<<"$page" ||
   fail "the man page has no NAME line: $page"
 grep -q "Usage: make \[OPTIONS\] FIRST \[SECOND\]" <<<"$page" ||
   fail "the man page lacks the make command's options"
+# Every command of the usage has its section, as the man page is written
+# from the usage, not from a list of its own.
+installed="$scratch/prefix/bin/pictor"
+for command in $("$installed" --help | sed -n '/^Subcommands:$/,/^$/p' |
+                 sed -n 's/^  \([a-z][a-z]*\)  .*/\1/p' | grep -vx help); do
+  zcat "$manual" | grep -qx "\.SS $command" ||
+    fail "the man page has no section for the $command command"
+done
 for section in "EXIT STATUS" EXAMPLES; do
   grep -q "^$section\$" <<<"$page" || fail "the man page has no $section"
 done

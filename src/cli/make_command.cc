@@ -37,16 +37,6 @@ std::string FiguresLine(size_t k, size_t count, const MadePicture& made,
   return line + "\n";
 }
 
-// "fitted to 80 and 76 columns", "fitted to 80, 76 and 79 columns".
-std::string FittedLine(const Made& made) {
-  std::string line = "fitted to ";
-  for (size_t k = 0; k < made.pictures.size(); ++k) {
-    if (k > 0) line += k + 1 == made.pictures.size() ? " and " : ", ";
-    line += std::to_string(made.pictures[k].mask_width);
-  }
-  return line + " columns\n";
-}
-
 class MakeCommand : public Command {
  public:
   CLI::App* Add(CLI::App& app) override {
@@ -113,7 +103,7 @@ class MakeCommand : public Command {
     const Made& made = *outcome.made;
     if (quiet) return WriteOutput(output, made.source, context);
     std::ostream& err = context.report.stream();
-    if (made.fitted) err << FittedLine(made);
+    if (made.fitted) err << FittedWords(made) << "\n";
     ShowAll(made.warnings, context);
     for (size_t k = 0; k < made.pictures.size(); ++k) {
       err << FiguresLine(k, made.pictures.size(), made.pictures[k],

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/lists.h"
+
 namespace pictor {
 namespace {
 
@@ -13,12 +15,7 @@ std::string ImageOnlyOptions() {
   for (const OptionInfo& info : Options()) {
     if (info.image_only) slots.push_back(Slot({info.id, ""}));
   }
-  std::string out;
-  for (size_t i = 0; i < slots.size(); ++i) {
-    if (i > 0) out += i + 1 == slots.size() ? " and " : ", ";
-    out += slots[i];
-  }
-  return out;
+  return AndList(slots);
 }
 
 }  // namespace

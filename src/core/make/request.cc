@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/lists.h"
 #include "image/choose.h"
 #include "make/fit.h"
 #include "pictor/check.h"
@@ -115,18 +116,6 @@ void PairWarnings(std::span<const MaskInput> inputs,
   }
 }
 
-// "1, 2 and 4".
-std::string NumbersText(const std::vector<size_t>& numbers) {
-  std::string text;
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    text += (i == 0                    ? ""
-             : i + 1 == numbers.size() ? " and "
-                                       : ", ") +
-            std::to_string(numbers[i]);
-  }
-  return text;
-}
-
 // Where `picture` has ink: each character but blanks and line feeds as '#'.
 std::string InkOf(std::string picture) {
   for (char& c : picture) {
@@ -147,24 +136,32 @@ void AnimationWarnings(std::span<const MaskInput> inputs, Made& made) {
   std::vector<bool> told(ink.size(), false);
   for (size_t k = 0; k < ink.size(); ++k) {
     if (told[k]) continue;
-    std::vector<size_t> frames = {k + 1};
+    std::vector<std::string> frames = {std::to_string(k + 1)};
     std::string names = inputs[k].name;
     for (size_t j = k + 1; j < ink.size(); ++j) {
       if (ink[j] != ink[k]) continue;
       told[j] = true;
-      frames.push_back(j + 1);
+      frames.push_back(std::to_string(j + 1));
       names += ", " + inputs[j].name;
     }
     if (frames.size() < 2) continue;
     made.warnings.push_back(
         Warning(Rule::kMake, names,
-                "the pictures of frames " + NumbersText(frames) +
+                "the pictures of frames " + AndList(frames) +
                     " are the same: the animation shows one picture in each of "
                     "them"));
   }
 }
 
 }  // namespace
+
+std::string FittedWords(const Made& made) {
+  std::vector<std::string> widths;
+  for (const MadePicture& picture : made.pictures) {
+    widths.push_back(std::to_string(picture.mask_width));
+  }
+  return "fitted to " + AndList(widths) + " columns";
+}
 
 std::optional<Diagnostic> CheckMaskCount(size_t count) {
   if (IsFrameCount(static_cast<long long>(count))) return std::nullopt;

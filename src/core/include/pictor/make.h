@@ -50,6 +50,10 @@ struct Made {
   Diagnostics warnings;  ///< about the pictures: one far from its mask
 };
 
+/// "fitted to 80 and 76 columns", "fitted to 80, 76 and 79 columns": the
+/// widths that the fit sized each input to, as a front end says them.
+std::string FittedWords(const Made& made);
+
 /// What came of a make request. Nothing is handed out that the checker
 /// refused.
 struct MakeOutcome {
