@@ -93,10 +93,7 @@ std::optional<Diagnostic> AlikeWarning(std::span<const MaskInput, 2> inputs,
 namespace {
 
 void Take(MaskInput& input, const InkCandidate& candidate) {
-  input.ink = candidate.ink;
-  input.fill = candidate.fill;
-  input.edges = candidate.edges;
-  input.threshold = candidate.threshold;
+  input.chosen = candidate;
 }
 
 // The candidates of each of a pair's two images that the pair takes to
@@ -179,7 +176,7 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
   }
   for (size_t k = 0; k < inputs.size(); ++k) {
     MaskInput& input = inputs[k];
-    if (!IsImage(input) || input.ink == Ink::kAuto) continue;
+    if (!IsImage(input) || input.chosen.ink == Ink::kAuto) continue;
     const InkChoice& choice = choices[k];
     const char* which = name_them ? (k == 0 ? "first: " : "second: ") : "";
     notes.push_back(Note(Rule::kImage, input.name,

@@ -85,11 +85,9 @@ int Percent(double share) { return static_cast<int>(std::lround(100 * share)); }
 std::optional<InkCandidate> Scored(const PreparedImage& image,
                                    const ImageOptions& options,
                                    InkCandidate candidate) {
-  ImageOptions one = options;
-  one.ink = candidate.ink;
-  one.fill = candidate.fill;
-  one.edges = candidate.edges;
-  if (candidate.threshold) one.threshold = candidate.threshold;
+  InkRecipe recipe = candidate;
+  if (!recipe.threshold) recipe.threshold = options.threshold;
+  const ImageOptions one = options.Inked(recipe);
   Result<Mask> mask = ImageToMask(image, one, "");
   if (!mask) return std::nullopt;
   candidate.kept = StructureOf(image, one, *mask);

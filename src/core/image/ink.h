@@ -32,11 +32,7 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
 /// edges kept as blank lines or not, at a threshold of its own or the one
 /// the ink takes, the mask it gives at the size scored, and what that
 /// keeps.
-struct InkCandidate {
-  Ink ink = Ink::kAuto;
-  bool fill = false;
-  bool edges = false;
-  std::optional<int> threshold;
+struct InkCandidate : InkRecipe {
   Mask mask;
   Structure kept;
 };

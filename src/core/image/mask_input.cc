@@ -88,15 +88,7 @@ std::optional<Diagnostic> ImageOnlyOptionsOnText(
 
 Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
   if (!input.is_text) {
-    if (options.ink != Ink::kAuto || input.ink == Ink::kAuto) {
-      return Masked(input, options);
-    }
-    ImageOptions chosen = options;
-    chosen.ink = input.ink;
-    chosen.fill = chosen.fill || input.fill;
-    chosen.edges = chosen.edges || input.edges;
-    if (!chosen.threshold) chosen.threshold = input.threshold;
-    return Masked(input, chosen);
+    return Masked(input, options.Inked(options.With(input.chosen)));
   }
   if (options.width == 0) return *input.text;
   ImageOptions square = options;

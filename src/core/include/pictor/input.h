@@ -34,13 +34,9 @@ struct MaskInput {
   Image image;  ///< the image, or the text mask's cells as pixels
   /// `image` prepared, shared by the copies of the input.
   std::shared_ptr<const PreparedImage> prepared;
-  /// The ink chosen for the image where the settings leave it to pictor,
-  /// whether its figure is filled, whether its inner edges are kept and
-  /// the threshold it takes where not its own (see ImageOptions).
-  Ink ink = Ink::kAuto;
-  bool fill = false;
-  bool edges = false;
-  std::optional<int> threshold;
+  /// The recipe chosen for the image where the settings leave its ink to
+  /// pictor (kAuto: none chosen); see InkRecipe::With.
+  InkRecipe chosen;
 };
 
 /// An input of the text mask in `text` (see ParseMask).

@@ -41,13 +41,11 @@ std::string_view NameOf(Ink ink);
 /// The ink that the ink option's value `name` spells; kAuto for any other.
 Ink InkNamed(std::string_view name);
 
-/// How an image becomes a mask.
-struct ImageOptions {
-  /// Mask columns, 1 to kMaxMaskWidth; 0 fits kDefaultColumns, or the image's
-  /// own width when it is narrower.
-  int width = 0;
-  /// Height of a terminal cell over its width.
-  double aspect = 2.0;
+/// One way to ink an image: which part of it is ink, the grey that divides
+/// ink from ground, whether strong inner edges stay blank and whether the
+/// figure is filled. The options give one; the ink choice proposes others
+/// and takes one for each image (Note [ink choice]).
+struct InkRecipe {
   /// Dark ink: a cell is ink when its grey is below this (0 to 255);
   /// light ink: when it is not; alpha ink: when its opacity is not. Unset:
   /// Otsu's threshold of the opaque pixels' grey, or 128 for alpha.
@@ -60,6 +58,34 @@ struct ImageOptions {
   /// not reach, and keeps a stroke thinner than a cell a cell wide: line
   /// art and text become figures.
   bool fill = false;
+
+  /// This recipe where it leaves the ink to pictor, `chosen` taking its
+  /// place: `chosen`'s ink, threshold where this gives none, and its
+  /// edges and filling besides this one's; this recipe as it is otherwise.
+  InkRecipe With(const InkRecipe& chosen) const {
+    if (ink != Ink::kAuto || chosen.ink == Ink::kAuto) return *this;
+    InkRecipe merged = chosen;
+    if (threshold) merged.threshold = threshold;
+    merged.edges = edges || chosen.edges;
+    merged.fill = fill || chosen.fill;
+    return merged;
+  }
+};
+
+/// How an image becomes a mask.
+struct ImageOptions : InkRecipe {
+  /// Mask columns, 1 to kMaxMaskWidth; 0 fits kDefaultColumns, or the image's
+  /// own width when it is narrower.
+  int width = 0;
+  /// Height of a terminal cell over its width.
+  double aspect = 2.0;
+
+  /// The options with `recipe` in place of theirs.
+  ImageOptions Inked(const InkRecipe& recipe) const {
+    ImageOptions inked = *this;
+    static_cast<InkRecipe&>(inked) = recipe;
+    return inked;
+  }
 };
 
 /// The texts that make stores beside the program.
