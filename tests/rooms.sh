@@ -22,7 +22,55 @@ src/io                  pictor decode io
 src/cli                 pictor io cli
 web                     pictor decode
 '
+# The core's public headers by the room that defines what they declare, and
+# the rooms each room of the core may call (tests/room_calls.sh proves the
+# calls on the objects): a public header is included only in the rooms that
+# may call its own.
+header_rooms='
+cells.h      make
+check.h      check
+diagnostic.h base
+digit_map.h  base
+frame_list.h base
+image.h      base
+input.h      image
+make.h       make
+options.h    base
+print.h      out
+program.h    program
+result.h     base
+rules.h      base
+settings.h   base
+svg.h        out
+'
+callers='
+base    base
+program base program
+image   base image
+check   base program check
+out     base program check out
+make    base program image check make
+'
 bad=0
+for header in "$root"/src/core/include/pictor/*.h; do
+  name=${header##*/}
+  grep -q "^$name " <<<"$header_rooms" ||
+    { echo "pictor/$name: no row says which room it belongs to" >&2; bad=1; }
+done
+while read -r room may; do
+  [ -n "$room" ] || continue
+  for file in "$root/src/core/$room"/*.cc "$root/src/core/$room"/*.h; do
+    [ -e "$file" ] || continue
+    while IFS= read -r header; do
+      owner=$(awk -v h="$header" '$1 == h { print $2 }' <<<"$header_rooms")
+      case " $may " in
+        *" $owner "*) ;;
+        *) echo "${file#"$root"/}: includes \"pictor/$header\" of $owner ($room may call $may)" >&2
+           bad=1 ;;
+      esac
+    done < <(sed -n 's|^#include "pictor/\([^"]*\)".*|\1|p' "$file")
+  done
+done <<<"$callers"
 while read -r folder rooms; do
   [ -n "$folder" ] || continue
   for file in "$root/$folder"/*.cc "$root/$folder"/*.h; do
