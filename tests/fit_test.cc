@@ -23,6 +23,21 @@ MaskInput TextInput(const std::string& path) {
   return TextMaskInput(*mask, path);
 }
 
+// A pair sized as make sizes it, without the fit and with it.
+Result<Sized> MakeFromInputs(const ProgramText& program, const MaskInput& first,
+                             const MaskInput& second, const ImageOptions& image,
+                             const MakeOptions& options) {
+  const MaskInput inputs[] = {first, second};
+  return SizeFrames(program, inputs, false, false, image, options);
+}
+
+Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
+                          const MaskInput& second, const ImageOptions& image,
+                          const MakeOptions& options) {
+  const MaskInput inputs[] = {first, second};
+  return SizeFrames(program, inputs, false, true, image, options);
+}
+
 ImageOptions Width(int width) {
   ImageOptions options;
   options.width = width;

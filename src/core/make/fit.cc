@@ -696,18 +696,6 @@ Result<Sized> Sizer::Fit() {
 
 }  // namespace
 
-Result<Sized> MakeFromInputs(const ProgramText& program, const MaskInput& first,
-                             const MaskInput& second, const ImageOptions& image,
-                             const MakeOptions& options) {
-  return Sizer(program, {&first, &second}, false, image, options).Default();
-}
-
-Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
-                          const MaskInput& second, const ImageOptions& image,
-                          const MakeOptions& options) {
-  return Sizer(program, {&first, &second}, false, image, options).Fit();
-}
-
 Result<Sized> SizeFrames(const ProgramText& program,
                          std::span<const MaskInput> inputs, bool framed,
                          bool fit, const ImageOptions& image,

@@ -35,31 +35,23 @@ struct Sized {
   Diagnostics notes;
 };
 
-/// Makes the pictures of `first` and `second` as sized by the options:
-/// text masks as drawn unless `image.width` is given; otherwise the input
-/// with the less ink at the width (`image.width`, kFitColumns when 0) takes
-/// that width, and the other the width at which it holds about as much ink
-/// (both pictures hold the same text). When that cannot hold the program,
-/// the refusal names the mask short of ink and the width tried, and
-/// suggests the least `--width` that the sizer has verified to work, or
-/// says that none up to kMaxMaskWidth does.
-Result<Sized> MakeFromInputs(const ProgramText& program, const MaskInput& first,
-                             const MaskInput& second, const ImageOptions& image,
-                             const MakeOptions& options);
-
-/// Sizes both inputs, paired as above, for the least ink that holds the
-/// program with both pictures within kFitMismatch of their masks (or the
-/// closest that a few wider sizes give), searching upward from the least
-/// ink that could hold the program, up to `image.width` columns
-/// (kFitColumns when 0). Refuses as MakeFromInputs does when no width up
-/// to the limit holds the program.
-Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
-                          const MaskInput& second, const ImageOptions& image,
-                          const MakeOptions& options);
-
 /// The pictures of `inputs` (2 to 10) in `program`, each holding its own
-/// frame when `framed` (Note [frames]): sized as MakeFromInputs does (all
-/// paired with the input of least ink), or as FitPictures does when `fit`.
+/// frame when `framed` (Note [frames]), every picture run to its mask's
+/// last row (Note [filling to the end]).
+///
+/// Without `fit`: text masks as drawn unless `image.width` is given;
+/// otherwise the input with the least ink at kFitColumns leads and takes
+/// the width (`image.width`, kFitColumns when 0), and each other input the
+/// width at which it holds about as much ink (every picture holds the same
+/// text). With `fit`: the least lead width that holds the program, then a
+/// few wider while they bring the pictures within kFitMismatch of their
+/// masks, up to `image.width` columns (kMaxMaskWidth when 0), searching
+/// upward from the least ink that could hold the program (Note [sizing]).
+///
+/// A refusal for want of room names the mask short of ink and the width
+/// tried, and advises a `--width` (with every other option as given, and
+/// `--fill` where no width holds the drawing) at which the same make was
+/// made, or says that none up to kMaxMaskWidth is.
 Result<Sized> SizeFrames(const ProgramText& program,
                          std::span<const MaskInput> inputs, bool framed,
                          bool fit, const ImageOptions& image,
