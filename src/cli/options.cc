@@ -15,7 +15,7 @@ void OptionSet::Add(CLI::App& command, CommandSet commands) {
       declared_[i] = command.add_flag(names, flags_[i], help);
     } else {
       declared_[i] = command.add_option(names, values_[i], help)
-                         ->option_text(std::string(info.placeholder));
+                         ->option_text(PlaceholderOf(info));
     }
   }
 }

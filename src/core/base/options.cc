@@ -22,8 +22,9 @@ constexpr std::uint8_t kForImages = kForMake | kForRender | kForMask;
 
 // In the order of the enum, which is the order the help lists them in. A
 // row: id, name, flag, short flag, JavaScript key, kind of value, least and
-// most, choices, the value's name in the help, the help, the commands that
-// take it, whether only images use it.
+// most, choices, the value's name in the help (empty for a choice: its
+// choices), the help, the commands that take it, whether only images use
+// it.
 // clang-format off
 constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kDigit, "digit", "--digit", "", "digit", kWhole, 0, 9, {}, "N",
@@ -43,7 +44,7 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "left empty",
      kForRender, false},
     {OptionId::kFormat, "format", "--format", "", "", kChoice, 0, 0, kFormats,
-     "text|svg",
+     "",
      "text (the default), or svg: the picture drawn as an image, with "
      "{mask}'s cells marked",
      kForRender, false},
@@ -64,7 +65,7 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "FILE", "the unshaped program that the pictures hold (default: built in)",
      kForCheck | kForMake, false},
     {OptionId::kBy, "by", "--by", "", "by", kChoice, 0, 0, kFrameChoices,
-     "digit|step",
+     "",
      "how the pictures of three or more inputs, an animation, choose the "
      "frame they print: digit (the build digit; with ten frames, one a "
      "digit) or step (each prints the next frame, the last the first, "
@@ -102,7 +103,7 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "Otsu's method)",
      kForImages, true},
     {OptionId::kInk, "ink", "--ink", "", "ink", kChoice, 0, 0, kInks,
-     "alpha|dark|light|colour|dark-local|light-local|tone",
+     "",
      "which part of an image is ink: alpha (its opaque area), dark or light, "
      "colour (the figure's colour, of the two it is split into), dark-local "
      "(what is darker than its surroundings: a shaded icon's drawing) or "
@@ -156,6 +157,17 @@ std::string Spelled(const OptionInfo& info, std::string_view value,
 }  // namespace
 
 std::span<const OptionInfo> Options() { return kOptions; }
+
+std::string PlaceholderOf(const OptionInfo& info) {
+  if (!info.placeholder.empty() || info.kind != ValueKind::kChoice) {
+    return std::string(info.placeholder);
+  }
+  std::string choices;
+  for (std::string_view choice : info.choices) {
+    choices += (choices.empty() ? "" : "|") + std::string(choice);
+  }
+  return choices;
+}
 
 std::string_view NameOf(Ink ink) {
   return ink == Ink::kAuto ? std::string_view()

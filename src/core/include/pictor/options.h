@@ -71,7 +71,9 @@ struct OptionInfo {
   int least = 0;  ///< for kWhole
   int most = 0;   ///< for kWhole; for kText, the most characters
   std::span<const std::string_view> choices;  ///< for kChoice
-  std::string_view placeholder;               ///< the value in the help: "N"
+  /// The value in the help: "N"; empty for a choice spelled by its
+  /// choices (PlaceholderOf).
+  std::string_view placeholder;
   std::string_view help;
   std::uint8_t commands;  ///< CommandSet bits
   bool image_only;        ///< means something for images only
@@ -79,6 +81,10 @@ struct OptionInfo {
 
 /// Every option, in the order the help lists them.
 std::span<const OptionInfo> Options();
+
+/// The value of `info` as the help names it: its placeholder, or a
+/// choice's choices, "text|svg".
+std::string PlaceholderOf(const OptionInfo& info);
 
 /// The row of `id`.
 const OptionInfo& InfoOf(OptionId id);
