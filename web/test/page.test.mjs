@@ -3,7 +3,7 @@
 // animation playing, the Check tab's diagnostics, and no request elsewhere.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -191,9 +191,13 @@ async function download(button, name) {
   try {
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
     await page.click(button);
-    // Chromium writes NAME.crdownload and renames it when done.
+    // Chromium writes NAME.crdownload and renames it when done, though the
+    // name may stand, empty, a moment before: done is the file there with
+    // bytes in it and no partial download beside it.
     const file = path.join(dir, name);
-    for (let k = 0; k < 200 && !existsSync(file); ++k) await new Promise((r) => setTimeout(r, 50));
+    const done = () => existsSync(file) && statSync(file).size > 0 &&
+      !readdirSync(dir).some((entry) => entry.endsWith('.crdownload'));
+    for (let k = 0; k < 200 && !done(); ++k) await new Promise((r) => setTimeout(r, 50));
     return readFileSync(file, 'utf8');
   } finally {
     await session.send('Browser.setDownloadBehavior', { behavior: 'default' });
