@@ -414,32 +414,50 @@ TEST(Sizes, NoOutputNameChangesThem) {
   }
 }
 
-// Every picture that --fit writes further from its mask than it aims for
-// is warned of, and none within it.
-TEST(Fit, EveryPictureFurtherThanItsAimIsWarnedOf) {
-  const std::vector<std::pair<MaskInput, MaskInput>> pairs = {
-      {TextInput("shapes/first.txt"), TextInput("shapes/second.txt")},
+// Every picture made further from its mask than the make aims for (4% of
+// the ink with --fit, 10% without) is warned of, and none within it: among
+// them a mask as drawn of far more ink than its partner's, which leaves a
+// quarter of its ink blank.
+TEST(Sizing, EveryPictureFurtherThanItsAimIsWarnedOf) {
+  std::vector<std::string> cup(24, std::string(100, '#'));
+  cup.insert(cup.end(), 60, "##" + std::string(96, ' ') + "##");
+  const MaskInput thin = TextMaskInput(Mask(cup), "cup.txt");
+  const struct {
+    MaskInput first, second;
+    bool fit;
+  } cases[] = {
+      {TextInput("shapes/first.txt"), TextInput("shapes/second.txt"), true},
       {TextInput("tests/data/masks/ellipse.txt"),
-       TextInput("tests/data/masks/diamond.txt")},
-      {Ring(100, 130, "ring1.pgm"), Ring(60, 100, "ring2.pgm")},
-      {Ring(90, 130, "ring.pgm"), TextInput("shapes/second.txt")},
+       TextInput("tests/data/masks/diamond.txt"), true},
+      {Ring(100, 130, "ring1.pgm"), Ring(60, 100, "ring2.pgm"), true},
+      {Ring(90, 130, "ring.pgm"), TextInput("shapes/second.txt"), true},
+      {TextInput("shapes/first.txt"), TextInput("tests/data/masks/ellipse.txt"),
+       false},
+      {TextInput("shapes/first.txt"), thin, false},
   };
-  for (const auto& [first, second] : pairs) {
-    SCOPED_TRACE(first.name + " and " + second.name);
+  size_t far_in_all = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first.name + " and " + c.second.name +
+                 (c.fit ? " --fit" : ""));
     Result<Sized> sized =
-        FitPictures(DefaultProgram(), first, second, Width(0), {});
+        c.fit
+            ? FitPictures(DefaultProgram(), c.first, c.second, Width(0), {})
+            : MakeFromInputs(DefaultProgram(), c.first, c.second, Width(0), {});
     ASSERT_TRUE(sized) << sized.error().ToString();
+    const double aim = c.fit ? kFitMismatch : kNoteMismatch;
     size_t far = 0;
     for (const PictureReport& picture : sized->made.frames) {
-      far += picture.cells.OffInk() > kFitMismatch;
+      far += picture.cells.OffInk() > aim;
     }
     size_t warned = 0;
     for (const Diagnostic& d : sized->notes) {
-      warned += d.message.find("that --fit aims for") != std::string::npos ||
-                d.message.find("that {fit} aims for") != std::string::npos;
+      warned += d.message.find("of its ink cells") != std::string::npos;
     }
     EXPECT_EQ(warned, far);
+    far_in_all += far;
   }
+  // Some are further off, or the property holds of nothing.
+  EXPECT_GT(far_in_all, 0u);
 }
 
 }  // namespace

@@ -6,15 +6,7 @@
 # call away, and the check must then fail, or it proves nothing.
 # usage: [DENY="ROOM CALLEE"] tests/room_calls.sh OBJECT...
 set -eu
-# room, then the rooms whose functions it may call.
-allowed='
-base    base
-program base program
-image   base image
-check   base program check
-out     base program check out
-make    base program image check make
-'
+allowed=$(grep -v '^#' "$(dirname "$0")/core_rooms.txt")
 if [ -n "${DENY:-}" ]; then
   read -r denied_room denied_callee <<<"$DENY"
   allowed=$(awk -v r="$denied_room" -v c="$denied_callee" '

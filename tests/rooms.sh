@@ -23,9 +23,8 @@ src/cli                 pictor io cli
 web                     pictor decode
 '
 # The core's public headers by the room that defines what they declare, and
-# the rooms each room of the core may call (tests/room_calls.sh proves the
-# calls on the objects): a public header is included only in the rooms that
-# may call its own.
+# the rooms each room of the core may call (tests/core_rooms.txt): a public
+# header is included only in the rooms that may call its own.
 header_rooms='
 cells.h      make
 check.h      check
@@ -43,14 +42,7 @@ rules.h      base
 settings.h   base
 svg.h        out
 '
-callers='
-base    base
-program base program
-image   base image
-check   base program check
-out     base program check out
-make    base program image check make
-'
+callers=$(grep -v '^#' "$(dirname "$0")/core_rooms.txt")
 bad=0
 for header in "$root"/src/core/include/pictor/*.h; do
   name=${header##*/}

@@ -96,12 +96,10 @@ std::string Works(const std::vector<Setting>& advice) {
   return words + "works";
 }
 
-double Off(const CellGrid& cells) { return cells.OffInk(); }
-
 double Worst(const Frames& made) {
   double worst = 0;
   for (const PictureReport& frame : made.frames) {
-    worst = std::max(worst, Off(frame.cells));
+    worst = std::max(worst, frame.cells.OffInk());
   }
   return worst;
 }
@@ -264,8 +262,8 @@ Widths Sizer::Pair(int lead_width) {
 // A picture leaving more of its mask's ink blank than this share is one
 // whose mask holds more than the text needs (Note [filling to the end]).
 constexpr double kSpreadSlack = 0.015;
-// Columns that Settled takes from a mask, at most.
-constexpr int kNarrowerSteps = 6;
+// Columns that Settled moves a mask by, at most.
+constexpr int kEasingSteps = 6;
 
 double Missing(const PictureReport& frame) {
   return static_cast<double>(frame.cells.missing) /
@@ -296,7 +294,7 @@ Widths Sizer::Eased(const Widths& widths, size_t k) {
 Widths Sizer::Settled(int lead_width) {
   Widths widths = Pair(lead_width);
   const Tried* tried = &Attempt(widths);
-  for (int step = 0; !tried->made && step < kNarrowerSteps; ++step) {
+  for (int step = 0; !tried->made && step < kEasingSteps; ++step) {
     const std::vector<size_t>& early = tried->shortfall.early;
     if (early.empty()) break;
     Widths eased = Eased(widths, early.front());
@@ -308,7 +306,7 @@ Widths Sizer::Settled(int lead_width) {
   // A column more or less moves where line ends fall, so a step that makes
   // nothing better is passed over for the next.
   Widths candidate = widths;
-  for (int step = 0; step < kNarrowerSteps; ++step) {
+  for (int step = 0; step < kEasingSteps; ++step) {
     const Frames& made = *tried->made;
     size_t k = 0;
     for (size_t j = 1; j < Count(); ++j) {
@@ -618,7 +616,7 @@ Result<Sized> Sizer::Finish(const Widths& widths, bool fit, int limit) {
   // What --fit aims for is said of every picture it writes.
   const double aim = fit ? kFitMismatch : kNoteMismatch;
   for (size_t k = 0; k < Count(); ++k) {
-    const double off = Off(sized.made.frames[k].cells);
+    const double off = sized.made.frames[k].cells.OffInk();
     if (off <= aim) continue;
     sized.notes.push_back(Warning(
         Rule::kMake, Names(inputs_),
