@@ -46,11 +46,12 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) -DPICTOR_WERROR=$(WERROR) -DBUILD_TESTING=ON >/dev/null
 
-# The tool alone: only the build's packages, no test framework.
+# The tool and what is installed with it (its man page, completion and
+# changelog): only the build's packages, no test framework.
 pictor:
 	@bash scripts/deps.sh build
 	@cmake -S . -B $(BUILD) -DPICTOR_WERROR=$(WERROR) -DBUILD_TESTING=OFF >/dev/null
-	cmake --build $(BUILD) -j$$(nproc) --target pictor pictor_man
+	cmake --build $(BUILD) -j$$(nproc) --target pictor_installed
 
 # Needs only a C++ compiler.
 run:
@@ -67,8 +68,11 @@ install: pictor
 package: pictor
 	cd $(BUILD) && cpack -G DEB
 
+# After the suite, the README's install on a build folder of its own
+# (tests/CMakeLists.txt), which plain ctest leaves out.
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+	cd $(BUILD) && ctest --output-on-failure -C fresh -L fresh
 	@$(MAKE) --no-print-directory fuzz-build
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
 	@$(MAKE) --no-print-directory web-test

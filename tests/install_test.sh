@@ -3,18 +3,37 @@
 # installed pictor runs stripped, its man page reads with man, its
 # completion loads, and the package holds the tool, the compressed page and
 # the copyright file. Run by CTest with the build folder, the version and a
-# scratch folder.
+# scratch folder; with --fresh and the source folder, it follows the README
+# instead: `make pictor`, `make install` and `make package` on a build
+# folder of its own, so that what a fresh clone builds is what it installs.
 # usage: tests/install_test.sh BUILD VERSION SCRATCH
+#        tests/install_test.sh --fresh SOURCE VERSION SCRATCH
 set -eu
-build=$1
-version=$2
-scratch=$3
+source_dir=
+if [ "$1" = --fresh ]; then
+  source_dir=$2 version=$3 scratch=$4
+  build=$scratch/build
+else
+  build=$1 version=$2 scratch=$3
+fi
 rm -rf "$scratch"
 mkdir -p "$scratch"
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
+# A make target in the source folder on the fresh build folder; its output
+# is shown only when it fails.
+make_target() {
+  make -C "$source_dir" --no-print-directory "$@" BUILD="$build" \
+    >"$scratch/make.log" 2>&1 ||
+    { cat "$scratch/make.log" >&2; fail "make $* failed"; }
+}
 
-cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+if [ -n "$source_dir" ]; then
+  make_target pictor
+  make_target install PREFIX="$scratch/prefix"
+else
+  cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+fi
 got=$("$scratch/prefix/bin/pictor" --version)
 [ "$got" = "pictor $version" ] || fail "installed pictor --version says '$got'"
 readelf -S "$scratch/prefix/bin/pictor" | grep -q '\.symtab' &&
@@ -38,8 +57,10 @@ grep -q "Usage: make \[OPTIONS\] FIRST \[SECOND\]" <<<"$page" ||
 # Every command of the usage has its section, as the man page is written
 # from the usage, not from a list of its own.
 installed="$scratch/prefix/bin/pictor"
-for command in $("$installed" --help | sed -n '/^Subcommands:$/,/^$/p' |
-                 sed -n 's/^  \([a-z][a-z]*\)  .*/\1/p' | grep -vx help); do
+commands=$("$installed" --help | sed -n '/^Subcommands:$/,/^$/p' |
+          sed -n 's/^  \([a-z][a-z]*\)  .*/\1/p' | grep -vx help)
+grep -qx play <<<"$commands" || fail "no play command in the usage: $commands"
+for command in $commands; do
   zcat "$manual" | grep -qx "\.SS $command" ||
     fail "the man page has no section for the $command command"
 done
@@ -51,12 +72,18 @@ grep -q '^ *\$ pictor make --fit ' <<<"$page" ||
 wide=$(awk 'length > 80' <<<"$page")
 [ -z "$wide" ] || fail "man page lines wider than 80 columns: $wide"
 completion="$scratch/prefix/share/bash-completion/completions/pictor"
+[ -s "$completion" ] || fail "no bash completion in share/bash-completion"
 bash -c "_init_completion() { :; }; _filedir() { :; }; source '$completion';
          complete -p pictor" | grep -q "_pictor" ||
   fail "the completion does not register"
 
-(cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null)
-deb=$(ls "$scratch"/package/pictor_"$version"_*.deb)
+if [ -n "$source_dir" ]; then
+  make_target package
+  deb=$(ls "$build"/pictor_"$version"_*.deb)
+else
+  (cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null)
+  deb=$(ls "$scratch"/package/pictor_"$version"_*.deb)
+fi
 listing=$(dpkg -c "$deb")
 for path in ./usr/bin/pictor ./usr/share/man/man1/pictor.1.gz \
             ./usr/share/doc/pictor/copyright \
