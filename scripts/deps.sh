@@ -7,7 +7,7 @@ build=(cmake make g++ libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
        libcli11-dev help2man)
 test=("${build[@]}" clang-14 libgtest-dev libgmock-dev libclang-rt-14-dev
       bash-completion
-      valgrind man-db dpkg-dev libbenchmark-dev)
+      valgrind man-db dpkg-dev lintian libbenchmark-dev)
 # The large-image timings: wallpapers, and ImageMagick for their copies.
 bench=("${test[@]}" time gnome-backgrounds imagemagick)
 # The browser build and its tests: em++, node and npm, a headless browser.

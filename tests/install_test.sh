@@ -94,10 +94,23 @@ for path in ./usr/bin/pictor ./usr/share/man/man1/pictor.1.gz \
 done
 grep -q ' \./usr/share/man/man1/pictor\.1$' <<<"$listing" &&
   fail "the package holds an uncompressed man page"
-# lintian, where installed, on what this package is responsible for.
-if command -v lintian >/dev/null; then
-  complaints=$(lintian "$deb" 2>&1 | grep -Ei 'copyright|man(ual)?-?page|description|changelog' |
-    grep -v bogus-mail-host || true)
-  [ -z "$complaints" ] || fail "lintian: $complaints"
+# The package's maintainer is the one who signed the changelog's latest
+# entry and the copyright file's contact.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+signed=$(zcat "$scratch/prefix/share/doc/pictor/changelog.gz" |
+  sed -n 's/^ -- \(.*\)  .*$/\1/p' | head -1)
+[ "$maintainer" = "$signed" ] ||
+  fail "the package's Maintainer is '$maintainer', the changelog's is '$signed'"
+contact=$(sed -n 's/^Upstream-Contact: //p' \
+  "$scratch/prefix/share/doc/pictor/copyright")
+[ "$maintainer" = "$contact" ] ||
+  fail "the package's Maintainer is '$maintainer', the copyright's contact '$contact'"
+# lintian on the whole package: any error or warning fails (scripts/deps.sh
+# test installs it). It warns on standard error when run as root, as CI is.
+command -v lintian >/dev/null ||
+  fail "lintian is not installed: bash scripts/deps.sh test installs it"
+if ! tags=$(lintian --fail-on error,warning "$deb" 2>"$scratch/lintian.err") ||
+   [ -n "$tags" ]; then
+  fail "lintian: $tags $(grep -v '^running with root' "$scratch/lintian.err")"
 fi
 echo "installed and packaged pictor $version: $(basename "$deb")"
