@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Writes the man page pictor(1) from the tool's own help: the usage, the
 # exit statuses, each command's options and the examples, with help2man.
-# The same binary gives the same page on every run.
+# The same binary gives the same page on every run: its date is the last
+# commit's, or SOURCE_DATE_EPOCH (scripts/source_date.sh), which help2man
+# writes in UTC.
 # usage: scripts/man.sh PICTOR OUT
 set -eu
 pictor=$1
@@ -89,5 +91,6 @@ else
 fi
 WRAPPER
 chmod +x "$scratch/bin/pictor"
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1700000000} help2man --no-info \
+epoch=$(bash "$(dirname "$0")/source_date.sh")
+SOURCE_DATE_EPOCH=$epoch help2man --no-info \
   --include="$include" --section=1 --output="$out" "$scratch/bin/pictor"

@@ -64,6 +64,17 @@ for command in $commands; do
   zcat "$manual" | grep -qx "\.SS $command" ||
     fail "the man page has no section for the $command command"
 done
+# The page is dated by the last commit (or SOURCE_DATE_EPOCH), not by the
+# day it was built. git is told that the clone is safe to read, as the
+# unprivileged pass of CI reads root's.
+clone=$(cd "${source_dir:-$(dirname "$0")/..}" && pwd -P)
+epoch=${SOURCE_DATE_EPOCH:-$(git -c safe.directory="$clone" -C "$clone" log -1 \
+  --format=%ct 2>/dev/null || true)}
+if [ -n "$epoch" ]; then
+  dated=$(LC_ALL=C date -u -d "@$epoch" '+%B %Y')
+  zcat "$manual" | grep -q "^\.TH PICTOR \"1\" \"$dated\" " ||
+    fail "the man page is not dated $dated: $(zcat "$manual" | grep '^\.TH')"
+fi
 for section in "EXIT STATUS" EXAMPLES; do
   grep -q "^$section\$" <<<"$page" || fail "the man page has no $section"
 done
