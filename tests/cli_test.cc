@@ -1557,43 +1557,67 @@ TEST(Quiet, NothingOnSuccessAndEveryErrorStill) {
   std::filesystem::remove_all(dir);
 }
 
-// The README's "Make your own picture" runs as written: each pictor line of
-// it names files that the source tree holds, and succeeds, its output
-// written into a scratch folder in place of the working one.
-TEST(Readme, MakeYourOwnPictureRunsAsWritten) {
+// The ```sh blocks of the README's section under `heading`, joined.
+std::string ShBlocks(const std::string& heading) {
   const std::string readme = ReadFile(SourcePath("README.md"));
-  const size_t section = readme.find("## Make your own picture");
-  ASSERT_NE(section, std::string::npos);
-  const size_t begin = readme.find("```sh\n", section);
-  const size_t end = readme.find("```\n", begin + 6);
-  ASSERT_NE(begin, std::string::npos);
-  ASSERT_NE(end, std::string::npos);
-  const std::string dir = MakeTempDir("cli_readme_own");
-  int run = 0;
-  for (const std::string& line :
-       Lines(readme.substr(begin + 6, end - begin - 6))) {
-    std::istringstream words(line.substr(0, line.find('#')));
-    std::vector<std::string> argv;
-    for (std::string word; words >> word;) argv.push_back(word);
-    if (argv.empty() || argv[0] != "build/pictor") continue;
-    SCOPED_TRACE(line);
-    argv[0] = BinaryPath("pictor");
-    for (size_t i = 2; i < argv.size(); ++i) {
-      if (argv[i][0] == '-') continue;
-      if (argv[i].find('/') != std::string::npos) {
-        EXPECT_TRUE(FileExists(SourcePath(argv[i])))
-            << argv[i] << " is missing";
-        argv[i] = SourcePath(argv[i]);
-      } else {
-        argv[i] = dir + "/" + argv[i];  // a file that an earlier line wrote
-      }
-    }
-    CommandResult r = testing::Run(argv);
-    EXPECT_EQ(r.status, 0) << r.err;
-    ++run;
+  const size_t section = readme.find("## " + heading + "\n");
+  EXPECT_NE(section, std::string::npos) << "README.md has no " << heading;
+  const size_t section_end = readme.find("\n## ", section + 1);
+  std::string blocks;
+  for (size_t begin = readme.find("```sh\n", section); begin < section_end;
+       begin = readme.find("```sh\n", begin + 1)) {
+    const size_t end = readme.find("```\n", begin + 6);
+    EXPECT_NE(end, std::string::npos);
+    blocks += readme.substr(begin + 6, end - begin - 6);
   }
-  EXPECT_GE(run, 2);
-  std::filesystem::remove_all(dir);
+  return blocks;
+}
+
+// A clone to follow the README in: a git repository of the repository's
+// .gitignore, Makefile and shapes, committed, with the tool as build/pictor.
+std::string ReadmeClone(const std::string& name) {
+  const std::string dir = MakeTempDir(name);
+  std::filesystem::create_directory(dir + "/build");
+  std::filesystem::create_symlink(BinaryPath("pictor"), dir + "/build/pictor");
+  std::filesystem::create_symlink(SourcePath("shapes"), dir + "/shapes");
+  std::filesystem::create_symlink(SourcePath("Makefile"), dir + "/Makefile");
+  std::filesystem::copy_file(SourcePath(".gitignore"), dir + "/.gitignore");
+  const CommandResult made = testing::Run(
+      {"sh", "-c",
+       "cd '" + dir +
+           "' && git init -q && git add -A && git -c user.name=pictor "
+           "-c user.email=pictor@example.org commit -qm clone"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  return dir;
+}
+
+// What following the README left in the clone that git does not ignore.
+std::string Untracked(const std::string& clone) {
+  return testing::Run({"git", "-C", clone, "status", "--porcelain"}).out;
+}
+
+// The README's "Make your own picture" runs as written in a clone, with
+// the tool already built in place of `make pictor` (the fresh install test
+// follows that), and leaves nothing there that git does not ignore.
+TEST(Readme, MakeYourOwnPictureRunsAsWritten) {
+  const bool clang =
+      testing::Run({"sh", "-c", "command -v clang++"}).status == 0;
+  std::string script;
+  int kept = 0;
+  for (const std::string& line : Lines(ShBlocks("Make your own picture"))) {
+    if (line.rfind("make pictor", 0) == 0) continue;
+    if (!clang && line.find("CXX=clang++") != std::string::npos) continue;
+    script += line + "\n";
+    ++kept;
+  }
+  EXPECT_GE(kept, 3) << script;
+  const std::string clone = ReadmeClone("cli_readme_own");
+  const CommandResult ran =
+      testing::Run({"bash", "-e", "-c", "cd '" + clone + "'\n" + script});
+  EXPECT_EQ(ran.status, 0) << script << ran.err;
+  EXPECT_NE(ran.out.find(": ok, prints itself"), std::string::npos) << ran.out;
+  EXPECT_EQ(Untracked(clone), "");
+  std::filesystem::remove_all(clone);
 }
 
 // The ink is chosen at one size whatever the width, so the width that a
@@ -1800,36 +1824,25 @@ TEST(Animation, DigitsChooseTheFramesAsGrouped) {
   }
 }
 
-// The README's animations run as written, in a folder that has the tool as
-// build/pictor and the repository's shapes: made, rebuilt three times round
-// its own cycle, checked, played to a pipe, a frame drawn; and made of the
-// digits' groups and checked.
+// The README's animations run as written in a clone: made, rebuilt three
+// times round its own cycle, checked, played to a pipe, a frame drawn; and
+// made of the digits' groups and checked; nothing is left there that git
+// does not ignore.
 TEST(Readme, AnimationRunsAsWritten) {
-  const std::string readme = ReadFile(SourcePath("README.md"));
-  const size_t section = readme.find("## Animations");
-  ASSERT_NE(section, std::string::npos);
-  const size_t section_end = readme.find("\n## ", section + 1);
-  std::string block;
-  for (size_t begin = readme.find("```sh\n", section); begin < section_end;
-       begin = readme.find("```sh\n", begin + 1)) {
-    const size_t end = readme.find("```\n", begin + 6);
-    ASSERT_NE(end, std::string::npos);
-    block += readme.substr(begin + 6, end - begin - 6);
-  }
-  const std::string dir = MakeTempDir("cli_readme_animation");
-  std::filesystem::create_directory(dir + "/build");
-  std::filesystem::create_symlink(BinaryPath("pictor"), dir + "/build/pictor");
-  std::filesystem::create_symlink(SourcePath("shapes"), dir + "/shapes");
+  const std::string script = ShBlocks("Animations");
+  const std::string clone = ReadmeClone("cli_readme_animation");
   const CommandResult ran =
-      testing::Run({"bash", "-e", "-c", "cd '" + dir + "'\n" + block});
+      testing::Run({"bash", "-e", "-c", "cd '" + clone + "'\n" + script});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("ok, prints the next of its 8 frames"),
             std::string::npos)
       << ran.out;
   EXPECT_NE(ran.out.find("of 2 (digits 0-4/5-9)"), std::string::npos)
       << ran.out;
-  EXPECT_TRUE(FileExists(dir + "/three.svg"));
-  std::filesystem::remove_all(dir);
+  EXPECT_NE(ReadFile(clone + "/build/three.svg").find("<svg"),
+            std::string::npos);
+  EXPECT_EQ(Untracked(clone), "");
+  std::filesystem::remove_all(clone);
 }
 
 }  // namespace
