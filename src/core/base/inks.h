@@ -34,7 +34,7 @@ enum class Proposed : std::uint8_t {
 /// The threshold of a candidate.
 enum class ProposedAt : std::uint8_t {
   kOwn,       ///< the options', or the ink's own
-  kOtsuLow,   ///< Otsu's of the pixels below that: the darkest of three
+  kOtsuLow,   ///< Otsu's of the pixels below the own: the darkest of three
   kOtsuHigh,  ///< Otsu's of those above it: the lightest of three
 };
 
@@ -155,8 +155,8 @@ inline constexpr InkRow kInks[] = {
 };
 inline constexpr size_t kInkCount = std::size(kInks);
 
-/// True when kInks holds a row for each ink but kAuto, in enum order, each
-/// reading a plane that has a reader.
+/// True when kInks holds a row for each ink but kAuto (kTone the last), in
+/// enum order, each reading a plane that has a reader.
 constexpr bool RowsInEnumOrder() {
   for (size_t k = 0; k < kInkCount; ++k) {
     if (static_cast<size_t>(kInks[k].ink) != k + 1) return false;
