@@ -1,5 +1,6 @@
 // The ink chosen for an image: the plain one unless another plainly keeps
-// more of what the image shows, on synthetic images whose answer is known.
+// more of what the image shows, on synthetic images whose answer is known;
+// and the table of inks that each kind is a row of.
 #include "image/ink.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <tuple>
 
+#include "base/inks.h"
 #include "image/mask_input.h"
 #include "image/photo.h"
 #include "test_support.h"
@@ -370,6 +372,63 @@ TEST(PhotoTest, ToneInksTheSubjectDenserThanItsGround) {
   SCOPED_TRACE(mask->ToText());
   EXPECT_GT(ink[1] / cells[1], 0.9);
   EXPECT_LT(ink[0] / cells[0], 0.6);
+}
+
+// Each row's name is one that the ink option takes and gives that row's ink
+// back, each once; and each kind has its words for the notes.
+TEST(InkTableTest, EveryInkIsTakenByItsNameAndHasItsWords) {
+  for (const InkRow& row : kInks) {
+    SCOPED_TRACE(row.name);
+    Settings settings;
+    ASSERT_FALSE(Set(settings, OptionId::kInk, row.name));
+    EXPECT_EQ(settings.image.ink, row.ink);
+    EXPECT_EQ(NameOf(row.ink), row.name);
+    EXPECT_EQ(&RowOf(row.ink), &row);
+    EXPECT_FALSE(row.words.empty());
+    EXPECT_FALSE(row.words_within.empty());
+  }
+  Settings settings;
+  EXPECT_TRUE(Set(settings, OptionId::kInk, "auto"));
+}
+
+// Every ink refuses an image it finds no ink in (or no plane of its own
+// in), and the other inks that the refusal suggests are ones the ink option
+// takes, never the ink refused.
+TEST(InkTableTest, EachRefusalSuggestsInksThatExist) {
+  const auto flat = [](int grey, int opacity) {
+    return testing::Painted(40, [=](int, int) {
+      return std::pair{grey, opacity};
+    });
+  };
+  const std::pair<const char*, Image> images[] = {{"white", flat(255, 255)},
+                                                  {"black", flat(0, 255)},
+                                                  {"clear", flat(0, 0)}};
+  for (const InkRow& row : kInks) {
+    SCOPED_TRACE(row.name);
+    int refused = 0;
+    for (const auto& [name, image] : images) {
+      ImageOptions options;
+      options.width = 20;
+      options.ink = row.ink;
+      const Result<Mask> mask = ImageToMask(image, options, name);
+      if (mask) continue;
+      ++refused;
+      const std::string& message = mask.error().message;
+      SCOPED_TRACE(message);
+      int suggested = 0;
+      for (size_t at = 0; (at = message.find("{ink ", at)) != std::string::npos;
+           ++at) {
+        const size_t end = message.find('}', at);
+        ASSERT_NE(end, std::string::npos);
+        const Ink other = InkNamed(message.substr(at + 5, end - at - 5));
+        EXPECT_NE(other, Ink::kAuto);
+        EXPECT_NE(other, row.ink);
+        ++suggested;
+      }
+      EXPECT_GT(suggested, 0);
+    }
+    EXPECT_GT(refused, 0);
+  }
 }
 
 }  // namespace

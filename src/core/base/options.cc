@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "base/inks.h"
 #include "pictor/settings.h"
 
 namespace pictor {
@@ -10,10 +11,12 @@ namespace {
 
 using enum ValueKind;
 
-// The inks in the order of Ink, after kAuto.
-constexpr std::string_view kInks[] = {
-    "alpha", "dark", "light", "colour", "dark-local", "light-local", "tone"};
-static_assert(std::size(kInks) == static_cast<size_t>(Ink::kTone));
+// The inks' names, in the order of their rows.
+constexpr std::array<std::string_view, kInkCount> kInkNames = [] {
+  std::array<std::string_view, kInkCount> names;
+  for (size_t k = 0; k < kInkCount; ++k) names[k] = kInks[k].name;
+  return names;
+}();
 constexpr std::string_view kFormats[] = {"text", "svg"};
 constexpr std::string_view kFrameChoices[] = {"digit", "step"};
 constexpr std::string_view kColors[] = {"auto", "always", "never"};
@@ -102,7 +105,7 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "grey (0 to 255) that divides ink from ground (default: found by "
      "Otsu's method)",
      kForImages, true},
-    {OptionId::kInk, "ink", "--ink", "", "ink", kChoice, 0, 0, kInks,
+    {OptionId::kInk, "ink", "--ink", "", "ink", kChoice, 0, 0, kInkNames,
      "",
      "which part of an image is ink: alpha (its opaque area), dark or light, "
      "colour (the figure's colour, of the two it is split into), dark-local "
@@ -170,13 +173,12 @@ std::string PlaceholderOf(const OptionInfo& info) {
 }
 
 std::string_view NameOf(Ink ink) {
-  return ink == Ink::kAuto ? std::string_view()
-                           : kInks[static_cast<size_t>(ink) - 1];
+  return ink == Ink::kAuto ? std::string_view() : RowOf(ink).name;
 }
 
 Ink InkNamed(std::string_view name) {
-  for (size_t k = 0; k < std::size(kInks); ++k) {
-    if (kInks[k] == name) return static_cast<Ink>(k + 1);
+  for (const InkRow& row : kInks) {
+    if (row.name == name) return row.ink;
   }
   return Ink::kAuto;
 }

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "image/photo.h"
+#include "image/planes.h"
 #include "image/resample.h"
 
 namespace pictor {
@@ -52,30 +54,9 @@ constexpr double kEdgesWorth = 0.12;
 // into stripes (a pick's head). Asked for with --edges, they are kept.
 constexpr int kPixelArtColumns = 2;
 
-const char* InkWords(Ink ink, bool transparent) {
-  switch (ink) {
-    case Ink::kAlpha:
-      return "the opaque area";
-    case Ink::kDark:
-      return transparent ? "dark within the opaque area" : "dark";
-    case Ink::kLight:
-      return transparent ? "light within the opaque area" : "light";
-    case Ink::kColour:
-      return transparent ? "its figure's colour within the opaque area"
-                         : "its figure's colour";
-    case Ink::kDarkLocal:
-      return transparent ? "dark against its surroundings within the opaque "
-                           "area"
-                         : "dark against its surroundings";
-    case Ink::kLightLocal:
-      return transparent ? "the opaque area less what is darker than its "
-                           "surroundings"
-                         : "all but what is darker than its surroundings";
-    case Ink::kTone:
-      return "tone, for a photo";
-    default:
-      return "";
-  }
+std::string_view InkWords(Ink ink, bool transparent) {
+  if (ink == Ink::kAuto) return {};
+  return transparent ? RowOf(ink).words_within : RowOf(ink).words;
 }
 
 int Percent(double share) { return static_cast<int>(std::lround(100 * share)); }
@@ -101,6 +82,32 @@ InkCandidate Recipe(Ink ink, std::optional<int> threshold = std::nullopt) {
   recipe.ink = ink;
   recipe.threshold = threshold;
   return recipe;
+}
+
+// The candidate that `proposed` makes of `image`, yet to be scored;
+// nothing where it makes none. A threshold other than the ink's own is
+// tried with `all` candidates alone, where the options leave it open.
+std::optional<InkCandidate> Proposal(const PreparedImage& image,
+                                     const ImageOptions& options, bool all,
+                                     const ProposalOf& proposed) {
+  const InkProposal& p = proposed.proposal;
+  switch (p.when) {
+    case Proposed::kNever:
+      return std::nullopt;
+    case Proposed::kAlways:
+      break;
+    case Proposed::kTransparent:
+      if (!image.transparent) return std::nullopt;
+      break;
+    case Proposed::kWithPlane:
+      if (!HasPlane(image, RowOf(proposed.ink).plane)) return std::nullopt;
+      break;
+  }
+  if (p.at == ProposedAt::kOwn) return Recipe(proposed.ink);
+  const int split =
+      p.at == ProposedAt::kOtsuLow ? image.otsu_low : image.otsu_high;
+  if (!all || options.threshold || split <= 0) return std::nullopt;
+  return Recipe(proposed.ink, split);
 }
 
 // The share of `figure`'s cells that `drawing` keeps, where it is drawn
@@ -274,21 +281,14 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
   // Each ink at its own threshold; where the options leave the threshold
   // open, light also above the darkest class of three and dark below the
   // lightest: the figure less its darkest parts (a face less its eyes and
-  // mouth), or less its highlights.
+  // mouth), or less its highlights. In the table's order, which breaks
+  // ties below.
   std::vector<InkCandidate> recipes;
-  if (image.transparent) recipes.push_back(Recipe(Ink::kAlpha));
-  recipes.push_back(Recipe(Ink::kDark));
-  recipes.push_back(Recipe(Ink::kLight));
-  if (all && !options.threshold && image.otsu_low > 0) {
-    recipes.push_back(Recipe(Ink::kLight, image.otsu_low));
-  }
-  if (all && !options.threshold && image.otsu_high > 0) {
-    recipes.push_back(Recipe(Ink::kDark, image.otsu_high));
-  }
-  if (image.colour.width() > 0) recipes.push_back(Recipe(Ink::kColour));
-  if (image.local.width() > 0) {
-    recipes.push_back(Recipe(Ink::kDarkLocal));
-    recipes.push_back(Recipe(Ink::kLightLocal));
+  for (const ProposalOf& proposed : kProposals) {
+    if (std::optional<InkCandidate> recipe =
+            Proposal(image, options, all, proposed)) {
+      recipes.push_back(std::move(*recipe));
+    }
   }
   std::vector<InkCandidate> scored;
   const bool edges = options.edges;
@@ -343,7 +343,7 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
   const std::vector<InkCandidate> scored =
       ScoreInks(image, options, &unfilled, candidates);
   InkChoice choice;
-  const Ink plain = image.transparent ? Ink::kAlpha : Ink::kDark;
+  const Ink plain = PlainInk(image.transparent);
   const auto ordinary =
       std::find_if(scored.begin(), scored.end(), [&](const InkCandidate& c) {
         return c.ink == plain && c.edges == options.edges && !c.threshold;

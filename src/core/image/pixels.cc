@@ -10,7 +10,7 @@
 #include "image/colour.h"
 #include "image/flood.h"
 #include "image/local.h"
-#include "image/photo.h"
+#include "image/planes.h"
 #include "image/resample.h"
 
 namespace pictor {
@@ -178,50 +178,22 @@ namespace {
 
 // The ink that `ink` means for an image with or without transparency.
 Ink ResolvedInk(Ink ink, bool transparent) {
-  if (ink != Ink::kAuto) return ink;
-  return transparent ? Ink::kAlpha : Ink::kDark;
-}
-
-// The plane that an ink other than a threshold of grey reads (the figure's
-// colour, or the details darker than their surroundings), and whether the
-// ink is the rest of the opaque area; no plane for the other inks.
-struct InkPlane {
-  const AreaSums* plane = nullptr;
-  bool rest = false;
-};
-
-InkPlane PlaneOf(const PreparedImage& image, Ink ink) {
-  switch (ink) {
-    case Ink::kColour:
-      return {&image.colour, false};
-    case Ink::kDarkLocal:
-      return {&image.local, false};
-    case Ink::kLightLocal:
-      return {&image.local, true};
-    default:
-      return {};
-  }
+  return ink != Ink::kAuto ? ink : PlainInk(transparent);
 }
 
 // The figure of line art: every pixel that the ground, the pixels that are
 // not ink flooded from the image's border, does not reach; 255 against 0.
-std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
+std::vector<std::uint8_t> Figure(const PreparedImage& image, const InkRow& ink,
                                  int threshold) {
   const size_t count = static_cast<size_t>(image.width) * image.height;
   std::vector<std::uint8_t> figure(count, 255);
+  const PlaneReader& reader = ReaderOf(ink.plane);
   auto is_ink = [&](size_t i) {
     const int x = static_cast<int>(i % image.width);
     const int y = static_cast<int>(i / image.width);
     const int opacity = image.transparent ? image.alpha.At(x, y) : 255;
-    if (ink == Ink::kAlpha) return opacity >= threshold;
-    if (opacity < 128) return false;
-    if (const InkPlane plane = PlaneOf(image, ink); plane.plane) {
-      return (plane.plane->At(x, y) >= 128) != plane.rest;
-    }
-    const int luma = image.transparent
-                         ? image.weighted.At(x, y) * 255 / std::max(opacity, 1)
-                         : image.grey.At(x, y);
-    return (luma < threshold) == (ink == Ink::kDark);
+    if (reader.within_opaque && opacity < 128) return false;
+    return reader.pixel_below(image, x, y, opacity, threshold) == ink.ink_below;
   };
   std::vector<size_t> stack;
   auto flood = [&](size_t i) {
@@ -246,8 +218,9 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, Ink ink,
 // The cells of the figure: those that it covers half of, and, for strokes
 // thinner than a cell, those that it crosses with at least half a pixel
 // across the cell, so that a line keeps a cell wherever it runs.
-std::vector<std::string> FilledCells(const PreparedImage& image, Ink ink,
-                                     int threshold, int columns, int rows) {
+std::vector<std::string> FilledCells(const PreparedImage& image,
+                                     const InkRow& ink, int threshold,
+                                     int columns, int rows) {
   const std::vector<std::uint64_t> sums =
       AreaSums(Figure(image, ink, threshold), image.width, image.height)
           .CellSums(columns, rows);
@@ -286,27 +259,26 @@ Ink InkFor(const Image& image, Ink ink) {
 }
 
 std::string InkNote(const Image& image, const ImageOptions& options) {
-  const Ink ink = InkFor(image, options.ink);
-  if ((ink != Ink::kDark && ink != Ink::kLight) || !HasTransparency(image)) {
-    return {};
-  }
+  // Of a threshold of grey, which is taken within the opaque area.
+  const InkRow& ink = RowOf(InkFor(image, options.ink));
+  if (ink.plane != InkPlane::kGrey || !HasTransparency(image)) return {};
   const std::vector<std::uint8_t> grey = Plane(image, false);
   const std::vector<std::uint8_t> alpha = Plane(image, true);
   std::vector<bool> opaque(alpha.size());
   for (size_t i = 0; i < alpha.size(); ++i) opaque[i] = alpha[i] >= 128;
-  const int threshold =
-      options.threshold ? *options.threshold : OtsuThresholdOf(grey, &opaque);
+  const int threshold = options.threshold ? *options.threshold
+                        : ink.threshold   ? *ink.threshold
+                                          : OtsuThresholdOf(grey, &opaque);
   long opaque_count = 0;
   long ink_count = 0;
   for (size_t i = 0; i < grey.size(); ++i) {
     if (!opaque[i]) continue;
     ++opaque_count;
-    ink_count += (grey[i] < threshold) == (ink == Ink::kDark);
+    ink_count += (grey[i] < threshold) == ink.ink_below;
   }
   if (opaque_count == 0 || 2 * ink_count >= opaque_count) return {};
   const long percent = 100 * ink_count / opaque_count;
-  return std::string(ink == Ink::kDark ? "dark" : "light") + " ink covers " +
-         std::to_string(percent) +
+  return std::string(ink.name) + " ink covers " + std::to_string(percent) +
          "% of the image's opaque area; {ink alpha} keeps all of it";
 }
 
@@ -460,77 +432,37 @@ Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
 
 namespace {
 
-// The share of a cell that a detail darker than its surroundings must
-// cover for the cell to be the detail's (see ThresholdCells).
-constexpr double kDetailCover = 0.25;
-
 bool AnyInk(const std::vector<std::string>& text) {
   return std::any_of(text.begin(), text.end(), [](const std::string& row) {
     return row.find('#') != std::string::npos;
   });
 }
 
-// The least sum of a cell that is the plane's, of an ink that reads one.
-std::uint64_t LeastOfPlane(const PreparedImage& image, Ink ink, int columns,
-                           int rows) {
-  const double pixels =
-      static_cast<double>(image.width) * static_cast<double>(image.height);
-  if (ink == Ink::kColour) {
-    return static_cast<std::uint64_t>(std::ceil(127.5 * pixels));
-  }
-  // A detail is thin: a cell it covers a quarter of is the detail's, or
-  // where cells are wider than two pixels, one it crosses with half a pixel
-  // across, so that a mouth drawn as a line keeps its cells.
-  const double cell_pixels =
-      std::min(static_cast<double>(image.width) / columns,
-               static_cast<double>(image.height) / rows);
-  const double share = std::min(kDetailCover, 0.5 / std::max(1.0, cell_pixels));
-  return static_cast<std::uint64_t>(std::ceil(share * 255 * pixels));
-}
-
 // The cells of `ink` at `threshold`, each by the means of the pixels it
 // covers; with transparency, a cell more transparent than opaque is never
 // ink but for the opaque area's own threshold.
-std::vector<std::string> ThresholdCells(const PreparedImage& image, Ink ink,
-                                        int threshold, int columns, int rows) {
-  // Cell means times the image's pixels: exact integers, so that a mean
-  // on the threshold falls the same way whatever the sizes.
+std::vector<std::string> ThresholdCells(const PreparedImage& image,
+                                        const InkRow& ink, int threshold,
+                                        int columns, int rows) {
+  const PlaneReader& reader = ReaderOf(ink.plane);
   const std::uint64_t pixels = static_cast<std::uint64_t>(image.width) *
                                static_cast<std::uint64_t>(image.height);
-  const auto t = static_cast<std::uint64_t>(threshold);
-  std::vector<std::uint64_t> grey_sums;
-  std::vector<std::uint64_t> alpha_sums;
-  if (image.transparent) {
-    alpha_sums = image.alpha.CellSums(columns, rows);
-    grey_sums = image.weighted.CellSums(columns, rows);
-  } else {
-    grey_sums = image.grey.CellSums(columns, rows);
-  }
-  const InkPlane plane = PlaneOf(image, ink);
-  const std::vector<std::uint64_t> plane_sums =
-      plane.plane ? plane.plane->CellSums(columns, rows)
-                  : std::vector<std::uint64_t>();
-  const std::uint64_t least =
-      plane.plane ? LeastOfPlane(image, ink, columns, rows) : 0;
+  const std::vector<std::uint64_t> opacity =
+      image.transparent
+          ? image.alpha.CellSums(columns, rows)
+          : std::vector<std::uint64_t>(static_cast<size_t>(columns) * rows,
+                                       255 * pixels);
+  const std::vector<bool> below =
+      reader.cells_below(image, opacity, threshold, columns, rows);
   std::vector<std::string> text(static_cast<size_t>(rows),
                                 std::string(static_cast<size_t>(columns), ' '));
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const size_t at = static_cast<size_t>(r) * columns + c;
-      const std::uint64_t opacity =
-          alpha_sums.empty() ? 255 * pixels : alpha_sums[at];
-      // The grey of a transparent image is its weighted grey over its
-      // opacity, 255 where it has none.
-      const bool dark = alpha_sums.empty() ? grey_sums[at] < t * pixels
-                        : opacity > 0      ? 255 * grey_sums[at] < t * opacity
-                                           : 255 < t;
-      const bool is_ink = ink == Ink::kAlpha           ? !(opacity < t * pixels)
-                          : 2 * opacity < 255 * pixels ? false
-                          : plane.plane
-                              ? (plane_sums[at] >= least) != plane.rest
-                          : ink == Ink::kDark ? dark
-                                              : !dark;
-      if (is_ink) text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+      const bool opaque = 2 * opacity[at] >= 255 * pixels;
+      if ((opaque || !reader.within_opaque) && below[at] == ink.ink_below) {
+        text[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+      }
     }
   }
   return text;
@@ -538,24 +470,19 @@ std::vector<std::string> ThresholdCells(const PreparedImage& image, Ink ink,
 
 // The refusal of an ink that gives no cell, with what to try instead.
 Diagnostic NoInk(const PreparedImage& image, const ImageOptions& options,
-                 Ink ink, int threshold, int columns, int rows,
+                 const InkRow& ink, int threshold, int columns, int rows,
                  const std::string& file) {
-  const char* other = ink == Ink::kDark    ? "{ink light}"
-                      : ink == Ink::kLight ? "{ink dark}"
-                                           : "{ink dark} or {ink light}";
   // Strokes thinner than a cell average away: filled, they stay.
   const bool fill_helps =
       !options.fill &&
       AnyInk(FilledCells(image, ink, threshold, columns, rows));
-  const std::string at = ink == Ink::kColour
-                             ? std::string("in its figure's colour")
-                         : ink == Ink::kDarkLocal || ink == Ink::kLightLocal
-                             ? std::string("against its surroundings")
-                             : "at threshold " + std::to_string(threshold);
+  const std::string at = ink.no_ink_at.empty()
+                             ? "at threshold " + std::to_string(threshold)
+                             : std::string(ink.no_ink_at);
   return InputError(Rule::kImage, {file},
                     "image gives no ink " + at + "; try " +
                         (fill_helps ? "{fill} for its thin strokes, " : "") +
-                        other + " or {threshold}");
+                        std::string(ink.try_instead) + " or {threshold}");
 }
 
 }  // namespace
@@ -585,22 +512,18 @@ Result<Mask> ImageToMask(const PreparedImage& image,
                           " (use fewer columns or a larger aspect)");
   }
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
-  if (options.ink == Ink::kTone) return ToneMask(image, columns, rows, file);
-  const Ink ink = ResolvedInk(options.ink, image.transparent);
-  if (const InkPlane plane = PlaneOf(image, ink);
-      plane.plane && plane.plane->width() == 0) {
+  const InkRow& ink = RowOf(ResolvedInk(options.ink, image.transparent));
+  const PlaneReader& reader = ReaderOf(ink.plane);
+  if (reader.mask) return reader.mask(image, columns, rows, file);
+  if (!HasPlane(image, ink.plane)) {
     return InputError(
         Rule::kImage, {file},
-        std::string(ink == Ink::kColour ? "image has no two colours to tell "
-                                          "apart (it is grey, or of one colour)"
-                                        : "image has no part darker than its "
-                                          "surroundings") +
-            "; try {ink dark} or {ink light}");
+        std::string(reader.absent) + "; try {ink dark} or {ink light}");
   }
-  const int threshold = options.threshold    ? *options.threshold
-                        : ink == Ink::kAlpha ? 128
-                        : image.transparent  ? image.otsu_opaque
-                                             : image.otsu;
+  const int threshold = options.threshold   ? *options.threshold
+                        : ink.threshold     ? *ink.threshold
+                        : image.transparent ? image.otsu_opaque
+                                            : image.otsu;
   std::vector<std::string> text =
       options.fill ? FilledCells(image, ink, threshold, columns, rows)
                    : ThresholdCells(image, ink, threshold, columns, rows);

@@ -23,7 +23,8 @@ inline constexpr int kMaxMaskHeight = 1024;
 /// --fit tries then.
 inline constexpr int kDefaultColumns = 80;
 
-/// Which part of an image is ink.
+/// Which part of an image is ink; each kind but kAuto is a row of the
+/// table of inks (Note [ink choice]).
 enum class Ink : std::uint8_t {
   kAuto,        ///< kAlpha for an image with transparent pixels, else kDark
   kAlpha,       ///< the opaque area
