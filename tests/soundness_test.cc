@@ -17,9 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "make/generator.h"
 #include "image/mask.h"
+#include "make/generator.h"
 #include "pictor/check.h"
+#include "pictor/digit_map.h"
 #include "pictor/print.h"
 #include "program/lexer.h"
 #include "program/run.h"
@@ -425,9 +426,9 @@ std::vector<std::string> ThreeFrames(FrameChoice by,
   // literal are more than the masks as drawn hold with every picture
   // filled to its end.
   for (Mask& mask : masks) mask = mask.Scaled(2);
-  MakeOptions options;
-  options.digit_map = digit_map;
-  Result<Frames> made = MakeFrames(masks, by, options);
+  const ProgramChoice choice =
+      ChooseProgram(by, 3, digit_map.empty() ? DefaultDigitMap(3) : digit_map);
+  Result<Frames> made = MakeFrames(masks, choice, {});
   if (!made) return {};
   std::vector<std::string> frames;
   for (const PictureReport& frame : made->frames) {

@@ -140,14 +140,15 @@ std::string InRoom(const std::string& words) {
 
 class Sizer {
  public:
-  Sizer(const ProgramText& program, std::vector<const MaskInput*> inputs,
-        bool framed, const ImageOptions& image, const MakeOptions& options)
+  Sizer(const ProgramText& program, const ProgramChoice& choice,
+        std::vector<const MaskInput*> inputs, const ImageOptions& image,
+        const MakeOptions& options)
       : program_(program),
+        choice_(choice),
         options_(options),
         sizing_(Reserved(options)),
-        maker_(program, sizing_),
+        maker_(program, choice, sizing_),
         inputs_(std::move(inputs)),
-        framed_(framed),
         image_(image),
         floor_(TextFloor(program, sizing_)),
         masks_(inputs_.size()) {}
@@ -222,11 +223,11 @@ class Sizer {
   size_t Count() const { return inputs_.size(); }
 
   const ProgramText& program_;
+  const ProgramChoice& choice_;
   const MakeOptions& options_;
   const MakeOptions sizing_;  // options_ with the comment's room held
   PictureMaker maker_;
   std::vector<const MaskInput*> inputs_;
-  bool framed_;  // each picture holds its own frame (Note [frames])
   const ImageOptions& image_;
   const long floor_;
   size_t lead_ = 0;  // the input with the least ink: it takes the lead width
@@ -380,7 +381,7 @@ const Sizer::Tried& Sizer::Attempt(const Widths& widths) {
   }
   std::vector<Mask> masks;
   for (size_t k = 0; k < Count(); ++k) masks.push_back(*MaskOf(k, widths[k]));
-  Result<Frames> made = maker_.MakeAll(masks, framed_);
+  Result<Frames> made = maker_.MakeAll(masks);
   return tried_.emplace(widths, Tried{std::move(made), maker_.shortfall()})
       .first->second;
 }
@@ -514,7 +515,7 @@ std::optional<int> Sizer::WorksFilled(bool fit) {
   }
   ImageOptions filled = image_;
   filled.fill = true;
-  Sizer sizer(program_, inputs_, framed_, filled, options_);
+  Sizer sizer(program_, choice_, inputs_, filled, options_);
   sizer.ChooseLead();
   return sizer.VerifiedWidth(fit, 1);
 }
@@ -591,15 +592,15 @@ Result<Sized> Sizer::Finish(const Widths& widths, bool fit, int limit) {
   // room kept for them, which lays the pictures out as the stars did.
   std::vector<Mask> masks;
   for (size_t k = 0; k < Count(); ++k) masks.push_back(*MaskOf(k, widths[k]));
-  PictureMaker naming(program_, options_);
-  Result<Frames> named = naming.MakeAll(masks, framed_);
+  PictureMaker naming(program_, choice_, options_);
+  Result<Frames> named = naming.MakeAll(masks);
   if (!named && naming.shortfall().needed == 0) return named.error();
   const std::string& words =
       options_.comment.empty() ? program_.comment : options_.comment;
   if (!named || static_cast<int>(Widest(*named)) > limit) {
     MakeOptions in_room = options_;
     in_room.comment = InRoom(words);
-    named = PictureMaker(program_, in_room).MakeAll(masks, framed_);
+    named = PictureMaker(program_, choice_, in_room).MakeAll(masks);
     if (words.size() > kCommentRoom) {
       sized.notes.push_back(Note(Rule::kMake, Names(inputs_),
                                  "the leading comment holds no words: \"" +
@@ -695,12 +696,13 @@ Result<Sized> Sizer::Fit() {
 }  // namespace
 
 Result<Sized> SizeFrames(const ProgramText& program,
-                         std::span<const MaskInput> inputs, bool framed,
-                         bool fit, const ImageOptions& image,
+                         const ProgramChoice& choice,
+                         std::span<const MaskInput> inputs, bool fit,
+                         const ImageOptions& image,
                          const MakeOptions& options) {
   std::vector<const MaskInput*> pointers;
   for (const MaskInput& input : inputs) pointers.push_back(&input);
-  Sizer sizer(program, std::move(pointers), framed, image, options);
+  Sizer sizer(program, choice, std::move(pointers), image, options);
   return fit ? sizer.Fit() : sizer.Default();
 }
 
