@@ -83,8 +83,8 @@ const std::string& Portrait(int factor) {
   auto found = sources.find(factor);
   if (found != sources.end()) return found->second;
   if (factor == 1) return sources[1] = Read("portrait.cpp");
-  Result<Pictures> made =
-      MakePictures(Program(), PairMask(0, factor), PairMask(1, factor), {});
+  Result<Pictures> made = PictureMaker(Program(), ProgramChoice{}, {})
+                              .Make(PairMask(0, factor), PairMask(1, factor));
   if (!made) Die(made.error().ToString());
   return sources[factor] = made->source;
 }
@@ -180,7 +180,8 @@ void BM_Make(benchmark::State& state) {
   const Mask& second = PairMask(1, factor);
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Pictures> made = MakePictures(Program(), first, second, {});
+    Result<Pictures> made =
+        PictureMaker(Program(), ProgramChoice{}, {}).Make(first, second);
     if (!made) state.SkipWithError("make failed");
     bytes = made ? made->source.size() : 0;
     benchmark::DoNotOptimize(bytes);
@@ -250,7 +251,8 @@ void BM_MakeLength(benchmark::State& state) {
   const Mask& second = PairMask(1, kLengthScale);
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Pictures> made = MakePictures(Program(), first, second, options);
+    Result<Pictures> made =
+        PictureMaker(Program(), ProgramChoice{}, options).Make(first, second);
     if (!made) {
       state.SkipWithError(made.error().ToString().c_str());
       break;
@@ -307,8 +309,9 @@ void BM_CheckFrame(benchmark::State& state) {
     for (size_t k = 0; k < count; ++k) {
       masks.push_back(PairMask(static_cast<int>(k % 2), 2));
     }
+    const ProgramChoice by_step{ProgramKind::kByStep, {}};
     Result<Frames> made =
-        MakeFrames(masks, ProgramChoice{ProgramKind::kByStep, {}}, {});
+        PictureMaker(BuiltInProgram(by_step.kind), by_step, {}).MakeAll(masks);
     if (!made) Die(made.error().ToString());
     source = made->source;
   }

@@ -1,6 +1,6 @@
 // Animations without compiling: the model prints each frame that the build
 // of a frame would print, and the checker accepts the frames that
-// MakeFrames makes and refuses a frame that one edit breaks, or whose
+// the maker makes and refuses a frame that one edit breaks, or whose
 // cycle does not close (Note [frames]).
 #include <gtest/gtest.h>
 
@@ -61,7 +61,9 @@ const std::vector<std::string>& Animation(FrameChoice by, int n,
       made;
   std::vector<std::string>& sources = made[{by, n, digit_map}];
   if (sources.empty()) {
-    Result<Frames> frames = MakeFrames(Masks(n), Chosen(by, n, digit_map), {});
+    const ProgramChoice choice = Chosen(by, n, digit_map);
+    Result<Frames> frames =
+        PictureMaker(BuiltInProgram(choice.kind), choice, {}).MakeAll(Masks(n));
     EXPECT_TRUE(frames) << frames.error().ToString();
     if (!frames) return sources;
     for (const PictureReport& frame : frames->frames) {

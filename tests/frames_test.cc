@@ -1,4 +1,4 @@
-// Animations end to end: the frames that MakeFrames makes, built for real,
+// Animations end to end: the frames that the maker makes, built for real,
 // print the frame that their program chooses (Note [frames]).
 #include <gtest/gtest.h>
 
@@ -25,6 +25,13 @@ using testing::ReadFile;
 using testing::SourcePath;
 using testing::WriteFile;
 
+// The frames of `masks` in the program `choice`, by the maker that the
+// sizer makes them with.
+Result<Frames> MadeFrames(const std::vector<Mask>& masks,
+                          const ProgramChoice& choice) {
+  return PictureMaker(BuiltInProgram(choice.kind), choice, {}).MakeAll(masks);
+}
+
 Mask Filled(int width, int height) {
   return Mask(std::vector<std::string>(height, std::string(width, '#')));
 }
@@ -47,7 +54,7 @@ ProgramChoice Chosen(FrameChoice by, size_t count, const std::string& digits) {
 // The frames' sources, which must all differ for a test to tell them apart.
 std::vector<std::string> Sources(const std::vector<Mask>& masks,
                                  const ProgramChoice& choice) {
-  Result<Frames> made = MakeFrames(masks, choice, {});
+  Result<Frames> made = MadeFrames(masks, choice);
   EXPECT_TRUE(made) << made.error().ToString();
   if (!made) return {};
   std::vector<std::string> sources;
@@ -244,8 +251,7 @@ TEST(Frames, TwoFramesByDigitAreThePortrait) {
     ASSERT_TRUE(mask) << mask.error().ToString();
     masks.push_back(*mask);
   }
-  Result<Frames> made =
-      MakeFrames(masks, Chosen(FrameChoice::kByDigit, 2, ""), {});
+  Result<Frames> made = MadeFrames(masks, Chosen(FrameChoice::kByDigit, 2, ""));
   ASSERT_TRUE(made) << made.error().ToString();
   EXPECT_EQ(made->source, ReadFile(SourcePath("portrait.cpp")));
 }
@@ -254,9 +260,9 @@ TEST(Frames, TwoFramesByDigitAreThePortrait) {
 TEST(Frames, TheDefaultDigitsAreTheBuiltInChoice) {
   const std::vector<Mask> masks = ManyMasks(3);
   Result<Frames> chosen =
-      MakeFrames(masks, Chosen(FrameChoice::kByDigit, 3, "0-7/8/9"), {});
+      MadeFrames(masks, Chosen(FrameChoice::kByDigit, 3, "0-7/8/9"));
   Result<Frames> built_in =
-      MakeFrames(masks, ProgramChoice{ProgramKind::kByDigit, {}}, {});
+      MadeFrames(masks, ProgramChoice{ProgramKind::kByDigit, {}});
   ASSERT_TRUE(chosen && built_in);
   EXPECT_EQ(chosen->source, built_in->source);
   EXPECT_EQ(Squeeze(chosen->source).find("[d-48]"), std::string::npos);
@@ -265,8 +271,8 @@ TEST(Frames, TheDefaultDigitsAreTheBuiltInChoice) {
 TEST(Frames, TwoToTenFramesOnly) {
   for (size_t count : {0u, 1u, 11u}) {
     for (ProgramKind kind : {ProgramKind::kByDigit, ProgramKind::kByStep}) {
-      Result<Frames> made = MakeFrames(std::vector<Mask>(count, Filled(80, 40)),
-                                       ProgramChoice{kind, {}}, {});
+      Result<Frames> made = MadeFrames(std::vector<Mask>(count, Filled(80, 40)),
+                                       ProgramChoice{kind, {}});
       ASSERT_FALSE(made) << count;
       EXPECT_NE(made.error().message.find("2 to 10 frames"), std::string::npos)
           << made.error().message;
@@ -279,7 +285,7 @@ TEST(Frames, TheFrameTooSmallIsNamed) {
   std::vector<Mask> masks = ThreeMasks();
   masks[1] = Filled(20, 10);
   Result<Frames> made =
-      MakeFrames(masks, ProgramChoice{ProgramKind::kByStep, {}}, {});
+      MadeFrames(masks, ProgramChoice{ProgramKind::kByStep, {}});
   ASSERT_FALSE(made);
   EXPECT_NE(made.error().message.find("frame 2's mask cannot hold"),
             std::string::npos)

@@ -377,7 +377,8 @@ TEST(SoundnessTest, NoMutantOfTheProgramFileIsAFalseOk) {
       ++refused;
       continue;
     }
-    Result<Pictures> made = MakePictures(*program, *masks[0], *masks[1], {});
+    Result<Pictures> made =
+        PictureMaker(*program, ProgramChoice{}, {}).Make(*masks[0], *masks[1]);
     ASSERT_TRUE(made) << what << ": " << made.error().ToString();
     if (Check(made->source, "mutant.cpp", *program).ok()) {
       accepted_texts.push_back({"program", what, made->source});
@@ -428,7 +429,8 @@ std::vector<std::string> ThreeFrames(FrameChoice by,
   for (Mask& mask : masks) mask = mask.Scaled(2);
   const ProgramChoice choice =
       ChooseProgram(by, 3, digit_map.empty() ? DefaultDigitMap(3) : digit_map);
-  Result<Frames> made = MakeFrames(masks, choice, {});
+  Result<Frames> made =
+      PictureMaker(BuiltInProgram(choice.kind), choice, {}).MakeAll(masks);
   if (!made) return {};
   std::vector<std::string> frames;
   for (const PictureReport& frame : made->frames) {

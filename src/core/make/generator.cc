@@ -473,22 +473,6 @@ const Stream* PictureMaker::PrefixStream(const std::string& comment,
   return stream->text.empty() ? nullptr : &*stream;
 }
 
-Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
-                              const Mask& second, const MakeOptions& options) {
-  return PictureMaker(program, {}, options).Make(first, second);
-}
-
-Result<Frames> MakeFrames(const std::vector<Mask>& masks,
-                          const ProgramChoice& choice,
-                          const MakeOptions& options) {
-  if (!IsFrameCount(static_cast<long long>(masks.size()))) {
-    return Refusal("", "an animation has " + FrameCountRange() + ", not " +
-                           std::to_string(masks.size()));
-  }
-  return PictureMaker(BuiltInProgram(choice.kind), choice, options)
-      .MakeAll(masks);
-}
-
 // The comment is padded so that the directive starts and ends where the
 // masks' rows do, as nearly as they can: the pad whose prefix costs the
 // fewest cells that differ from the masks.
@@ -522,6 +506,10 @@ Result<Pictures> PictureMaker::Make(const Mask& first, const Mask& second) {
 
 Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given) {
   shortfall_ = {};
+  if (!IsFrameCount(static_cast<long long>(given.size()))) {
+    return Refusal("", "an animation has " + FrameCountRange() + ", not " +
+                           std::to_string(given.size()));
+  }
   // Blank rows above or below the ink would make lines of their own.
   std::vector<Mask> masks;
   std::vector<const Mask*> pointers;

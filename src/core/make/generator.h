@@ -51,12 +51,14 @@ class PictureMaker {
   PictureMaker(const ProgramText& program, ProgramChoice choice,
                const MakeOptions& options);
 
-  /// MakePictures(program, first, second, options).
+  /// The pictures of a pair: MakeAll of `first` and `second`.
   Result<Pictures> Make(const Mask& first, const Mask& second);
 
-  /// One picture for each of `masks`, in a program whose template holds as
-  /// many shapes; where the program keeps its frame in its code, each
-  /// picture holds its own.
+  /// One picture for each of `masks` (2 to 10), in a program whose template
+  /// holds as many shapes; where the program keeps its frame in its code,
+  /// each picture holds its own. Fails, with figures, when a mask cannot
+  /// hold the program or the options' texts cannot be stored. The result is
+  /// the same on every run. It is not yet checked: see Check.
   Result<Frames> MakeAll(const std::vector<Mask>& masks);
 
   /// After a Make refused for want of room: the characters that the mask
@@ -92,19 +94,6 @@ class PictureMaker {
 /// three cells long on average (each takes a code of its own, so such a
 /// mask holds little text for its ink); empty otherwise.
 std::string TooDetailed(const Mask& mask);
-
-/// Fits `program` into `first` and `second`. Fails, with figures, when a
-/// mask cannot hold the program or the options' texts cannot be stored.
-/// The result is the same on every run. It is not yet checked: see Check.
-Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
-                              const Mask& second, const MakeOptions& options);
-
-/// The frames of an animation of `masks` (2 to 10) of the program `choice`
-/// (Note [frames]): each picture a source of BuiltInProgram(choice.kind),
-/// with the shapes of all. Like MakePictures, not checked.
-Result<Frames> MakeFrames(const std::vector<Mask>& masks,
-                          const ProgramChoice& choice,
-                          const MakeOptions& options);
 
 }  // namespace pictor
 
