@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "io/files.h"
-#include "make/fit.h"
-#include "make/generator.h"
 #include "image/local.h"
 #include "image/mask.h"
 #include "image/mask_input.h"
 #include "image/pixels.h"
+#include "io/files.h"
+#include "make/fit.h"
+#include "make/generator.h"
 #include "pictor/check.h"
+#include "pictor/digit_map.h"
 #include "program/lexer.h"
 #include "program/render.h"
 #include "program/run.h"
@@ -82,8 +83,8 @@ const std::string& Portrait(int factor) {
   auto found = sources.find(factor);
   if (found != sources.end()) return found->second;
   if (factor == 1) return sources[1] = Read("portrait.cpp");
-  Result<Pictures> made =
-      MakePictures(Program(), PairMask(0, factor), PairMask(1, factor), {});
+  Result<Pictures> made = PictureMaker(Program(), ProgramChoice{}, {})
+                              .Make(PairMask(0, factor), PairMask(1, factor));
   if (!made) Die(made.error().ToString());
   return sources[factor] = made->source;
 }
@@ -179,7 +180,8 @@ void BM_Make(benchmark::State& state) {
   const Mask& second = PairMask(1, factor);
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Pictures> made = MakePictures(Program(), first, second, {});
+    Result<Pictures> made =
+        PictureMaker(Program(), ProgramChoice{}, {}).Make(first, second);
     if (!made) state.SkipWithError("make failed");
     bytes = made ? made->source.size() : 0;
     benchmark::DoNotOptimize(bytes);
@@ -207,7 +209,7 @@ void BM_MakeAttempt(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const Mask& first = PairAtWidth(0, width);
   const Mask& second = PairAtWidth(1, width);
-  PictureMaker maker(Program(), {});
+  PictureMaker maker(Program(), ProgramChoice{}, {});
   size_t bytes = 0;
   for (auto _ : state) {
     Result<Pictures> made = maker.Make(first, second);
@@ -249,7 +251,8 @@ void BM_MakeLength(benchmark::State& state) {
   const Mask& second = PairMask(1, kLengthScale);
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Pictures> made = MakePictures(Program(), first, second, options);
+    Result<Pictures> made =
+        PictureMaker(Program(), ProgramChoice{}, options).Make(first, second);
     if (!made) {
       state.SkipWithError(made.error().ToString().c_str());
       break;
@@ -269,8 +272,12 @@ void BM_MakeFrames(benchmark::State& state) {
   const size_t count = static_cast<size_t>(state.range(0));
   const FrameChoice by =
       state.range(1) == 0 ? FrameChoice::kByDigit : FrameChoice::kByStep;
-  const ProgramText& program =
-      count == 2 && by == FrameChoice::kByDigit ? Program() : FramesProgram(by);
+  const int frames = static_cast<int>(count);
+  const ProgramChoice choice =
+      ChooseProgram(by, frames, DefaultDigitMap(frames));
+  const ProgramText& program = choice.kind == ProgramKind::kPair
+                                   ? Program()
+                                   : BuiltInProgram(choice.kind);
   std::vector<MaskInput> inputs;
   for (size_t k = 0; k < count; ++k) {
     inputs.push_back(TextMaskInput(PairMask(static_cast<int>(k % 2), 1),
@@ -278,8 +285,7 @@ void BM_MakeFrames(benchmark::State& state) {
   }
   int columns = 0;
   for (auto _ : state) {
-    Result<Sized> sized =
-        SizeFrames(program, inputs, by == FrameChoice::kByStep, true, {}, {});
+    Result<Sized> sized = SizeFrames(program, choice, inputs, true, {}, {});
     if (!sized) {
       state.SkipWithError(sized.error().ToString().c_str());
       break;
@@ -303,13 +309,15 @@ void BM_CheckFrame(benchmark::State& state) {
     for (size_t k = 0; k < count; ++k) {
       masks.push_back(PairMask(static_cast<int>(k % 2), 2));
     }
-    Result<Frames> made = MakeFrames(masks, FrameChoice::kByStep, {});
+    const ProgramChoice by_step{ProgramKind::kByStep, {}};
+    Result<Frames> made =
+        PictureMaker(BuiltInProgram(by_step.kind), by_step, {}).MakeAll(masks);
     if (!made) Die(made.error().ToString());
     source = made->source;
   }
   for (auto _ : state) {
     CheckReport report =
-        Check(source, "frame.cpp", FramesProgram(FrameChoice::kByStep));
+        Check(source, "frame.cpp", BuiltInProgram(ProgramKind::kByStep));
     if (!report.ok()) state.SkipWithError("the frame fails the check");
     benchmark::DoNotOptimize(report.violations.data());
   }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "make/generator.h"
 #include "image/mask.h"
+#include "make/generator.h"
 #include "pictor/check.h"
 #include "program/default_program.h"
 #include "program/stream.h"
@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pictor::Result<pictor::Mask> again = pictor::ParseMask(a->ToText(), "again");
   if (!again || again->ToText() != a->ToText()) __builtin_trap();
   pictor::Result<pictor::Pictures> made =
-      pictor::MakePictures(Program(), *a, *b, pictor::MakeOptions{});
+      pictor::PictureMaker(Program(), pictor::ProgramChoice{},
+                           pictor::MakeOptions{})
+          .Make(*a, *b);
   if (!made) return 0;
   pictor::Check(made->source, "made.cpp");
   return 0;

@@ -28,14 +28,14 @@ Result<Sized> MakeFromInputs(const ProgramText& program, const MaskInput& first,
                              const MaskInput& second, const ImageOptions& image,
                              const MakeOptions& options) {
   const MaskInput inputs[] = {first, second};
-  return SizeFrames(program, inputs, false, false, image, options);
+  return SizeFrames(program, ProgramChoice{}, inputs, false, image, options);
 }
 
 Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
                           const MaskInput& second, const ImageOptions& image,
                           const MakeOptions& options) {
   const MaskInput inputs[] = {first, second};
-  return SizeFrames(program, inputs, false, true, image, options);
+  return SizeFrames(program, ProgramChoice{}, inputs, true, image, options);
 }
 
 ImageOptions Width(int width) {

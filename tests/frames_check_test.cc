@@ -1,6 +1,6 @@
 // Animations without compiling: the model prints each frame that the build
 // of a frame would print, and the checker accepts the frames that
-// MakeFrames makes and refuses a frame that one edit breaks, or whose
+// the maker makes and refuses a frame that one edit breaks, or whose
 // cycle does not close (Note [frames]).
 #include <gtest/gtest.h>
 
@@ -45,6 +45,13 @@ std::vector<Mask> Masks(int n) {
   return masks;
 }
 
+// The program that make chooses for `n` frames `by`, by digit as
+// `digit_map` says when it is given.
+ProgramChoice Chosen(FrameChoice by, int n, const std::string& digit_map) {
+  return ChooseProgram(by, n,
+                       digit_map.empty() ? DefaultDigitMap(n) : digit_map);
+}
+
 // The sources of an animation of `n` frames, by digit as `digit_map`
 // says when it is given; made once.
 const std::vector<std::string>& Animation(FrameChoice by, int n,
@@ -54,9 +61,9 @@ const std::vector<std::string>& Animation(FrameChoice by, int n,
       made;
   std::vector<std::string>& sources = made[{by, n, digit_map}];
   if (sources.empty()) {
-    MakeOptions options;
-    options.digit_map = digit_map;
-    Result<Frames> frames = MakeFrames(Masks(n), by, options);
+    const ProgramChoice choice = Chosen(by, n, digit_map);
+    Result<Frames> frames =
+        PictureMaker(BuiltInProgram(choice.kind), choice, {}).MakeAll(Masks(n));
     EXPECT_TRUE(frames) << frames.error().ToString();
     if (!frames) return sources;
     for (const PictureReport& frame : frames->frames) {
@@ -165,7 +172,7 @@ TEST(FramesCheck, EveryFrameIsAcceptedWithItsFrames) {
       const CheckReport report = Check(frames[k], "frame.cpp");
       EXPECT_TRUE(report.ok()) << Listed(report.violations);
       EXPECT_EQ(report.frames, static_cast<size_t>(n));
-      EXPECT_EQ(report.chosen_by, by);
+      EXPECT_EQ(report.kind, Chosen(by, n, kind.digit_map).kind);
       EXPECT_EQ(report.own_shape, static_cast<int>(k));
       ASSERT_EQ(report.shapes.size(), static_cast<size_t>(n));
       const std::string table = FiguresTable(report);
@@ -427,7 +434,7 @@ TEST(FramesCheck, TheProgramGivenIsTheOneTheFileMustBe) {
   const std::string digit = Animation(FrameChoice::kByDigit, 3)[0];
   const std::string portrait =
       testing::ReadFile(testing::SourcePath("portrait.cpp"));
-  const ProgramText& by_step = FramesProgram(FrameChoice::kByStep);
+  const ProgramText& by_step = BuiltInProgram(ProgramKind::kByStep);
   EXPECT_TRUE(Check(step, "frame.cpp", by_step).ok());
   EXPECT_TRUE(Check(step, "frame.cpp", DefaultProgram()).ok());
   for (const std::string* other : {&digit, &portrait}) {
@@ -437,14 +444,14 @@ TEST(FramesCheck, TheProgramGivenIsTheOneTheFileMustBe) {
   }
   EXPECT_FALSE(UnmodeledProgram(by_step, "frames_step.txt"));
   EXPECT_FALSE(
-      UnmodeledProgram(FramesProgram(FrameChoice::kByDigit), "frames.txt"));
+      UnmodeledProgram(BuiltInProgram(ProgramKind::kByDigit), "frames.txt"));
   // Either program by digit stands for the other: both choose by digit.
   const std::string mapped =
       Animation(FrameChoice::kByDigit, 3, "1111102220")[0];
-  const ProgramText& by_map = DigitMapProgram();
+  const ProgramText& by_map = BuiltInProgram(ProgramKind::kByDigitMap);
   EXPECT_FALSE(UnmodeledProgram(by_map, "frames_map.txt"));
   for (const ProgramText* program :
-       {&by_map, &FramesProgram(FrameChoice::kByDigit), &DefaultProgram()}) {
+       {&by_map, &BuiltInProgram(ProgramKind::kByDigit), &DefaultProgram()}) {
     EXPECT_TRUE(Check(mapped, "frame.cpp", *program).ok());
     EXPECT_TRUE(Check(digit, "frame.cpp", *program).ok());
   }

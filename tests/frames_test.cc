@@ -1,4 +1,4 @@
-// Animations end to end: the frames that MakeFrames makes, built for real,
+// Animations end to end: the frames that the maker makes, built for real,
 // print the frame that their program chooses (Note [frames]).
 #include <gtest/gtest.h>
 
@@ -25,6 +25,13 @@ using testing::ReadFile;
 using testing::SourcePath;
 using testing::WriteFile;
 
+// The frames of `masks` in the program `choice`, by the maker that the
+// sizer makes them with.
+Result<Frames> MadeFrames(const std::vector<Mask>& masks,
+                          const ProgramChoice& choice) {
+  return PictureMaker(BuiltInProgram(choice.kind), choice, {}).MakeAll(masks);
+}
+
 Mask Filled(int width, int height) {
   return Mask(std::vector<std::string>(height, std::string(width, '#')));
 }
@@ -34,10 +41,20 @@ std::vector<Mask> ThreeMasks() {
   return {Filled(44, 30), Filled(56, 24), Filled(70, 19)};
 }
 
+// The program that make chooses for `count` frames `by`, by digit as the
+// groups `digits` say (the built-in choice where there are none).
+ProgramChoice Chosen(FrameChoice by, size_t count, const std::string& digits) {
+  const int n = static_cast<int>(count);
+  if (digits.empty()) return ChooseProgram(by, n, DefaultDigitMap(n));
+  Result<std::string> map = ParseDigitGroups(digits, n);
+  EXPECT_TRUE(map) << map.error().ToString();
+  return ChooseProgram(by, n, map ? *map : DefaultDigitMap(n));
+}
+
 // The frames' sources, which must all differ for a test to tell them apart.
-std::vector<std::string> Sources(const std::vector<Mask>& masks, FrameChoice by,
-                                 const MakeOptions& options = {}) {
-  Result<Frames> made = MakeFrames(masks, by, options);
+std::vector<std::string> Sources(const std::vector<Mask>& masks,
+                                 const ProgramChoice& choice) {
+  Result<Frames> made = MadeFrames(masks, choice);
   EXPECT_TRUE(made) << made.error().ToString();
   if (!made) return {};
   std::vector<std::string> sources;
@@ -104,17 +121,15 @@ TEST_P(ManyFrames, BuiltPrintWhatTheirProgramChooses) {
   const ManyCase& c = GetParam();
   const bool step = c.by == FrameChoice::kByStep;
   const int n = static_cast<int>(c.count);
-  MakeOptions options;
-  std::string map = DefaultDigitMap(n);
-  if (!c.digits.empty()) {
-    Result<std::string> parsed = ParseDigitGroups(c.digits, n);
-    ASSERT_TRUE(parsed) << parsed.error().ToString();
-    map = options.digit_map = *parsed;
-  }
-  const std::vector<std::string> frames =
-      Sources(ManyMasks(c.count), c.by, options);
+  const ProgramChoice choice = Chosen(c.by, c.count, c.digits);
+  const std::string map = choice.kind == ProgramKind::kByDigitMap
+                              ? choice.digit_map
+                              : DefaultDigitMap(n);
+  const std::vector<std::string> frames = Sources(ManyMasks(c.count), choice);
   ASSERT_EQ(frames.size(), c.count);
-  const CheckReport report = Check(frames[0], "frame.cpp", FramesProgram(c.by));
+  const CheckReport report = Check(
+      frames[0], "frame.cpp",
+      BuiltInProgram(step ? ProgramKind::kByStep : ProgramKind::kByDigit));
   EXPECT_TRUE(report.ok());
   for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
   EXPECT_EQ(report.frames, c.count);
@@ -203,15 +218,8 @@ TEST(Frames, EachProgramIsDefinedWithTheTimeUnknown) {
   ASSERT_FALSE(compilers.empty()) << "no compiler links the sanitizers";
   for (const UnknownTimeCase& c : cases) {
     SCOPED_TRACE(c.kind);
-    MakeOptions options;
-    if (!c.digits.empty()) {
-      Result<std::string> map =
-          ParseDigitGroups(c.digits, static_cast<int>(c.count));
-      ASSERT_TRUE(map) << map.error().ToString();
-      options.digit_map = *map;
-    }
     const std::vector<std::string> frames =
-        Sources(ManyMasks(c.count), c.by, options);
+        Sources(ManyMasks(c.count), Chosen(c.by, c.count, c.digits));
     ASSERT_EQ(frames.size(), c.count);
     for (size_t k = 0; k < c.count; ++k) {
       const Printed model = PrintOf(frames[k], "frame.cpp", '?');
@@ -243,7 +251,7 @@ TEST(Frames, TwoFramesByDigitAreThePortrait) {
     ASSERT_TRUE(mask) << mask.error().ToString();
     masks.push_back(*mask);
   }
-  Result<Frames> made = MakeFrames(masks, FrameChoice::kByDigit, {});
+  Result<Frames> made = MadeFrames(masks, Chosen(FrameChoice::kByDigit, 2, ""));
   ASSERT_TRUE(made) << made.error().ToString();
   EXPECT_EQ(made->source, ReadFile(SourcePath("portrait.cpp")));
 }
@@ -251,10 +259,10 @@ TEST(Frames, TwoFramesByDigitAreThePortrait) {
 // The groups of the built-in choice write what the built-in choice writes.
 TEST(Frames, TheDefaultDigitsAreTheBuiltInChoice) {
   const std::vector<Mask> masks = ManyMasks(3);
-  MakeOptions options;
-  options.digit_map = DefaultDigitMap(3);
-  Result<Frames> chosen = MakeFrames(masks, FrameChoice::kByDigit, options);
-  Result<Frames> built_in = MakeFrames(masks, FrameChoice::kByDigit, {});
+  Result<Frames> chosen =
+      MadeFrames(masks, Chosen(FrameChoice::kByDigit, 3, "0-7/8/9"));
+  Result<Frames> built_in =
+      MadeFrames(masks, ProgramChoice{ProgramKind::kByDigit, {}});
   ASSERT_TRUE(chosen && built_in);
   EXPECT_EQ(chosen->source, built_in->source);
   EXPECT_EQ(Squeeze(chosen->source).find("[d-48]"), std::string::npos);
@@ -262,9 +270,9 @@ TEST(Frames, TheDefaultDigitsAreTheBuiltInChoice) {
 
 TEST(Frames, TwoToTenFramesOnly) {
   for (size_t count : {0u, 1u, 11u}) {
-    for (FrameChoice by : {FrameChoice::kByDigit, FrameChoice::kByStep}) {
-      Result<Frames> made =
-          MakeFrames(std::vector<Mask>(count, Filled(80, 40)), by, {});
+    for (ProgramKind kind : {ProgramKind::kByDigit, ProgramKind::kByStep}) {
+      Result<Frames> made = MadeFrames(std::vector<Mask>(count, Filled(80, 40)),
+                                       ProgramChoice{kind, {}});
       ASSERT_FALSE(made) << count;
       EXPECT_NE(made.error().message.find("2 to 10 frames"), std::string::npos)
           << made.error().message;
@@ -276,7 +284,8 @@ TEST(Frames, TwoToTenFramesOnly) {
 TEST(Frames, TheFrameTooSmallIsNamed) {
   std::vector<Mask> masks = ThreeMasks();
   masks[1] = Filled(20, 10);
-  Result<Frames> made = MakeFrames(masks, FrameChoice::kByStep, {});
+  Result<Frames> made =
+      MadeFrames(masks, ProgramChoice{ProgramKind::kByStep, {}});
   ASSERT_FALSE(made);
   EXPECT_NE(made.error().message.find("frame 2's mask cannot hold"),
             std::string::npos)

@@ -115,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(Pairs, GalleryPair, ::testing::ValuesIn(kPairs),
                          });
 
 // An animation of the gallery: its images, the options it was made with,
-// and how it chooses its frames.
+// and the program it is of.
 struct Animated {
   std::string folder;
   std::vector<std::string> images;
   std::vector<std::string> flags;
-  FrameChoice by;
+  ProgramKind kind;
 };
 
 void PrintTo(const Animated& animated, std::ostream* os) {
@@ -133,13 +133,13 @@ const Animated kAnimations[] = {
      {"walk-0.png", "walk-1.png", "walk-2.png", "walk-3.png", "walk-4.png",
       "walk-5.png", "walk-6.png", "walk-7.png"},
      {"--fit", "--by", "step"},
-     FrameChoice::kByStep},
+     ProgramKind::kByStep},
     // Ten digits, by digit: a build shows the second it was built.
     {"shapes/gallery/clock",
      {"0.png", "1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png",
       "8.png", "9.png"},
      {"--fit"},
-     FrameChoice::kByDigit},
+     ProgramKind::kByDigit},
 };
 
 class GalleryAnimation : public ::testing::TestWithParam<Animated> {};
@@ -166,7 +166,7 @@ TEST_P(GalleryAnimation, IsWhatMakeGivesAndPlaysWhenBuilt) {
             ReadFile(SourcePath(animated.folder + "/" + name + ".cpp")))
       << "the committed picture is stale";
   const CheckReport report =
-      Check(picture, name + ".cpp", FramesProgram(animated.by));
+      Check(picture, name + ".cpp", BuiltInProgram(animated.kind));
   for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
   EXPECT_EQ(report.frames, animated.images.size());
   const Animation animation = FramesOf(picture, name + ".cpp");
@@ -187,7 +187,7 @@ TEST_P(GalleryAnimation, IsWhatMakeGivesAndPlaysWhenBuilt) {
         compiler, made_path, binary, digit,
         {"-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror"});
     ASSERT_EQ(built.status, 0) << built.err;
-    const size_t shown = animated.by == FrameChoice::kByStep ? 1
+    const size_t shown = animated.kind == ProgramKind::kByStep ? 1
                          : digit == '9' ? animation.frames.size() - 1
                                         : 0;
     EXPECT_EQ(testing::Run({binary}).out, animation.frames[shown])

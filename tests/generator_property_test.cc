@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "image/mask_input.h"
 #include "io/inputs.h"
 #include "make/generator.h"
-#include "image/mask_input.h"
 #include "pictor/check.h"
 #include "test_support.h"
 
@@ -135,7 +135,7 @@ std::vector<Named> Sized(const std::string& path,
 // its mask's end; returns how many it accepted.
 int CheckEveryAcceptedPair(const std::vector<Named>& first,
                            const std::vector<Named>& second) {
-  PictureMaker maker(DefaultProgram(), {});
+  PictureMaker maker(DefaultProgram(), ProgramChoice{}, {});
   int accepted = 0;
   for (const Named& a : first) {
     for (const Named& b : second) {

@@ -24,6 +24,14 @@ ProgramText Program() {
   return *program;
 }
 
+// The pictures of the pair `first` and `second` in the built-in program,
+// by the maker that the sizer makes them with.
+Result<Pictures> MadePictures(const Mask& first, const Mask& second,
+                              const MakeOptions& options = {}) {
+  const ProgramText program = Program();
+  return PictureMaker(program, ProgramChoice{}, options).Make(first, second);
+}
+
 Mask MaskFile(const std::string& path) {
   Result<Mask> mask = ParseMask(ReadFile(SourcePath(path)), path);
   EXPECT_TRUE(mask) << mask.error().ToString();
@@ -52,7 +60,7 @@ StoredTexts TextsOf(const std::string& source) {
 TEST(Generator, AnotherPairOfOtherSizesPrintsItselfWhenBuilt) {
   Mask first = MaskFile("tests/data/masks/ellipse.txt");
   Mask second = MaskFile("tests/data/masks/diamond.txt");
-  Result<Pictures> made = MakePictures(Program(), first, second, {});
+  Result<Pictures> made = MadePictures(first, second);
   ASSERT_TRUE(made) << made.error().ToString();
   std::string second_source = made->second.picture + "\n";
   for (const std::string* source : {&made->source, &second_source}) {
@@ -97,7 +105,7 @@ Mask Cup(int wall) {
 // more ink than its partner, its spare left blank at its rows' ends.
 TEST(Generator, EveryPictureRunsToItsMasksLastRowOrIsRefused) {
   const Mask thin = Cup(2);
-  Result<Pictures> refused = MakePictures(Program(), thin, thin, {});
+  Result<Pictures> refused = MadePictures(thin, thin);
   ASSERT_FALSE(refused) << refused->first.lines << " lines of "
                         << thin.Height();
   EXPECT_NE(refused.error().message.find("filled to its end"),
@@ -113,7 +121,7 @@ TEST(Generator, EveryPictureRunsToItsMasksLastRowOrIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Result<Pictures> made = MakePictures(Program(), c.first, c.second, {});
+    Result<Pictures> made = MadePictures(c.first, c.second);
     ASSERT_TRUE(made) << made.error().ToString();
     EXPECT_EQ(made->first.lines, static_cast<size_t>(c.first.Height()));
     EXPECT_EQ(made->second.lines, static_cast<size_t>(c.second.Height()));
@@ -132,7 +140,7 @@ TEST(Generator, TheDirectiveStartsItsLineWhereABlankFollowsTheComment) {
   const std::pair<Mask, Mask> pairs[] = {{Mask(notched), full},
                                          {full, Mask(notched)}};
   for (const auto& [first, second] : pairs) {
-    Result<Pictures> made = MakePictures(Program(), first, second, {});
+    Result<Pictures> made = MadePictures(first, second);
     ASSERT_TRUE(made) << made.error().ToString();
     for (const std::string& source :
          {made->source, made->second.picture + "\n"}) {
@@ -170,8 +178,8 @@ TEST(Generator, ThePrefixStreamIsTheWholeStreamsStart) {
 TEST(Generator, SameResultOnEveryRun) {
   Mask first = MaskFile("shapes/first.txt");
   Mask second = MaskFile("shapes/second.txt");
-  Result<Pictures> a = MakePictures(Program(), first, second, {});
-  Result<Pictures> b = MakePictures(Program(), first, second, {});
+  Result<Pictures> a = MadePictures(first, second);
+  Result<Pictures> b = MadePictures(first, second);
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->source, b->source);
 }
@@ -180,7 +188,7 @@ TEST(Generator, TextsGivenByTheUserEndUpInThePicture) {
   MakeOptions options;
   options.comment = "Hello-world";
   options.free_text = "Pictures-by-a-test.";
-  Result<Pictures> made = MakePictures(Program(), MaskFile("shapes/first.txt"),
+  Result<Pictures> made = MadePictures(MaskFile("shapes/first.txt"),
                                        MaskFile("shapes/second.txt"), options);
   ASSERT_TRUE(made) << made.error().ToString();
   StoredTexts texts = TextsOf(made->source);
@@ -231,8 +239,8 @@ TEST(Generator, RefusesWithReasons) {
        "trigraph"},
   };
   for (const Refusal& c : cases) {
-    Result<Pictures> made = MakePictures(
-        Program(), c.first, MaskFile("shapes/second.txt"), c.options);
+    Result<Pictures> made =
+        MadePictures(c.first, MaskFile("shapes/second.txt"), c.options);
     ASSERT_FALSE(made) << c.name;
     EXPECT_NE(made.error().message.find(c.message), std::string::npos)
         << c.name << ": " << made.error().message;

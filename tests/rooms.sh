@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Each folder of src/ (and the browser binding) includes only the folders it
-# may: the core's public headers (pictor/) include only each other, the
-# core's rooms reach down the pipeline and never up, and the front ends see
-# nothing of the core but pictor/. Run by CTest with the repository's top;
-# a second run on a copy with one include out of place must fail, or the
-# check proves nothing.
+# may: the core's public headers (pictor/) include only each other, each
+# only those of the rooms that its own room may call, the core's rooms
+# reach down the pipeline and never up, and the front ends see nothing of
+# the core but pictor/. Run by CTest with the repository's top; a run on a
+# copy with one include out of place must fail, or the check proves
+# nothing.
 # usage: tests/rooms.sh ROOT
 set -eu
 root=$1
@@ -26,11 +27,12 @@ web                     pictor decode
 # the rooms each room of the core may call (tests/core_rooms.txt): a public
 # header is included only in the rooms that may call its own.
 header_rooms='
-cells.h      make
+cells.h      base
 check.h      check
 diagnostic.h base
 digit_map.h  base
 frame_list.h base
+frames.h     base
 image.h      base
 input.h      image
 make.h       make
@@ -48,6 +50,20 @@ for header in "$root"/src/core/include/pictor/*.h; do
   name=${header##*/}
   grep -q "^$name " <<<"$header_rooms" ||
     { echo "pictor/$name: no row says which room it belongs to" >&2; bad=1; }
+done
+# A public header includes those of its own room and of the rooms below it.
+for header in "$root"/src/core/include/pictor/*.h; do
+  name=${header##*/}
+  room=$(awk -v h="$name" '$1 == h { print $2 }' <<<"$header_rooms")
+  may=$(awk -v r="$room" '$1 == r { $1 = ""; print }' <<<"$callers")
+  while IFS= read -r included; do
+    owner=$(awk -v h="$included" '$1 == h { print $2 }' <<<"$header_rooms")
+    case " $may " in
+      *" $owner "*) ;;
+      *) echo "pictor/$name of $room: includes \"pictor/$included\" of $owner ($room may call$may)" >&2
+         bad=1 ;;
+    esac
+  done < <(sed -n 's|^#include "pictor/\([^"]*\)".*|\1|p' "$header")
 done
 while read -r room may; do
   [ -n "$room" ] || continue

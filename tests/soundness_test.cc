@@ -17,9 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "make/generator.h"
 #include "image/mask.h"
+#include "make/generator.h"
 #include "pictor/check.h"
+#include "pictor/digit_map.h"
 #include "pictor/print.h"
 #include "program/lexer.h"
 #include "program/run.h"
@@ -376,7 +377,8 @@ TEST(SoundnessTest, NoMutantOfTheProgramFileIsAFalseOk) {
       ++refused;
       continue;
     }
-    Result<Pictures> made = MakePictures(*program, *masks[0], *masks[1], {});
+    Result<Pictures> made =
+        PictureMaker(*program, ProgramChoice{}, {}).Make(*masks[0], *masks[1]);
     ASSERT_TRUE(made) << what << ": " << made.error().ToString();
     if (Check(made->source, "mutant.cpp", *program).ok()) {
       accepted_texts.push_back({"program", what, made->source});
@@ -425,9 +427,10 @@ std::vector<std::string> ThreeFrames(FrameChoice by,
   // literal are more than the masks as drawn hold with every picture
   // filled to its end.
   for (Mask& mask : masks) mask = mask.Scaled(2);
-  MakeOptions options;
-  options.digit_map = digit_map;
-  Result<Frames> made = MakeFrames(masks, by, options);
+  const ProgramChoice choice =
+      ChooseProgram(by, 3, digit_map.empty() ? DefaultDigitMap(3) : digit_map);
+  Result<Frames> made =
+      PictureMaker(BuiltInProgram(choice.kind), choice, {}).MakeAll(masks);
   if (!made) return {};
   std::vector<std::string> frames;
   for (const PictureReport& frame : made->frames) {

@@ -447,11 +447,13 @@ val CheckSource(std::string source, std::string name) {
     out.set("frames", static_cast<double>(report.frames));
     // The choice's name as the option "by" spells it.
     const auto& choices = InfoOf(OptionId::kBy).choices;
-    out.set(
-        "chosenBy",
-        report.chosen_by
-            ? val(std::string(choices[static_cast<size_t>(*report.chosen_by)]))
-            : val::null());
+    const FrameChoice by = report.kind == ProgramKind::kByStep
+                               ? FrameChoice::kByStep
+                               : FrameChoice::kByDigit;
+    out.set("chosenBy",
+            report.kind == ProgramKind::kPair
+                ? val::null()
+                : val(std::string(choices[static_cast<size_t>(by)])));
     // By digit, the digits of each frame as the option "digits" writes them.
     out.set("digits", report.digit_groups.empty() ? val::null()
                                                   : val(report.digit_groups));

@@ -66,8 +66,8 @@ class CheckCommand : public Command {
     if (quiet) return kOk;
     ShowAll(report.warnings, context);
     const std::string prints =
-        !report.chosen_by ? "prints itself and its partner"
-        : *report.chosen_by == FrameChoice::kByStep
+        report.kind == ProgramKind::kPair ? "prints itself and its partner"
+        : report.kind == ProgramKind::kByStep
             ? "prints the next of its " + std::to_string(report.frames) +
                   " frames, and the last the first"
             : "prints at each build digit the frame it chooses, of " +

@@ -51,7 +51,7 @@ class RenderCommand : public Command {
       const Animation animation = FramesOf(*text, file_);
       if (!animation.ok())
         return ShowInPictures(animation.problems, context, *text, file_);
-      if (animation.chosen_by) {
+      if (animation.kind != ProgramKind::kPair) {
         return WriteOutput(
             output, AnimationSvg(animation.frames, settings->fps), context);
       }

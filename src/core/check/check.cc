@@ -43,7 +43,7 @@ namespace {
 // "first shape 927 codes, zero, second shape 711 codes, zero" for a pair;
 // "3 shapes of 420, 388 and 401 codes, each and a zero" for an animation.
 std::string ShapesInTemplate(const CheckReport& r) {
-  if (!r.chosen_by) {
+  if (r.kind == ProgramKind::kPair) {
     return "first shape " + Number(r.first_codes) + " codes, zero, second " +
            "shape " + Number(r.second_codes) + " codes, zero";
   }
@@ -63,9 +63,9 @@ std::string ShapesInTemplate(const CheckReport& r) {
 std::string FiguresTable(const CheckReport& r) {
   auto n = [](size_t v) { return Number(v); };
   std::string out = "| Item | Value |\n|---|---|\n";
-  if (r.chosen_by) {
+  if (r.kind != ProgramKind::kPair) {
     out += "| frames | " + n(r.frames) +
-           (*r.chosen_by == FrameChoice::kByStep
+           (r.kind == ProgramKind::kByStep
                 ? ", each printing the next and the last the first"
                 : ", chosen by the build digit as " + r.digit_groups) +
            ", all checked |\n";
@@ -104,7 +104,8 @@ std::string FiguresTable(const CheckReport& r) {
   }
   out += "| buffers | `v` " + n(r.text_size) +
          " (joined text and zero: " + n(r.joined + 1) + "), `b` " +
-         n(r.picture_size) + " (" + (r.chosen_by ? "longest" : "longer") +
+         n(r.picture_size) + " (" +
+         (r.kind != ProgramKind::kPair ? "longest" : "longer") +
          " picture and zero: " + n(longest + 1) + ") |\n";
   out += std::string("| this file | the ") +
          kShapeNames[r.own_shape > 0 ? static_cast<size_t>(r.own_shape) : 0] +

@@ -142,7 +142,7 @@ bool Checker::ChooseModel(Subject& file) {
                                    (ByDigit(given) && ByDigit(read->model.kind))
                                ? read->model.kind
                                : given;
-  reference_ = kind == given ? program_ : ProgramOfKind(kind);
+  reference_ = kind == given ? program_ : BuiltInProgram(kind);
   if (kind != ProgramKind::kPair) {
     const std::string& tmpl = file.texts.shape_template;
     const int zeros = static_cast<int>(std::count(tmpl.begin(), tmpl.end(), 0));
@@ -157,8 +157,7 @@ bool Checker::ChooseModel(Subject& file) {
   model_ = file.model = read->model;
   if (kind == ProgramKind::kPair) return true;
   report_.frames = static_cast<size_t>(frames_);
-  report_.chosen_by = kind == ProgramKind::kByStep ? FrameChoice::kByStep
-                                                   : FrameChoice::kByDigit;
+  report_.kind = kind;
   if (ByDigit(kind)) {
     report_.digit_groups = DigitGroupsText(kind == ProgramKind::kByDigitMap
                                                ? model_.digit_map

@@ -2,7 +2,6 @@
 #include "make/compare.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "base/lines.h"
@@ -63,16 +62,6 @@ CellGrid Compare(std::string_view picture, const Mask& mask) {
               });
   grid.differing = grid.missing + grid.extra;
   return grid;
-}
-
-std::string CellFigures(const CellGrid& grid) {
-  char percent[32];
-  std::snprintf(percent, sizeof percent, "%.2f%%", 100 * grid.OffInk());
-  return std::to_string(grid.differing) +
-         " cells differ: " + std::to_string(grid.missing) + " of its " +
-         std::to_string(grid.ink_cells) + " ink cells left blank, " +
-         std::to_string(grid.extra) + " blank cells inked (" + percent +
-         " of its ink)";
 }
 
 long CountDiffering(const std::vector<std::string>& lines, const Mask& mask,

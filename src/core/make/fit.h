@@ -35,9 +35,9 @@ struct Sized {
   Diagnostics notes;
 };
 
-/// The pictures of `inputs` (2 to 10) in `program`, each holding its own
-/// frame when `framed` (Note [frames]), every picture run to its mask's
-/// last row (Note [filling to the end]).
+/// The pictures of `inputs` (2 to 10) in `program`, the text of `choice`
+/// (Note [frames]), every picture run to its mask's last row (Note
+/// [filling to the end]).
 ///
 /// Without `fit`: text masks as drawn unless `image.width` is given;
 /// otherwise the input with the least ink at kFitColumns leads and takes
@@ -53,9 +53,9 @@ struct Sized {
 /// `--fill` where no width holds the drawing) at which the same make was
 /// made, or says that none up to kMaxMaskWidth is.
 Result<Sized> SizeFrames(const ProgramText& program,
-                         std::span<const MaskInput> inputs, bool framed,
-                         bool fit, const ImageOptions& image,
-                         const MakeOptions& options);
+                         const ProgramChoice& choice,
+                         std::span<const MaskInput> inputs, bool fit,
+                         const ImageOptions& image, const MakeOptions& options);
 
 }  // namespace pictor
 

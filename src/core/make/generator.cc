@@ -102,17 +102,15 @@ struct Attempt {
 
 class Generator {
  public:
-  // One picture for each of `masks`, the first the source; `framed` when
-  // the program keeps its frame in its code (Note [frames]).
-  // `digit_map` is the program's, for one that chooses by it.
-  // `spread`: each picture that would end above its mask's last row
-  // spreads the ink it leaves over (Pour).
-  Generator(const ProgramText& program, std::vector<const Mask*> masks,
-            bool framed, std::string digit_map = {}, bool spread = false)
+  // One picture for each of `masks` in `program`, the text of `choice`,
+  // the first the source (Note [frames]). `spread`: each picture that
+  // would end above its mask's last row spreads the ink it leaves over
+  // (Pour).
+  Generator(const ProgramText& program, const ProgramChoice& choice,
+            std::vector<const Mask*> masks, bool spread = false)
       : program_(program),
+        choice_(choice),
         masks_(std::move(masks)),
-        framed_(framed),
-        digit_map_(std::move(digit_map)),
         spread_(spread) {}
 
   // What the comment of `prefix` (the stream up to "C(") costs: the cells
@@ -169,7 +167,7 @@ class Generator {
     Attempt at;
     ProgramParts& parts = at.parts;
     parts = PartsWith(comment, free_text, "9999");
-    parts.digit_map = digit_map_;
+    parts.digit_map = choice_.digit_map;
     const size_t n = masks_.size();
     parts.shapes.assign(n, "");
     // The pad is shared by the shapes, the first ones taking what does not
@@ -244,7 +242,7 @@ class Generator {
     at.pictures.clear();
     Result<Stream> stream = BuildStream(program_, at.parts);
     for (size_t i = 0; stream && i < masks_.size(); ++i) {
-      if (framed_ && i > 0) {
+      if (choice_.KeepsFrame() && i > 0) {
         at.parts.frame = static_cast<int>(i);
         stream = BuildStream(program_, at.parts);
         if (!stream) break;
@@ -293,9 +291,8 @@ class Generator {
   }
 
   const ProgramText& program_;
+  const ProgramChoice& choice_;
   std::vector<const Mask*> masks_;
-  bool framed_;
-  std::string digit_map_;
   bool spread_;
 };
 
@@ -398,18 +395,18 @@ std::string MaskName(size_t index, size_t masks) {
 // row (Note [filling to the end]); or the refusal, with `shortfall` set
 // where more room would mend it.
 Result<Attempt> FillToEnds(const ProgramText& program,
-                           const std::vector<const Mask*>& masks, bool framed,
-                           const std::string& digit_map,
+                           const ProgramChoice& choice,
+                           const std::vector<const Mask*>& masks,
                            const CommentText& comment,
                            const std::string& free_text,
                            PictureMaker::Shortfall& shortfall) {
-  const Generator generator(program, masks, framed, digit_map);
+  const Generator generator(program, choice, masks);
   std::optional<Attempt> best;
   Attempt refused = Fill(generator, comment, free_text, best);
   if (best && !generator.EndingEarly(*best).empty()) {
     // Made again, spreading the ink left over, so that the pictures that
     // hold more reach their ends too.
-    const Generator spreading(program, masks, framed, digit_map, true);
+    const Generator spreading(program, choice, masks, true);
     std::optional<Attempt> spread;
     Fill(spreading, comment, free_text, spread);
     if (spread && spreading.EndingEarly(*spread).size() <
@@ -454,9 +451,9 @@ std::string TooDetailed(const Mask& mask) {
   return detail;
 }
 
-PictureMaker::PictureMaker(const ProgramText& program,
+PictureMaker::PictureMaker(const ProgramText& program, ProgramChoice choice,
                            const MakeOptions& options)
-    : program_(program), options_(options) {}
+    : program_(program), choice_(std::move(choice)), options_(options) {}
 
 const Stream* PictureMaker::PrefixStream(const std::string& comment,
                                          size_t pad) {
@@ -476,29 +473,12 @@ const Stream* PictureMaker::PrefixStream(const std::string& comment,
   return stream->text.empty() ? nullptr : &*stream;
 }
 
-Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
-                              const Mask& second, const MakeOptions& options) {
-  return PictureMaker(program, options).Make(first, second);
-}
-
-Result<Frames> MakeFrames(const std::vector<Mask>& masks, FrameChoice by,
-                          const MakeOptions& options) {
-  if (!IsFrameCount(static_cast<long long>(masks.size()))) {
-    return Refusal("", "an animation has " + FrameCountRange() + ", not " +
-                           std::to_string(masks.size()));
-  }
-  const ProgramText& program =
-      AnimationProgram(by, static_cast<int>(masks.size()), options.digit_map);
-  return PictureMaker(program, options)
-      .MakeAll(masks, by == FrameChoice::kByStep);
-}
-
 // The comment is padded so that the directive starts and ends where the
 // masks' rows do, as nearly as they can: the pad whose prefix costs the
 // fewest cells that differ from the masks.
 size_t PictureMaker::CommentPad(const std::vector<const Mask*>& masks,
                                 const std::string& comment) {
-  const Generator generator(program_, masks, false);
+  const Generator generator(program_, choice_, masks);
   size_t widest = 0;
   for (const Mask* mask : masks) {
     widest = std::max<size_t>(widest, mask->Width());
@@ -518,15 +498,18 @@ size_t PictureMaker::CommentPad(const std::vector<const Mask*>& masks,
 }
 
 Result<Pictures> PictureMaker::Make(const Mask& first, const Mask& second) {
-  Result<Frames> made = MakeAll({first, second}, false);
+  Result<Frames> made = MakeAll({first, second});
   if (!made) return made.error();
   return Pictures{std::move(made->source), std::move(made->frames[0]),
                   std::move(made->frames[1])};
 }
 
-Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
-                                     bool framed) {
+Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given) {
   shortfall_ = {};
+  if (!IsFrameCount(static_cast<long long>(given.size()))) {
+    return Refusal("", "an animation has " + FrameCountRange() + ", not " +
+                           std::to_string(given.size()));
+  }
   // Blank rows above or below the ink would make lines of their own.
   std::vector<Mask> masks;
   std::vector<const Mask*> pointers;
@@ -546,7 +529,7 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
       !bad.empty()) {
     return Refusal("", bad);
   }
-  const Generator generator(program_, pointers, framed, options_.digit_map);
+  const Generator generator(program_, choice_, pointers);
   // Words longer than the rows they land on would widen the picture: then
   // they are broken where the rows end, as the padding is.
   keep_words_ = true;
@@ -559,8 +542,7 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
   const CommentText padded = PaddedComment(comment, pad, keep_words_);
 
   Result<Attempt> best =
-      FillToEnds(program_, pointers, framed, options_.digit_map, padded,
-                 free_text, shortfall_);
+      FillToEnds(program_, choice_, pointers, padded, free_text, shortfall_);
   if (!best) return best.error();
   Frames made;
   made.source = best->pictures[0] + "\n";

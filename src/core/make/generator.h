@@ -9,6 +9,7 @@
 
 #include "image/mask.h"
 #include "make/compare.h"
+#include "pictor/program.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"
 #include "program/stream.h"
@@ -39,21 +40,26 @@ struct Frames {
   std::vector<PictureReport> frames;
 };
 
-/// Makes pictures of one program with one set of options for one pair of
+/// Makes pictures of one program with one set of options for one set of
 /// masks after another (as the fit tries sizes), keeping what does not
-/// depend on the masks from one pair to the next.
+/// depend on the masks from one set to the next.
 class PictureMaker {
  public:
-  /// `program` must outlive the maker.
-  PictureMaker(const ProgramText& program, const MakeOptions& options);
+  /// `program` is the text of `choice`: BuiltInProgram(choice.kind), or of
+  /// a pair one that reads as it (UnmodeledProgram); it must outlive the
+  /// maker.
+  PictureMaker(const ProgramText& program, ProgramChoice choice,
+               const MakeOptions& options);
 
-  /// MakePictures(program, first, second, options).
+  /// The pictures of a pair: MakeAll of `first` and `second`.
   Result<Pictures> Make(const Mask& first, const Mask& second);
 
-  /// One picture for each of `masks`, in a program whose template holds as
-  /// many shapes; `framed` when the program keeps its frame in its code,
-  /// each picture then holding its own.
-  Result<Frames> MakeAll(const std::vector<Mask>& masks, bool framed);
+  /// One picture for each of `masks` (2 to 10), in a program whose template
+  /// holds as many shapes; where the program keeps its frame in its code,
+  /// each picture holds its own. Fails, with figures, when a mask cannot
+  /// hold the program or the options' texts cannot be stored. The result is
+  /// the same on every run. It is not yet checked: see Check.
+  Result<Frames> MakeAll(const std::vector<Mask>& masks);
 
   /// After a Make refused for want of room: the characters that the mask
   /// short of it had to hold, and how many found room (both 0 otherwise).
@@ -75,6 +81,7 @@ class PictureMaker {
                     const std::string& comment);
 
   const ProgramText& program_;
+  ProgramChoice choice_;
   MakeOptions options_;
   Shortfall shortfall_;
   bool keep_words_ = true;      // the comment's words stay on one line
@@ -87,20 +94,6 @@ class PictureMaker {
 /// three cells long on average (each takes a code of its own, so such a
 /// mask holds little text for its ink); empty otherwise.
 std::string TooDetailed(const Mask& mask);
-
-/// Fits `program` into `first` and `second`. Fails, with figures, when a
-/// mask cannot hold the program or the options' texts cannot be stored.
-/// The result is the same on every run. It is not yet checked: see Check.
-Result<Pictures> MakePictures(const ProgramText& program, const Mask& first,
-                              const Mask& second, const MakeOptions& options);
-
-/// The frames of an animation of `masks` (2 to 10), the frame chosen as
-/// `by` says, by digit as the options' digit map says (Note [frames]):
-/// each picture a source of AnimationProgram, with the shapes of all. Two
-/// frames by digit of the built-in choice are MakePictures of the built-in
-/// program. Like MakePictures, not checked.
-Result<Frames> MakeFrames(const std::vector<Mask>& masks, FrameChoice by,
-                          const MakeOptions& options);
 
 }  // namespace pictor
 

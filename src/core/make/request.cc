@@ -64,27 +64,29 @@ std::string NamesOf(std::span<const MaskInput> inputs) {
   return names;
 }
 
-// The digit map that the settings give `count` frames, empty for the
-// built-in choice; or why the groups do not do.
-Result<std::string> DigitMapFor(const Settings& settings, size_t count) {
-  if (!settings.Given(OptionId::kDigits)) return std::string();
-  if (std::optional<Diagnostic> clash = CheckTogether(settings)) return *clash;
-  Result<std::string> map = ParseDigitGroups(settings.Text(OptionId::kDigits),
-                                             static_cast<int>(count));
-  if (!map) return map.error();
-  return *map == DefaultDigitMap(static_cast<int>(count)) ? std::string()
-                                                          : *map;
+// The program that the settings choose for `count` frames, the one place
+// where a make's program is chosen; or why the digits' groups do not do.
+Result<ProgramChoice> ChoiceFor(const Settings& settings, size_t count) {
+  const int frames = static_cast<int>(count);
+  std::string map = DefaultDigitMap(frames);
+  if (settings.Given(OptionId::kDigits)) {
+    if (std::optional<Diagnostic> clash = CheckTogether(settings)) {
+      return *clash;
+    }
+    Result<std::string> given =
+        ParseDigitGroups(settings.Text(OptionId::kDigits), frames);
+    if (!given) return given.error();
+    map = *given;
+  }
+  return ChooseProgram(settings.by, frames, std::move(map));
 }
 
-// The program that pictures of `request`'s inputs are made of, with
-// `digit_map`: the one given (or built in) for a pair by digit of the
-// built-in choice, an animation's built-in one otherwise; or why there is
-// none.
+// The text of the program `choice` for `request`: of a pair, the one
+// given, or the built-in one; an animation's built-in one otherwise; or
+// why there is none.
 Result<const ProgramText*> ProgramFor(const MakeRequest& request,
-                                      const std::string& digit_map) {
-  const size_t count = request.inputs.size();
-  const FrameChoice by = request.settings.by;
-  if (count == 2 && by == FrameChoice::kByDigit && digit_map.empty()) {
+                                      const ProgramChoice& choice) {
+  if (choice.kind == ProgramKind::kPair) {
     const ProgramText& program =
         request.program ? *request.program : DefaultProgram();
     if (std::optional<Diagnostic> unmodeled =
@@ -99,7 +101,7 @@ Result<const ProgramText*> ProgramFor(const MakeRequest& request,
                       "animation, or a pair of other {digits}, is made of "
                       "the built-in program for it");
   }
-  return &AnimationProgram(by, static_cast<int>(count), digit_map);
+  return &BuiltInProgram(choice.kind);
 }
 
 // The made pictures' warnings of a pair: the same, or nearly.
@@ -179,10 +181,10 @@ MakeOutcome Make(MakeRequest request) {
     out.diagnostics.push_back(*bad);
     return out;
   }
-  Result<std::string> digit_map = DigitMapFor(settings, request.inputs.size());
+  Result<ProgramChoice> choice = ChoiceFor(settings, request.inputs.size());
   Result<const ProgramText*> chosen =
-      digit_map ? ProgramFor(request, *digit_map)
-                : Result<const ProgramText*>(digit_map.error());
+      choice ? ProgramFor(request, *choice)
+             : Result<const ProgramText*>(choice.error());
   if (!chosen) {
     out.diagnostics.push_back(chosen.error());
     return out;
@@ -199,15 +201,13 @@ MakeOutcome Make(MakeRequest request) {
     out.diagnostics.push_back(std::move(note));
   }
   MakeOptions texts = settings.make;
-  texts.digit_map = *digit_map;
   const std::string& output = settings.Text(OptionId::kOutput);
   if (texts.comment.empty()) {
     texts.comment = output.empty() || output == "-" ? CommentForInput(inputs[0])
                                                     : CommentFor(output);
   }
-  const bool framed = settings.by == FrameChoice::kByStep;
   Result<Sized> sized =
-      SizeFrames(program, inputs, framed, settings.fit, settings.image, texts);
+      SizeFrames(program, *choice, inputs, settings.fit, settings.image, texts);
   if (!sized) {
     Diagnostic refusal = sized.error();
     if (refusal.location.file.empty()) refusal.location.file = NamesOf(inputs);

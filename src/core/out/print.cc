@@ -120,11 +120,7 @@ Animation FramesOf(const std::string& text, const std::string& file) {
       ReadRunnable(text, file, animation.problems);
   if (!runnable) return animation;
   const ProgramModel& model = runnable->model;
-  if (model.kind == ProgramKind::kByStep) {
-    animation.chosen_by = FrameChoice::kByStep;
-  } else if (model.kind != ProgramKind::kPair) {
-    animation.chosen_by = FrameChoice::kByDigit;
-  }
+  animation.kind = model.kind;
   if (model.kind != ProgramKind::kByStep) {
     // Each frame as the first digit that shows it prints it: a digit map
     // may show them in any order, and each at several digits.

@@ -141,20 +141,6 @@ std::string MapFault(const std::string& map, int shapes) {
 
 }  // namespace
 
-const ProgramText& ProgramOfKind(ProgramKind kind) {
-  switch (kind) {
-    case ProgramKind::kByDigit:
-      return FramesProgram(FrameChoice::kByDigit);
-    case ProgramKind::kByStep:
-      return FramesProgram(FrameChoice::kByStep);
-    case ProgramKind::kByDigitMap:
-      return DigitMapProgram();
-    case ProgramKind::kPair:
-      break;
-  }
-  return DefaultProgram();
-}
-
 KindReading KindOfProgram(const ProgramText& program) {
   auto tokens = [](const ProgramText& p) {
     std::vector<std::string> all = ProgramTokens(p.directive);
@@ -165,7 +151,7 @@ KindReading KindOfProgram(const ProgramText& program) {
   KindReading best;
   size_t longest = 0;
   for (ProgramKind kind : kKinds) {
-    const std::vector<std::string> want = tokens(ProgramOfKind(kind));
+    const std::vector<std::string> want = tokens(BuiltInProgram(kind));
     if (got == want) return {kind, true};
     const size_t common =
         std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
@@ -196,7 +182,7 @@ Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
   std::vector<std::string> want;
   Match match;
   for (ProgramKind k : kKinds) {
-    std::vector<std::string> tokens = ProgramTokens(ProgramOfKind(k).body);
+    std::vector<std::string> tokens = ProgramTokens(BuiltInProgram(k).body);
     const Match m = MatchOf(got, tokens);
     if (k == ProgramKind::kPair || m.Score() > match.Score()) {
       kind = k;

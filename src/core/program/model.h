@@ -14,9 +14,6 @@
 
 namespace pictor {
 
-/// The program text of `kind`: shapes/program.txt or an animation's.
-const ProgramText& ProgramOfKind(ProgramKind kind);
-
 /// The kinds whose program text has exactly the tokens of `program` (its
 /// leading comment aside), or the kind it departs from last, with
 /// `exact` false.

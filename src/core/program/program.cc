@@ -68,27 +68,32 @@ const ProgramText& DefaultProgram() {
   return program;
 }
 
-const ProgramText& FramesProgram(FrameChoice by) {
+const ProgramText& BuiltInProgram(ProgramKind kind) {
   static const ProgramText by_digit =
       *ParseProgram(kFramesDigitProgram, "frames_digit.txt");
   static const ProgramText by_step =
       *ParseProgram(kFramesStepProgram, "frames_step.txt");
-  return by == FrameChoice::kByStep ? by_step : by_digit;
-}
-
-const ProgramText& DigitMapProgram() {
   static const ProgramText by_map =
       *ParseProgram(kFramesMapProgram, "frames_map.txt");
-  return by_map;
+  switch (kind) {
+    case ProgramKind::kByDigit:
+      return by_digit;
+    case ProgramKind::kByStep:
+      return by_step;
+    case ProgramKind::kByDigitMap:
+      return by_map;
+    case ProgramKind::kPair:
+      break;
+  }
+  return DefaultProgram();
 }
 
-const ProgramText& AnimationProgram(FrameChoice by, int frames,
-                                    std::string_view digit_map) {
-  if (by == FrameChoice::kByStep) return FramesProgram(by);
-  if (!digit_map.empty() && digit_map != DefaultDigitMap(frames)) {
-    return DigitMapProgram();
+ProgramChoice ChooseProgram(FrameChoice by, int frames, std::string digit_map) {
+  if (by == FrameChoice::kByStep) return {ProgramKind::kByStep, {}};
+  if (digit_map != DefaultDigitMap(frames)) {
+    return {ProgramKind::kByDigitMap, std::move(digit_map)};
   }
-  return frames == 2 ? DefaultProgram() : FramesProgram(by);
+  return {frames == 2 ? ProgramKind::kPair : ProgramKind::kByDigit, {}};
 }
 
 namespace {
@@ -114,7 +119,7 @@ std::optional<Diagnostic> UnmodeledProgram(const ProgramText& program,
                                            const std::string& file) {
   const KindReading reading = KindOfProgram(program);
   if (reading.exact) return std::nullopt;
-  const ProgramText& modeled = ProgramOfKind(reading.kind);
+  const ProgramText& modeled = BuiltInProgram(reading.kind);
   std::string difference = FirstDifference(ProgramTokens(program.directive),
                                            ProgramTokens(modeled.directive));
   const char* where = "directive";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pictor/program.h"
 #include "program/render.h"
 
 namespace pictor {
@@ -23,22 +24,12 @@ struct StoredTexts {
 /// truncating toward zero, is not zero.
 bool SelectsSecondShape(char digit);
 
-/// Which of the program texts a source's code is (Note [frames]).
-enum class ProgramKind {
-  kPair,        ///< shapes/program.txt: two shapes, by build digit
-  kByDigit,     ///< shapes/frames_digit.txt: n shapes, by build digit
-  kByStep,      ///< shapes/frames_step.txt: n shapes, each the next's
-  kByDigitMap,  ///< shapes/frames_map.txt: n shapes, by a map of the digits
-};
-
-/// What a source's code does to choose its shape: its program text and the
-/// numbers that text leaves to each source, as its tokens have them.
-struct ProgramModel {
-  ProgramKind kind = ProgramKind::kPair;
-  int digit_base = 0;  ///< by digit: each code above it skips one shape
-  int frames = 2;      ///< by step and by map: the frames
-  /// By map: ten characters, at i '0' + the frame that digit i shows.
-  std::string digit_map;
+/// What a source's code does to choose its shape: its program (the kind,
+/// and by map the map) and the numbers that its text leaves to each
+/// source, as its tokens have them.
+struct ProgramModel : ProgramChoice {
+  int digit_base = 0;   ///< by digit: each code above it skips one shape
+  int frames = 2;       ///< by step and by map: the frames
   int frame = 0;        ///< by step: this source's frame
   size_t frame_at = 0;  ///< by step: how far before `q` the digit is written
 

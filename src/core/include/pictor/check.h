@@ -5,7 +5,6 @@
 #define PICTOR_CHECK_H_
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +52,9 @@ struct CheckReport {
   /// The pictures of the cycle that the file is one of: 2 for a pair, an
   /// animation's frames, each checked.
   size_t frames = 2;
-  /// How an animation chooses its frame; nothing for a pair.
-  std::optional<FrameChoice> chosen_by;
+  /// The program that the file is of: kPair for a pair, else how the
+  /// animation chooses its frame.
+  ProgramKind kind = ProgramKind::kPair;
   /// By digit: the digits that show each frame, as the option "digits"
   /// writes them ("0-7/8/9"); empty otherwise.
   std::string digit_groups;
@@ -68,7 +68,7 @@ struct CheckReport {
 /// directive and body must read as that program's, token for token, apart
 /// from the contents of the template's and the prefix's literals and the
 /// sizes of the buffers. Given the built-in program (or one that differs
-/// only in its comment), a source of an animation's program (FramesProgram)
+/// only in its comment), a source of an animation's program (BuiltInProgram)
 /// is checked as one: its template's zeros tell its frames, each frame is
 /// checked as a source, and the cycle must close: by step each frame prints
 /// the next and the last the first; by digit every frame prints, at each

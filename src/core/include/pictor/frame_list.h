@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pictor/program.h"
+#include "pictor/frames.h"
 #include "pictor/result.h"
 
 namespace pictor {

@@ -3,7 +3,6 @@
 #ifndef PICTOR_PRINT_H_
 #define PICTOR_PRINT_H_
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +52,9 @@ Printed PictureOfShape(const std::string& text, const std::string& file,
 /// the newline that puts adds), or why they cannot be told.
 struct Animation {
   std::vector<std::string> frames;
-  /// How an animation chooses its frame; nothing for a pair.
-  std::optional<FrameChoice> chosen_by;
+  /// The program that the frames are of: kPair for a pair, else how the
+  /// animation chooses its frame.
+  ProgramKind kind = ProgramKind::kPair;
   Diagnostics problems;
 
   bool ok() const { return problems.empty(); }

@@ -1,5 +1,5 @@
-// The unshaped program: its plain text, with markers where the texts that
-// a picture stores go.
+// The unshaped programs: their plain text, with markers where the texts
+// that a picture stores go, and which of them a picture is of.
 #ifndef PICTOR_PROGRAM_H_
 #define PICTOR_PROGRAM_H_
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "pictor/frames.h"
 #include "pictor/result.h"
 
 namespace pictor {
@@ -29,48 +30,46 @@ Result<ProgramText> ParseProgram(std::string_view text,
 /// The program built into the toolkit (shapes/program.txt), read once.
 const ProgramText& DefaultProgram();
 
-/// The fewest and the most frames of an animation: a pair is two, and the
-/// build digit can choose among ten.
-inline constexpr int kMinFrames = 2;
-inline constexpr int kMaxFrames = 10;
-
-/// Whether `count` frames make an animation.
-constexpr bool IsFrameCount(long long count) {
-  return count >= kMinFrames && count <= kMaxFrames;
-}
-
-/// "2 to 10 frames", as messages say it.
-inline std::string FrameCountRange() {
-  return std::to_string(kMinFrames) + " to " + std::to_string(kMaxFrames) +
-         " frames";
-}
-
-/// How an animation's program chooses the frame it prints (Note [frames]).
-enum class FrameChoice {
-  kByDigit,  ///< by the build's seconds digit
-  kByStep,   ///< the frame after its own, whatever the time
+/// Which of the programs built into the toolkit a source is of, and so how
+/// it chooses the shape it prints (Note [frames]).
+enum class ProgramKind {
+  kPair,        ///< shapes/program.txt: two shapes, by build digit
+  kByDigit,     ///< shapes/frames_digit.txt: n shapes, by build digit
+  kByStep,      ///< shapes/frames_step.txt: n shapes, each the next's
+  kByDigitMap,  ///< shapes/frames_map.txt: n shapes, by a map of the digits
 };
 
-/// The animation's program built into the toolkit for `by`
-/// (shapes/frames_digit.txt or shapes/frames_step.txt), read once.
-const ProgramText& FramesProgram(FrameChoice by);
+/// The program that a make is of, or that a source's code reads as: its
+/// kind and, by a map, the map. A make chooses it once (ChooseProgram); the
+/// checker reads it from a source's tokens, with the numbers its text
+/// leaves to each source.
+struct ProgramChoice {
+  ProgramKind kind = ProgramKind::kPair;
+  /// By a map (kByDigitMap): ten characters, at i '0' + the frame that
+  /// build digit i shows (pictor/digit_map.h); empty for the other kinds,
+  /// whose own numbers choose as DefaultDigitMap says.
+  std::string digit_map;
 
-/// The animation's program built into the toolkit that chooses by digit
-/// as a digit map says (shapes/frames_map.txt; pictor/digit_map.h), read
-/// once: for the digits of a choice other than FramesProgram's.
-const ProgramText& DigitMapProgram();
+  /// Whether each picture keeps its own frame in its code (by step), so
+  /// that the pictures' texts differ in its digit.
+  bool KeepsFrame() const { return kind == ProgramKind::kByStep; }
+};
 
-/// The built-in program of an animation of `frames` frames chosen `by`,
-/// with `digit_map` (empty: the built-in choice): by digit, program.txt for
-/// two frames and frames_digit.txt for more when the map is empty or
-/// DefaultDigitMap(frames), DigitMapProgram() otherwise; by step,
-/// frames_step.txt.
-const ProgramText& AnimationProgram(FrameChoice by, int frames,
-                                    std::string_view digit_map);
+/// The program of a make of `frames` frames (2 to 10) chosen `by`, each
+/// build digit showing the frame that `digit_map` says (DefaultDigitMap
+/// of `frames` where the option "digits" is not given): by step, kByStep;
+/// by digit, kByDigitMap for a map other than DefaultDigitMap(frames), else
+/// kPair for two frames and kByDigit for more.
+ProgramChoice ChooseProgram(FrameChoice by, int frames, std::string digit_map);
+
+/// The text of the program of `kind` built into the toolkit
+/// (shapes/program.txt, frames_digit.txt, frames_step.txt or
+/// frames_map.txt), read once.
+const ProgramText& BuiltInProgram(ProgramKind kind);
 
 /// The error (rule "program-file") that refuses `program`, named `file`,
 /// unless it is a program that the checker models: the built-in one or
-/// one of the animations' (FramesProgram, DigitMapProgram), token for token,
+/// one of the animations' (BuiltInProgram), token for token,
 /// apart from its leading comment's text. The checker runs those programs as
 /// models, so it can vouch for no other's pictures.
 std::optional<Diagnostic> UnmodeledProgram(const ProgramText& program,

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "pictor/diagnostic.h"
+#include "pictor/frames.h"
 #include "pictor/options.h"
-#include "pictor/program.h"
 
 namespace pictor {
 
@@ -93,10 +93,6 @@ struct ImageOptions : InkRecipe {
 struct MakeOptions {
   std::string comment;    ///< leading comment's text; empty: the program's
   std::string free_text;  ///< start of the free text; empty: the default
-  /// Of an animation by digit: the frame that each build digit shows, as
-  /// ParseDigitGroups gives it (pictor/digit_map.h); empty: the built-in
-  /// choice.
-  std::string digit_map;
 };
 
 /// What a command's options say, typed; each option as given, too.

@@ -1,0 +1,147 @@
+// The sizer's refusals, each advising a width that was made before it is
+// named (Note [sizing]).
+#include "make/fit_advice.h"
+
+#include <cstdio>
+
+#include "make/codes.h"
+#include "make/generator.h"
+
+namespace pictor {
+namespace {
+
+// The settings of `image` other than its width that differ from the
+// defaults: the rest of what a suggested width must come with, or the
+// width that works for these options works for no others.
+std::vector<Setting> ImageSettings(const ImageOptions& image) {
+  std::vector<Setting> settings;
+  if (image.aspect != ImageOptions{}.aspect) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", image.aspect);
+    settings.push_back({OptionId::kAspect, text});
+  }
+  if (image.threshold) {
+    settings.push_back(
+        {OptionId::kThreshold, std::to_string(*image.threshold)});
+  }
+  if (image.ink != Ink::kAuto) {
+    settings.push_back({OptionId::kInk, std::string(NameOf(image.ink))});
+  }
+  if (image.edges) settings.push_back({OptionId::kEdges, ""});
+  if (image.fill) settings.push_back({OptionId::kFill, ""});
+  return settings;
+}
+
+// The settings that advise `width`, with {fit} or not, and every other
+// option of `image` that differs from the defaults.
+std::vector<Setting> AdviceOf(bool fit, const ImageOptions& image, int width) {
+  std::vector<Setting> advice;
+  if (fit) advice.push_back({OptionId::kFit, ""});
+  for (Setting& setting : ImageSettings(image)) {
+    advice.push_back(std::move(setting));
+  }
+  advice.push_back({OptionId::kWidth, std::to_string(width)});
+  return advice;
+}
+
+// "{fit} {width 101} works": `advice` as a message says it.
+std::string Works(const std::vector<Setting>& advice) {
+  std::string words;
+  for (const Setting& setting : advice) words += Slot(setting) + " ";
+  return words + "works";
+}
+
+// "frame 2's mask holds too little ink for the program at 50 columns (339
+// ink cells)", with what makes it too little: mask `k` at `tried`.
+std::string ShortOfInk(FitMasks& masks, const Widths& tried, size_t k) {
+  const std::string at = tried[k] == 0 ? std::string("the size it is drawn")
+                                       : std::to_string(tried[k]) + " columns";
+  std::string message = Named(k, masks.Count(), "mask") +
+                        " holds too little ink for the program at " + at +
+                        " (" + std::to_string(masks.InkOf(k, tried[k])) +
+                        " ink cells)";
+  long codes = 0;
+  for (size_t j = 0; j < masks.Count(); ++j) {
+    if (Result<Mask>& mask = masks.MaskOf(j, tried[j])) codes += CodesOf(*mask);
+  }
+  if (Result<Mask>& mask = masks.MaskOf(k, tried[k])) {
+    message += TooDetailed(*mask);
+  }
+  const long ink = masks.InkOf(k, tried[k]);
+  if (ink > masks.Floor() && codes > ink - masks.Floor()) {
+    // More columns give more ink and as many more codes: the runs of ink
+    // are short and the gaps between them long.
+    message += "; the masks' shapes alone take about " + std::to_string(codes) +
+               " codes, each a character that every picture holds";
+  }
+  return message;
+}
+
+}  // namespace
+
+std::string Named(size_t k, size_t inputs, const char* what) {
+  if (inputs == 2) {
+    return std::string(k == 0 ? "the first " : "the second ") + what;
+  }
+  return "frame " + std::to_string(k + 1) + "'s " + what;
+}
+
+std::string Names(const std::vector<const MaskInput*>& inputs) {
+  std::string names;
+  for (const MaskInput* input : inputs) {
+    names += (names.empty() ? "" : ", ") + input->name;
+  }
+  return names;
+}
+
+std::string Percent(double fraction) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * fraction);
+  return text;
+}
+
+Diagnostic TooSmall(FitMasks& masks, const Widths& tried, bool fit,
+                    std::optional<int> works, std::optional<int> filled) {
+  // The mask with the least ink is the one short of it: every picture
+  // holds the same text.
+  size_t k = masks.Lead();
+  for (size_t j = 0; j < masks.Count(); ++j) {
+    if (masks.InkOf(j, tried[j]) < masks.InkOf(k, tried[k])) k = j;
+  }
+  std::string message = ShortOfInk(masks, tried, k);
+  std::vector<Setting> suggestion;
+  if (works) {
+    suggestion = AdviceOf(fit, masks.Image(), *works);
+    message += "; " + Works(suggestion);
+  } else if (filled) {
+    ImageOptions with_fill = masks.Image();
+    with_fill.fill = true;
+    suggestion = AdviceOf(fit, with_fill, *filled);
+    message +=
+        "; no width up to " + std::to_string(kMaxMaskWidth) +
+        " holds it as drawn, but filled, as line art: " + Works(suggestion);
+  } else {
+    message += "; no width up to " + std::to_string(kMaxMaskWidth) +
+               " holds it: use an image with more ink";
+  }
+  return Refusal(masks.Inputs()[k]->name, message, std::move(suggestion));
+}
+
+Diagnostic TooWide(const FitMasks& masks, size_t widest, int limit, bool fit,
+                   std::optional<int> works) {
+  std::string message = "the pictures run past " + std::to_string(limit) +
+                        " columns, to " + std::to_string(widest) +
+                        ", where their masks' rows end inside a word that "
+                        "cannot break";
+  std::vector<Setting> suggestion;
+  if (works) {
+    suggestion = AdviceOf(fit, masks.Image(), *works);
+    message += "; " + Works(suggestion);
+  } else {
+    message +=
+        "; no width up to " + std::to_string(kMaxMaskWidth) + " holds them";
+  }
+  return Refusal(Names(masks.Inputs()), message, std::move(suggestion));
+}
+
+}  // namespace pictor
