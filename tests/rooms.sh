@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each folder of src/ (and the browser binding) includes only the folders it
-# may: the core's public headers (pictor/) include only each other, each
-# only those of the rooms that its own room may call, the core's rooms
+# may: the core's public headers (each room's include/pictor/) include only
+# each other, each only those of the rooms that its own room may call, the core's rooms
 # reach down the pipeline and never up, and the front ends see nothing of
 # the core but pictor/. Run by CTest with the repository's top; a run on a
 # copy with one include out of place must fail, or the check proves
@@ -11,7 +11,6 @@ set -eu
 root=$1
 # folder, then the folders whose headers its files may include.
 allowed='
-src/core/include/pictor pictor
 src/core/base           pictor base
 src/core/program        pictor base program
 src/core/image          pictor base image
@@ -23,54 +22,54 @@ src/io                  pictor decode io
 src/cli                 pictor io cli
 web                     pictor decode
 '
-# The core's public headers by the room that defines what they declare, and
-# the rooms each room of the core may call (tests/core_rooms.txt): a public
-# header is included only in the rooms that may call its own.
-header_rooms='
-cells.h      base
-check.h      check
-diagnostic.h base
-digit_map.h  base
-frame_list.h base
-frames.h     base
-image.h      base
-input.h      image
-make.h       make
-options.h    base
-print.h      out
-program.h    program
-result.h     base
-rules.h      base
-settings.h   base
-svg.h        out
-'
+# A room of the core declares what others may use of it in its own
+# include/pictor/, so a public header's folder says which room it belongs
+# to; the rooms each room of the core may call are in tests/core_rooms.txt:
+# a public header is included only in the rooms that may call its own.
 callers=$(grep -v '^#' "$(dirname "$0")/core_rooms.txt")
 bad=0
-for header in "$root"/src/core/include/pictor/*.h; do
-  name=${header##*/}
-  grep -q "^$name " <<<"$header_rooms" ||
-    { echo "pictor/$name: no row says which room it belongs to" >&2; bad=1; }
+# The room whose include/pictor/ holds public header `$1`; none when no
+# room's does.
+owner_of() {
+  local face
+  for face in "$root"/src/core/*/include/pictor/"$1"; do
+    [ -e "$face" ] || continue
+    face=${face#"$root"/src/core/}
+    echo "${face%%/*}"
+    return
+  done
+  echo none
+}
+# Each public header in one room only.
+for name in $(cd "$root"/src/core && ls */include/pictor/ | grep '\.h$' | sort | uniq -d); do
+  echo "pictor/$name: more than one room declares it" >&2
+  bad=1
 done
 # A public header includes those of its own room and of the rooms below it.
-for header in "$root"/src/core/include/pictor/*.h; do
+for header in "$root"/src/core/*/include/pictor/*.h; do
   name=${header##*/}
-  room=$(awk -v h="$name" '$1 == h { print $2 }' <<<"$header_rooms")
+  room=${header#"$root"/src/core/}
+  room=${room%%/*}
   may=$(awk -v r="$room" '$1 == r { $1 = ""; print }' <<<"$callers")
   while IFS= read -r included; do
-    owner=$(awk -v h="$included" '$1 == h { print $2 }' <<<"$header_rooms")
+    owner=$(owner_of "$included")
     case " $may " in
       *" $owner "*) ;;
       *) echo "pictor/$name of $room: includes \"pictor/$included\" of $owner ($room may call$may)" >&2
          bad=1 ;;
     esac
   done < <(sed -n 's|^#include "pictor/\([^"]*\)".*|\1|p' "$header")
+  while IFS= read -r line; do
+    echo "pictor/$name of $room: includes ${line#\#include } (a public header includes only pictor/)" >&2
+    bad=1
+  done < <(grep -E '^#include "' "$header" | grep -v '^#include "pictor/' || true)
 done
 while read -r room may; do
   [ -n "$room" ] || continue
   for file in "$root/src/core/$room"/*.cc "$root/src/core/$room"/*.h; do
     [ -e "$file" ] || continue
     while IFS= read -r header; do
-      owner=$(awk -v h="$header" '$1 == h { print $2 }' <<<"$header_rooms")
+      owner=$(owner_of "$header")
       case " $may " in
         *" $owner "*) ;;
         *) echo "${file#"$root"/}: includes \"pictor/$header\" of $owner ($room may call $may)" >&2
@@ -96,7 +95,7 @@ while read -r folder rooms; do
 done <<<"$allowed"
 # Every folder of src/ has a row.
 for dir in $(cd "$root" && find src -type d); do
-  case "$dir" in src | src/core | src/core/include) continue ;; esac
+  case "$dir" in src | src/core | src/core/*/include | src/core/*/include/pictor) continue ;; esac
   grep -q "^$dir " <<<"$allowed" || { echo "$dir: no row says what it may include" >&2; bad=1; }
 done
 [ "$bad" -eq 0 ] && echo "every include of src/ and web/ stays within its rooms"

@@ -15,7 +15,7 @@ rm -rf "$scratch/web/node_modules"
 if [ "$mode" = public ]; then
   sed -i '0,/^#include "/s//#include "pictor\/make.h"\n#include "/' "$scratch/src/core/base/lists.cc"
 elif [ "$mode" = header ]; then
-  sed -i '0,/^#include "/s//#include "pictor\/check.h"\n#include "/' "$scratch/src/core/include/pictor/digit_map.h"
+  sed -i '0,/^#include "/s//#include "pictor\/check.h"\n#include "/' "$scratch/src/core/base/include/pictor/digit_map.h"
 else
   sed -i '0,/^#include "/s//#include "make\/pour.h"\n#include "/' "$scratch/src/core/check/checker.cc"
 fi

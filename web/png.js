@@ -13,7 +13,7 @@
 // costs what the small image costs. libpng reads on past the rows, but of
 // more data there it only warns: pictor takes the rows, and so does the page.
 //
-// limits.js is written by the build from src/core/include/pictor/image.h.
+// limits.js is written by the build from src/core/base/include/pictor/image.h.
 import { MAX_IMAGE_PIXELS, MAX_IMAGE_SIDE } from './limits.js';
 
 const SIGNATURE = [137, 80, 78, 71, 13, 10, 26, 10];

@@ -94,8 +94,8 @@ test('png.js reads no further into a decompression bomb than its header implies'
 
 // The page's limits are the core's: limits.js is written by the build
 // from the header, and this reads the header itself.
-test('png.js holds the limits of src/core/include/pictor/image.h, to the pixel', async () => {
-  const text = committed('src/core/include/pictor/image.h');
+test('png.js holds the limits of src/core/base/include/pictor/image.h, to the pixel', async () => {
+  const text = committed('src/core/base/include/pictor/image.h');
   const value = (name) => Number(new RegExp(`${name} = ([0-9']+);`).exec(text)[1].replaceAll("'", ''));
   const side = value('kMaxImageSide');
   const pixels = value('kMaxImagePixels');
