@@ -32,6 +32,7 @@ diagnostic.h base
 digit_map.h  base
 frame_list.h base
 image.h      base
+messages.h   base
 input.h      image
 make.h       make
 options.h    base
