@@ -63,14 +63,12 @@ std::string Letters(const Image& image) {
   return text;
 }
 
+// Expects `result` to be an error that says row `id` with `slots`.
 template <typename T>
-void ExpectError(const Result<T>& result, const std::string& words,
-                 Rule rule = Rule::kImage) {
-  ASSERT_FALSE(result) << "expected an error about \"" << words << "\"";
-  EXPECT_EQ(result.error().rule, rule) << result.error().ToString();
-  // As the command line spells it: the options a message names are slots.
-  EXPECT_NE(result.error().ToString().find(words), std::string::npos)
-      << "message: " << result.error().ToString() << "\nexpected: " << words;
+void ExpectError(const Result<T>& result, MessageId id,
+                 const std::vector<Filled>& slots = {}) {
+  ASSERT_FALSE(result) << "expected " << MessageName(id);
+  EXPECT_TRUE(testing::Says(result.error(), id, slots));
 }
 
 // --------------------------------------------------------------------------
@@ -79,41 +77,42 @@ void ExpectError(const Result<T>& result, const std::string& words,
 TEST(FrameListTest, ParsesListsRangesAndAll) {
   struct Case {
     std::string text;
-    std::vector<int> numbers;  // empty: `all`, unless `words` is given
-    std::string words;         // an error about these
+    std::vector<int> numbers;  // empty: `all`, unless `error` is given
+    MessageId error = MessageId::kNoId;
+    std::vector<Filled> slots = {};  // of the error
   };
   const Case cases[] = {
-      {"1,3,5", {1, 3, 5}, ""},
-      {"1-8", {1, 2, 3, 4, 5, 6, 7, 8}, ""},
-      {"all", {}, ""},
-      {" all ", {}, ""},
-      {" 2 , 4 ", {2, 4}, ""},
-      {"3-1", {3, 2, 1}, ""},  // backwards
-      {"1-3,7", {1, 2, 3, 7}, ""},
-      {"2,2", {2, 2}, ""},  // a frame shown twice
-      {"1-10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, ""},
-      {"", {}, "--frames takes frame numbers from 1"},
-      {"ALL", {}, "not 'ALL'"},
-      {"1,,3", {}, "not ''"},
-      {"1,3,", {}, "not ''"},
-      {"a", {}, "not 'a'"},
-      {"1-", {}, "not '1-'"},
-      {"-3", {}, "not '-3'"},
-      {"1.5,2", {}, "not '1.5'"},
-      {"1-2-3", {}, "not '1-2-3'"},
-      {"+1,2", {}, "not '+1'"},
-      {"0,1", {}, "counts frames from 1, not 0"},
-      {"2-0", {}, "counts frames from 1, not 0"},
-      {"5", {}, "a frames list holds 2 to 10 frames, not 1"},
-      {"1-11", {}, "a frames list holds 2 to 10 frames, not 11"},
-      {"1-5,6-9,1,2", {}, "a frames list holds 2 to 10 frames, not 11"},
-      {"1-99999999999999999999", {}, "a frames list holds 2 to 10 frames"},
+      {"1,3,5", {1, 3, 5}},
+      {"1-8", {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"all", {}},
+      {" all ", {}},
+      {" 2 , 4 ", {2, 4}},
+      {"3-1", {3, 2, 1}},  // backwards
+      {"1-3,7", {1, 2, 3, 7}},
+      {"2,2", {2, 2}},  // a frame shown twice
+      {"1-10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"", {}, MessageId::kFramesItem, {{"item", ""}}},
+      {"ALL", {}, MessageId::kFramesItem, {{"item", "ALL"}}},
+      {"1,,3", {}, MessageId::kFramesItem, {{"item", ""}}},
+      {"1,3,", {}, MessageId::kFramesItem, {{"item", ""}}},
+      {"a", {}, MessageId::kFramesItem, {{"item", "a"}}},
+      {"1-", {}, MessageId::kFramesItem, {{"item", "1-"}}},
+      {"-3", {}, MessageId::kFramesItem, {{"item", "-3"}}},
+      {"1.5,2", {}, MessageId::kFramesItem, {{"item", "1.5"}}},
+      {"1-2-3", {}, MessageId::kFramesItem, {{"item", "1-2-3"}}},
+      {"+1,2", {}, MessageId::kFramesItem, {{"item", "+1"}}},
+      {"0,1", {}, MessageId::kFramesFromZero},
+      {"2-0", {}, MessageId::kFramesFromZero},
+      {"5", {}, MessageId::kFramesCount, {{"count", "1"}}},
+      {"1-11", {}, MessageId::kFramesCount, {{"count", "11"}}},
+      {"1-5,6-9,1,2", {}, MessageId::kFramesCount, {{"count", "11"}}},
+      {"1-99999999999999999999", {}, MessageId::kFramesCount},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.text + "'");
     Result<FrameList> list = ParseFrameList(c.text);
-    if (!c.words.empty()) {
-      ExpectError(list, c.words, Rule::kUsage);
+    if (c.error != MessageId::kNoId) {
+      ExpectError(list, c.error, c.slots);
       continue;
     }
     ASSERT_TRUE(list) << list.error().ToString();
@@ -158,19 +157,21 @@ TEST(FrameListTest, PicksTheFramesOfAFile) {
     ASSERT_TRUE(selection) << selection.error().ToString();
     EXPECT_EQ(selection->indices, c.indices);
     if (c.note.empty()) {
-      EXPECT_EQ(selection->note, "");
+      EXPECT_FALSE(selection->note) << selection->note->text;
     } else {
-      EXPECT_NE(selection->note.find(c.note), std::string::npos)
-          << selection->note;
+      ASSERT_TRUE(selection->note);
+      EXPECT_EQ(selection->note->id, MessageId::kFramesTaken);
+      EXPECT_NE(selection->note->text.find(c.note), std::string::npos)
+          << selection->note->text;
     }
   }
   listed.numbers = {1, 12};
   Result<FrameSelection> past = SelectFrames(listed, 8, "walk.gif");
-  ExpectError(past, "frame 12 is past the last of 8 frames", Rule::kUsage);
+  ExpectError(past, MessageId::kFramePast, {{"frame", "12"}, {"count", "8"}});
   EXPECT_EQ(past.error().location.file, "walk.gif");
   listed.numbers = {1, 2};
-  ExpectError(SelectFrames(listed, 1, "still.png"),
-              "frame 2 is past the last of a still image", Rule::kUsage);
+  ExpectError(SelectFrames(listed, 1, "still.png"), MessageId::kFramePastStill,
+              {{"frame", "2"}});
 }
 
 // --------------------------------------------------------------------------
@@ -224,7 +225,8 @@ TEST(DecodeFramesTest, EachFrameIsDrawnOverWhatTheOnesBeforeLeft) {
     EXPECT_EQ(Letters((*again)[1]), kFirst);
     EXPECT_EQ(Letters((*again)[2]), c.third);
     ExpectError(DecodeFrames(AsBytes(bytes), c.file, std::vector<int>{1, 3}),
-                "no frame 4: the image holds 3 frames");
+                MessageId::kNoSuchFrame,
+                {{"frame", "4"}, {"frames", "3 frames"}});
   }
 }
 
@@ -237,8 +239,7 @@ TEST(DecodeFramesTest, OneImageAnimatedOrStillAsBefore) {
   EXPECT_EQ(Letters(*first), kFirst);
   const std::string webp = ReadFile(ImageFixture("anim_lossless.webp"));
   ExpectError(DecodeImage(AsBytes(webp), "walk.webp"),
-              "an animated WebP, not one image: make an animation of its "
-              "frames (--frames all");
+              MessageId::kWebpAnimated);
   // A still image is one frame, its pixels as DecodeImage gives them.
   for (const char* name : {"shape_rgba.png", "shape_palette.gif",
                            "shape_rgba.webp", "shape_raw.pgm"}) {
@@ -255,10 +256,12 @@ TEST(DecodeFramesTest, OneImageAnimatedOrStillAsBefore) {
     EXPECT_EQ((*frames)[0].pixels, image->pixels);
     EXPECT_EQ((*frames)[0].channels, image->channels);
     ExpectError(DecodeFrames(AsBytes(bytes), name, std::vector<int>{1}),
-                "no frame 2: the image holds 1 frame");
+                MessageId::kNoSuchFrame,
+                {{"frame", "2"}, {"frames", "1 frame"}});
   }
   ExpectError(CountFrames(AsBytes("  ##\n"), "mask.txt"),
-              "not a PNG, JPEG, GIF, WebP, PBM or PGM image");
+              MessageId::kUnknownFormat,
+              {{"formats", "PNG, JPEG, GIF, WebP, PBM or PGM"}});
 }
 
 TEST(DecodeFramesTest, ReducesFramesAsTheHintAllows) {
@@ -318,17 +321,20 @@ TEST(DamagedFramesTest, DecodesNoFurtherThanTheLastFrameAsked) {
   struct Case {
     std::string file;
     std::string bytes;  // the third frame's pixel data spoilt
-    std::string words;
+    MessageId error;
+    std::vector<Filled> slots;
   };
   // The GIF's third image has its data at 0x76, two bytes; the WebP's its
   // VP8L bitstream at 0xb7, after a 5-byte header.
   const Case cases[] = {
       {"walk.gif",
        Spoilt(ReadFile(ImageFixture("anim_dispose_none.gif")), 0x76, 2),
-       "corrupt GIF: "},
+       MessageId::kGifCorrupt,
+       {}},
       {"walk.webp",
        Spoilt(ReadFile(ImageFixture("anim_lossless.webp")), 0xb7, 10),
-       "corrupt or truncated WebP: frame 3 cannot be decoded"},
+       MessageId::kWebpBadFrame,
+       {{"frame", "3"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -340,14 +346,13 @@ TEST(DamagedFramesTest, DecodesNoFurtherThanTheLastFrameAsked) {
     ASSERT_TRUE(two) << two.error().ToString();
     EXPECT_EQ(Letters((*two)[0]), kSecond);
     ExpectError(DecodeFrames(AsBytes(c.bytes), c.file, std::vector<int>{2}),
-                c.words);
+                c.error, c.slots);
   }
   // Cut in the third image's data, a GIF cannot be counted, but its
   // decoder reads the first two frames all the same.
   const std::string cut =
       ReadFile(ImageFixture("anim_dispose_none.gif")).substr(0, 0x77);
-  ExpectError(CountFrames(AsBytes(cut), "cut.gif"),
-              "truncated GIF: the file ends before the image does");
+  ExpectError(CountFrames(AsBytes(cut), "cut.gif"), MessageId::kGifTruncated);
   Result<std::vector<Image>> two =
       DecodeGifFrames(AsBytes(cut), "cut.gif", std::vector<int>{0, 1});
   ASSERT_TRUE(two) << two.error().ToString();
@@ -416,23 +421,30 @@ std::string WebpCanvas(unsigned width, unsigned height) {
 TEST(DamagedFramesTest, RefusesCanvasesTooLargeAndFilesOfNoFrame) {
   struct Case {
     std::string bytes;
-    std::string words;
+    MessageId error;
+    std::vector<Filled> slots;
   };
   const Case cases[] = {
       {GifScreen(20000, 10),
-       "image is 20000 x 10 pixels; the limit is 16384 pixels in either "
-       "direction"},
-      {GifScreen(10000, 6000), "the limit is 50000000 pixels"},
-      {GifScreen(0, 5), "image has zero width"},
-      {GifScreen(4, 3), "the GIF holds no image"},
-      {WebpCanvas(20000, 20000), "image is 20000 x 20000 pixels"},
-      {WebpCanvas(10000, 6000), "the limit is 50000000 pixels"},
+       MessageId::kImageSideTooLong,
+       {{"width", "20000"}, {"height", "10"}, {"limit", "16384"}}},
+      {GifScreen(10000, 6000),
+       MessageId::kImageTooLarge,
+       {{"limit", "50000000"}}},
+      {GifScreen(0, 5), MessageId::kImageZeroWidth, {{"height", "5"}}},
+      {GifScreen(4, 3), MessageId::kGifNoImage, {}},
+      {WebpCanvas(20000, 20000),
+       MessageId::kImageSideTooLong,
+       {{"width", "20000"}, {"height", "20000"}}},
+      {WebpCanvas(10000, 6000),
+       MessageId::kImageTooLarge,
+       {{"limit", "50000000"}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.words);
-    ExpectError(CountFrames(AsBytes(c.bytes), "big"), c.words);
+    SCOPED_TRACE(MessageName(c.error));
+    ExpectError(CountFrames(AsBytes(c.bytes), "big"), c.error, c.slots);
     ExpectError(DecodeFrames(AsBytes(c.bytes), "big", std::vector<int>{0}),
-                c.words);
+                c.error, c.slots);
   }
 }
 
@@ -445,12 +457,11 @@ TEST(DamagedFramesTest, RefusesFramesTooLargeTogether) {
     std::string what;
     std::string bytes;
     std::vector<int> indices;
-    std::string words;
+    std::vector<Filled> slots;  // of kAnimationTooLarge
   };
-  const std::string too_many =
-      "animation takes 3 frames of 7001 x 7001 pixels, 147042003 in all; the "
-      "limit is 100000000 pixels for the frames together: take at most 2 of "
-      "them (--frames 1-2, say), or scale the image down first";
+  const std::vector<Filled> too_many = {
+      {"frames", "3"},         {"width", "7001"},      {"height", "7001"},
+      {"pixels", "147042003"}, {"limit", "100000000"}, {"fit", "2"}};
   const Case cases[] = {
       {"three of 7001 x 7001",
        testing::GifOfDots(7001, 7001, 3),
@@ -464,11 +475,12 @@ TEST(DamagedFramesTest, RefusesFramesTooLargeTogether) {
       {"three of the largest image",
        testing::GifOfDots(10000, 5000, 3),
        {0, 1, 2},
-       "150000000 in all; the limit is 100000000 pixels"},
+       {{"pixels", "150000000"}, {"limit", "100000000"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectError(DecodeFrames(AsBytes(c.bytes), "big", c.indices), c.words);
+    ExpectError(DecodeFrames(AsBytes(c.bytes), "big", c.indices),
+                MessageId::kAnimationTooLarge, c.slots);
   }
   // At the limit, and one frame of the largest image, are taken.
   EXPECT_EQ(CheckAnimationSize("big", 10000, 5000, 2), std::nullopt);
@@ -488,7 +500,7 @@ TEST(LoadAnimationTest, FramesAreNamedByTheirNumbers) {
   Result<AnimationInput> all = LoadAnimationInput(path, list, ImageOptions{});
   ASSERT_TRUE(all) << all.error().ToString();
   ASSERT_EQ(all->frames.size(), 3u);
-  EXPECT_EQ(all->note, "");
+  EXPECT_FALSE(all->note);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(all->frames[i].name, path + "#" + std::to_string(i + 1));
     EXPECT_FALSE(all->frames[i].is_text);
@@ -503,8 +515,8 @@ TEST(LoadAnimationTest, FramesAreNamedByTheirNumbers) {
   EXPECT_EQ(Letters(two->frames[1].image), kFirst);
   Result<FrameList> past = ParseFrameList("1,4");
   ASSERT_TRUE(past);
-  ExpectError(LoadAnimationInput(path, *past, {}),
-              "frame 4 is past the last of 3 frames", Rule::kUsage);
+  ExpectError(LoadAnimationInput(path, *past, {}), MessageId::kFramePast,
+              {{"frame", "4"}, {"count", "3"}});
 }
 
 TEST(LoadAnimationTest, ManyFramesAreSpacedEvenlyAndSaidSo) {
@@ -518,8 +530,9 @@ TEST(LoadAnimationTest, ManyFramesAreSpacedEvenlyAndSaidSo) {
     EXPECT_EQ(input->frames[i].name, path + "#" + std::to_string(numbers[i]));
     EXPECT_EQ(GreyOf(input->frames[i]), 20 * numbers[i]);
   }
-  EXPECT_NE(input->note.find("holds 12 frames"), std::string::npos)
-      << input->note;
+  ASSERT_TRUE(input->note);
+  EXPECT_TRUE(testing::Says(Raise({path}, *input->note),
+                            MessageId::kFramesTaken, {{"count", "12"}}));
   Result<FrameList> late = ParseFrameList("12-11");
   ASSERT_TRUE(late);
   Result<AnimationInput> two = LoadAnimationInput(path, *late, {});
@@ -527,7 +540,7 @@ TEST(LoadAnimationTest, ManyFramesAreSpacedEvenlyAndSaidSo) {
   ASSERT_EQ(two->frames.size(), 2u);
   EXPECT_EQ(GreyOf(two->frames[0]), 240);
   EXPECT_EQ(GreyOf(two->frames[1]), 220);
-  EXPECT_EQ(two->note, "");
+  EXPECT_FALSE(two->note);
 }
 
 // The pixels read do not depend on the width asked for, so that every width
@@ -570,7 +583,7 @@ TEST(LoadAnimationTest, AStillImageOrTextMaskIsOneFrame) {
   Result<FrameList> two = ParseFrameList("1,2");
   ASSERT_TRUE(two);
   ExpectError(LoadAnimationInput(ImageFixture("shape_rgba.png"), *two, {}),
-              "frame 2 is past the last of a still image", Rule::kUsage);
+              MessageId::kFramePastStill, {{"frame", "2"}});
   // The errors of LoadMaskInput, as it gives them.
   const std::string bad = dir + "/bad.gif";
   WriteFile(bad, "GIF89a\x04");

@@ -48,13 +48,14 @@ struct TextEdit {
   int occurrence = 0;
 };
 
-// A diagnostic that a case must give: its rule, its place and a part of its
-// message.
+// A diagnostic that a case must give: its message's row (which names its
+// rule), its place and its message as the command line prints it, the
+// slots' values in it.
 struct Want {
-  Rule rule;
+  MessageId id;
   int line;
   int column;
-  std::string message;  ///< a part of the message
+  std::string message;
 };
 
 // portrait.cpp with `edits` made in turn (each finds its text in the file as
@@ -92,30 +93,30 @@ const CheckCase kCases[] = {
     {"consumption_more",
      {{"b&&&_", "b'&&_"}},
      {
-         {Rule::kConsumption, 32, 30,
+         {MessageId::kCopyCount, 32, 30,
           "the second shape's copy codes take 2093 characters, 2029 net of its "
           "32 in-string breaks; the text and its ')' are 2028"},
-         {Rule::kPictureBuffer, 7, 19,
+         {MessageId::kPictureOverB, 7, 19,
           "the second-shape picture has 3068 characters; b holds 3068 and "
           "needs a zero after the picture"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the second-shape picture at 45:74: the picture does not squeeze "
           "back to the program's text (first difference at character 2029 of "
           "2028)"},
-         {Rule::kBackslash, 1, 1,
+         {MessageId::kSplitEscape, 1, 1,
           "in the second-shape picture at 37:34: a gap or break right after a "
           "backslash splits its escape"},
-         {Rule::kLayout, 1, 1,
+         {MessageId::kAfterInvocation, 1, 1,
           "in the second-shape picture at 45:74: nothing may follow the ')' "
           "that closes the invocation"},
-         {Rule::kLayout, 1, 1,
+         {MessageId::kSplitSize, 1, 1,
           "in the second-shape picture at 38:79: the size of v reads as '2 "
           "643': numbers side by side, which do not compile; only factors "
           "joined by '*' multiply"},
-         {Rule::kTokenGap, 1, 1,
+         {MessageId::kWordsRunTogether, 1, 1,
           "in the second-shape picture at 38:34: 'const' and 'c' run together: "
           "the shape puts no gap or break between them"},
-         {Rule::kTokenGap, 1, 1,
+         {MessageId::kTokenGlued, 1, 1,
           "in the second-shape picture at 37:73: 'wd' reads as one token where "
           "the other picture has 'w' and 'd': a token gap without gap or "
           "break"},
@@ -132,23 +133,23 @@ const CheckCase kCases[] = {
     {"consumption_less",
      {{"$)]$&", "$)]#&"}},
      {
-         {Rule::kConsumption, 32, 30,
+         {MessageId::kCopyCount, 32, 30,
           "the second shape's copy codes take 2091 characters, 2027 net of its "
           "32 in-string breaks; the text and its ')' are 2028"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the second-shape picture at 45:75: the picture does not squeeze "
           "back to the program's text (first difference at character 2028 of "
           "2028)"},
-         {Rule::kLayout, 1, 1,
+         {MessageId::kInvocationOpen, 1, 1,
           "in the second-shape picture at 45:75: the invocation C( is never "
           "closed"},
-         {Rule::kTokenGap, 1, 1,
+         {MessageId::kWordsRunTogether, 1, 1,
           "in the second-shape picture at 38:44: 't' and 'char' run together: "
           "the shape puts no gap or break between them"},
-         {Rule::kTokenGap, 1, 1,
+         {MessageId::kTokenCut, 1, 1,
           "in the second-shape picture at 6:30: 'signe' and 'dchar' read as "
-          "two tokens where the other picture, as the program, has 'signed': "
-          "a token cut apart"},
+          "two tokens where the other picture, as the program, has 'signed': a "
+          "token cut apart"},
      }},
     // "]$&" made "#$%" on line 6 of the second picture: the gap between
     // 'typedef' and 'signed' becomes a copy, and the "&" of 'gned' copies one
@@ -158,7 +159,7 @@ const CheckCase kCases[] = {
     {"token_gap",
      {{"$)]$&", "$)#$%"}},
      {
-         {Rule::kTokenGap, 1, 1,
+         {MessageId::kTokenGlued, 1, 1,
           "in the second-shape picture at 6:22: 'typedefsigned' reads as one "
           "token where the other picture has 'typedef' and 'signed': a token "
           "gap without gap or break"},
@@ -173,17 +174,17 @@ const CheckCase kCases[] = {
     {"gap_break",
      {{"(!]'", "(]!'"}},
      {
-         {Rule::kLineEnd, 27, 54,
+         {MessageId::kBreakWithoutCopy, 27, 54,
           "a break code of the second shape follows no copy code: the line "
           "would end on gap spaces or be empty"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the second-shape picture at 25:2: the picture does not squeeze "
           "back to the program's text (first difference at character 530 of "
           "2028)"},
-         {Rule::kTextBuffer, 1, 1,
+         {MessageId::kTextOverV, 1, 1,
           "in the second-shape picture at 39:7: the joined text and its zero "
           "take 2644 characters; v holds 2643"},
-         {Rule::kSameTokens, 7, 19,
+         {MessageId::kTokensDiffer, 7, 19,
           "the pictures read as different tokens here: "
           "'...!'''(%*(`%)%*'((!'(&*((`b%*((&*!'('(...' against "
           "'...!'''(%*(`%)%%*'((!'(&*((`b%*((&*!'('...'"},
@@ -198,13 +199,13 @@ const CheckCase kCases[] = {
     {"escape_break",
      {{"&(&(&)]'!", "$!,&(&)]'"}},
      {
-         {Rule::kPictureBuffer, 7, 19,
+         {MessageId::kPictureOverB, 7, 19,
           "the second-shape picture has 3069 characters; b holds 3068 and "
           "needs a zero after the picture"},
-         {Rule::kBackslash, 1, 1,
+         {MessageId::kLineEndsAtBackslash, 1, 1,
           "in the second-shape picture at 37:45: the line ends with a "
           "backslash before the closing quote, which escapes it"},
-         {Rule::kLex, 1, 1,
+         {MessageId::kUnterminatedString, 1, 1,
           "in the second-shape picture at 37:1: unterminated string literal"},
      }},
     // Line 6 of the second picture copies two characters more (its last "'"
@@ -216,20 +217,20 @@ const CheckCase kCases[] = {
     {"quote_break",
      {{"'''!_a", "'')!_a"}},
      {
-         {Rule::kConsumption, 32, 30,
+         {MessageId::kCopyCount, 32, 30,
           "the second shape's copy codes take 2094 characters, 2080 net of its "
           "7 in-string breaks; the text and its ')' are 2028"},
-         {Rule::kPictureBuffer, 7, 19,
+         {MessageId::kPictureOverB, 7, 19,
           "the second-shape picture has 3069 characters; b holds 3068 and "
           "needs a zero after the picture"},
-         {Rule::kLineEnd, 1, 1,
+         {MessageId::kLineEndsAtQuote, 1, 1,
           "in the second-shape picture at 6:63: the line ends right after a "
           "literal's opening quote"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the second-shape picture at 45:23: the picture does not squeeze "
           "back to the program's text (first difference at character 2029 of "
           "2028)"},
-         {Rule::kLex, 1, 1,
+         {MessageId::kUnterminatedString, 1, 1,
           "in the second-shape picture at 6:63: unterminated string literal"},
      }},
     // v's text opens with an escaped quote, and the second shape breaks its
@@ -246,38 +247,38 @@ const CheckCase kCases[] = {
      {{"0`aa`aaa%('!", "0`aa`aaa#!()"},
       {"w(v)[2643]=\"/**\"", "w(v)[2643]=\"\\\"*\""}},
      {
-         {Rule::kQuotes, 33, 77,
+         {MessageId::kEscapedQuote, 33, 77,
           "an escaped double quote puts the renderer's in-string flag out of "
           "step"},
-         {Rule::kQuotes, 7, 19,
+         {MessageId::kQuoteCount, 7, 19,
           "the squeezed text holds 8 double quotes; its 3 literals need 6"},
-         {Rule::kSelf, 1, 34,
+         {MessageId::kNotSelfAt, 1, 34,
           "the file is not the picture it prints (first shape compared); it "
           "prints '\"' here"},
-         {Rule::kConsumption, 23, 19,
+         {MessageId::kCopyCount, 23, 19,
           "the first shape's copy codes take 2082 characters, 2064 net of its "
           "9 in-string breaks; the text and its ')' are 2027"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the first-shape picture at 40:34: the picture does not squeeze "
           "back to the program's text (first difference at character 2028 of "
           "2027)"},
-         {Rule::kConsumption, 32, 30,
+         {MessageId::kCopyCount, 32, 30,
           "the second shape's copy codes take 2092 characters, 2074 net of its "
           "9 in-string breaks; the text and its ')' are 2027"},
-         {Rule::kEarlyBreak, 23, 22,
+         {MessageId::kEarlyBreak, 23, 22,
           "the second shape breaks a line inside a literal before two "
           "characters have been read"},
-         {Rule::kLineEnd, 1, 1,
+         {MessageId::kLineEndsAtQuote, 1, 1,
           "in the second-shape picture at 1:34: the line ends right after a "
           "literal's opening quote"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the second-shape picture at 1:35: the picture does not squeeze "
           "back to the program's text (first difference at character 2 of "
           "2027)"},
-         {Rule::kLex, 1, 1,
+         {MessageId::kUnterminatedCharacter, 1, 1,
           "in the first-shape picture at 7:58: unterminated character "
           "constant"},
-         {Rule::kLex, 1, 1,
+         {MessageId::kUnterminatedString, 1, 1,
           "in the second-shape picture at 1:34: unterminated string literal"},
      }},
     // A tab code (written \t, in place of "_b" on line 2 of the second picture)
@@ -292,56 +293,56 @@ const CheckCase kCases[] = {
     {"shape_code",
      {{"^c_b", "^c\\t"}, {"Drawn-with", "Drawn with"}},
      {
-         {Rule::kShapeCode, 23, 35,
+         {MessageId::kCodeOutside, 23, 35,
           "shape code 9 is outside the codes a picture keeps (space, !, # to "
           "[, ] to ~)"},
-         {Rule::kShapeCode, 32, 38,
+         {MessageId::kFreeTextCode, 32, 38,
           "the free text must hold no blank, double quote or backslash"},
-         {Rule::kBackslash, 23, 35,
+         {MessageId::kStrayBackslash, 23, 35,
           "a backslash other than that of a \\0 escape"},
-         {Rule::kSelf, 32, 38,
+         {MessageId::kNotSelfAt, 32, 38,
           "the file is not the picture it prints (first shape compared); it "
           "prints 'w' here"},
-         {Rule::kConsumption, 23, 19,
+         {MessageId::kCopyCount, 23, 19,
           "the first shape's copy codes take 2082 characters, 2028 net of its "
           "27 in-string breaks; the text and its ')' are 2027"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the first-shape picture at 40:70: the picture does not squeeze "
           "back to the program's text (first difference at character 2028 of "
           "2027)"},
-         {Rule::kConsumption, 32, 30,
+         {MessageId::kCopyCount, 32, 30,
           "the second shape's copy codes take 2092 characters, 2028 net of its "
           "32 in-string breaks; the text and its ')' are 2027"},
-         {Rule::kLineEnd, 23, 35,
+         {MessageId::kBreakWithoutCopy, 23, 35,
           "a break code of the second shape follows no copy code: the line "
           "would end on gap spaces or be empty"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the second-shape picture at 46:74: the picture does not squeeze "
           "back to the program's text (first difference at character 2028 of "
           "2027)"},
-         {Rule::kLayout, 1, 1,
+         {MessageId::kAfterInvocation, 1, 1,
           "in the first-shape picture at 40:70: nothing may follow the ')' "
           "that closes the invocation"},
-         {Rule::kLayout, 1, 1,
+         {MessageId::kAfterInvocation, 1, 1,
           "in the second-shape picture at 46:74: nothing may follow the ')' "
           "that closes the invocation"},
-         {Rule::kTokenGap, 1, 1,
+         {MessageId::kWordsRunTogether, 1, 1,
           "in the first-shape picture at 33:21: 'const' and 'c' run together: "
           "the shape puts no gap or break between them"},
-         {Rule::kTokenGap, 1, 1,
+         {MessageId::kWordsRunTogether, 1, 1,
           "in the second-shape picture at 39:34: 'const' and 'c' run together: "
           "the shape puts no gap or break between them"},
-         {Rule::kTokenGap, 1, 1,
+         {MessageId::kTokenCut, 1, 1,
           "in the second-shape picture at 39:79: '2' and '643' read as two "
-          "tokens where the other picture, as the program, has '2643': a "
-          "token cut apart"},
+          "tokens where the other picture, as the program, has '2643': a token "
+          "cut apart"},
          // The tab code shifts the text of both pictures past 'w d'.
-         {Rule::kProgram, 1, 1,
-          "in the first-shape picture at 32:60: the body reads 'wd' where "
-          "the program has 'w'"},
-         {Rule::kProgram, 1, 1,
-          "in the second-shape picture at 38:73: the body reads 'wd' where "
-          "the program has 'w'"},
+         {MessageId::kBodyDiffers, 1, 1,
+          "in the first-shape picture at 32:60: the body reads 'wd' where the "
+          "program has 'w'"},
+         {MessageId::kBodyDiffers, 1, 1,
+          "in the second-shape picture at 38:73: the body reads 'wd' where the "
+          "program has 'w'"},
      }},
     // "\0Drawn" made "\07rawn": the digit joins the escape, one character 7,
     // and the template keeps a single zero. The second shape runs on through
@@ -351,28 +352,28 @@ const CheckCase kCases[] = {
     {"escape_digit",
      {{"\\0Drawn", "\\07rawn"}},
      {
-         {Rule::kShapeCode, 7, 19,
+         {MessageId::kPairZeros, 7, 19,
           "the template must hold two zeros (\\0): first shape, second shape, "
           "free text"},
-         {Rule::kShapeCode, 32, 31,
+         {MessageId::kCodeOutside, 32, 31,
           "shape code 7 is outside the codes a picture keeps (space, !, # to "
           "[, ] to ~)"},
-         {Rule::kEscape, 32, 33,
+         {MessageId::kDigitAfterZero, 32, 33,
           "a digit 0 to 7 right after \\0 joins the escape"},
-         {Rule::kConsumption, 32, 58,
+         {MessageId::kCopyCount, 32, 58,
           "the second shape's copy codes take 2148 characters, 2084 net of its "
           "32 in-string breaks; the text and its ')' are 2028"},
-         {Rule::kPictureBuffer, 7, 19,
+         {MessageId::kPictureOverB, 7, 19,
           "the second-shape picture has 3501 characters; b holds 3068 and "
           "needs a zero after the picture"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the second-shape picture at 46:73: the picture does not squeeze "
           "back to the program's text (first difference at character 2029 of "
           "2028)"},
-         {Rule::kLayout, 1, 1,
+         {MessageId::kAfterInvocation, 1, 1,
           "in the second-shape picture at 46:73: nothing may follow the ')' "
           "that closes the invocation"},
-         {Rule::kSameTokens, 1, 1,
+         {MessageId::kTokensDifferOn, 1, 1,
           "in the second-shape picture at 46:73: the pictures' tokens differ "
           "from here on"},
      }},
@@ -381,10 +382,10 @@ const CheckCase kCases[] = {
     {"quote_comment",
      {{"/*************\n", "/******\"******\n"}},
      {
-         {Rule::kQuotes, 1, 41,
+         {MessageId::kQuoteInComment, 1, 41,
           "a double quote in a comment puts the renderer's in-string flag out "
           "of step"},
-         {Rule::kSelf, 1, 41,
+         {MessageId::kNotSelfAt, 1, 41,
           "the file is not the picture it prints (first shape compared); it "
           "prints '*' here"},
      }},
@@ -398,40 +399,40 @@ const CheckCase kCases[] = {
     {"quote_escaped",
      {{"Drawn-with", "Drawn\\\"ith"}},
      {
-         {Rule::kShapeCode, 32, 38,
+         {MessageId::kFreeTextCode, 32, 38,
           "the free text must hold no blank, double quote or backslash"},
-         {Rule::kQuotes, 32, 38,
+         {MessageId::kEscapedQuote, 32, 38,
           "an escaped double quote puts the renderer's in-string flag out of "
           "step"},
-         {Rule::kQuotes, 7, 19,
+         {MessageId::kQuoteCount, 7, 19,
           "the squeezed text holds 7 double quotes; its 3 literals need 6"},
-         {Rule::kSelf, 32, 80,
+         {MessageId::kNotSelfAt, 32, 80,
           "the file is not the picture it prints (first shape compared); it "
           "prints '\"' here"},
-         {Rule::kConsumption, 23, 19,
+         {MessageId::kCopyCount, 23, 19,
           "the first shape's copy codes take 2082 characters, 2020 net of its "
           "31 in-string breaks; the text and its ')' are 2028"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the first-shape picture at 40:71: the picture does not squeeze "
           "back to the program's text (first difference at character 2021 of "
           "2028)"},
-         {Rule::kConsumption, 32, 30,
+         {MessageId::kCopyCount, 32, 30,
           "the second shape's copy codes take 2092 characters, 2020 net of its "
           "36 in-string breaks; the text and its ')' are 2028"},
-         {Rule::kFixedPoint, 1, 1,
+         {MessageId::kNoSqueezeBack, 1, 1,
           "in the second-shape picture at 45:75: the picture does not squeeze "
           "back to the program's text (first difference at character 2021 of "
           "2028)"},
-         {Rule::kLex, 1, 1,
+         {MessageId::kUnterminatedString, 1, 1,
           "in the first-shape picture at 32:80: unterminated string literal"},
-         {Rule::kLex, 1, 1,
+         {MessageId::kUnterminatedString, 1, 1,
           "in the second-shape picture at 37:80: unterminated string literal"},
      }},
     // v one cell too small for the joined text and its zero.
     {"text_buffer",
      {{"w(v)[2643]", "w(v)[2555]"}},
      {
-         {Rule::kTextBuffer, 33, 76,
+         {MessageId::kTextOverV, 33, 76,
           "the joined text and its zero take 2556 characters; v holds 2555"},
      }},
     // v one cell too small for the texts of the second picture, whose v literal
@@ -439,7 +440,7 @@ const CheckCase kCases[] = {
     {"text_buffer_rebuilt",
      {{"w(v)[2643]", "w(v)[2642]"}},
      {
-         {Rule::kTextBuffer, 1, 1,
+         {MessageId::kTextOverV, 1, 1,
           "in the second-shape picture at 39:7: the joined text and its zero "
           "take 2643 characters; v holds 2642"},
      }},
@@ -447,20 +448,20 @@ const CheckCase kCases[] = {
     {"picture_buffer",
      {{"w(b)[3068]", "w(b)[3067]"}},
      {
-         {Rule::kPictureBuffer, 7, 19,
+         {MessageId::kPictureOverB, 7, 19,
           "the second-shape picture has 3067 characters; b holds 3067 and "
           "needs a zero after the picture"},
          // The partner, built, runs off the end of b as well.
-         {Rule::kFixedPoint, 1, 1,
-          "in the second-shape picture at 7:19: built at digit 9, this "
-          "picture does not print the second-shape picture (it writes beyond "
-          "b; first difference at 45:75)"},
+         {MessageId::kBuiltAtDigit, 1, 1,
+          "in the second-shape picture at 7:19: built at digit 9, this picture "
+          "does not print the second-shape picture (it writes beyond b; first "
+          "difference at 45:75)"},
      }},
     // One leading space less on line 2.
     {"self",
      {{"/*************\n ", "/*************\n"}},
      {
-         {Rule::kSelf, 2, 28,
+         {MessageId::kNotSelfAt, 2, 28,
           "the file is not the picture it prints (first shape compared); it "
           "prints ' ' here"},
      }},
@@ -468,7 +469,7 @@ const CheckCase kCases[] = {
     {"self_no_newline",
      {{"fflush(0));})\n", "fflush(0));})"}},
      {
-         {Rule::kSelf, 40, 71,
+         {MessageId::kNotSelfAtLineEnd, 40, 71,
           "the file is not the picture it prints (first shape compared); it "
           "prints a line end here"},
      }},
@@ -476,7 +477,7 @@ const CheckCase kCases[] = {
     {"lex",
      {{"%(%(%(%\"", "%(%(%(% "}},
      {
-         {Rule::kLex, 8, 17, "unterminated string literal"},
+         {MessageId::kUnterminatedString, 8, 17, "unterminated string literal"},
      }},
     // The leading comment blanked out.
     {"layout_no_comment",
@@ -485,16 +486,17 @@ const CheckCase kCases[] = {
       {"********portrait.cpp**********\n", std::string(30, ' ') + "\n"},
       {"***********************************/\n", std::string(36, ' ') + "\n"}},
      {
-         {Rule::kLayout, 5, 21, "the source must open with a /* comment */"},
+         {MessageId::kSourceNoComment, 5, 21,
+          "the source must open with a /* comment */"},
      }},
     // A space before the macro's "(", which v's copy of the directive does not
     // hold.
     {"layout_macro_space",
      {{"#define/**/C(c)", "#define/**/C (c)"}},
      {
-         {Rule::kLayout, 5, 34,
+         {MessageId::kSpaceBeforeOpen, 5, 34,
           "nothing may stand between the macro name and its '('"},
-         {Rule::kSelf, 5, 33,
+         {MessageId::kNotSelfAt, 5, 33,
           "the file is not the picture it prints (first shape compared); it "
           "prints '(' here"},
      }},
@@ -503,9 +505,9 @@ const CheckCase kCases[] = {
      {{"#define/**/C(c)/**/",
        "#define/**/C(c)\n" + std::string(20, ' ') + "/**/"}},
      {
-         {Rule::kLayout, 6, 21,
+         {MessageId::kDirectiveBreaks, 6, 21,
           "the directive may break its line only inside its empty comments"},
-         {Rule::kSelf, 5, 36,
+         {MessageId::kNotSelfAt, 5, 36,
           "the file is not the picture it prints (first shape compared); it "
           "prints '/' here"},
      }},
@@ -514,11 +516,11 @@ const CheckCase kCases[] = {
     {"layout_comma",
      {{"p-=2;", "p-=2,"}},
      {
-         {Rule::kLayout, 38, 68,
+         {MessageId::kBodyComma, 38, 68,
           "a comma in the body splits the macro's argument"},
-         {Rule::kProgram, 38, 68,
+         {MessageId::kBodyDiffers, 38, 68,
           "the body reads ',' where the program has ';'"},
-         {Rule::kLayout, 1, 1,
+         {MessageId::kBodyComma, 1, 1,
           "in the second-shape picture at 43:79: a comma in the body splits "
           "the macro's argument"},
      }},
@@ -526,9 +528,9 @@ const CheckCase kCases[] = {
     {"layout_trailing",
      {{"fflush(0));})\n", "fflush(0));});\n"}},
      {
-         {Rule::kLayout, 40, 71,
+         {MessageId::kAfterInvocation, 40, 71,
           "nothing may follow the ')' that closes the invocation"},
-         {Rule::kSelf, 40, 71,
+         {MessageId::kNotSelfAtLineEnd, 40, 71,
           "the file is not the picture it prints (first shape compared); it "
           "prints a line end here"},
      }},
@@ -538,9 +540,9 @@ const CheckCase kCases[] = {
     {"layout_body_comment",
      {{"signed    ", "signed/**/"}},
      {
-         {Rule::kLayout, 6, 36,
+         {MessageId::kBodyComment, 6, 36,
           "the body holds a comment, which a rebuild would lose"},
-         {Rule::kSelf, 6, 36,
+         {MessageId::kNotSelfAt, 6, 36,
           "the file is not the picture it prints (first shape compared); it "
           "prints ' ' here"},
      }},
@@ -548,7 +550,7 @@ const CheckCase kCases[] = {
     {"program",
      {{"*q++=10;", "*q++=11;"}},
      {
-         {Rule::kProgram, 39, 19,
+         {MessageId::kBodyDiffers, 39, 19,
           "the body reads '11' where the program has '10'"},
      }},
     // A CR line end, a NUL and a two-byte UTF-8 letter (each byte reported) in
@@ -560,18 +562,18 @@ const CheckCase kCases[] = {
       {" ********portrait", " *\xc3\xa9******portrait"},
       {"portrait.cpp**********\n ", "portrait.cpp**********\n\t"}},
      {
-         {Rule::kBytes, 1, 48,
+         {MessageId::kStrayByte, 1, 48,
           "a carriage return (CRLF line ends?): a picture holds only printable "
           "ASCII and line feeds"},
-         {Rule::kBytes, 2, 31,
+         {MessageId::kStrayByte, 2, 31,
           "a NUL byte: a picture holds only printable ASCII and line feeds"},
-         {Rule::kBytes, 3, 27,
+         {MessageId::kStrayByte, 3, 27,
           "byte 195: a picture holds only printable ASCII and line feeds"},
-         {Rule::kBytes, 3, 28,
+         {MessageId::kStrayByte, 3, 28,
           "byte 169: a picture holds only printable ASCII and line feeds"},
-         {Rule::kBytes, 4, 1,
+         {MessageId::kStrayByte, 4, 1,
           "a tab: a picture holds only printable ASCII and line feeds"},
-         {Rule::kSelf, 1, 48,
+         {MessageId::kNotSelfAtLineEnd, 1, 48,
           "the file is not the picture it prints (first shape compared); it "
           "prints a line end here"},
      }},
@@ -582,10 +584,10 @@ const CheckCase kCases[] = {
     {"same_tokens",
      {{"_c&'&''\"\n\"&''!", "_b&&]''\"\n\"'))!"}},
      {
-         {Rule::kLayout, 1, 1,
+         {MessageId::kNoCommentAfterDefine, 1, 1,
           "in the second-shape picture at 5:27: expected an empty comment /**/ "
           "between 'define' and the macro name"},
-         {Rule::kSameTokens, 5, 28,
+         {MessageId::kTokensDiffer, 5, 28,
           "the pictures read as different tokens here: '/**/' against '/'"},
      }},
 };
@@ -635,10 +637,11 @@ std::string RuleId(Rule rule) {
 }
 
 // A diagnostic as a row lists it.
-std::string RowEntry(Rule rule, int line, int column,
+std::string RowEntry(MessageId id, int line, int column,
                      std::string_view message) {
-  return "{" + RuleId(rule) + ", " + std::to_string(line) + ", " +
-         std::to_string(column) + ", " + CppString(message) + "},";
+  return "{MessageId::k" + std::string(MessageName(id)) + ", " +
+         std::to_string(line) + ", " + std::to_string(column) + ", " +
+         CppString(message) + "},";
 }
 
 // The places (line:column) of `offsets` in `text`, the first few of them.
@@ -719,9 +722,8 @@ Seen SeenAs(const Diagnostic& d) {
 
 bool Fits(const Want& want, const Diagnostic& d) {
   const Seen seen = SeenAs(d);
-  return d.rule == want.rule && seen.line == want.line &&
-         seen.column == want.column &&
-         seen.message.find(want.message) != std::string::npos;
+  return d.id == want.id && seen.line == want.line &&
+         seen.column == want.column && seen.message == want.message;
 }
 
 // Tries to give want `w` a diagnostic of its own, taking one from another
@@ -785,14 +787,14 @@ TEST_P(CheckEditTest, GivesExactlyTheListedDiagnostics) {
     if (met[w]) continue;
     const Want& want = c.want[w];
     missing += "      " +
-               RowEntry(want.rule, want.line, want.column, want.message) + "\n";
+               RowEntry(want.id, want.line, want.column, want.message) + "\n";
   }
   std::string unexpected;
   for (size_t d = 0; d < got.size(); ++d) {
     if (owner[d] >= 0) continue;
     const Seen seen = SeenAs(got[d]);
     unexpected += "      " +
-                  RowEntry(got[d].rule, seen.line, seen.column, seen.message) +
+                  RowEntry(got[d].id, seen.line, seen.column, seen.message) +
                   "\n";
   }
   EXPECT_TRUE(missing.empty() && unexpected.empty())
@@ -823,7 +825,7 @@ TEST(CheckEditCoverageTest, EveryCheckerRuleHasACase) {
     const bool listed =
         std::any_of(std::begin(kCases), std::end(kCases), [&](const auto& c) {
           return std::any_of(c.want.begin(), c.want.end(), [&](const Want& w) {
-            return w.rule == info.rule;
+            return InfoOf(w.id).rule == info.rule;
           });
         });
     if (!listed) uncovered += " " + RuleId(info.rule);

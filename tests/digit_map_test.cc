@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace pictor {
 namespace {
 
@@ -62,38 +64,37 @@ TEST(DigitGroups, RefusedWithWhatToWrite) {
   struct Case {
     std::string text;
     int frames;
-    std::string said;
+    MessageId said;
+    std::vector<Filled> slots;
   };
   const std::vector<Case> cases = {
-      {"0-4/5-9", 3,
-       "{digits} gives 2 groups for 3 frames: give one group of digits for "
-       "each frame, in frame order, separated by /"},
-      {"0-9", 2, "{digits} gives 1 group for 2 frames"},
-      {"0-4//5-9", 3,
-       "{digits}: group 2 is empty; every frame is shown at "
-       "one digit at least"},
-      {"0-4/", 2, "{digits}: group 2 is empty"},
-      {"0-5/5-9", 2,
-       "{digits}: digit 5 is in groups 1 and 2; each digit "
-       "shows one frame"},
-      {"0-3/5-9", 2,
-       "{digits}: digit 4 is in no group; every digit 0 to 9 "
-       "shows a frame"},
-      {"0-2/6-9", 2, "{digits}: digits 3, 4 and 5 are in no group"},
-      {"0-4/5-10", 2, "'5-10' is not a digit 0 to 9 or a range of them"},
-      {"0-4/a", 2,
-       "{digits} takes one group of build digits a frame, in "
-       "frame order, separated by /"},
-      {"0-4/5-", 2, "'5-' is not a digit"},
-      {"0-4/5,,9", 2, "'' is not a digit"},
+      {"0-4/5-9",
+       3,
+       MessageId::kDigitsGroupCount,
+       {{"groups", "2 groups"}, {"frames", "3"}}},
+      {"0-9",
+       2,
+       MessageId::kDigitsGroupCount,
+       {{"groups", "1 group"}, {"frames", "2"}}},
+      {"0-4//5-9", 3, MessageId::kDigitsEmptyGroup, {{"group", "2"}}},
+      {"0-4/", 2, MessageId::kDigitsEmptyGroup, {{"group", "2"}}},
+      {"0-5/5-9",
+       2,
+       MessageId::kDigitInTwoGroups,
+       {{"digit", "5"}, {"first", "1"}, {"second", "2"}}},
+      {"0-3/5-9", 2, MessageId::kDigitInNoGroup, {{"digit", "4"}}},
+      {"0-2/6-9", 2, MessageId::kDigitsInNoGroup, {{"digits", "3, 4 and 5"}}},
+      {"0-4/5-10", 2, MessageId::kDigitsItem, {{"item", "5-10"}}},
+      {"0-4/a", 2, MessageId::kDigitsItem, {{"item", "a"}}},
+      {"0-4/5-", 2, MessageId::kDigitsItem, {{"item", "5-"}}},
+      {"0-4/5,,9", 2, MessageId::kDigitsItem, {{"item", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Result<std::string> map = ParseDigitGroups(c.text, c.frames);
     ASSERT_FALSE(map) << *map;
     EXPECT_EQ(map.error().rule, Rule::kUsage);
-    EXPECT_NE(map.error().message.find(c.said), std::string::npos)
-        << map.error().message;
+    EXPECT_TRUE(testing::Says(map.error(), c.said, c.slots));
   }
 }
 

@@ -268,113 +268,108 @@ const std::vector<std::string> kAfterSqueeze = {"q", "--", ";", "*", "q", "="};
 // One edit of the second frame of three, each refused under its rule.
 TEST(FramesCheck, AFrameEditedOnceIsRefusedUnderItsRule) {
   using Text = std::string (*)(const std::string&);
+  using Slots = std::vector<Filled> (*)(const std::string&);
   struct Case {
     FrameChoice by;
     std::string what;
     Text edit;
-    Rule rule;
-    Text said;  // words of that violation's message, from the frame
+    MessageId id;
+    Slots slots;  // the values that matter of that violation, from the frame
     std::string digit_map = {};  // by digit: the map, empty for none
   };
   const std::vector<Case> cases = {
       {FrameChoice::kByStep, "the code: *q=41 as *q=42",
        [](const std::string& s) { return WithNumber(s, kAfterSqueeze, 42); },
-       Rule::kProgram,
+       MessageId::kBodyDiffers,
        [](const std::string&) {
-         return std::string("reads '42' where the program has '41'");
+         return std::vector<Filled>{{"got", "42"}, {"want", "41"}};
        }},
       {FrameChoice::kByDigit, "the code: *q=41 as *q=42",
        [](const std::string& s) { return WithNumber(s, kAfterSqueeze, 42); },
-       Rule::kProgram,
+       MessageId::kBodyDiffers,
        [](const std::string&) {
-         return std::string("reads '42' where the program has '41'");
+         return std::vector<Filled>{{"got", "42"}, {"want", "41"}};
        }},
       {FrameChoice::kByStep, "a code of another frame's shape",
        [](const std::string& s) { return WithShapeCodeChanged(s, 2); },
-       Rule::kConsumption,
+       MessageId::kCopyCount,
        [](const std::string&) {
-         return std::string("the third shape's copy codes take");
+         return std::vector<Filled>{{"shape", "third"}};
        }},
       {FrameChoice::kByDigit, "a code of another frame's shape",
        [](const std::string& s) { return WithShapeCodeChanged(s, 0); },
-       Rule::kConsumption,
+       MessageId::kCopyCount,
        [](const std::string&) {
-         return std::string("the first shape's copy codes take");
+         return std::vector<Filled>{{"shape", "first"}};
        }},
       {FrameChoice::kByStep, "a code of its own shape",
        [](const std::string& s) { return WithShapeCodeChanged(s, 1); },
-       Rule::kSelf,
-       [](const std::string&) {
-         return std::string("the file is not the picture it prints");
-       }},
+       MessageId::kNotSelfAt,
+       [](const std::string&) { return std::vector<Filled>{}; }},
       {FrameChoice::kByStep, "the frame digit 1 as 2, another frame's",
        [](const std::string& s) { return WithNumber(s, kFrameDigit, 2); },
-       Rule::kSelf,
-       [](const std::string&) {
-         return std::string("the file is not the picture it prints");
-       }},
+       MessageId::kNotSelfAt,
+       [](const std::string&) { return std::vector<Filled>{}; }},
       {FrameChoice::kByStep, "the frame digit 1 as 5, of no frame",
        [](const std::string& s) { return WithNumber(s, kFrameDigit, 5); },
-       Rule::kProgram,
+       MessageId::kBodyDiffers,
        [](const std::string&) {
-         return std::string(
-             "reads '5' where the program has 'a frame from "
-             "0 to 2'");
+         return std::vector<Filled>{{"got", "5"},
+                                    {"want", "a frame from 0 to 2"}};
        }},
       {FrameChoice::kByStep, "the frame count 3 as 4",
        [](const std::string& s) { return WithNumber(s, kFrameCount, 4); },
-       Rule::kProgram,
+       MessageId::kBodyDiffers,
        [](const std::string&) {
-         return std::string("reads '4' where the program has '3'");
+         return std::vector<Filled>{{"got", "4"}, {"want", "3"}};
        }},
       {FrameChoice::kByStep, "the digit's distance one less",
        [](const std::string& s) {
          return WithNumber(s, kFrameAt, NumberAfter(s, kFrameAt) - 1);
        },
-       Rule::kProgram,
+       MessageId::kBodyDiffers,
        [](const std::string& s) {
          const long at = NumberAfter(s, kFrameAt);
-         return "reads '" + std::to_string(at - 1) +
-                "' where the program has '" + std::to_string(at) + "'";
+         return std::vector<Filled>{{"got", std::to_string(at - 1)},
+                                    {"want", std::to_string(at)}};
        }},
       {FrameChoice::kByDigit, "the digit base 55 as 54",
        [](const std::string& s) { return WithNumber(s, kDigitBase, 54); },
-       Rule::kProgram,
+       MessageId::kBodyDiffers,
        [](const std::string&) {
-         return std::string("reads '54' where the program has '55'");
+         return std::vector<Filled>{{"got", "54"}, {"want", "55"}};
        }},
       {FrameChoice::kByDigit, "the digit base 55 as 56",
        [](const std::string& s) { return WithNumber(s, kDigitBase, 56); },
-       Rule::kProgram,
+       MessageId::kBodyDiffers,
        [](const std::string&) {
-         return std::string("reads '56' where the program has '55'");
+         return std::vector<Filled>{{"got", "56"}, {"want", "55"}};
        }},
       // Groups 0-4/5/6-9. The edited frame, the second, is alone at 5: as
       // 0 there, its map shows it nowhere, where the others show it at 5.
       {FrameChoice::kByDigit, "the map's frame at digit 5, its own, as 0",
        [](const std::string& s) { return WithMapDigit(s, 5, '0'); },
-       Rule::kProgram,
+       MessageId::kMapFrameUnshown,
        [](const std::string&) {
-         return std::string(
-             "the digit map \"0000002222\" shows frame 2 "
-             "('1') at no digit, so that no build prints it");
+         return std::vector<Filled>{
+             {"map", "0000002222"}, {"frame", "2"}, {"code", "1"}};
        },
        "0000012222"},
       {FrameChoice::kByDigit, "the map's frame at digit 9 as 3, of no frame",
        [](const std::string& s) { return WithMapDigit(s, 9, '3'); },
-       Rule::kProgram,
+       MessageId::kMapNoFrame,
        [](const std::string&) {
-         return std::string(
-             "the digit map \"0000012223\" shows at digit 9 "
-             "'3', which is no frame of the 3 that the "
-             "template holds");
+         return std::vector<Filled>{{"map", "0000012223"},
+                                    {"digit", "9"},
+                                    {"shown", "3"},
+                                    {"shapes", "3"}};
        },
        "0000012222"},
       {FrameChoice::kByDigit, "the map's frame at digit 0 as a colon",
        [](const std::string& s) { return WithMapDigit(s, 0, ':'); },
-       Rule::kProgram,
+       MessageId::kMapNoFrame,
        [](const std::string&) {
-         return std::string("shows at digit 0 ':', which is no frame");
+         return std::vector<Filled>{{"digit", "0"}, {"shown", ":"}};
        },
        "0000012222"},
   };
@@ -386,14 +381,14 @@ TEST(FramesCheck, AFrameEditedOnceIsRefusedUnderItsRule) {
     ASSERT_NE(edited, frames[1]);
     const CheckReport report = Check(edited, "frame.cpp");
     EXPECT_FALSE(report.ok());
-    const std::string said = c.said(frames[1]);
+    const std::vector<Filled> slots = c.slots(frames[1]);
     bool found = false;
     for (const Diagnostic& d : report.violations) {
-      found =
-          found || (d.rule == c.rule && d.location.within == Within::kFile &&
-                    d.message.find(said) != std::string::npos);
+      found = found || (d.location.within == Within::kFile &&
+                        static_cast<bool>(testing::Says(d, c.id, slots)));
     }
-    EXPECT_TRUE(found) << said << "\n" << Listed(report.violations);
+    EXPECT_TRUE(found) << MessageName(c.id) << "\n"
+                       << Listed(report.violations);
   }
 }
 

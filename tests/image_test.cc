@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "decode/format.h"
+#include "image/pixels.h"
 #include "io/files.h"
 #include "io/inputs.h"
-#include "image/pixels.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -72,6 +72,15 @@ std::string MaskText(const std::vector<std::string>& rows,
     text += line + '\n';
   }
   return text;
+}
+
+// Expects `result` to be an error of `file` that says row `id` with `slots`.
+template <typename T>
+void ExpectImageError(const Result<T>& result, const std::string& file,
+                      MessageId id, const std::vector<Filled>& slots = {}) {
+  ASSERT_FALSE(result) << "expected " << MessageName(id);
+  EXPECT_EQ(result.error().location.file, file) << result.error().ToString();
+  EXPECT_TRUE(testing::Says(result.error(), id, slots));
 }
 
 // Expects `result` to be an error with rule "image" whose message contains
@@ -268,15 +277,16 @@ TEST(ReadImageTest, ReadsFromAPipe) {
   std::string dir = MakeTempDir("image_pipe");
   struct Case {
     std::string bytes;
-    std::string words;  // empty: must succeed
+    MessageId error = MessageId::kNoId;  // kNoId: must succeed
   };
   std::vector<Case> cases = {
-      {ReadFile(ImageFixture("shape_raw.pgm")), ""},
-      {ReadFile(ImageFixture("shape_plain.pbm")), ""},
-      {ReadFile(ImageFixture("shape_rgba.png")), ""},
-      {"P5\n16384 3000\n255\n" + std::string(100, '\0'), "truncated PGM"},
-      {"P2\n16384 3000\n255\n1 2 3", "truncated PGM"},
-      {ReadFile(ImageFixture("truncated.png")), "truncated PNG"},
+      {ReadFile(ImageFixture("shape_raw.pgm"))},
+      {ReadFile(ImageFixture("shape_plain.pbm"))},
+      {ReadFile(ImageFixture("shape_rgba.png"))},
+      {"P5\n16384 3000\n255\n" + std::string(100, '\0'),
+       MessageId::kNetpbmRawCut},
+      {"P2\n16384 3000\n255\n1 2 3", MessageId::kNetpbmTooFewBytes},
+      {ReadFile(ImageFixture("truncated.png")), MessageId::kPngTruncated},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     std::string fifo = dir + "/pipe" + std::to_string(i);
@@ -287,12 +297,12 @@ TEST(ReadImageTest, ReadsFromAPipe) {
     });
     Result<Image> image = ReadImage(fifo);
     writer.join();
-    if (cases[i].words.empty()) {
+    if (cases[i].error == MessageId::kNoId) {
       ASSERT_TRUE(image) << image.error().ToString();
       EXPECT_EQ(image->width, 13);
       EXPECT_EQ(image->height, 6);
     } else {
-      ExpectImageError(image, fifo, cases[i].words);
+      ExpectImageError(image, fifo, cases[i].error);
     }
   }
 }
@@ -516,7 +526,8 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
 struct BadCase {
   std::string name;   // fixture, or a file written from `bytes`
   std::string bytes;  // empty: `name` is a fixture
-  std::string words;
+  MessageId error;
+  std::vector<Filled> slots;
   bool starts_like_image = true;  // so that LoadMask reads it as an image
 };
 
@@ -531,10 +542,10 @@ TEST_P(BadImageTest, IsRefusedWithAClearMessage) {
     path = MakeTempDir("bad_image") + "/" + c.name;
     WriteFile(path, c.bytes);
   }
-  ExpectImageError(ReadImage(path), path, c.words);
+  ExpectImageError(ReadImage(path), path, c.error, c.slots);
   // LoadMask gives the same error for anything that starts like an image.
   if (c.starts_like_image) {
-    ExpectImageError(LoadMask(path, ImageOptions{}), path, c.words);
+    ExpectImageError(LoadMask(path, ImageOptions{}), path, c.error, c.slots);
   }
 }
 
@@ -561,58 +572,128 @@ std::string CorruptPng() {
 INSTANTIATE_TEST_SUITE_P(
     Images, BadImageTest,
     ::testing::Values(
-        BadCase{"truncated.png", "", "truncated PNG"},
-        BadCase{"wrong_magic.png", "", "corrupt GIF: Wrong record type", false},
-        BadCase{"zero_size.pgm", "", "image has zero width (0 x 6 pixels)"},
-        BadCase{"huge.pgm", "",
-                "image is 20000 x 10 pixels; the limit is 16384 pixels in "
-                "either direction"},
-        BadCase{"huge_pixels.pgm", "",
-                "image is 10000 x 10000 pixels, 100000000 in all; the limit "
-                "is 50000000 pixels"},
-        BadCase{"huge.png", "", "image is 20000 x 20000 pixels"},
-        BadCase{"truncated.pgm", "",
-                "truncated PGM: 13 x 6 pixels need 78 bytes of data; the file "
-                "has 20"},
-        BadCase{"zero_width.png", PngHeader(0, 5), "image has zero width"},
-        BadCase{"zero_height.png", PngHeader(5, 0), "image has zero height"},
-        BadCase{"wide.png", PngHeader(16385, 1), "the limit is 16384"},
-        BadCase{"too_many.png", PngHeader(10000, 6000),
-                "the limit is 50000000 pixels"},
-        BadCase{"corrupt.png", CorruptPng(), "corrupt PNG: IDAT: "},
-        BadCase{"text_mode.png", "\x89PNG\n\x1a\n\0\0\0\0"s,
-                "bad PNG signature"},
-        BadCase{"short.png", "\x89PNG\r\n"s,
-                "truncated PNG: the file ends in its signature"},
-        BadCase{"jpeg_text.jpg", "\xff\xd8\xff\xe0\0\x10JFIF"s,
-                "truncated JPEG: the file ends before the image data does",
+        BadCase{"truncated.png", "", MessageId::kPngTruncated, {}},
+        BadCase{"wrong_magic.png",
+                "",
+                MessageId::kGifCorrupt,
+                {{"why", "Wrong record type detected"}},
                 false},
-        BadCase{"text_mask.txt", "  ##\n ####\n",
-                "not a PNG, JPEG, GIF, WebP, PBM or PGM image", false},
-        BadCase{"ppm.ppm", "P6 1 1 255\n\xff\0\0"s, "PPM or PAM image"},
-        BadCase{"maxval0.pgm", "P5 2 2 0\n\0\0\0\0"s,
-                "bad PGM header: maxval 0 is out of range 1 to 65535"},
-        BadCase{"maxval_big.pgm", "P2 2 2 70000\n1 2 3 4",
-                "bad PGM header: maxval 70000 is out of range 1 to 65535"},
-        BadCase{"letters.pgm", "P2 abc 2 255\n",
-                "bad PGM header: expected the width, found 'a'"},
-        BadCase{"no_height.pgm", "P5 13", "truncated PGM header"},
-        BadCase{"no_space.pgm", "P5 2 1 255x\x01\x02",
-                "expected white space after the maxval, found 'x'"},
-        BadCase{"endless.pbm", "P4 99999999999999999999999999999 1\n",
-                "image is 999999999999999999999999... x 1 pixels"},
-        BadCase{"above_maxval.pgm", "P2 2 1 255\n10 300",
-                "sample 300 at row 1, column 2 exceeds the maxval 255"},
-        BadCase{"above_maxval_raw.pgm", "P5 2 1 100\n\x10\xc8",
-                "sample 200 at row 1, column 2 exceeds the maxval 100"},
-        BadCase{"bad_bit.pbm", "P1 2 2\n0 1\n2 0",
-                "expected 0 or 1 at row 2, column 1, found '2'"},
-        BadCase{"short_plain.pgm", "P2 3 1 255\n1 2 ",
-                "truncated PGM: the file ends after 2 of 3 pixels"},
-        BadCase{"short_raw.pbm", "P4 16 16\n\xff\xff\xff\xff",
-                "truncated PBM: 16 x 16 pixels need 32 bytes"},
-        BadCase{"few_bytes.pgm", "P2 100 100 255\n0 0 0\n",
-                "truncated PGM: 10000 pixels need at least as many bytes"}),
+        BadCase{"zero_size.pgm",
+                "",
+                MessageId::kImageZeroWidth,
+                {{"width", "0"}, {"height", "6"}}},
+        BadCase{"huge.pgm",
+                "",
+                MessageId::kImageSideTooLong,
+                {{"width", "20000"}, {"height", "10"}, {"limit", "16384"}}},
+        BadCase{"huge_pixels.pgm",
+                "",
+                MessageId::kImageTooLarge,
+                {{"width", "10000"},
+                 {"height", "10000"},
+                 {"pixels", "100000000"},
+                 {"limit", "50000000"}}},
+        BadCase{"huge.png",
+                "",
+                MessageId::kImageSideTooLong,
+                {{"width", "20000"}, {"height", "20000"}}},
+        BadCase{"truncated.pgm",
+                "",
+                MessageId::kNetpbmRawCut,
+                {{"format", "PGM"},
+                 {"width", "13"},
+                 {"height", "6"},
+                 {"need", "78"},
+                 {"has", "20"}}},
+        BadCase{"zero_width.png",
+                PngHeader(0, 5),
+                MessageId::kImageZeroWidth,
+                {{"width", "0"}, {"height", "5"}}},
+        BadCase{"zero_height.png",
+                PngHeader(5, 0),
+                MessageId::kImageZeroHeight,
+                {{"width", "5"}, {"height", "0"}}},
+        BadCase{"wide.png",
+                PngHeader(16385, 1),
+                MessageId::kImageSideTooLong,
+                {{"width", "16385"}, {"limit", "16384"}}},
+        BadCase{"too_many.png",
+                PngHeader(10000, 6000),
+                MessageId::kImageTooLarge,
+                {{"limit", "50000000"}}},
+        BadCase{"corrupt.png", CorruptPng(), MessageId::kPngCorrupt, {}},
+        BadCase{"text_mode.png",
+                "\x89PNG\n\x1a\n\0\0\0\0"s,
+                MessageId::kPngBadSignature,
+                {}},
+        BadCase{"short.png", "\x89PNG\r\n"s, MessageId::kPngSignatureCut, {}},
+        BadCase{"jpeg_text.jpg",
+                "\xff\xd8\xff\xe0\0\x10JFIF"s,
+                MessageId::kJpegTruncated,
+                {},
+                false},
+        BadCase{"text_mask.txt",
+                "  ##\n ####\n",
+                MessageId::kUnknownFormat,
+                {{"formats", "PNG, JPEG, GIF, WebP, PBM or PGM"}},
+                false},
+        BadCase{"ppm.ppm",
+                "P6 1 1 255\n\xff\0\0"s,
+                MessageId::kUnreadFormat,
+                {{"format", "a PPM or PAM"}}},
+        BadCase{"maxval0.pgm",
+                "P5 2 2 0\n\0\0\0\0"s,
+                MessageId::kPgmMaxval,
+                {{"maxval", "0"}}},
+        BadCase{"maxval_big.pgm",
+                "P2 2 2 70000\n1 2 3 4",
+                MessageId::kPgmMaxval,
+                {{"maxval", "70000"}}},
+        BadCase{"letters.pgm",
+                "P2 abc 2 255\n",
+                MessageId::kNetpbmExpectedField,
+                {{"format", "PGM"}, {"field", "width"}, {"found", "'a'"}}},
+        BadCase{"no_height.pgm",
+                "P5 13",
+                MessageId::kNetpbmHeaderEnds,
+                {{"format", "PGM"}, {"field", "height"}}},
+        BadCase{"no_space.pgm",
+                "P5 2 1 255x\x01\x02",
+                MessageId::kNetpbmExpectedSpace,
+                {{"field", "maxval"}, {"found", "'x'"}}},
+        BadCase{"endless.pbm",
+                "P4 99999999999999999999999999999 1\n",
+                MessageId::kImageSideTooLong,
+                {{"width", "999999999999999999999999..."}, {"height", "1"}}},
+        BadCase{
+            "above_maxval.pgm",
+            "P2 2 1 255\n10 300",
+            MessageId::kPgmOverMaxval,
+            {{"sample", "300"}, {"at", "row 1, column 2"}, {"maxval", "255"}}},
+        BadCase{
+            "above_maxval_raw.pgm",
+            "P5 2 1 100\n\x10\xc8",
+            MessageId::kPgmOverMaxval,
+            {{"sample", "200"}, {"at", "row 1, column 2"}, {"maxval", "100"}}},
+        BadCase{"bad_bit.pbm",
+                "P1 2 2\n0 1\n2 0",
+                MessageId::kPbmBadData,
+                {{"at", "row 2, column 1"}, {"found", "'2'"}}},
+        BadCase{"short_plain.pgm",
+                "P2 3 1 255\n1 2 ",
+                MessageId::kNetpbmEndsAfter,
+                {{"format", "PGM"}, {"done", "2"}, {"pixels", "3"}}},
+        BadCase{"short_raw.pbm",
+                "P4 16 16\n\xff\xff\xff\xff",
+                MessageId::kNetpbmRawCut,
+                {{"format", "PBM"},
+                 {"width", "16"},
+                 {"height", "16"},
+                 {"need", "32"}}},
+        BadCase{"few_bytes.pgm",
+                "P2 100 100 255\n0 0 0\n",
+                MessageId::kNetpbmTooFewBytes,
+                {{"format", "PGM"}, {"pixels", "10000"}}}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {
@@ -623,16 +704,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadImageTest, RefusesMissingFilesAndFolders) {
   std::string missing = ImageFixture("no_such_image.png");
-  ExpectImageError(ReadImage(missing), missing,
-                   "cannot open image: No such file or directory", "io");
+  const Filled no_such = {"reason", "No such file or directory"};
+  ExpectImageError(ReadImage(missing), missing, MessageId::kCannotOpenThe,
+                   {{"noun", "image"}, no_such});
   ExpectImageError(LoadMask(missing, ImageOptions{}), missing,
-                   "cannot open mask: No such file or directory", "io");
+                   MessageId::kCannotOpenThe, {{"noun", "mask"}, no_such});
   std::string folder = SourcePath("tests/data/images");
-  ExpectImageError(ReadImage(folder), folder, "is a directory, not an image",
-                   "io");
+  ExpectImageError(ReadImage(folder), folder, MessageId::kIsDirectory,
+                   {{"what", "an image"}});
   ExpectImageError(LoadMask(folder, ImageOptions{}), folder,
-                   "is a directory, not a mask", "io");
-  ExpectImageError(ReadImage(""), "", "cannot open image", "io");
+                   MessageId::kIsDirectory, {{"what", "a mask"}});
+  ExpectImageError(ReadImage(""), "", MessageId::kCannotOpenThe,
+                   {{"noun", "image"}});
 }
 
 TEST(ReadImageTest, SurvivesEveryTruncation) {
@@ -1036,18 +1119,20 @@ TEST(UnsupportedFormats, AreNamedWithHowToConvertThemNeverReadAsMasks) {
   struct Case {
     std::string name;
     std::string bytes;
-    std::string words;
+    std::string format;  // as the message names it
+    std::string advice;  // words of how to convert it
   };
   const std::vector<Case> cases = {
-      {"logo.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
-       "an SVG image, which pictor does not read"},
-      {"logo.txt", "<?xml version=\"1.0\"?>\n<svg/>", "rsvg-convert"},
-      {"icon.xpm", "/* XPM */\nstatic char *icon[] = {\n",
-       "an XPM image, which pictor does not read"},
+      {"logo.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "an SVG",
+       "rsvg-convert"},
+      {"logo.txt", "<?xml version=\"1.0\"?>\n<svg/>", "an SVG", "rsvg-convert"},
+      {"icon.xpm", "/* XPM */\nstatic char *icon[] = {\n", "an XPM",
+       "convert IN OUT.png"},
       {"photo.bmp", "BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00"s,
-       "a BMP image"},
-      {"scan.tif", "II*\0\x08\x00\x00\x00"s, "a TIFF image"},
-      {"colour.ppm", "P6 1 1 255\n\xff\0\0"s, "convert it to PGM or PNG"},
+       "a BMP", "convert IN OUT.png"},
+      {"scan.tif", "II*\0\x08\x00\x00\x00"s, "a TIFF", "convert IN OUT.png"},
+      {"colour.ppm", "P6 1 1 255\n\xff\0\0"s, "a PPM or PAM",
+       "convert it to PGM or PNG"},
   };
   const std::string dir = MakeTempDir("unsupported");
   for (const Case& c : cases) {
@@ -1056,10 +1141,11 @@ TEST(UnsupportedFormats, AreNamedWithHowToConvertThemNeverReadAsMasks) {
     WriteFile(path, c.bytes);
     Result<MaskInput> input = LoadMaskInput(path);
     ASSERT_FALSE(input);
-    EXPECT_EQ(input.error().rule, Rule::kImage) << input.error().ToString();
-    EXPECT_NE(input.error().message.find(c.words), std::string::npos)
-        << input.error().ToString();
-    EXPECT_NE(input.error().message.find("it reads PNG, JPEG, GIF, WebP"),
+    EXPECT_TRUE(
+        testing::Says(input.error(), MessageId::kUnreadFormat,
+                      {{"format", c.format},
+                       {"formats", "PNG, JPEG, GIF, WebP, PBM or PGM"}}));
+    EXPECT_NE(input.error().Slot("advice").value_or("").find(c.advice),
               std::string::npos)
         << input.error().ToString();
   }

@@ -205,7 +205,7 @@ const std::vector<LexCase>& LexCases() {
 TEST(LexTest, TokensOfEachCase) {
   for (const LexCase& c : LexCases()) {
     Lexed lexed = Lex(c.source);
-    EXPECT_TRUE(lexed.ok()) << c.source << ": " << lexed.error;
+    EXPECT_TRUE(lexed.ok()) << c.source << ": " << lexed.error.text;
     Tokens got = KindsAndTexts(c.source, lexed);
     EXPECT_EQ(got, c.tokens) << c.source << "\n  got  " << Show(got)
                              << "\n  want " << Show(c.tokens);
@@ -238,25 +238,27 @@ TEST(LexTest, OffsetsAndBlanksBefore) {
 TEST(LexTest, UnterminatedItemsStopWithTheirStart) {
   struct Case {
     std::string source;
-    std::string error;
+    MessageId error;
     size_t offset;
     size_t tokens_before;
   };
+  constexpr MessageId kComment = MessageId::kUnterminatedComment;
+  constexpr MessageId kString = MessageId::kUnterminatedString;
   const std::vector<Case> cases = {
-      {"a /* never", "unterminated comment", 2, 1},
-      {"a /* never *", "unterminated comment", 2, 1},
-      {"x = \"abc", "unterminated string literal", 4, 2},
+      {"a /* never", kComment, 2, 1},
+      {"a /* never *", kComment, 2, 1},
+      {"x = \"abc", kString, 4, 2},
       // A literal ends at its line's end at the latest.
-      {"\"ab\ncd\"", "unterminated string literal", 0, 0},
-      {"\"a\\\"", "unterminated string literal", 0, 0},
-      {"\"a\\", "unterminated string literal", 0, 0},
-      {"f(u8\"x)", "unterminated string literal", 2, 2},
-      {"c = 'a;\n", "unterminated character constant", 4, 2},
+      {"\"ab\ncd\"", kString, 0, 0},
+      {"\"a\\\"", kString, 0, 0},
+      {"\"a\\", kString, 0, 0},
+      {"f(u8\"x)", kString, 2, 2},
+      {"c = 'a;\n", MessageId::kUnterminatedCharacter, 4, 2},
   };
   for (const Case& c : cases) {
     Lexed lexed = Lex(c.source);
     EXPECT_FALSE(lexed.ok()) << c.source;
-    EXPECT_EQ(lexed.error, c.error) << c.source;
+    EXPECT_EQ(MessageName(lexed.error.id), MessageName(c.error)) << c.source;
     EXPECT_EQ(lexed.error_offset, c.offset) << c.source;
     EXPECT_EQ(lexed.tokens.size(), c.tokens_before) << c.source;
   }
@@ -396,7 +398,7 @@ std::vector<ClangToken> ClangTokens(const std::string& path) {
 void ExpectSameAsClang(const std::string& path, const std::string& source) {
   std::vector<ClangToken> clang = ClangTokens(path);
   Lexed lexed = Lex(source);
-  ASSERT_TRUE(lexed.ok()) << lexed.error;
+  ASSERT_TRUE(lexed.ok()) << lexed.error.text;
   ASSERT_FALSE(clang.empty());
   for (size_t i = 0; i < clang.size() && i < lexed.tokens.size(); ++i) {
     const Token& t = lexed.tokens[i];

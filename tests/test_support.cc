@@ -191,4 +191,21 @@ CommandResult BuildProgram(const Compiler& compiler, const std::string& source,
   return Run(argv, "", env);
 }
 
+::testing::AssertionResult Says(const Diagnostic& d, MessageId id,
+                                const std::vector<Filled>& slots) {
+  std::string wrong;
+  if (d.id != id) wrong = "it is " + std::string(MessageName(d.id));
+  for (const Filled& want : slots) {
+    const std::optional<std::string> got = d.Slot(want.slot);
+    if (got == want.value) continue;
+    wrong += (wrong.empty() ? "" : ", ") + want.slot + " is " +
+             (got ? "'" + *got + "'" : "not filled") + ", not '" + want.value +
+             "'";
+  }
+  if (wrong.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "expected " << MessageName(id) << ", but " << wrong << ": "
+         << d.ToString();
+}
+
 }  // namespace pictor::testing

@@ -3,12 +3,15 @@
 #ifndef PICTOR_TESTS_TEST_SUPPORT_H_
 #define PICTOR_TESTS_TEST_SUPPORT_H_
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "pictor/diagnostic.h"
 #include "pictor/image.h"
 
 namespace pictor::testing {
@@ -72,6 +75,11 @@ std::vector<Compiler> Compilers();
 CommandResult BuildProgram(const Compiler& compiler, const std::string& source,
                            const std::string& binary, char digit,
                            const std::vector<std::string>& flags = {});
+
+/// Whether `d` says row `id` with `slots` among the values that filled its
+/// slots (the others as they may be); if not, what it says instead.
+::testing::AssertionResult Says(const Diagnostic& d, MessageId id,
+                                const std::vector<Filled>& slots = {});
 
 }  // namespace pictor::testing
 

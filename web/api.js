@@ -127,8 +127,9 @@ function makeArguments(args) {
  * as the command line says it), the text with the cells that differ from
  * the mask marked, and the picture as an SVG image, plain and marked.
  * A diagnostic is {file, in, line, column, frame, rule, severity, message,
- * text, option, suggestion}; frame, from 0, is the animation's picture a
- * place is in (null for the file or a pair's pictures).
+ * text, option, suggestion}, and id, the name of its message's row
+ * ("FramePast"), where it has one; frame, from 0, is the animation's
+ * picture a place is in (null for the file or a pair's pictures).
  * selectFrames(count, frames, name, canvas) says which frames of an
  * animated image of `count` frames make takes, as `pictor make FILE
  * --frames LIST` (all when not given): indices from 0, and notes of what

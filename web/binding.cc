@@ -31,6 +31,7 @@ val ToJs(const Diagnostic& d) {
   out.set("column", d.location.column);
   out.set("frame", d.location.frame < 0 ? val::null() : val(d.location.frame));
   out.set("rule", std::string(RuleName(d.rule)));
+  if (d.id != MessageId::kNoId) out.set("id", std::string(MessageName(d.id)));
   constexpr const char* kSeverity[] = {"error", "warning", "note"};
   out.set("severity", kSeverity[static_cast<int>(d.severity)]);
   out.set("message", MessageText(d, Spelling::kScript));
@@ -145,7 +146,7 @@ Result<MaskInput> InputOf(const val& value, const std::string& name) {
         emscripten::convertJSArrayToNumberVector<std::uint8_t>(value["bytes"]);
     if (auto large = CheckInputSize(bytes.size(), name)) return *large;
     if (SniffPbm(bytes) == Match::kNo && SniffPgm(bytes) == Match::kNo) {
-      return ImageError(name, "not a PBM or PGM image");
+      return Raise<MessageId::kNotNetpbm>({name});
     }
     Result<Image> image = DecodeNetpbm(bytes, name);
     if (!image) return image.error();
@@ -361,9 +362,7 @@ val SelectFramesOf(val count, val options, std::string name, val canvas) {
       return Answer(false, {*large});
     }
     Diagnostics notes;
-    if (!selection->note.empty()) {
-      notes.push_back(Note(Rule::kImage, name, selection->note));
-    }
+    if (selection->note) notes.push_back(Raise({name}, *selection->note));
     val out = Answer(true, {});
     out.set("indices", ArrayOf(selection->indices));
     out.set("notes", Answer(true, notes)["diagnostics"]);

@@ -78,10 +78,7 @@ Diagnostic OutOfMemory(const std::vector<std::string>& inputs) {
     if (input.empty()) continue;
     named += (named.empty() ? "" : ", ") + input;
   }
-  return IoError(named.empty() ? "pictor" : named,
-                 "out of memory: free some memory (or raise the limit that "
-                 "ulimit -v sets), or give a smaller input (an image of fewer "
-                 "pixels, or fewer of its frames with {frames})");
+  return Raise<MessageId::kOutOfMemory>({named.empty() ? "pictor" : named});
 }
 
 std::optional<Settings> SettingsOf(const OptionSet& options, Context& context) {
@@ -99,7 +96,8 @@ std::optional<Diagnostic> Overwrites(const std::string& output,
   if (output.empty() || output == "-") return std::nullopt;
   for (const Input& input : inputs) {
     if (!input.path.empty() && SameFile(input.path, output)) {
-      return IoError(output, "the output would overwrite " + input.what);
+      return Raise<MessageId::kWouldOverwrite>({output},
+                                               Arg<"input">(input.what));
     }
   }
   return std::nullopt;

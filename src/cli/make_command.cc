@@ -135,9 +135,7 @@ class MakeCommand : public Command {
         Result<AnimationInput> frames =
             LoadAnimationInput(mask, *list, settings.image);
         if (!frames) return frames.error();
-        if (!frames->note.empty()) {
-          notes.push_back(Note(Rule::kImage, mask, frames->note));
-        }
+        if (frames->note) notes.push_back(Raise({mask}, *frames->note));
         for (MaskInput& frame : frames->frames) {
           made_from_.push_back(frame.name);
           inputs.push_back(std::move(frame));

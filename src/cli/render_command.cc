@@ -93,10 +93,8 @@ class RenderCommand : public Command {
     const size_t k = static_cast<size_t>(settings.frame);
     if (k > animation.frames.size()) {
       status = ShowAll(
-          {UsageError(file_, "{frame}: " + std::to_string(k) +
-                                 " is past the last of its " +
-                                 std::to_string(animation.frames.size()) +
-                                 " frames")},
+          {Raise<MessageId::kFrameOfCount>(
+              {file_}, Arg<"frame">(k), Arg<"count">(animation.frames.size()))},
           context);
       return std::nullopt;
     }

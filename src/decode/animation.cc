@@ -88,9 +88,10 @@ Image CanvasFrame(const std::uint8_t* rgba, int width, int height,
 }
 
 Diagnostic NoSuchFrame(const std::string& file, int index, int count) {
-  return ImageError(file, "no frame " + std::to_string(index + 1) +
-                              ": the image holds " + std::to_string(count) +
-                              (count == 1 ? " frame" : " frames"));
+  return Raise<MessageId::kNoSuchFrame>(
+      {file}, Arg<"frame">(index + 1),
+      Arg<"frames">(std::to_string(count) +
+                    (count == 1 ? " frame" : " frames")));
 }
 
 }  // namespace pictor

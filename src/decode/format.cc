@@ -102,14 +102,14 @@ constexpr std::array<OtherFormat, 6> kOthers = {{
      kConvert, kIcoExtensions},
 }};
 
-// "a PNG, PBM or PGM image", from the table.
+// "PNG, PBM or PGM", from the table.
 std::string OurFormats() {
   std::string names;
   for (size_t i = 0; i < kFormats.size(); ++i) {
     if (i > 0) names += i + 1 == kFormats.size() ? " or " : ", ";
     names += kFormats[i].name;
   }
-  return "a " + names + " image";
+  return names;
 }
 
 std::string_view Head(Bytes bytes) {
@@ -124,18 +124,19 @@ const OtherFormat* OtherFormatOf(std::string_view head) {
   return nullptr;
 }
 
-std::string UnknownFormat(std::string_view head) {
-  const std::string ours = OurFormats();
-  if (head.empty()) return "file is empty; not " + ours;
+Diagnostic UnknownFormat(std::string_view head, const std::string& file) {
+  const auto ours = Arg<"formats">(OurFormats());
+  if (head.empty()) return Raise<MessageId::kEmptyImageFile>({file}, ours);
   if (const OtherFormat* other = OtherFormatOf(head)) {
     // "an SVG", "a TIFF": by the name's first sound.
     const bool vowel = std::string_view("AEFHILMNORSX").find(other->name[0]) !=
                        std::string_view::npos;
-    return (vowel ? "an " : "a ") + std::string(other->name) +
-           " image, which pictor does not " + "read (it reads " +
-           ours.substr(2) + "s)" + std::string(other->advice);
+    return Raise<MessageId::kUnreadFormat>(
+        {file},
+        Arg<"format">((vowel ? "an " : "a ") + std::string(other->name)), ours,
+        Arg<"advice">(other->advice));
   }
-  return "not " + ours;
+  return Raise<MessageId::kUnknownFormat>({file}, ours);
 }
 
 bool HasExtension(std::span<const std::string_view> extensions,
@@ -184,7 +185,7 @@ Result<Image> DecodeImage(Bytes bytes, const std::string& file,
   if (const ImageFormat* format = SniffFormat(bytes)) {
     return format->decode(bytes, file, hint);
   }
-  return ImageError(file, UnknownFormat(Head(bytes)));
+  return UnknownFormat(Head(bytes), file);
 }
 
 bool HasImageName(std::string_view path) {

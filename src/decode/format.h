@@ -90,9 +90,6 @@ bool HasImageName(std::string_view path);
 /// runs out (decoders call it between a C library's setjmp and longjmp).
 bool GrowPixels(std::vector<std::uint8_t>& pixels, size_t size) noexcept;
 
-/// A diagnostic of rule "image".
-Diagnostic ImageError(const std::string& file, std::string message);
-
 }  // namespace pictor
 
 #endif  // PICTOR_DECODE_FORMAT_H_

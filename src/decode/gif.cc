@@ -34,6 +34,13 @@ struct GifCloser {
   void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
 };
 
+// The error of a corrupt GIF, by giflib's error code.
+Diagnostic Corrupt(const std::string& file, int code) {
+  const char* why = GifErrorString(code);
+  return Raise<MessageId::kGifCorrupt>({file},
+                                       Arg<"why">(why ? why : "unknown error"));
+}
+
 // A frame's rectangle, clipped to the screen.
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -49,7 +56,7 @@ class GifDecoder {
     if (auto error = CheckSize()) return *error;
     bool found = false;
     if (auto error = ToNextImage(found)) return *error;
-    if (!found) return ImageError(file_, "the GIF holds no image");
+    if (!found) return Raise<MessageId::kGifNoImage>({file_});
     if (DGifGetImageDesc(gif_) != GIF_OK) return Failed();
     Image image = Screen();
     if (auto error = ReadFrame(image)) return *error;
@@ -71,7 +78,7 @@ class GifDecoder {
         if (DGifGetCodeNext(gif_, &block) != GIF_OK) return Failed();
       }
     }
-    if (count == 0) return ImageError(file_, "the GIF holds no image");
+    if (count == 0) return Raise<MessageId::kGifNoImage>({file_});
     return count;
   }
 
@@ -127,12 +134,9 @@ class GifDecoder {
 
   Diagnostic Failed() const {
     if (gif_->Error == D_GIF_ERR_READ_FAILED) {
-      return ImageError(file_,
-                        "truncated GIF: the file ends before the image does");
+      return Raise<MessageId::kGifTruncated>({file_});
     }
-    const char* why = GifErrorString(gif_->Error);
-    return ImageError(
-        file_, std::string("corrupt GIF: ") + (why ? why : "unknown error"));
+    return Corrupt(file_, gif_->Error);
   }
 
   // Reads the records before the next image, keeping what their graphic
@@ -172,7 +176,7 @@ class GifDecoder {
   std::optional<Diagnostic> ReadFrame(Image& image) {
     const GifImageDesc& desc = gif_->Image;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
-    if (map == nullptr) return ImageError(file_, "the GIF has no colours");
+    if (map == nullptr) return Raise<MessageId::kGifNoColours>({file_});
     std::vector<GifPixelType> line(
         static_cast<size_t>(std::max(desc.Width, 1)));
     // Interlaced frames come in four passes of rows.
@@ -269,11 +273,9 @@ std::unique_ptr<GifFileType, GifCloser> Open(Reader& reader,
       DGifOpen(&reader, ReadBytes, &code));
   if (gif == nullptr) {
     if (code == D_GIF_ERR_READ_FAILED) {
-      error = ImageError(file, "truncated GIF: the file ends in its header");
+      error = Raise<MessageId::kGifTruncatedHeader>({file});
     } else {
-      const char* why = GifErrorString(code);
-      error = ImageError(
-          file, std::string("corrupt GIF: ") + (why ? why : "unknown error"));
+      error = Corrupt(file, code);
     }
   }
   return gif;

@@ -131,7 +131,7 @@ Match SniffJpeg(Bytes head) {
 Result<Image> DecodeJpeg(Bytes bytes, const std::string& file,
                          const DecodeHint& hint) {
   if (SniffJpeg(bytes) == Match::kNo) {
-    return ImageError(file, "not a JPEG image");
+    return Raise<MessageId::kNotJpeg>({file});
   }
   JpegState state;
   state.hint = hint;
@@ -140,19 +140,14 @@ Result<Image> DecodeJpeg(Bytes bytes, const std::string& file,
     return *CheckImageSize(file, NumberOf(state.width), NumberOf(state.height));
   }
   if (state.cmyk) {
-    return ImageError(file,
-                      "a CMYK JPEG, which pictor does not read; convert it "
-                      "to RGB or grey (ImageMagick: convert IN -colorspace "
-                      "Gray OUT.png)");
+    return Raise<MessageId::kCmykJpeg>({file});
   }
-  if (state.out_of_memory) return ImageError(file, "out of memory");
+  if (state.out_of_memory) return Raise<MessageId::kImageOutOfMemory>({file});
   if (state.first_warning == JWRN_JPEG_EOF) {
-    return ImageError(file,
-                      "truncated JPEG: the file ends before the image data "
-                      "does");
+    return Raise<MessageId::kJpegTruncated>({file});
   }
   if (!ok) {
-    return ImageError(file, std::string("corrupt JPEG: ") + state.message);
+    return Raise<MessageId::kJpegCorrupt>({file}, Arg<"why">(state.message));
   }
   Image image;
   image.width = static_cast<int>(state.width);

@@ -38,11 +38,10 @@ class NetpbmReader {
   Result<Image> Read() {
     pos_ = 2;  // past the magic number
     int after = Get();
-    if (after == kEnd) return Error("truncated " + format_ + " header");
+    if (after == kEnd) return Error(Say<MessageId::kNetpbmHeaderCut>(Format()));
     if (!IsSpace(after) && after != '#') {
-      return Error("bad " + format_ +
-                   " header: no white space after the magic number P" +
-                   static_cast<char>(bytes_[1]));
+      return Error(Say<MessageId::kNetpbmAfterMagic>(
+          Format(), Arg<"magic">(static_cast<char>(bytes_[1]))));
     }
     --pos_;
     HeaderNumber width, height, maxval = NumberOf(1);
@@ -55,17 +54,18 @@ class NetpbmReader {
       Unget(end);
       if (auto error = ReadNumber("maxval", &maxval, &end)) return *error;
       if (maxval.value < 1 || maxval.value > 65535) {
-        return Error("bad PGM header: maxval " + maxval.text +
-                     " is out of range 1 to 65535");
+        return Error(Say<MessageId::kPgmMaxval>(Arg<"maxval">(maxval.text)));
       }
     }
     if (raw_) {
       // The pixel data follows a single white space byte.
-      if (end == kEnd) return Error("truncated " + format_ + " header");
+      if (end == kEnd) {
+        return Error(Say<MessageId::kNetpbmHeaderCut>(Format()));
+      }
       if (!IsSpace(end)) {
-        return Error("bad " + format_ + " header: expected white space " +
-                     "after the " + (bitmap_ ? "height" : "maxval") +
-                     ", found " + Describe(end));
+        return Error(Say<MessageId::kNetpbmExpectedSpace>(
+            Format(), Arg<"field">(bitmap_ ? "height" : "maxval"),
+            Arg<"found">(Describe(end))));
       }
     } else {
       Unget(end);
@@ -82,9 +82,10 @@ class NetpbmReader {
   }
 
  private:
-  Diagnostic Error(std::string message) const {
-    return ImageError(file_, std::move(message));
+  Diagnostic Error(Message message) const {
+    return Raise({file_}, std::move(message));
   }
+  SlotArg<"format"> Format() const { return Arg<"format">(format_); }
 
   int Get() { return pos_ < bytes_.size() ? bytes_[pos_++] : (++pos_, kEnd); }
   void Unget(int) { --pos_; }
@@ -115,12 +116,12 @@ class NetpbmReader {
                                        HeaderNumber* out, int* end) {
     int c = SkipBlanks();
     if (c == kEnd) {
-      return Error("truncated " + format_ + " header: the file ends before " +
-                   "the " + what);
+      return Error(
+          Say<MessageId::kNetpbmHeaderEnds>(Format(), Arg<"field">(what)));
     }
     if (!IsDigit(c)) {
-      return Error("bad " + format_ + " header: expected the " + what +
-                   ", found " + Describe(c));
+      return Error(Say<MessageId::kNetpbmExpectedField>(
+          Format(), Arg<"field">(what), Arg<"found">(Describe(c))));
     }
     *out = HeaderNumber{};
     for (; IsDigit(c); c = Get()) {
@@ -154,29 +155,27 @@ class NetpbmReader {
     // them is refused before memory is set aside for them.
     size_t available = Remaining();
     if (available < static_cast<size_t>(pixels)) {
-      return Error("truncated " + format_ + ": " + std::to_string(pixels) +
-                   " pixels need at least as many bytes; " +
-                   std::to_string(available) + " are left");
+      return Error(Say<MessageId::kNetpbmTooFewBytes>(
+          Format(), Arg<"pixels">(pixels), Arg<"left">(available)));
     }
     image->pixels.reserve(static_cast<size_t>(pixels));
     for (long i = 0; i < pixels; ++i) {
       int c = SkipBlanks();
       if (c == kEnd) {
-        return Error("truncated " + format_ + ": the file ends after " +
-                     std::to_string(i) + " of " + std::to_string(pixels) +
-                     " pixels");
+        return Error(Say<MessageId::kNetpbmEndsAfter>(Format(), Arg<"done">(i),
+                                                      Arg<"pixels">(pixels)));
       }
       if (bitmap_) {
         if (c != '0' && c != '1') {
-          return Error("bad PBM data: expected 0 or 1 at " +
-                       Where(i, image->width) + ", found " + Describe(c));
+          return Error(Say<MessageId::kPbmBadData>(
+              Arg<"at">(Where(i, image->width)), Arg<"found">(Describe(c))));
         }
         image->pixels.push_back(c == '1' ? 0 : 255);
         continue;
       }
       if (!IsDigit(c)) {
-        return Error("bad PGM data: expected a number at " +
-                     Where(i, image->width) + ", found " + Describe(c));
+        return Error(Say<MessageId::kPgmBadData>(
+            Arg<"at">(Where(i, image->width)), Arg<"found">(Describe(c))));
       }
       unsigned long value = 0;
       for (; IsDigit(c); c = Get()) {
@@ -184,11 +183,10 @@ class NetpbmReader {
       }
       Unget(c);
       if (value > static_cast<unsigned long>(maxval_)) {
-        return Error("bad PGM data: sample " +
-                     (value > 65535 ? std::string("above 65535")
-                                    : std::to_string(value)) +
-                     " at " + Where(i, image->width) + " exceeds the maxval " +
-                     std::to_string(maxval_));
+        return Error(Say<MessageId::kPgmOverMaxval>(
+            Arg<"sample">(value > 65535 ? std::string("above 65535")
+                                        : std::to_string(value)),
+            Arg<"at">(Where(i, image->width)), Arg<"maxval">(maxval_)));
       }
       image->pixels.push_back(Grey(static_cast<unsigned>(value)));
     }
@@ -204,10 +202,9 @@ class NetpbmReader {
                                  : static_cast<size_t>(width) * sample_bytes;
     const size_t needed = row_bytes * static_cast<size_t>(height);
     if (Remaining() < needed) {
-      return Error("truncated " + format_ + ": " + std::to_string(width) +
-                   " x " + std::to_string(height) + " pixels need " +
-                   std::to_string(needed) + " bytes of data; the file has " +
-                   std::to_string(Remaining()));
+      return Error(Say<MessageId::kNetpbmRawCut>(
+          Format(), Arg<"width">(width), Arg<"height">(height),
+          Arg<"need">(needed), Arg<"has">(Remaining())));
     }
     image->pixels.reserve(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
@@ -225,10 +222,10 @@ class NetpbmReader {
                 ? row[at]
                 : (static_cast<unsigned>(row[at]) << 8) | row[at + 1];
         if (value > static_cast<unsigned>(maxval_)) {
-          return Error("bad PGM data: sample " + std::to_string(value) +
-                       " at row " + std::to_string(y + 1) + ", column " +
-                       std::to_string(x + 1) + " exceeds the maxval " +
-                       std::to_string(maxval_));
+          return Error(Say<MessageId::kPgmOverMaxval>(
+              Arg<"sample">(value),
+              Arg<"at">(Where(static_cast<long>(y) * width + x, width)),
+              Arg<"maxval">(maxval_)));
         }
         image->pixels.push_back(Grey(value));
       }
@@ -253,7 +250,7 @@ Match SniffPgm(Bytes head) { return SniffMagic(head, '2', '5'); }
 Result<Image> DecodeNetpbm(Bytes bytes, const std::string& file,
                            const DecodeHint& /*hint*/) {
   if (SniffPbm(bytes) == Match::kNo && SniffPgm(bytes) == Match::kNo) {
-    return ImageError(file, "not a PBM or PGM image");
+    return Raise<MessageId::kNotNetpbm>({file});
   }
   return NetpbmReader(bytes, file).Read();
 }

@@ -150,12 +150,12 @@ Result<Image> DecodePng(Bytes bytes, const std::string& file,
   std::string_view head = Text(bytes.first(std::min<size_t>(bytes.size(), 32)));
   if (head.size() < 8 || head.substr(0, 8) != kPngSignature) {
     if (kPngSignature.substr(0, head.size()) == head) {
-      return ImageError(file, "truncated PNG: the file ends in its signature");
+      return Raise<MessageId::kPngSignatureCut>({file});
     }
-    return ImageError(file, "bad PNG signature; was the file copied as text?");
+    return Raise<MessageId::kPngBadSignature>({file});
   }
   if (head.size() < 24) {
-    return ImageError(file, "truncated PNG: the file ends in its header");
+    return Raise<MessageId::kPngHeaderCut>({file});
   }
   if (head.substr(12, 4) == "IHDR") {
     HeaderNumber width = NumberOf(ReadBigEndian32(bytes.subspan(16, 4)));
@@ -165,17 +165,17 @@ Result<Image> DecodePng(Bytes bytes, const std::string& file,
   PngState state;
   state.bytes = bytes;
   if (!RunDecoder(&state)) {
-    if (state.out_of_memory) return ImageError(file, "out of memory");
+    if (state.out_of_memory) {
+      return Raise<MessageId::kImageOutOfMemory>({file});
+    }
     if (state.too_large) {
       return *CheckImageSize(file, NumberOf(state.width),
                              NumberOf(state.height));
     }
     if (state.truncated) {
-      return ImageError(file,
-                        "truncated PNG: the file ends before the image "
-                        "data does");
+      return Raise<MessageId::kPngTruncated>({file});
     }
-    return ImageError(file, std::string("corrupt PNG: ") + state.message);
+    return Raise<MessageId::kPngCorrupt>({file}, Arg<"why">(state.message));
   }
   Image image;
   image.width = static_cast<int>(state.width);

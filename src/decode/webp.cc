@@ -19,10 +19,10 @@ Result<WebPBitstreamFeatures> Features(Bytes bytes, const std::string& file) {
   WebPBitstreamFeatures features;
   VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
   if (status == VP8_STATUS_NOT_ENOUGH_DATA) {
-    return ImageError(file, "truncated WebP: the file ends in its header");
+    return Raise<MessageId::kWebpHeaderCut>({file});
   }
   if (status != VP8_STATUS_OK) {
-    return ImageError(file, "corrupt WebP: its header cannot be read");
+    return Raise<MessageId::kWebpBadHeader>({file});
   }
   if (auto error =
           CheckImageSize(file, NumberOf(static_cast<unsigned>(features.width)),
@@ -51,16 +51,14 @@ Result<int> AnimationFrames(Bytes bytes, const std::string& file) {
   std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(
       WebPDemuxPartial(&data, &state));
   if (demux == nullptr || state == WEBP_DEMUX_PARSE_ERROR) {
-    return ImageError(file, "corrupt WebP: its animation cannot be read");
+    return Raise<MessageId::kWebpBadAnimation>({file});
   }
   if (state != WEBP_DEMUX_DONE) {
-    return ImageError(file,
-                      "truncated WebP: the file ends before its animation "
-                      "does");
+    return Raise<MessageId::kWebpAnimationCut>({file});
   }
   const int count =
       static_cast<int>(WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT));
-  if (count == 0) return ImageError(file, "the WebP animation holds no frame");
+  if (count == 0) return Raise<MessageId::kWebpNoFrame>({file});
   return count;
 }
 
@@ -80,16 +78,11 @@ Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
   if (!found) return found.error();
   const WebPBitstreamFeatures& features = *found;
   if (features.has_animation) {
-    return ImageError(
-        file,
-        "an animated WebP, not one image: make an animation of "
-        "its frames ({frames all}, or a list such as {frames 1,3,5}"
-        "), or save one frame as PNG (ImageMagick: "
-        "convert 'IN[0]' OUT.png)");
+    return Raise<MessageId::kWebpAnimated>({file});
   }
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) {
-    return ImageError(file, "the WebP decoder cannot start");
+    return Raise<MessageId::kWebpNoDecoder>({file});
   }
   // libwebp scales as it decodes, averaging the pixels each output one
   // stands for.
@@ -107,9 +100,7 @@ Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
   config.output.colorspace = MODE_RGBA;
   if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
     WebPFreeDecBuffer(&config.output);
-    return ImageError(file,
-                      "corrupt or truncated WebP: its data cannot be "
-                      "decoded");
+    return Raise<MessageId::kWebpBadData>({file});
   }
   const WebPRGBABuffer& rgba = config.output.u.RGBA;
   Image image;
@@ -119,7 +110,7 @@ Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
   const size_t line = static_cast<size_t>(image.width) * 4;
   if (!GrowPixels(image.pixels, line * static_cast<size_t>(image.height))) {
     WebPFreeDecBuffer(&config.output);
-    return ImageError(file, "out of memory");
+    return Raise<MessageId::kImageOutOfMemory>({file});
   }
   for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
     std::memcpy(image.pixels.data() + y * line,
@@ -163,7 +154,7 @@ Result<std::vector<Image>> DecodeWebpFrames(Bytes bytes,
   }
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) {
-    return ImageError(file, "the WebP decoder cannot start");
+    return Raise<MessageId::kWebpNoDecoder>({file});
   }
   options.color_mode = MODE_RGBA;
   const WebPData data = DataOf(bytes);
@@ -171,7 +162,7 @@ Result<std::vector<Image>> DecodeWebpFrames(Bytes bytes,
       WebPAnimDecoderNew(&data, &options));
   WebPAnimInfo info;
   if (decoder == nullptr || !WebPAnimDecoderGetInfo(decoder.get(), &info)) {
-    return ImageError(file, "corrupt WebP: its animation cannot be read");
+    return Raise<MessageId::kWebpBadAnimation>({file});
   }
   const int width = static_cast<int>(info.canvas_width);
   const int height = static_cast<int>(info.canvas_height);
@@ -181,9 +172,7 @@ Result<std::vector<Image>> DecodeWebpFrames(Bytes bytes,
     std::uint8_t* canvas = nullptr;
     int timestamp = 0;
     if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) {
-      return ImageError(file, "corrupt or truncated WebP: frame " +
-                                  std::to_string(index + 1) +
-                                  " cannot be decoded");
+      return Raise<MessageId::kWebpBadFrame>({file}, Arg<"frame">(index + 1));
     }
     if (index == wanted[frames.size()]) {
       frames.push_back(CanvasFrame(canvas, width, height,

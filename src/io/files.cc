@@ -52,18 +52,21 @@ std::optional<Diagnostic> ReplaceFile(const std::string& target,
 std::optional<Diagnostic> WriteInPlace(const std::string& path,
                                        const std::string& contents) {
   int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return IoError(path, "cannot open: " + Reason());
+  if (fd < 0)
+    return Raise<MessageId::kCannotOpen>({path}, Arg<"reason">(Reason()));
   for (size_t done = 0; done < contents.size();) {
     ssize_t wrote = write(fd, contents.data() + done, contents.size() - done);
     if (wrote < 0) {
       if (errno == EINTR) continue;
       std::string reason = Reason();
       close(fd);
-      return IoError(path, "cannot write: " + reason);
+      return Raise<MessageId::kCannotWrite>({path}, Arg<"reason">(reason));
     }
     done += static_cast<size_t>(wrote);
   }
-  if (close(fd) != 0) return IoError(path, "cannot write: " + Reason());
+  if (close(fd) != 0) {
+    return Raise<MessageId::kCannotWrite>({path}, Arg<"reason">(Reason()));
+  }
   return std::nullopt;
 }
 
@@ -153,22 +156,32 @@ class TempFileGuard {
 }  // namespace
 
 Result<std::string> ReadInput(const std::string& path, std::string_view noun) {
-  const std::string what = noun.empty() ? "" : " " + std::string(noun);
   const bool standard_input = path == "-";
   int fd = standard_input ? 0 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return IoError(path, "cannot open" + what + ": " + Reason());
-  auto fail = [&](const std::string& message) {
+  if (fd < 0) {
+    return noun.empty()
+               ? Raise<MessageId::kCannotOpen>({path}, Arg<"reason">(Reason()))
+               : Raise<MessageId::kCannotOpenThe>({path}, Arg<"noun">(noun),
+                                                  Arg<"reason">(Reason()));
+  }
+  auto fail = [&](Diagnostic d) {
     if (!standard_input) close(fd);
-    return IoError(path, message);
+    return d;
+  };
+  auto cannot_read = [&] {
+    return fail(
+        noun.empty()
+            ? Raise<MessageId::kCannotRead>({path}, Arg<"reason">(Reason()))
+            : Raise<MessageId::kCannotReadThe>({path}, Arg<"noun">(noun),
+                                               Arg<"reason">(Reason())));
   };
   struct stat info;
-  if (fstat(fd, &info) != 0)
-    return fail("cannot read" + what + ": " + Reason());
+  if (fstat(fd, &info) != 0) return cannot_read();
   if (S_ISDIR(info.st_mode)) {
-    return fail("is a directory, not " +
-                (noun.empty()
-                     ? std::string("a file")
-                     : (noun[0] == 'i' ? "an " : "a ") + std::string(noun)));
+    return fail(Raise<MessageId::kIsDirectory>(
+        {path}, Arg<"what">(noun.empty() ? std::string("a file")
+                                         : (noun[0] == 'i' ? "an " : "a ") +
+                                               std::string(noun))));
   }
   std::string contents;
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
@@ -182,13 +195,14 @@ Result<std::string> ReadInput(const std::string& path, std::string_view noun) {
     ssize_t got = read(fd, buffer, std::min(sizeof buffer, room));
     if (got < 0) {
       if (errno == EINTR) continue;
-      return fail("cannot read" + what + ": " + Reason());
+      return cannot_read();
     }
     if (got == 0) break;
     contents.append(buffer, static_cast<size_t>(got));
     if (std::optional<Diagnostic> large =
             CheckInputSize(contents.size(), path)) {
-      return fail(large->message);
+      // The size limit's message is the image room's, not yet a row.
+      return fail(IoError(path, large->message));
     }
   }
   if (!standard_input) close(fd);
@@ -204,7 +218,7 @@ std::optional<Diagnostic> WriteFileAtomically(const std::string& path,
   const bool exists = stat(path.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
     if (S_ISDIR(existing.st_mode)) {
-      return IoError(path, "is a directory, not a file");
+      return Raise<MessageId::kIsDirectory>({path}, Arg<"what">("a file"));
     }
     return WriteInPlace(path, contents);
   }
@@ -230,41 +244,45 @@ std::optional<Diagnostic> ReplaceFile(const std::string& target,
   TempFileGuard temp;
   int fd = temp.Create(dir + "/." + base + ".pictor-XXXXXX");
   if (fd < 0) {
-    return IoError(path, "cannot create a file beside " +
-                             (target == path ? "it" : target) + ": " +
-                             Reason());
+    return Raise<MessageId::kCannotCreateBeside>(
+        {path}, Arg<"target">(target == path ? "it" : target),
+        Arg<"reason">(Reason()));
   }
-  auto fail = [&](const std::string& what) {
-    std::string reason = Reason();
+  // `message` is said, with the error's reason, before the file is closed.
+  auto fail = [&](Message message) {
     close(fd);
     temp.Remove();
-    return IoError(path, what + ": " + reason);
+    return Raise({path}, std::move(message));
   };
   for (size_t done = 0; done < contents.size();) {
     ssize_t wrote = write(fd, contents.data() + done, contents.size() - done);
     if (wrote < 0) {
       if (errno == EINTR) continue;
-      return fail("cannot write");
+      return fail(Say<MessageId::kCannotWrite>(Arg<"reason">(Reason())));
     }
     done += static_cast<size_t>(wrote);
   }
-  if (fsync(fd) != 0) return fail("cannot write");
+  if (fsync(fd) != 0) {
+    return fail(Say<MessageId::kCannotWrite>(Arg<"reason">(Reason())));
+  }
   // A new file gets the usual permissions, not mkstemp's private ones.
   mode_t mask = umask(0);
   umask(mask);
   struct stat old;
   mode_t mode =
       stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
-  if (fchmod(fd, mode) != 0) return fail("cannot set permissions");
+  if (fchmod(fd, mode) != 0) {
+    return fail(Say<MessageId::kCannotSetPermissions>(Arg<"reason">(Reason())));
+  }
   if (close(fd) != 0) {
     std::string reason = Reason();
     temp.Remove();
-    return IoError(path, "cannot write: " + reason);
+    return Raise<MessageId::kCannotWrite>({path}, Arg<"reason">(reason));
   }
   if (!temp.RenameTo(target)) {
     std::string reason = Reason();
     temp.Remove();
-    return IoError(path, "cannot replace: " + reason);
+    return Raise<MessageId::kCannotReplace>({path}, Arg<"reason">(reason));
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #define PICTOR_IO_INPUTS_H_
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ Result<std::array<MaskInput, 2>> LoadMaskInputs(const std::string& first,
 struct AnimationInput {
   std::vector<MaskInput> frames;
   /// What was taken where `list` left the choice to pictor and the file
-  /// holds too many frames (see SelectFrames); empty otherwise.
-  std::string note;
+  /// holds too many frames (see SelectFrames); nothing otherwise.
+  std::optional<Message> note;
 };
 
 /// Reads the input in `path` as LoadMaskInput(path, sizes) does, and of an

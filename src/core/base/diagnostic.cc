@@ -38,6 +38,28 @@ Diagnostic Make(Rule rule, Location location, std::string message,
 
 }  // namespace
 
+Diagnostic Raise(Location location, Message message) {
+  const MessageInfo& info = InfoOf(message.id);
+  Diagnostic d =
+      InfoOf(info.rule).kind == RuleKind::kCheck
+          ? Violation(info.rule, std::move(location), std::move(message.text))
+          : Make(info.rule, std::move(location), std::move(message.text),
+                 info.severity);
+  d.severity = info.severity;
+  d.id = message.id;
+  d.slots = std::move(message.slots);
+  return d;
+}
+
+Message Said(const Diagnostic& d) { return {d.id, d.message, d.slots}; }
+
+std::optional<std::string> Diagnostic::Slot(std::string_view slot) const {
+  for (const Filled& f : slots) {
+    if (f.slot == slot) return f.value;
+  }
+  return std::nullopt;
+}
+
 std::string MessageText(const Diagnostic& d, Spelling spelling) {
   std::string text =
       d.mentions.empty() ? d.message : SpellOptions(d.message, spelling);

@@ -13,11 +13,6 @@
 namespace pictor {
 namespace {
 
-constexpr std::string_view kForm =
-    "{digits} takes one group of build digits a frame, in frame order, "
-    "separated by /, each digits and ranges such as 0,5 or 1-4: 0-4/5-9 or "
-    "0,5/1-4/6-9";
-
 // The groups' blanks: spaces.
 constexpr std::string_view kBlanks = " ";
 
@@ -27,11 +22,14 @@ std::optional<int> DigitOf(std::string_view text) {
   return text[0] - '0';
 }
 
-// "digit 7", "digits 7 and 8", "digits 1, 2 and 3".
-std::string DigitsNamed(const std::vector<int>& digits) {
+// The digits of no group: "7", "7 and 8", "1, 2 and 3".
+Diagnostic InNoGroup(const std::vector<int>& digits) {
+  if (digits.size() == 1) {
+    return Raise<MessageId::kDigitInNoGroup>({}, Arg<"digit">(digits[0]));
+  }
   std::vector<std::string> names;
   for (int d : digits) names.push_back(std::to_string(d));
-  return (digits.size() == 1 ? "digit " : "digits ") + AndList(names);
+  return Raise<MessageId::kDigitsInNoGroup>({}, Arg<"digits">(AndList(names)));
 }
 
 // Puts the digits of `item` ("5" or "1-4", either way round) in frame
@@ -43,16 +41,14 @@ std::optional<Diagnostic> AddItem(std::string_view item, int frame,
   const std::optional<int> last =
       dash == std::string_view::npos ? first : DigitOf(item.substr(dash + 1));
   if (!first || !last) {
-    return UsageError("", std::string(kForm) + "; '" + std::string(item) +
-                              "' is not a digit 0 to 9 or a range of them");
+    return Raise<MessageId::kDigitsItem>({}, Arg<"item">(item));
   }
   for (int d = std::min(*first, *last); d <= std::max(*first, *last); ++d) {
     char& at = map[static_cast<size_t>(d)];
     if (at != '?') {
-      return UsageError(
-          "", "{digits}: digit " + std::to_string(d) + " is in groups " +
-                  std::to_string(at - '0' + 1) + " and " +
-                  std::to_string(frame + 1) + "; each digit shows one frame");
+      return Raise<MessageId::kDigitInTwoGroups>({}, Arg<"digit">(d),
+                                                 Arg<"first">(at - '0' + 1),
+                                                 Arg<"second">(frame + 1));
     }
     at = static_cast<char>('0' + frame);
   }
@@ -73,19 +69,16 @@ std::string DefaultDigitMap(int frames) {
 Result<std::string> ParseDigitGroups(std::string_view text, int frames) {
   const std::vector<std::string_view> groups = Split(text, '/');
   if (groups.size() != static_cast<size_t>(frames)) {
-    return UsageError(
-        "", "{digits} gives " + std::to_string(groups.size()) +
-                (groups.size() == 1 ? " group" : " groups") + " for " +
-                std::to_string(frames) +
-                " frames: give one group of digits for each frame, in "
-                "frame order, separated by / (such as 0-4/5-9 for two)");
+    return Raise<MessageId::kDigitsGroupCount>(
+        {},
+        Arg<"groups">(std::to_string(groups.size()) +
+                      (groups.size() == 1 ? " group" : " groups")),
+        Arg<"frames">(frames));
   }
   std::string map(kDigitMapSize, '?');
   for (size_t k = 0; k < groups.size(); ++k) {
     if (Trimmed(groups[k], kBlanks).empty()) {
-      return UsageError("", "{digits}: group " + std::to_string(k + 1) +
-                                " is empty; every frame is shown at one "
-                                "digit at least");
+      return Raise<MessageId::kDigitsEmptyGroup>({}, Arg<"group">(k + 1));
     }
     for (std::string_view item : Split(groups[k], ',')) {
       if (std::optional<Diagnostic> bad =
@@ -98,12 +91,7 @@ Result<std::string> ParseDigitGroups(std::string_view text, int frames) {
   for (size_t d = 0; d < map.size(); ++d) {
     if (map[d] == '?') missing.push_back(static_cast<int>(d));
   }
-  if (!missing.empty()) {
-    return UsageError("", "{digits}: " + DigitsNamed(missing) +
-                              (missing.size() == 1 ? " is" : " are") +
-                              " in no group; every digit 0 to 9 shows a "
-                              "frame, so each stands in one group");
-  }
+  if (!missing.empty()) return InNoGroup(missing);
   return map;
 }
 

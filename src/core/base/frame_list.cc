@@ -13,10 +13,6 @@ namespace {
 // Above any frame count a file can hold; larger numbers stop here.
 constexpr long kNumberCeiling = 1'000'000'000;
 
-constexpr std::string_view kForm =
-    "{frames} takes frame numbers from 1 and ranges of them, such as 1,3,5 "
-    "or 1-8, or all";
-
 // The frame number that `digits` spell, saturating; nothing unless they
 // are all digits.
 std::optional<long> FrameNumber(std::string_view digits) {
@@ -30,17 +26,13 @@ std::optional<long> FrameNumber(std::string_view digits) {
 }
 
 Diagnostic Malformed(std::string_view item) {
-  return UsageError("",
-                    std::string(kForm) + ", not '" + std::string(item) + "'");
+  return Raise<MessageId::kFramesItem>({}, Arg<"item">(item));
 }
 
 Diagnostic WrongLength(long count) {
-  return UsageError("", "a frames list holds " + std::to_string(kMinFrames) +
-                            " to " + std::to_string(kMaxFrames) +
-                            " frames, not " + std::to_string(count) +
-                            " (leave {frames} out, or give all, for every "
-                            "frame or " +
-                            std::to_string(kMaxFrames) + " evenly spaced)");
+  return Raise<MessageId::kFramesCount>({}, Arg<"least">(kMinFrames),
+                                        Arg<"most">(kMaxFrames),
+                                        Arg<"count">(count));
 }
 
 // Appends the frames of one item, "N" or "A-B", to `numbers` and counts
@@ -56,7 +48,7 @@ std::optional<Diagnostic> AddItem(std::string_view item,
           : FrameNumber(Trimmed(item.substr(dash + 1)));
   if (!first || !last) return Malformed(item);
   if (*first == 0 || *last == 0) {
-    return UsageError("", "{frames} counts frames from 1, not 0");
+    return Raise<MessageId::kFramesFromZero>({});
   }
   total += std::labs(*last - *first) + 1;
   if (total > kMaxFrames) return std::nullopt;
@@ -101,11 +93,12 @@ Result<FrameSelection> SelectFrames(const FrameList& list, int count,
   if (!list.all) {
     for (int number : list.numbers) {
       if (number > count) {
-        return UsageError(
-            file,
-            "frame " + std::to_string(number) + " is past the last" +
-                (count == 1 ? " of a still image, its only frame"
-                            : " of " + std::to_string(count) + " frames"));
+        if (count == 1) {
+          return Raise<MessageId::kFramePastStill>({file},
+                                                   Arg<"frame">(number));
+        }
+        return Raise<MessageId::kFramePast>({file}, Arg<"frame">(number),
+                                            Arg<"count">(count));
       }
       selection.indices.push_back(number - 1);
     }
@@ -120,11 +113,9 @@ Result<FrameSelection> SelectFrames(const FrameList& list, int count,
     selection.indices.push_back(static_cast<int>(spaced));
   }
   if (count > kMaxFrames) {
-    selection.note =
-        "the image holds " + std::to_string(count) +
-        " frames, more than an animation's " + std::to_string(kMaxFrames) +
-        ": taking " + std::to_string(taken) + " evenly spaced, frames " +
-        NumbersText(selection.indices) + " ({frames} chooses others)";
+    selection.note = Say<MessageId::kFramesTaken>(
+        Arg<"count">(count), Arg<"most">(kMaxFrames), Arg<"taken">(taken),
+        Arg<"frames">(NumbersText(selection.indices)));
   }
   return selection;
 }

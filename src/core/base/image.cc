@@ -10,27 +10,27 @@ HeaderNumber NumberOf(unsigned long long value) {
 std::optional<Diagnostic> CheckImageSize(const std::string& file,
                                          const HeaderNumber& w,
                                          const HeaderNumber& h) {
-  std::string size = w.text + " x " + h.text + " pixels";
-  if (w.value == 0 || h.value == 0) {
-    std::string zero = w.value == 0 && h.value == 0 ? "zero width and height"
-                       : w.value == 0               ? "zero width"
-                                                    : "zero height";
-    return InputError(Rule::kImage, {file},
-                      "image has " + zero + " (" + size + ")");
+  const auto width = Arg<"width">(w.text);
+  const auto height = Arg<"height">(h.text);
+  if (w.value == 0 && h.value == 0) {
+    return Raise<MessageId::kImageZeroSize>({file}, width, height);
+  }
+  if (w.value == 0) {
+    return Raise<MessageId::kImageZeroWidth>({file}, width, height);
+  }
+  if (h.value == 0) {
+    return Raise<MessageId::kImageZeroHeight>({file}, width, height);
   }
   constexpr auto kSide = static_cast<unsigned long long>(kMaxImageSide);
   if (w.value > kSide || h.value > kSide) {
-    return InputError(Rule::kImage, {file},
-                      "image is " + size + "; the limit is " +
-                          std::to_string(kMaxImageSide) +
-                          " pixels in either direction");
+    return Raise<MessageId::kImageSideTooLong>({file}, width, height,
+                                               Arg<"limit">(kMaxImageSide));
   }
   unsigned long long pixels = w.value * h.value;
   if (pixels > static_cast<unsigned long long>(kMaxImagePixels)) {
-    return InputError(Rule::kImage, {file},
-                      "image is " + size + ", " + std::to_string(pixels) +
-                          " in all; the limit is " +
-                          std::to_string(kMaxImagePixels) + " pixels");
+    return Raise<MessageId::kImageTooLarge>({file}, width, height,
+                                            Arg<"pixels">(pixels),
+                                            Arg<"limit">(kMaxImagePixels));
   }
   return std::nullopt;
 }
@@ -42,16 +42,10 @@ std::optional<Diagnostic> CheckAnimationSize(const std::string& file, int width,
   const unsigned long long pixels = canvas * frames;
   constexpr auto kLimit = static_cast<unsigned long long>(kMaxAnimationPixels);
   if (canvas == 0 || pixels <= kLimit) return std::nullopt;
-  const std::string fit = std::to_string(kLimit / canvas);
-  return InputError(Rule::kImage, {file},
-                    "animation takes " + std::to_string(frames) +
-                        " frames of " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels, " +
-                        std::to_string(pixels) + " in all; the limit is " +
-                        std::to_string(kMaxAnimationPixels) +
-                        " pixels for the frames together: take at most " + fit +
-                        " of them ({frames 1-" + fit +
-                        "}, say), or scale the image down first");
+  return Raise<MessageId::kAnimationTooLarge>(
+      {file}, Arg<"frames">(frames), Arg<"width">(width), Arg<"height">(height),
+      Arg<"pixels">(pixels), Arg<"limit">(kMaxAnimationPixels),
+      Arg<"fit">(kLimit / canvas));
 }
 
 }  // namespace pictor

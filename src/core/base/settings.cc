@@ -9,17 +9,6 @@
 namespace pictor {
 namespace {
 
-Diagnostic Bad(const OptionInfo& info, std::string_view value,
-               const std::string& what) {
-  return UsageError("", "{" + std::string(info.name) +
-                            "}: " + std::string(value) + " is not " + what);
-}
-
-std::string WholeRange(const OptionInfo& info) {
-  return "a whole number from " + std::to_string(info.least) + " to " +
-         std::to_string(info.most);
-}
-
 // "alpha, dark or light".
 std::string ChoiceList(const OptionInfo& info) {
   std::string out;
@@ -28,6 +17,30 @@ std::string ChoiceList(const OptionInfo& info) {
     out += info.choices[i];
   }
   return out;
+}
+
+Diagnostic OutOfRange(const OptionInfo& info, std::string_view value) {
+  return Raise<MessageId::kNotInRange>(
+      {}, Arg<"option">(info.name), Arg<"value">(value),
+      Arg<"least">(info.least), Arg<"most">(info.most));
+}
+
+Diagnostic NotPositive(const OptionInfo& info, std::string_view value) {
+  return Raise<MessageId::kNotPositive>({}, Arg<"option">(info.name),
+                                        Arg<"value">(value));
+}
+
+// The message for an empty value of `info`.
+Diagnostic Empty(const OptionInfo& info) {
+  const auto option = Arg<"option">(info.name);
+  switch (info.kind) {
+    case ValueKind::kText:
+      return Raise<MessageId::kEmptyText>({}, option);
+    case ValueKind::kPath:
+      return Raise<MessageId::kEmptyFileName>({}, option);
+    default:
+      return Raise<MessageId::kEmptyValue>({}, option);
+  }
 }
 
 std::optional<long long> Whole(std::string_view value) {
@@ -119,49 +132,46 @@ std::optional<Diagnostic> Set(Settings& settings, OptionId id,
                               std::string_view value) {
   const OptionInfo& info = InfoOf(id);
   if (value.empty() && info.kind != ValueKind::kFlag) {
-    const std::string slot = "{" + std::string(info.name) + "}";
-    return UsageError("", info.kind == ValueKind::kText
-                              ? slot +
-                                    ": the text is empty; leave the option "
-                                    "out for the default"
-                          : info.kind == ValueKind::kPath
-                              ? slot + ": the file name is empty"
-                              : slot + ": the value is empty");
+    return Empty(info);
   }
   long long whole = 0;
   double number = 0;
   switch (info.kind) {
     case ValueKind::kFlag:
       if (value != "true" && value != "false") {
-        return Bad(info, value, "true or false");
+        return Raise<MessageId::kNotAFlag>({}, Arg<"option">(info.name),
+                                           Arg<"value">(value));
       }
       break;
     case ValueKind::kWhole: {
       std::optional<long long> n = Whole(value);
       if (!n || *n < info.least || *n > info.most) {
-        return Bad(info, value, WholeRange(info));
+        return OutOfRange(info, value);
       }
       whole = *n;
       break;
     }
     case ValueKind::kPositive: {
       std::optional<double> v = Positive(value);
-      if (!v) return Bad(info, value, "a positive number");
+      if (!v) return NotPositive(info, value);
       number = *v;
       break;
     }
     case ValueKind::kChoice: {
       bool known = false;
       for (std::string_view choice : info.choices) known |= choice == value;
-      if (!known) return Bad(info, value, ChoiceList(info));
+      if (!known) {
+        return Raise<MessageId::kNotAChoice>({}, Arg<"option">(info.name),
+                                             Arg<"value">(value),
+                                             Arg<"choices">(ChoiceList(info)));
+      }
       break;
     }
     case ValueKind::kText:
       if (value.size() > static_cast<size_t>(info.most)) {
-        return UsageError("", "{" + std::string(info.name) + "}: the text is " +
-                                  std::to_string(value.size()) +
-                                  " characters long; the most is " +
-                                  std::to_string(info.most));
+        return Raise<MessageId::kOptionTextTooLong>(
+            {}, Arg<"option">(info.name), Arg<"length">(value.size()),
+            Arg<"most">(info.most));
       }
       break;
     case ValueKind::kPath:
@@ -177,14 +187,11 @@ std::optional<Diagnostic> CheckTogether(const Settings& settings) {
   if (settings.Given(OptionId::kInvert) &&
       settings.Text(OptionId::kInvert) == "true" &&
       settings.Given(OptionId::kInk)) {
-    return UsageError("", "{ink} excludes {invert}");
+    return Raise<MessageId::kInkWithInvert>({});
   }
   if (settings.Given(OptionId::kDigits) &&
       settings.by == FrameChoice::kByStep) {
-    return UsageError("",
-                      "{digits} says which build digits show each frame, "
-                      "and {by step} chooses by no digit: leave out one "
-                      "of them");
+    return Raise<MessageId::kDigitsByStep>({});
   }
   return std::nullopt;
 }
@@ -193,18 +200,18 @@ std::optional<Diagnostic> CheckImageOptions(const ImageOptions& options) {
   if (options.width != 0) {
     const OptionInfo& info = InfoOf(OptionId::kWidth);
     if (options.width < info.least || options.width > info.most) {
-      return Bad(info, std::to_string(options.width), WholeRange(info));
+      return OutOfRange(info, std::to_string(options.width));
     }
   }
   if (!(options.aspect > 0) || !std::isfinite(options.aspect)) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", options.aspect);
-    return Bad(InfoOf(OptionId::kAspect), text, "a positive number");
+    return NotPositive(InfoOf(OptionId::kAspect), text);
   }
   if (options.threshold) {
     const OptionInfo& info = InfoOf(OptionId::kThreshold);
     if (*options.threshold < info.least || *options.threshold > info.most) {
-      return Bad(info, std::to_string(*options.threshold), WholeRange(info));
+      return OutOfRange(info, std::to_string(*options.threshold));
     }
   }
   return std::nullopt;

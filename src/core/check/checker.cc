@@ -82,7 +82,8 @@ Location Checker::LocationOf(const Site& site) const {
           model_.kind == ProgramKind::kPair ? -1 : picture};
 }
 
-void Checker::Report(const Site& site, Rule rule, std::string message) {
+void Checker::Report(const Site& site, Message message) {
+  const Rule rule = InfoOf(message.id).rule;
   if (site.echo && PictureOrFile(site.picture) != kInFile &&
       broken_by_file_.count(rule)) {
     return;
@@ -93,17 +94,15 @@ void Checker::Report(const Site& site, Rule rule, std::string message) {
     return;
   }
   if (++per_rule_[rule] > kMaxPerRule) return;
-  report_.violations.push_back(
-      Violation(rule, LocationOf(site), std::move(message)));
+  report_.violations.push_back(Raise(LocationOf(site), std::move(message)));
 }
 
 bool Checker::ReadSubject(const std::string& text, int picture,
                           std::optional<SourceParts>& parts, Subject& subject) {
   Diagnostics layout;
   parts = ReadSourceParts(text, file_, layout);
-  for (Diagnostic& d : layout) {
-    Report({picture, 0, Place{d.location.line, d.location.column}}, d.rule,
-           std::move(d.message));
+  for (const Diagnostic& d : layout) {
+    Report({picture, 0, Place{d.location.line, d.location.column}}, Said(d));
   }
   if (!parts || !parts->Literal("t") || !parts->Literal("v")) return false;
   subject.picture = picture;
@@ -123,7 +122,7 @@ bool Checker::CheckBeforeRunning(const Subject& subject) {
   for (size_t i = 0; i < kRulesBeforeSizes; ++i) {
     (this->*kSourceRules[i].check)(subject);
   }
-  for (Finding& f : faults) Report(f.site, f.rule, std::move(f.message));
+  for (Finding& f : faults) Report(f.site, std::move(f.message));
   return false;
 }
 
@@ -131,8 +130,7 @@ bool Checker::ChooseModel(Subject& file) {
   const SourceParts& parts = *file.parts;
   Result<SourceModel> read = ModelOf(parts, file_);
   if (!read) {
-    Report(file.At(parts.At(parts.body_begin).begin), Rule::kProgram,
-           read.error().message);
+    Report(file.At(parts.At(parts.body_begin).begin), Said(read.error()));
     return false;
   }
   // The built-in program stands for every kind; a program that chooses by
@@ -211,8 +209,8 @@ void Checker::CheckOtherPictures() {
     RunSourceRules(subject);
     Result<SourceModel> read = ModelOf(*parts, file_);
     if (!read) {
-      Report(subject.At(parts->At(parts->body_begin).begin), Rule::kProgram,
-             read.error().message);
+      Report(subject.At(parts->At(parts->body_begin).begin),
+             Said(read.error()));
       continue;
     }
     subject.model = read->model;
@@ -223,9 +221,10 @@ void Checker::CheckOtherPictures() {
 void Checker::SumUpLongRules() {
   for (const auto& [rule, count] : per_rule_) {
     if (count <= kMaxPerRule) continue;
-    report_.violations.push_back(Violation(
-        rule, {file_},
-        std::to_string(count - kMaxPerRule) + " more violations of this rule"));
+    Diagnostic more = Raise<MessageId::kMoreViolations>(
+        {file_}, Arg<"count">(count - kMaxPerRule));
+    more.rule = rule;
+    report_.violations.push_back(std::move(more));
   }
 }
 
@@ -253,20 +252,17 @@ CheckReport Checker::Run() {
   }
   CheckOtherPictures();
   CheckTrigraphs();
-  for (Finding& f : findings_) Report(f.site, f.rule, std::move(f.message));
+  for (Finding& f : findings_) Report(f.site, std::move(f.message));
   FillFigures(*parts, file.texts, shapes, pictures_, report_);
   SumUpLongRules();
   if (report_.ok() && std::all_of(pictures_.begin(), pictures_.end(),
                                   [&](const std::string& picture) {
                                     return picture == pictures_[0];
                                   })) {
-    report_.warnings.push_back(Warning(
-        Rule::kSelf, file_,
-        frames_ == 2 && model_.kind == ProgramKind::kPair
-            ? "its partner is itself: both shapes print this same picture, "
-              "so a rebuild prints it at every digit"
-            : "every frame is this same picture, so a rebuild prints it "
-              "whatever the frame"));
+    report_.warnings.push_back(
+        Raise({file_}, frames_ == 2 && model_.kind == ProgramKind::kPair
+                           ? Say<MessageId::kPartnerIsItself>()
+                           : Say<MessageId::kFramesAllSame>()));
   }
   return report_;
 }

@@ -97,9 +97,8 @@ struct Normalized {
 // A violation of the token rules, found before the rules that it would
 // otherwise be reported under again.
 struct Finding {
-  Rule rule;
   Site site;
-  std::string message;
+  Message message;  ///< its row names the rule
 };
 
 class Checker {
@@ -129,8 +128,9 @@ class Checker {
   void CheckTrigraphs();
 
  private:
-  // The one way to report: see Site for what is dropped as a repeat.
-  void Report(const Site& site, Rule rule, std::string message);
+  // The one way to report, under the rule of the message's row: see Site
+  // for what is dropped as a repeat.
+  void Report(const Site& site, Message message);
   Location LocationOf(const Site& site) const;
 
   // Reads the parts of `text` into `subject`, reporting what departs from
@@ -160,7 +160,7 @@ class Checker {
   void CompareTokens(const std::vector<Normalized>& a, int ka,
                      const std::vector<Normalized>& b, int kb);
   void CheckWords(int k, const std::vector<Normalized>& tokens);
-  void AddFinding(Rule rule, const Site& site, std::string message);
+  void AddFinding(const Site& site, Message message);
   void SumUpLongRules();
 
   // The text of picture `k`'s offsets as a report places them: the file

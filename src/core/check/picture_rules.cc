@@ -39,20 +39,16 @@ void Checker::CheckConsumption(const ShapeRun& shape) {
     const size_t code = trace.last_copy_code < 0
                             ? shape.start
                             : shape.start + trace.last_copy_code;
-    Report({kInFile, shape.file->CodeOffset(code)}, Rule::kConsumption,
-           "the " + name + " shape's copy codes take " +
-               std::to_string(stats.copied) + " characters, " +
-               std::to_string(stats.read_end) + " net of its " +
-               std::to_string(stats.instring_breaks) +
-               " in-string breaks; the text and its ')' are " +
-               std::to_string(shape.expected.size()));
+    Report({kInFile, shape.file->CodeOffset(code)},
+           Say<MessageId::kCopyCount>(Arg<"shape">(name),
+                                      Arg<"copied">(stats.copied),
+                                      Arg<"read">(stats.read_end),
+                                      Arg<"breaks">(stats.instring_breaks),
+                                      Arg<"need">(shape.expected.size())));
   }
   if (trace.ends_with_break) {
     Report({kInFile, shape.file->CodeOffset(shape.start + stats.codes - 1)},
-           Rule::kConsumption,
-           "the " + name +
-               " shape ends with a break code; its last code must copy the "
-               "closing ')'");
+           Say<MessageId::kEndsWithBreak>(Arg<"shape">(name)));
   }
 }
 
@@ -60,11 +56,10 @@ void Checker::CheckPictureBuffer(const ShapeRun& shape) {
   const std::string& picture = pictures_[shape.k];
   if (shape.run.render.stats.wrote_outside ||
       picture.size() + 1 > report_.picture_size) {
-    Report({kInFile, shape.file->template_start}, Rule::kPictureBuffer,
-           "the " + std::string(kShapeNames[shape.k]) + "-shape picture has " +
-               std::to_string(picture.size()) + " characters; b holds " +
-               std::to_string(report_.picture_size) +
-               " and needs a zero after the picture");
+    Report({kInFile, shape.file->template_start},
+           Say<MessageId::kPictureOverB>(Arg<"shape">(kShapeNames[shape.k]),
+                                         Arg<"length">(picture.size()),
+                                         Arg<"size">(report_.picture_size)));
   }
 }
 
@@ -72,25 +67,19 @@ void Checker::CheckPictureBuffer(const ShapeRun& shape) {
 void Checker::CheckEarlyBreak(const ShapeRun& shape) {
   const long read = shape.run.render.stats.first_instring_read;
   if (read < 0 || read >= 2) return;
-  Report({kInFile, shape.file->CodeOffset(shape.start)}, Rule::kEarlyBreak,
-         "the " + std::string(kShapeNames[shape.k]) +
-             " shape breaks a line inside a literal before two characters "
-             "have been read");
+  Report({kInFile, shape.file->CodeOffset(shape.start)},
+         Say<MessageId::kEarlyBreak>(Arg<"shape">(kShapeNames[shape.k])));
 }
 
 void Checker::CheckLineEnds(const ShapeRun& shape) {
   const std::string name = kShapeNames[shape.k];
   for (size_t code : shape.trace.breaks_without_copy) {
     Report({kInFile, shape.file->CodeOffset(shape.start + code)},
-           Rule::kLineEnd,
-           "a break code of the " + name +
-               " shape follows no copy code: the line would end on gap "
-               "spaces or be empty");
+           Say<MessageId::kBreakWithoutCopy>(Arg<"shape">(name)));
   }
   for (const RenderTrace::InStringBreak& at : shape.trace.instring_breaks) {
     if (at.last != '"') continue;
-    Report({shape.k, at.cell}, Rule::kLineEnd,
-           "the line ends right after a literal's opening quote");
+    Report({shape.k, at.cell}, Say<MessageId::kLineEndsAtQuote>());
   }
 }
 
@@ -99,16 +88,13 @@ void Checker::CheckLineEnds(const ShapeRun& shape) {
 void Checker::CheckPictureBackslashes(const ShapeRun& shape) {
   for (const RenderTrace::InStringBreak& at : shape.trace.instring_breaks) {
     if (at.last == '"' || at.before_last != '\\') continue;
-    Report({shape.k, at.cell}, Rule::kBackslash,
-           "the line ends with a backslash before the closing quote, which "
-           "escapes it");
+    Report({shape.k, at.cell}, Say<MessageId::kLineEndsAtBackslash>());
   }
   const std::string& picture = pictures_[shape.k];
   for (size_t i = 0; i + 1 < picture.size(); ++i) {
     if (picture[i] == '\\' &&
         (picture[i + 1] == ' ' || picture[i + 1] == '\n')) {
-      Report({shape.k, i}, Rule::kBackslash,
-             "a gap or break right after a backslash splits its escape");
+      Report({shape.k, i}, Say<MessageId::kSplitEscape>());
     }
   }
 }
@@ -123,11 +109,9 @@ void Checker::CheckSqueezeBack(const ShapeRun& shape) {
       std::mismatch(back.begin(), back.end(), expected.begin(), expected.end())
           .first -
       back.begin();
-  Report({shape.k, SqueezedCell(picture, i)}, Rule::kFixedPoint,
-         "the picture does not squeeze back to the program's text (first "
-         "difference at character " +
-             std::to_string(i + 1) + " of " + std::to_string(expected.size()) +
-             ")");
+  Report({shape.k, SqueezedCell(picture, i)},
+         Say<MessageId::kNoSqueezeBack>(Arg<"at">(i + 1),
+                                        Arg<"length">(expected.size())));
 }
 
 namespace {
@@ -172,10 +156,10 @@ void Checker::CheckPairFixedPoint(const Subject& subject) {
     const std::string why = Departure(RunProgram(subject.texts, kDigits[k]),
                                       pictures_[static_cast<size_t>(k)]);
     if (why.empty()) continue;
-    Report(subject.At(subject.template_start), Rule::kFixedPoint,
-           "built at digit " + std::string(1, kDigits[k]) +
-               ", this picture does not print the " + kShapeNames[k] +
-               "-shape picture " + why);
+    Report(subject.At(subject.template_start),
+           Say<MessageId::kBuiltAtDigit>(Arg<"digit">(kDigits[k]),
+                                         Arg<"shape">(kShapeNames[k]),
+                                         Arg<"departure">(why)));
   }
 }
 
@@ -190,11 +174,12 @@ void Checker::CheckDigitFrames(const Subject& subject) {
         RunProgram(subject.texts, subject.model, digit), pictures_[k]);
     if (why.empty()) continue;
     told[k] = true;
-    const std::string at = digit == '?' ? "with the time unknown ('?')"
-                                        : "at digit " + std::string(1, digit);
-    Report(subject.At(subject.template_start), Rule::kFixedPoint,
-           "built " + at + ", this picture does not print the " +
-               kShapeNames[k] + "-shape picture " + why);
+    const auto shape = Arg<"shape">(kShapeNames[k]);
+    const auto departure = Arg<"departure">(why);
+    Report(subject.At(subject.template_start),
+           digit == '?' ? Say<MessageId::kBuiltTimeUnknown>(shape, departure)
+                        : Say<MessageId::kBuiltAtDigit>(Arg<"digit">(digit),
+                                                        shape, departure));
   }
 }
 
@@ -206,10 +191,10 @@ void Checker::CheckNextFrame(const Subject& subject) {
       Departure(RunProgram(subject.texts, subject.model, '0'),
                 pictures_[static_cast<size_t>(next)]);
   if (why.empty()) return;
-  Report(subject.At(subject.template_start), Rule::kFixedPoint,
-         "built, this picture does not print the " +
-             std::string(kShapeNames[static_cast<size_t>(next)]) +
-             "-shape picture, the frame after its own " + why);
+  Report(subject.At(subject.template_start),
+         Say<MessageId::kBuiltNotNext>(
+             Arg<"shape">(kShapeNames[static_cast<size_t>(next)]),
+             Arg<"departure">(why)));
 }
 
 void Checker::CheckTrigraphs() {
@@ -219,9 +204,7 @@ void Checker::CheckTrigraphs() {
       if (picture[i] == '?' && picture[i + 1] == '?' &&
           std::string_view("=(/)'<!>-").find(picture[i + 2]) !=
               std::string_view::npos) {
-        Report({k, i}, Rule::kEscape,
-               "\"??" + std::string(1, picture[i + 2]) +
-                   "\" is a trigraph before C++17");
+        Report({k, i}, Say<MessageId::kTrigraph>(Arg<"last">(picture[i + 2])));
       }
     }
   }
@@ -243,17 +226,13 @@ void Checker::CheckSelf() {
       best = common;
     }
   }
-  std::string printed = pictures_[static_cast<size_t>(which)] + "\n";
-  std::string detail;
-  if (best < printed.size()) {
-    detail = "; it prints '" + std::string(1, printed[best]) + "' here";
-    if (printed[best] == '\n') detail = "; it prints a line end here";
-  } else {
-    detail = "; its print ends here";
-  }
-  Report({kInFile, best}, Rule::kSelf,
-         "the file is not the picture it prints (" +
-             std::string(kShapeNames[which]) + " shape compared)" + detail);
+  const std::string printed = pictures_[static_cast<size_t>(which)] + "\n";
+  const auto shape = Arg<"shape">(kShapeNames[which]);
+  Report({kInFile, best},
+         best >= printed.size()  ? Say<MessageId::kNotSelfPastEnd>(shape)
+         : printed[best] == '\n' ? Say<MessageId::kNotSelfAtLineEnd>(shape)
+                                 : Say<MessageId::kNotSelfAt>(
+                                       shape, Arg<"printed">(printed[best])));
 }
 
 }  // namespace pictor::checking

@@ -22,8 +22,7 @@ void Checker::CheckBytes() {
                        : c == '\r' ? "a carriage return (CRLF line ends?)"
                        : c == 0    ? "a NUL byte"
                                    : "byte " + std::to_string(c);
-    Report({kInFile, i}, Rule::kBytes,
-           what + ": a picture holds only printable ASCII and line feeds");
+    Report({kInFile, i}, Say<MessageId::kStrayByte>(Arg<"byte">(what)));
   }
 }
 
@@ -34,24 +33,20 @@ std::vector<Finding> SizeFaults(const Subject& subject) {
   for (const char* name : {"v", "b"}) {
     const ArraySizeReading size = ReadArraySize(parts, name);
     if (!size.split) continue;
-    faults.push_back(
-        {Rule::kLayout, subject.At(size.offset),
-         std::string("the size of ") + name + " reads as '" + size.written +
-             "': numbers side by side, which do not compile; only factors "
-             "joined by '*' multiply"});
+    faults.push_back({subject.At(size.offset),
+                      Say<MessageId::kSplitSize>(
+                          Arg<"name">(name), Arg<"written">(size.written))});
   }
   if (!faults.empty()) return faults;
   if (texts.text_size == 0 || texts.picture_size == 0) {
-    return {{Rule::kLayout, subject.At(parts.At(parts.body_begin).begin),
-             "cannot read the sizes of v and b (write them as v[N] and b[N] "
-             "or b[A*B], from 1 to 16777216: Note [buffer sizes])"}};
+    return {{subject.At(parts.At(parts.body_begin).begin),
+             Say<MessageId::kNoSizes>()}};
   }
   const size_t need = texts.prefix.size() + texts.body.size() + 1;
   if (need > texts.text_size) {
-    return {{Rule::kTextBuffer,
-             subject.At(parts.At(parts.Literal("v")->first).begin),
-             "the joined text and its zero take " + std::to_string(need) +
-                 " characters; v holds " + std::to_string(texts.text_size)}};
+    return {{subject.At(parts.At(parts.Literal("v")->first).begin),
+             Say<MessageId::kTextOverV>(Arg<"need">(need),
+                                        Arg<"size">(texts.text_size))}};
   }
   return faults;
 }
@@ -69,13 +64,11 @@ void Checker::CheckPlainPieces(const Subject& subject) {
     size_t open = piece.find('"');
     size_t close = piece.rfind('"');
     if (open == 0 && close + 1 == piece.size()) continue;
-    std::string what =
-        open > 0 ? "the prefix '" + std::string(piece.substr(0, open)) + "'"
-                 : "the suffix '" + std::string(piece.substr(close + 1)) + "'";
     Report(subject.At(parts.At(i).begin + (open > 0 ? 0 : close + 1)),
-           Rule::kProgram,
-           "a literal piece with " + what +
-               ": every piece must be a plain \"...\"");
+           open > 0 ? Say<MessageId::kLiteralPrefix>(
+                          Arg<"prefix">(piece.substr(0, open)))
+                    : Say<MessageId::kLiteralSuffix>(
+                          Arg<"suffix">(piece.substr(close + 1))));
   }
 }
 
@@ -95,9 +88,9 @@ bool Checker::CheckDirectiveTokens(const Subject& subject) {
     if (i > parts.directive_end) break;
     const std::string got(parts.TextOf(i));
     if (got != t) {
-      Report(subject.At(parts.At(i).begin), Rule::kProgram,
-             "the directive reads '" + got + "' where the program has '" + t +
-                 "'");
+      Report(
+          subject.At(parts.At(i).begin),
+          Say<MessageId::kDirectiveDiffers>(Arg<"got">(got), Arg<"want">(t)));
       return false;
     }
     ++i;
@@ -135,8 +128,8 @@ bool Checker::CheckBodyTokens(const Subject& subject) {
   for (const std::string& t : ProgramTokens(reference_.body)) {
     skip_comments();
     if (i >= parts.body_end) {
-      Report(subject.At(parts.At(parts.body_end).begin), Rule::kProgram,
-             "the body ends early: the program goes on with '" + t + "'");
+      Report(subject.At(parts.At(parts.body_end).begin),
+             Say<MessageId::kBodyEndsEarly>(Arg<"want">(t)));
       return false;
     }
     const Token& token = parts.At(i);
@@ -157,18 +150,16 @@ bool Checker::CheckBodyTokens(const Subject& subject) {
           t == "<number>"  ? "a size"
           : t == "<frame>" ? "a frame from 0 to " + std::to_string(frames_ - 1)
                            : t;
-      Report(
-          subject.At(token.begin), Rule::kProgram,
-          "the body reads '" + got + "' where the program has '" + want + "'");
+      Report(subject.At(token.begin),
+             Say<MessageId::kBodyDiffers>(Arg<"got">(got), Arg<"want">(want)));
       return false;
     }
     ++i;
   }
   skip_comments();
   if (i < parts.body_end) {
-    Report(subject.At(parts.At(i).begin), Rule::kProgram,
-           "the body goes on after the program's end with '" +
-               std::string(parts.TextOf(i)) + "'");
+    Report(subject.At(parts.At(i).begin),
+           Say<MessageId::kBodyGoesOn>(Arg<"got">(parts.TextOf(i))));
     return false;
   }
   return true;
@@ -221,14 +212,10 @@ void Checker::CheckCodes(const Subject& subject) {
   const std::vector<size_t> zeros = ZerosOf(tmpl, frames_);
   const bool whole = zeros.size() == static_cast<size_t>(frames_);
   if (!whole) {
-    const std::string n = std::to_string(frames_);
-    Report(subject.At(subject.template_start), Rule::kShapeCode,
+    Report(subject.At(subject.template_start),
            model_.kind == ProgramKind::kPair
-               ? "the template must hold two zeros (\\0): first shape, "
-                 "second shape, free text"
-               : "the template must hold " + n +
-                     " zeros (\\0): one after each of its " + n +
-                     " shapes, then the free text");
+               ? Say<MessageId::kPairZeros>()
+               : Say<MessageId::kFramesZeros>(Arg<"count">(frames_)));
   }
   for (size_t i = 0; i < tmpl.size(); ++i) {
     const char c = tmpl[i];
@@ -236,8 +223,8 @@ void Checker::CheckCodes(const Subject& subject) {
     if (c == '\0') continue;
     if (in_free) {
       if (c == ' ' || c == '"' || c == '\\' || !IsKept(c)) {
-        Report(subject.At(subject.CodeOffset(i)), Rule::kShapeCode,
-               "the free text must hold no blank, double quote or backslash");
+        Report(subject.At(subject.CodeOffset(i)),
+               Say<MessageId::kFreeTextCode>());
       }
       continue;
     }
@@ -247,10 +234,8 @@ void Checker::CheckCodes(const Subject& subject) {
       const std::string shown =
           c >= 33 && c <= 126 ? std::string("'") + c + "'"
                               : std::to_string(static_cast<unsigned char>(c));
-      Report(subject.At(subject.CodeOffset(i)), Rule::kShapeCode,
-             "shape code " + shown +
-                 " is outside the codes a picture keeps (space, !, # to [, ] "
-                 "to ~)");
+      Report(subject.At(subject.CodeOffset(i)),
+             Say<MessageId::kCodeOutside>(Arg<"code">(shown)));
     }
   }
 }
@@ -293,41 +278,36 @@ void Checker::CheckQuotes(const Subject& subject) {
     const std::string_view t = parts.TextOf(i);
     if (parts.At(i).kind == TokenKind::kComment &&
         t.find('"') != std::string::npos) {
-      Report(subject.At(parts.At(i).begin + t.find('"')), Rule::kQuotes,
-             "a double quote in a comment puts the renderer's in-string flag "
-             "out of step");
+      Report(subject.At(parts.At(i).begin + t.find('"')),
+             Say<MessageId::kQuoteInComment>());
     }
     ForEachEscapeIn(parts, i, [&](size_t offset, char next, char) {
       if (next != '"') return;
-      Report(subject.At(offset), Rule::kQuotes,
-             "an escaped double quote puts the renderer's in-string flag out "
-             "of step");
+      Report(subject.At(offset), Say<MessageId::kEscapedQuote>());
     });
   }
   const std::string& squeezed = subject.squeezed;
   const size_t quotes = std::count(squeezed.begin(), squeezed.end(), '"');
   const size_t expected = 2 * parts.literals.size();
   if (quotes != expected) {
-    Report(subject.At(subject.template_start), Rule::kQuotes,
-           "the squeezed text holds " + std::to_string(quotes) +
-               " double quotes; its " + std::to_string(parts.literals.size()) +
-               " literals need " + std::to_string(expected));
+    Report(subject.At(subject.template_start),
+           Say<MessageId::kQuoteCount>(Arg<"quotes">(quotes),
+                                       Arg<"literals">(parts.literals.size()),
+                                       Arg<"need">(expected)));
   }
 }
 
 void Checker::CheckLiteralBackslashes(const Subject& subject) {
   ForEachEscape(*subject.parts, [&](size_t offset, char next, char) {
     if (next == '"' || next == '0') return;
-    Report(subject.At(offset), Rule::kBackslash,
-           "a backslash other than that of a \\0 escape");
+    Report(subject.At(offset), Say<MessageId::kStrayBackslash>());
   });
 }
 
 void Checker::CheckZeroEscapes(const Subject& subject) {
   ForEachEscape(*subject.parts, [&](size_t offset, char next, char after) {
     if (next != '0' || after < '0' || after > '7') return;
-    Report(subject.At(offset + 2), Rule::kEscape,
-           "a digit 0 to 7 right after \\0 joins the escape");
+    Report(subject.At(offset + 2), Say<MessageId::kDigitAfterZero>());
   });
 }
 

@@ -105,8 +105,8 @@ void Checker::CompareTokens(const std::vector<Normalized>& a, int ka,
   if (i == a.size() && i == b.size()) return;
   if (i == a.size() || i == b.size()) {
     const bool in_b = i == a.size();
-    AddFinding(Rule::kSameTokens, {in_b ? kb : ka, (in_b ? b : a)[i].offset},
-               "the pictures' tokens differ from here on");
+    AddFinding({in_b ? kb : ka, (in_b ? b : a)[i].offset},
+               Say<MessageId::kTokensDifferOn>());
     return;
   }
   const bool a_longer = a[i].text.size() > b[i].text.size();
@@ -127,18 +127,16 @@ void Checker::CompareTokens(const std::vector<Normalized>& a, int ka,
     const bool cut =
         ReadsAsProgram(whole, program, i) && !ReadsAsProgram(parts, program, i);
     if (cut) {
-      AddFinding(Rule::kTokenGap, {shorter, parts[i].offset},
-                 "'" + small + "' and '" + parts[i + 1].text +
-                     "' read as two tokens where the other picture, as the "
-                     "program, has '" +
-                     big + "': a token cut apart");
+      AddFinding({shorter, parts[i].offset},
+                 Say<MessageId::kTokenCut>(Arg<"first">(small),
+                                           Arg<"second">(parts[i + 1].text),
+                                           Arg<"whole">(big)));
       token_fault_spots_.insert({PictureOrFile(shorter), parts[i + 1].offset});
     } else {
-      AddFinding(Rule::kTokenGap, {longer, whole[i].offset},
-                 "'" + big +
-                     "' reads as one token where the other picture has '" +
-                     small + "' and '" + parts[i + 1].text +
-                     "': a token gap without gap or break");
+      AddFinding(
+          {longer, whole[i].offset},
+          Say<MessageId::kTokenGlued>(Arg<"whole">(big), Arg<"first">(small),
+                                      Arg<"second">(parts[i + 1].text)));
     }
     return;
   }
@@ -146,10 +144,10 @@ void Checker::CompareTokens(const std::vector<Normalized>& a, int ka,
                             b[i].text.begin(), b[i].text.end())
                   .first -
               a[i].text.begin();
-  AddFinding(Rule::kSameTokens, {ka, a[i].offset},
-             "the pictures read as different tokens here: '" +
-                 StretchAround(a[i].text, at) + "' against '" +
-                 StretchAround(b[i].text, at) + "'");
+  AddFinding({ka, a[i].offset},
+             Say<MessageId::kTokensDiffer>(
+                 Arg<"this">(StretchAround(a[i].text, at)),
+                 Arg<"other">(StretchAround(b[i].text, at))));
 }
 
 // Words run together where a shape put no gap: a keyword glued to another
@@ -164,9 +162,7 @@ void Checker::CheckWords(int k, const std::vector<Normalized>& tokens) {
     const std::string& t = token.text;
     if (token_fault_spots_.count({PictureOrFile(k), token.offset})) continue;
     if (t.size() > 1 && t.front() == '"' && t.back() != '"') {
-      AddFinding(Rule::kTokenGap, {k, token.offset},
-                 "a string literal runs into the word after it (a token gap "
-                 "without gap or break)");
+      AddFinding({k, token.offset}, Say<MessageId::kLiteralRunsOn>());
       continue;
     }
     if (!IsIdentStartChar(t[0]) || IsKeyword(t)) continue;
@@ -176,21 +172,20 @@ void Checker::CheckWords(int k, const std::vector<Normalized>& tokens) {
       bool a_known = IsKeyword(a) || (words.count(a) && a != t);
       bool b_known = IsKeyword(b) || (words.count(b) && b != t) || b == "main";
       if (a_known && b_known && (IsKeyword(a) || IsKeyword(b))) {
-        AddFinding(Rule::kTokenGap, {k, token.offset},
-                   "'" + a + "' and '" + b +
-                       "' run together: the shape puts no gap or break "
-                       "between them");
+        AddFinding({k, token.offset}, Say<MessageId::kWordsRunTogether>(
+                                          Arg<"first">(a), Arg<"second">(b)));
         break;
       }
     }
   }
 }
 
-void Checker::AddFinding(Rule rule, const Site& site, std::string message) {
+void Checker::AddFinding(const Site& site, Message message) {
+  const Rule rule = InfoOf(message.id).rule;
   // An animation compares each picture with the first: a fault of the
   // first is found once for each.
   for (const Finding& f : findings_) {
-    if (f.rule == rule && f.site.picture == site.picture &&
+    if (InfoOf(f.message.id).rule == rule && f.site.picture == site.picture &&
         f.site.offset == site.offset) {
       return;
     }
@@ -198,7 +193,7 @@ void Checker::AddFinding(Rule rule, const Site& site, std::string message) {
   if (rule == Rule::kTokenGap) {
     token_fault_spots_.insert({PictureOrFile(site.picture), site.offset});
   }
-  findings_.push_back({rule, site, std::move(message)});
+  findings_.push_back({site, std::move(message)});
 }
 
 void Checker::FindTokenFaults() {

@@ -27,16 +27,14 @@ std::optional<Runnable> ReadRunnable(const std::string& text,
   std::optional<SourceParts> parts = ReadSourceParts(text, file, problems);
   if (!parts || !parts->Literal("t") || !parts->Literal("v")) {
     if (problems.empty()) {
-      problems.push_back(Violation(Rule::kLayout, {file},
-                                   "cannot find the literals of t and v"));
+      problems.push_back(Raise<MessageId::kNoLiterals>({file}));
     }
     return std::nullopt;
   }
   problems.clear();
   Runnable runnable{StoredTextsOf(*parts), {}};
   if (runnable.texts.text_size == 0 || runnable.texts.picture_size == 0) {
-    problems.push_back(
-        Violation(Rule::kLayout, {file}, "cannot read the sizes of v and b"));
+    problems.push_back(Raise<MessageId::kUnreadSizes>({file}));
     return std::nullopt;
   }
   Result<SourceModel> model = ModelOf(*parts, file);
@@ -57,12 +55,9 @@ Printed Output(RunResult run, const std::string& file,
                bool as_checked = false) {
   Printed printed;
   if (run.text_overflow) {
-    printed.problems.push_back(
-        Violation(Rule::kTextBuffer, {file}, "the joined text does not fit v"));
+    printed.problems.push_back(Raise<MessageId::kTextOverflow>({file}));
   } else if (run.digit_outside && !as_checked) {
-    printed.problems.push_back(
-        Violation(Rule::kTextBuffer, {file},
-                  "the next frame's digit would be written before v"));
+    printed.problems.push_back(Raise<MessageId::kDigitBeforeV>({file}));
   } else {
     printed.output = std::move(run.output);
   }
@@ -90,8 +85,7 @@ Printed PrintOf(const std::string& text, const std::string& file, char digit) {
   Printed printed;
   if ((digit < '0' || digit > '9') && digit != '?') {
     printed.problems.push_back(
-        UsageError(file, "{digit}: " + std::string(1, digit) +
-                             " is not a whole number from 0 to 9, nor '?'"));
+        Raise<MessageId::kNotADigit>({file}, Arg<"digit">(digit)));
     return printed;
   }
   printed.problems = Refusals(text, file);
@@ -105,8 +99,8 @@ Printed PictureOfShape(const std::string& text, const std::string& file,
   std::optional<Runnable> runnable = ReadRunnable(text, file, printed.problems);
   if (!runnable) return printed;
   if (shape < 0 || shape > 9) {
-    printed.problems.push_back(UsageError(
-        file, "shape " + std::to_string(shape) + " is not one from 0 to 9"));
+    printed.problems.push_back(
+        Raise<MessageId::kNotAShape>({file}, Arg<"shape">(shape)));
     return printed;
   }
   return Output(RunShape(runnable->texts, runnable->model, shape), file, true);
@@ -148,9 +142,7 @@ Animation FramesOf(const std::string& text, const std::string& file) {
   }
   animation.frames.pop_back();
   animation.problems.push_back(
-      Violation(Rule::kFixedPoint, {file},
-                "following the cycle from this frame, none of its " +
-                    std::to_string(model.frames) + " frames prints it back"));
+      Raise<MessageId::kCycleOpen>({file}, Arg<"frames">(model.frames)));
   return animation;
 }
 

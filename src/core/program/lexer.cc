@@ -84,8 +84,8 @@ class Lexer {
   }
 
  private:
-  bool Fail(Lexed& out, size_t at, std::string message) {
-    out.error = std::move(message);
+  bool Fail(Lexed& out, size_t at, Message error) {
+    out.error = std::move(error);
     out.error_offset = at;
     return false;
   }
@@ -129,7 +129,7 @@ class Lexer {
     if (c == '/' && next == '*') {
       size_t close = FindCommentEnd(i_ + 2);
       if (close == std::string_view::npos) {
-        return Fail(out, start, "unterminated comment");
+        return Fail(out, start, Say<MessageId::kUnterminatedComment>());
       }
       token.kind = TokenKind::kComment;
       i_ = close + 2;
@@ -200,8 +200,8 @@ class Lexer {
     char quote = s_[i_];
     if (!SkipQuoted(quote)) {
       return Fail(out, start,
-                  quote == '"' ? "unterminated string literal"
-                               : "unterminated character constant");
+                  quote == '"' ? Say<MessageId::kUnterminatedString>()
+                               : Say<MessageId::kUnterminatedCharacter>());
     }
     SkipSuffix();
     token.kind = quote == '"' ? TokenKind::kString : TokenKind::kCharacter;

@@ -40,12 +40,12 @@ struct Token {
 
 struct Lexed {
   std::vector<Token> tokens;
-  /// The first lexical error (an unterminated comment or literal), if any;
-  /// `error_offset` is where the unterminated item starts.
-  std::string error;
+  /// The first lexical error (an unterminated comment or literal), of id
+  /// kNoId when none; `error_offset` is where the unterminated item starts.
+  Message error;
   size_t error_offset = 0;
 
-  bool ok() const { return error.empty(); }
+  bool ok() const { return error.id == MessageId::kNoId; }
 };
 
 /// Splits `source` into tokens. Blanks are the bytes 1 to 32; a NUL byte or

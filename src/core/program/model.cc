@@ -105,38 +105,35 @@ int ShapesOf(const SourceParts& parts) {
 }
 
 // Why the program cannot run with the digit map `map` and a template of
-// `shapes` shapes, empty when it can: ten frame digits, each of a frame
+// `shapes` shapes, nothing when it can: ten frame digits, each of a frame
 // that the template holds, and every frame shown at some digit, since a
 // frame that no build prints is no frame.
-std::string MapFault(const std::string& map, int shapes) {
-  const std::string quoted = "the digit map \"" + map + "\"";
+std::optional<Message> MapFault(const std::string& map, int shapes) {
   if (!IsFrameCount(shapes)) {
-    return "the template holds " + std::to_string(shapes) +
-           " shapes: an animation has " + FrameCountRange();
+    return Say<MessageId::kTemplateShapes>(Arg<"shapes">(shapes),
+                                           Arg<"range">(FrameCountRange()));
   }
   if (map.size() != kDigitMapSize) {
-    return quoted + " holds " + std::to_string(map.size()) +
-           " characters: it must hold ten, the frame of each build digit 0 "
-           "to 9";
+    return Say<MessageId::kMapLength>(Arg<"map">(map),
+                                      Arg<"length">(map.size()));
   }
   std::vector<bool> shown(static_cast<size_t>(shapes), false);
   for (size_t d = 0; d < map.size(); ++d) {
     const int frame = map[d] - '0';
     if (frame < 0 || frame >= shapes) {
-      return quoted + " shows at digit " + std::to_string(d) + " '" +
-             map.substr(d, 1) + "', which is no frame of the " +
-             std::to_string(shapes) + " that the template holds ('0' to '" +
-             std::to_string(shapes - 1) + "')";
+      return Say<MessageId::kMapNoFrame>(
+          Arg<"map">(map), Arg<"digit">(d), Arg<"shown">(map[d]),
+          Arg<"shapes">(shapes), Arg<"last">(shapes - 1));
     }
     shown[static_cast<size_t>(frame)] = true;
   }
   for (size_t k = 0; k < shown.size(); ++k) {
     if (!shown[k]) {
-      return quoted + " shows frame " + std::to_string(k + 1) + " ('" +
-             std::to_string(k) + "') at no digit, so that no build prints it";
+      return Say<MessageId::kMapFrameUnshown>(
+          Arg<"map">(map), Arg<"frame">(k + 1), Arg<"code">(k));
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -193,8 +190,8 @@ Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
   SourceModel read;
   read.model.kind = kind;
   if (kind == ProgramKind::kPair) return read;
-  auto fail = [&](std::string message) {
-    return Violation(Rule::kProgram, {file}, std::move(message));
+  auto fail = [&](Message message) {
+    return Raise({file}, std::move(message));
   };
   // Each number by the token that stands where the program has its marker,
   // counted from whichever end reads as the program up to it.
@@ -214,11 +211,11 @@ Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
   };
   if (kind == ProgramKind::kByDigitMap) {
     const CodeToken* map = slot_token("<digit-map>");
-    if (!map) return fail("cannot read the digit map of the frame's choice");
+    if (!map) return fail(Say<MessageId::kNoDigitMap>());
     const std::string text = map->text.substr(1, map->text.size() - 2);
     const int shapes = ShapesOf(parts);
-    if (std::string fault = MapFault(text, shapes); !fault.empty()) {
-      return fail(std::move(fault));
+    if (std::optional<Message> fault = MapFault(text, shapes)) {
+      return fail(std::move(*fault));
     }
     read.model.digit_map = text;
     read.model.frames = shapes;
@@ -226,10 +223,10 @@ Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
   }
   if (kind == ProgramKind::kByDigit) {
     const std::optional<long> base = number("<digit-base>", nullptr);
-    if (!base) return fail("cannot read the digit base of the frame's choice");
+    if (!base) return fail(Say<MessageId::kNoDigitBase>());
     if (*base < '0' || *base > '8') {
-      return fail("the digit base " + std::to_string(*base) +
-                  " is outside 48 to 56: " + FrameCountRange());
+      return fail(Say<MessageId::kDigitBaseRange>(
+          Arg<"base">(*base), Arg<"range">(FrameCountRange())));
     }
     read.model.digit_base = static_cast<int>(*base);
     return read;
@@ -238,13 +235,12 @@ Result<SourceModel> ModelOf(const SourceParts& parts, const std::string& file) {
   const std::optional<long> frame = number("<frame>", &read.frame_token);
   const std::optional<long> frame_at = number("<frame-at>", nullptr);
   if (!frames || !frame || !frame_at) {
-    return fail("cannot read the numbers of the frame's choice");
+    return fail(Say<MessageId::kNoFrameNumbers>());
   }
   if (!IsFrameCount(*frames) || *frame > 9 || *frame_at == 0) {
-    return fail("the frame's choice reads " + std::to_string(*frame) + " of " +
-                std::to_string(*frames) + " frames at " +
-                std::to_string(*frame_at) + ": an animation has " +
-                FrameCountRange() + ", a frame one digit");
+    return fail(Say<MessageId::kFrameNumbers>(
+        Arg<"frame">(*frame), Arg<"frames">(*frames), Arg<"at">(*frame_at),
+        Arg<"range">(FrameCountRange())));
   }
   read.model.frames = static_cast<int>(*frames);
   read.model.frame = static_cast<int>(*frame);

@@ -23,40 +23,39 @@ std::string WithoutBlanks(std::string_view text) {
 
 Result<ProgramText> ParseProgram(std::string_view text,
                                  const std::string& file) {
-  auto fail = [&](size_t offset, std::string message) {
+  auto fail = [&](size_t offset, Message message) {
     Place place = PlaceOf(text, offset);
-    return InputError(Rule::kProgramFile,
-                      {file, Within::kFile, place.line, place.column},
-                      std::move(message));
+    return Raise({file, Within::kFile, place.line, place.column},
+                 std::move(message));
   };
   ProgramText program;
   size_t open = text.find_first_not_of(" \n");
   if (open == std::string_view::npos || text.substr(open, 2) != "/*") {
-    return fail(0, "the program must open with its leading comment");
+    return fail(0, Say<MessageId::kProgramNoComment>());
   }
   size_t close = text.find("*/", open + 2);
   if (close == std::string_view::npos) {
-    return fail(open, "unterminated leading comment");
+    return fail(open, Say<MessageId::kProgramOpenComment>());
   }
   program.comment = WithoutBlanks(text.substr(open + 2, close - open - 2));
   size_t define = text.find('#', close);
   size_t line_end = text.find('\n', define);
   if (define == std::string_view::npos || line_end == std::string_view::npos) {
-    return fail(close, "the leading comment must be followed by #define");
+    return fail(close, Say<MessageId::kProgramNoDefine>());
   }
   program.directive = WithoutBlanks(text.substr(define, line_end - define));
   size_t invocation = text.find("C(", line_end);
   size_t last = text.rfind(')');
   if (invocation == std::string_view::npos || last == std::string_view::npos ||
       last < invocation) {
-    return fail(line_end, "the directive must be followed by C( body )");
+    return fail(line_end, Say<MessageId::kProgramNoBody>());
   }
   program.body =
       std::string(text.substr(invocation + 2, last - invocation - 2));
   for (std::string_view marker : kMarkers) {
     if (program.body.find(marker) == std::string::npos) {
       return fail(invocation,
-                  "the body lacks the marker " + std::string(marker));
+                  Say<MessageId::kProgramNoMarker>(Arg<"marker">(marker)));
     }
   }
   return program;
@@ -129,14 +128,8 @@ std::optional<Diagnostic> UnmodeledProgram(const ProgramText& program,
     where = "body";
   }
   if (difference.empty()) return std::nullopt;
-  return InputError(Rule::kProgramFile, {file},
-                    std::string("the checker verifies the built-in programs "
-                                "alone (program.txt and the animations'), "
-                                "and this one differs in its ") +
-                        where + ": " + difference +
-                        "; its pictures could print something other than "
-                        "themselves, so pictor makes and checks pictures "
-                        "of the built-in program only");
+  return Raise<MessageId::kProgramUnmodeled>({file}, Arg<"part">(where),
+                                             Arg<"difference">(difference));
 }
 
 }  // namespace pictor

@@ -32,17 +32,18 @@ class PartsReader {
   void ReadLiterals();
 
  private:
-  void Report(size_t offset, std::string message, Rule rule = Rule::kLayout) {
+  void Report(size_t offset, Message message) {
     Place place = PlaceOf(parts_.text, offset);
-    diagnostics_.push_back(
-        Violation(rule, {file_, Within::kFile, place.line, place.column},
-                  std::move(message)));
+    diagnostics_.push_back(Raise(
+        {file_, Within::kFile, place.line, place.column}, std::move(message)));
   }
   std::string_view TextOf(size_t i) const { return parts_.TextOf(i); }
-  bool Expect(size_t i, std::string_view want, const std::string& what) {
+  // Whether token `i` is `want`; reports `expected` where it is not.
+  template <MessageId kExpected>
+  bool Expect(size_t i, std::string_view want) {
     if (i < tokens_.size() && TextOf(i) == want) return true;
     Report(i < tokens_.size() ? tokens_[i].begin : parts_.text.size(),
-           "expected " + what);
+           Say<kExpected>());
     return false;
   }
   std::string NameInitialisedBy(size_t first) const;
@@ -59,43 +60,40 @@ bool PartsReader::ReadDirective() {
   if (tokens_.empty() || tokens_[0].kind != TokenKind::kComment ||
       TextOf(0).substr(0, 2) != "/*") {
     Report(tokens_.empty() ? 0 : tokens_[0].begin,
-           "the source must open with a /* comment */");
+           Say<MessageId::kSourceNoComment>());
     return false;
   }
   parts_.directive = 1;
-  if (!Expect(1, "#", "the #define directive after the leading comment") ||
-      !Expect(2, "define", "'define' after '#'")) {
+  if (!Expect<MessageId::kExpectedDefine>(1, "#") ||
+      !Expect<MessageId::kExpectedDefineWord>(2, "define")) {
     return false;
   }
   if (!tokens_[1].newline_before) {
-    Report(tokens_[1].begin, "the directive's '#' must start its line");
+    Report(tokens_[1].begin, Say<MessageId::kHashNotFirst>());
   }
   if (tokens_.size() < 10 || tokens_[3].kind != TokenKind::kComment ||
       !IsEmptyComment(TextOf(3))) {
     Report(tokens_[std::min<size_t>(3, tokens_.size() - 1)].begin,
-           "expected an empty comment /**/ between 'define' and the macro "
-           "name");
+           Say<MessageId::kNoCommentAfterDefine>());
     return false;
   }
-  if (!Expect(4, "C", "the macro name C") || !Expect(5, "(", "'(' after C") ||
-      !Expect(6, "c", "the parameter c") || !Expect(7, ")", "')'")) {
+  if (!Expect<MessageId::kExpectedMacroName>(4, "C") ||
+      !Expect<MessageId::kExpectedOpen>(5, "(") ||
+      !Expect<MessageId::kExpectedParameter>(6, "c") ||
+      !Expect<MessageId::kExpectedClose>(7, ")")) {
     return false;
   }
   if (tokens_[5].space_before || tokens_[5].newline_before) {
-    Report(tokens_[5].begin,
-           "nothing may stand between the macro name and its '('");
+    Report(tokens_[5].begin, Say<MessageId::kSpaceBeforeOpen>());
   }
   if (tokens_[8].kind != TokenKind::kComment || !IsEmptyComment(TextOf(8))) {
-    Report(tokens_[8].begin,
-           "expected an empty comment /**/ after the parameter list");
+    Report(tokens_[8].begin, Say<MessageId::kNoCommentAfterParameters>());
   }
   // A line break outside the comments ends the directive early; the search
   // for its end below starts after them and would not see it.
   for (size_t i = 2; i <= 8; ++i) {
     if (tokens_[i].newline_before) {
-      Report(tokens_[i].begin,
-             "the directive may break its line only inside its empty "
-             "comments");
+      Report(tokens_[i].begin, Say<MessageId::kDirectiveBreaks>());
       break;
     }
   }
@@ -104,7 +102,7 @@ bool PartsReader::ReadDirective() {
   parts_.directive_end = end - 1;
   if (TextOf(parts_.directive_end) != "c") {
     Report(tokens_[parts_.directive_end].begin,
-           "the directive must end with the parameter c");
+           Say<MessageId::kDirectiveEnd>());
   }
   return true;
 }
@@ -115,8 +113,7 @@ bool PartsReader::ReadInvocation() {
   if (end + 1 >= tokens_.size() || TextOf(end) != "C" ||
       TextOf(end + 1) != "(") {
     Report(end < tokens_.size() ? tokens_[end].begin : parts_.text.size(),
-           "expected the invocation C( at the start of the line after the "
-           "directive");
+           Say<MessageId::kNoInvocation>());
     return false;
   }
   parts_.invocation = end;
@@ -133,26 +130,22 @@ bool PartsReader::ReadBody() {
     if (t == "(") ++depth;
     if (t == ")" && --depth == 0) break;
     if (t == "," && depth == 1) {
-      Report(tokens_[close].begin,
-             "a comma in the body splits the macro's argument");
+      Report(tokens_[close].begin, Say<MessageId::kBodyComma>());
     }
     if (tokens_[close].kind == TokenKind::kComment) {
-      Report(tokens_[close].begin,
-             "the body holds a comment, which a rebuild would lose");
+      Report(tokens_[close].begin, Say<MessageId::kBodyComment>());
     }
     if (tokens_[close].kind == TokenKind::kCharacter) {
-      Report(tokens_[close].begin,
-             "the body holds a character constant; write codes as numbers");
+      Report(tokens_[close].begin, Say<MessageId::kBodyCharacter>());
     }
   }
   if (close >= tokens_.size()) {
-    Report(parts_.text.size(), "the invocation C( is never closed");
+    Report(parts_.text.size(), Say<MessageId::kInvocationOpen>());
     return false;
   }
   parts_.body_end = close;
   if (close + 1 != tokens_.size()) {
-    Report(tokens_[close + 1].begin,
-           "nothing may follow the ')' that closes the invocation");
+    Report(tokens_[close + 1].begin, Say<MessageId::kAfterInvocation>());
   }
   return true;
 }
@@ -195,8 +188,7 @@ void PartsReader::ReadLiterals() {
   for (const char* name : {"t", "v"}) {
     if (!parts_.Literal(name)) {
       Report(tokens_[parts_.body_begin].begin,
-             std::string("the body has no string literal that initialises ") +
-                 name);
+             Say<MessageId::kNoLiteralOf>(Arg<"name">(name)));
     }
   }
 }
@@ -253,9 +245,8 @@ std::optional<SourceParts> ReadSourceParts(const std::string& text,
   parts.text = text.substr(0, kept);
   if (!parts.lexed.ok()) {
     Place place = PlaceOf(text, parts.lexed.error_offset);
-    diagnostics.push_back(
-        Violation(Rule::kLex, {file, Within::kFile, place.line, place.column},
-                  parts.lexed.error));
+    diagnostics.push_back(Raise({file, Within::kFile, place.line, place.column},
+                                parts.lexed.error));
     return std::nullopt;
   }
   PartsReader reader(parts, file, diagnostics);

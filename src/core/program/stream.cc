@@ -109,9 +109,7 @@ namespace {
 // The stream up to and with "C(", or the whole program's when `whole`.
 Result<Stream> StreamOf(const ProgramText& program, const ProgramParts& parts,
                         bool whole) {
-  auto fail = [](std::string message) {
-    return Refusal("", std::move(message));
-  };
+  auto fail = [](Message message) { return Raise({}, std::move(message)); };
   const std::string prefix = SqueezedPrefix(program, parts);
   const std::string body = whole ? ExpandBody(program, parts) : "";
   const std::string template_literal = "\"" + TemplateText(parts) + "\"";
@@ -148,15 +146,15 @@ Result<Stream> StreamOf(const ProgramText& program, const ProgramParts& parts,
   };
   if (!add(Role::kComment, "/*" + parts.comment + "*/") || pieces.size() != 1 ||
       pieces[0].kind != TokenKind::kComment) {
-    return fail("the leading comment's text must not close the comment");
+    return fail(Say<MessageId::kCommentCloses>());
   }
   if (!add(Role::kDirective, program.directive)) {
-    return fail("the directive does not lex");
+    return fail(Say<MessageId::kDirectiveLex>());
   }
   add(Role::kInvocation, "C(");
   if (whole) {
     if (!add(Role::kBody, body)) {
-      return fail("the body does not lex, or holds a comment");
+      return fail(Say<MessageId::kBodyLex>());
     }
     add(Role::kClose, ")");
   }
@@ -172,7 +170,7 @@ Result<Stream> StreamOf(const ProgramText& program, const ProgramParts& parts,
   // pieces[4] is the directive's token 3, after the leading comment.
   if (pieces.size() < 6 || pieces[4].role != Role::kDirective ||
       stream.text.compare(pieces[4].begin, 1, "C") != 0) {
-    return fail("the directive must read #define/**/C(c)...");
+    return fail(Say<MessageId::kDirectiveForm>());
   }
   // Any body token may follow "C(" with a gap or a break.
   if (!whole) stream.boundary.back() = kGapOk | kBreakOk;

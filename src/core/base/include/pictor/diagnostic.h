@@ -5,10 +5,13 @@
 #define PICTOR_DIAGNOSTIC_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "pictor/messages.h"
 #include "pictor/options.h"
 #include "pictor/rules.h"
 
@@ -39,17 +42,16 @@ struct Location {
   int frame = -1;
 };
 
-enum class Severity : std::uint8_t {
-  kError,    ///< a violation, a bad input or a refusal
-  kWarning,  ///< what the user should know of a result that was made
-  kNote,     ///< what the tool chose where the options left it free
-};
-
 struct Diagnostic {
   Location location;
   /// Without the place. Where `mentions` is not empty, "{name}" and
   /// "{name value}" in it stand for options (see SpellOptions).
   std::string message;
+  /// The row that `message` is the text of; kNoId for one worded where it
+  /// was raised.
+  MessageId id = MessageId::kNoId;
+  /// The values that filled the row's slots.
+  std::vector<Filled> slots;
   Rule rule = Rule::kIo;
   Severity severity = Severity::kError;
   /// The options that the message names, in its order.
@@ -63,6 +65,9 @@ struct Diagnostic {
   /// L:C: message [rule]" for one in the other picture), "file: warning:
   /// message" for a warning, options spelled as `spelling` has them.
   std::string ToString(Spelling spelling = Spelling::kCommandLine) const;
+
+  /// The value that filled slot `slot`; nothing when the message has none.
+  std::optional<std::string> Slot(std::string_view slot) const;
 };
 
 using Diagnostics = std::vector<Diagnostic>;
@@ -84,9 +89,25 @@ struct Place {
 };
 Place PlaceOf(std::string_view text, size_t offset);
 
-// One factory per kind of rule. Messages of all but violations may name
-// options as "{name}" or "{name value}"; they are found and listed as the
-// diagnostic's mentions.
+/// The diagnostic of `message` at `location`, under its row's rule and
+/// severity. The options that it names are its mentions, but for a
+/// checker's rule: a violation's message quotes sources.
+Diagnostic Raise(Location location, Message message);
+
+/// Row `kId` raised at `location` with `args`, the values of its slots
+/// (see Say).
+template <MessageId kId, SlotName... kNames>
+Diagnostic Raise(Location location, SlotArg<kNames>... args) {
+  return Raise(std::move(location), Say<kId>(std::move(args)...));
+}
+
+/// What `d` says, to be raised again at another place.
+Message Said(const Diagnostic& d);
+
+// One factory per kind of rule, for a message worded where it is raised
+// (kNoId), until it is a row of the table. Messages of all but violations
+// may name options as "{name}" or "{name value}"; they are found and
+// listed as the diagnostic's mentions.
 
 /// A violation of a checker rule; its message is taken as it stands.
 Diagnostic Violation(Rule rule, Location location, std::string message);

@@ -3,6 +3,7 @@
 #ifndef PICTOR_FRAME_LIST_H_
 #define PICTOR_FRAME_LIST_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,9 @@ struct FrameSelection {
   /// Indices from 0, in the order to show them.
   std::vector<int> indices;
   /// When the list left the choice to us and the file holds more than
-  /// kMaxFrames frames, what was taken; empty otherwise.
-  std::string note;
+  /// kMaxFrames frames, what was taken (a note to raise); nothing
+  /// otherwise.
+  std::optional<Message> note;
 };
 
 /// The frames of `list` in a file `file` of `count` frames: all of them
