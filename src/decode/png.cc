@@ -28,7 +28,7 @@ struct BlockSums {
   std::vector<std::uint32_t> weighted;  // blocks x (channels - 1), with alpha
 };
 
-bool HasAlpha(int channels) { return channels == 2 || channels == 4; }
+constexpr bool HasAlpha(int channels) { return channels == 2 || channels == 4; }
 
 bool StartSums(BlockSums& sums, int channels, int reduction,
                size_t blocks) noexcept {
@@ -44,23 +44,43 @@ bool StartSums(BlockSums& sums, int channels, int reduction,
   }
 }
 
-// Adds a row of the file, `blocks * reduction` pixels, into the sums.
-void AddRow(BlockSums& sums, const unsigned char* row) {
-  const int channels = sums.channels;
-  const int colours = HasAlpha(channels) ? channels - 1 : channels;
-  const size_t block_bytes = static_cast<size_t>(sums.reduction) * channels;
+// Adds a row of the file, `blocks * reduction` pixels of `kChannels`
+// bytes, into the sums: each block's in registers, then into its sums.
+template <int kChannels>
+void AddRowOf(BlockSums& sums, const unsigned char* row) {
+  constexpr bool kAlpha = HasAlpha(kChannels);
+  constexpr int kColours = kAlpha ? kChannels - 1 : kChannels;
+  const int f = sums.reduction;
   for (size_t b = 0; b < sums.blocks; ++b) {
-    const unsigned char* p = row + b * block_bytes;
-    std::uint32_t* plain = sums.plain.data() + b * channels;
-    for (size_t i = 0; i < block_bytes; i += channels) {
-      for (int c = 0; c < channels; ++c) plain[c] += p[i + c];
+    std::uint32_t plain[kChannels] = {};
+    std::uint32_t weighted[kColours] = {};
+    for (int dx = 0; dx < f; ++dx, row += kChannels) {
+      for (int c = 0; c < kChannels; ++c) plain[c] += row[c];
+      if constexpr (kAlpha) {
+        for (int c = 0; c < kColours; ++c) {
+          weighted[c] += std::uint32_t{row[c]} * row[kColours];
+        }
+      }
     }
-    if (colours == channels) continue;
-    std::uint32_t* weighted = sums.weighted.data() + b * colours;
-    for (size_t i = 0; i < block_bytes; i += channels) {
-      const std::uint32_t alpha = p[i + colours];
-      for (int c = 0; c < colours; ++c) weighted[c] += p[i + c] * alpha;
+    std::uint32_t* block = sums.plain.data() + b * kChannels;
+    for (int c = 0; c < kChannels; ++c) block[c] += plain[c];
+    if constexpr (kAlpha) {
+      std::uint32_t* colour = sums.weighted.data() + b * kColours;
+      for (int c = 0; c < kColours; ++c) colour[c] += weighted[c];
     }
+  }
+}
+
+void AddRow(BlockSums& sums, const unsigned char* row) {
+  switch (sums.channels) {
+    case 1:
+      return AddRowOf<1>(sums, row);
+    case 2:
+      return AddRowOf<2>(sums, row);
+    case 3:
+      return AddRowOf<3>(sums, row);
+    default:
+      return AddRowOf<4>(sums, row);
   }
 }
 
