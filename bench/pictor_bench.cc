@@ -1,6 +1,7 @@
 // Benchmarks of the library's stages: lex, squeeze, render, check and make,
 // on our padlock pair and on the same masks scaled up, make against the
-// length of the program's texts, and an image prepared for its masks.
+// length of the program's texts, an image prepared for its masks, and a
+// large PNG decoded and made into a mask.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "decode/format.h"
 #include "image/local.h"
 #include "image/mask.h"
 #include "image/mask_input.h"
 #include "image/pixels.h"
 #include "io/files.h"
+#include "large_png.h"
 #include "make/fit.h"
 #include "make/generator.h"
 #include "pictor/check.h"
@@ -101,11 +104,22 @@ const StoredTexts& Texts(int factor) {
   return texts[factor] = StoredTextsOf(*parts);
 }
 
-// Every run has the same counters, as the CSV output needs: the scale and
-// the cells of the masks, or the length of the text added to the program
-// and the program's length with it.
+// Every counter that a run may have, zero: the CSV output takes its columns
+// from the first run and refuses a later run's counter that is not among
+// them.
+void ZeroCounters(benchmark::State& state) {
+  for (const char* name : {"scale", "cells", "length", "program", "frames",
+                           "columns", "pixels", "decoded"}) {
+    state.counters[name] = 0;
+  }
+}
+
+// The counters of a run: the scale and the cells of the masks, or the
+// length of the text added to the program and the program's length with
+// it.
 void SetCounters(benchmark::State& state, int factor, size_t length,
                  size_t program, size_t bytes) {
+  ZeroCounters(state);
   state.counters["scale"] = factor;
   state.counters["cells"] = static_cast<double>(PairCells(factor));
   state.counters["length"] = static_cast<double>(length);
@@ -325,28 +339,16 @@ void BM_CheckFrame(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(count);
 }
 
-// A range(0)-px square RGBA image: a disc shaded darker towards its rim,
+// A `side`-px square RGBA image: a disc shaded darker towards its rim,
 // with two dark eyes and a mouth, on a clear ground.
 Image ShadedFace(int side) {
   Image image;
   image.width = image.height = side;
   image.channels = 4;
-  image.pixels.reserve(static_cast<size_t>(side) * side * 4);
-  const double c = side / 2.0;
+  const size_t line = static_cast<size_t>(side) * 4;
+  image.pixels.resize(line * static_cast<size_t>(side));
   for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const double r = std::hypot(x - c, y - c) / c;
-      const bool eye = std::abs(std::abs(x - c) - 0.3 * c) < 0.08 * c &&
-                       std::abs(y - 0.7 * c) < 0.15 * c;
-      const bool mouth =
-          std::abs(y - 1.4 * c) < 0.06 * c && std::abs(x - c) < 0.4 * c;
-      const auto grey = static_cast<std::uint8_t>(
-          eye || mouth ? 40
-          : r < 0.7    ? 230
-                       : std::max(0.0, 230 - 400 * (r - 0.7)));
-      const std::uint8_t opacity = r <= 0.9 ? 255 : 0;
-      image.pixels.insert(image.pixels.end(), {grey, grey, grey, opacity});
-    }
+    ShadedFaceRow(side, y, image.pixels.data() + static_cast<size_t>(y) * line);
   }
   return image;
 }
@@ -361,6 +363,9 @@ void BM_Prepare(benchmark::State& state) {
     benchmark::DoNotOptimize(prepared.local.Bytes());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+  ZeroCounters(state);
+  state.counters["pixels"] =
+      static_cast<double>(state.range(0) * state.range(0));
 }
 
 void BM_LocallyDark(benchmark::State& state) {
@@ -377,6 +382,40 @@ void BM_LocallyDark(benchmark::State& state) {
     benchmark::DoNotOptimize(dark.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+  ZeroCounters(state);
+  state.counters["pixels"] =
+      static_cast<double>(state.range(0) * state.range(0));
+}
+
+// The face of ShadedFace as a PNG of `side` px a side, made once.
+const std::string& FacePng(int side) {
+  static std::map<int, std::string> files;
+  std::string& png = files[side];
+  if (png.empty()) png = ShadedFacePng(side);
+  if (png.empty()) Die("libpng cannot encode the face");
+  return png;
+}
+
+// A PNG of range(0) px a side decoded as make, mask and render decode it,
+// for masks of at most 400 columns at a terminal's aspect (kDecodeColumns
+// in src/io/inputs.cc), and made into a mask of 80 columns.
+void BM_LargePng(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const std::string& png = FacePng(side);
+  ImageOptions options;
+  options.width = 80;
+  int decoded = 0;
+  for (auto _ : state) {
+    Result<Image> image = DecodeImage(AsBytes(png), "face.png", {400, 2.0});
+    if (!image) Die(image.error().ToString());
+    decoded = image->width;
+    Result<Mask> mask = ImageToMask(*image, options, "face.png");
+    if (!mask) Die(mask.error().ToString());
+    benchmark::DoNotOptimize(mask->InkCells());
+  }
+  ZeroCounters(state);
+  state.counters["pixels"] = static_cast<double>(side) * side;
+  state.counters["decoded"] = decoded;
 }
 
 void Scales(benchmark::internal::Benchmark* b) {
@@ -413,6 +452,7 @@ BENCHMARK(BM_LocallyDark)
     ->Arg(512)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePng)->Arg(7000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeLength)
     ->ArgsProduct({{1024, 2048, 4096, 8192, 16384}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

@@ -21,7 +21,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 if ! cmake --build "$build" -j"$(nproc)" \
-       --target pictor pictor_bench process_timer >"$build/bench-build.log" 2>&1; then
+       --target pictor pictor_bench process_timer large_png \
+       >"$build/bench-build.log" 2>&1; then
   cat "$build/bench-build.log" >&2
   echo "bench: the build failed; pictor_bench needs Google Benchmark" \
        "(libbenchmark-dev) when $build is configured" >&2
@@ -73,6 +74,10 @@ library_tables() {
       us = unit == "ns" ? t / 1000 : unit == "ms" ? t * 1000 : unit == "s" ? t * 1e6 : t
       if (family ~ /^BM_MakeAttempt/) {
         size = $col["cells"]; what = "width " $col["length"] ", " size " cells"
+      } else if (family ~ /^BM_LargePng/) {
+        size = $col["pixels"]; what = sprintf("%d pixels, decoded %d px wide", size, $col["decoded"])
+      } else if (family ~ /^BM_(Prepare|LocallyDark)/) {
+        size = $col["pixels"]; what = sprintf("%d pixels", size)
       } else if (family ~ /^BM_MakeLength/) {
         size = $col["program"]; what = "program " size " (free text or comment " $col["length"] ")"
       } else {
@@ -83,7 +88,7 @@ library_tables() {
       if (!(family in seen)) { seen[family] = 1; order[++families] = family }
     }
     END {
-      print "| benchmark | size | time | time per cell or character |"
+      print "| benchmark | size | time | time per cell, character or pixel |"
       print "|---|---|---|---|"
       for (f = 1; f <= families; ++f) printf "%s", rows[order[f]]
       print ""
@@ -117,7 +122,9 @@ echo "pictures made from the scaled masks. BM_MakeLength: make on the pair"
 echo "scaled by 4 with a longer free text (/0) or comment (/1); size: the"
 echo "program's characters (directive, body and that text). BM_MakeAttempt:"
 echo "one attempt of the fit, a PictureMaker kept from one Make to the next,"
-echo "on the pair resampled to the width shown."
+echo "on the pair resampled to the width shown. BM_LargePng: a PNG of the"
+echo "side shown (bench/large_png) decoded as make decodes it and made into a"
+echo "mask of 80 columns."
 echo
 library_tables
 echo
@@ -244,6 +251,24 @@ if [ -f "$wallpapers/${large_pair[0]}.webp" ] && [ -f "$wallpapers/${large_pair[
 else
   echo "bench: no large images (install gnome-backgrounds and imagemagick)" >&2
 fi
+
+# --- a large PNG -----------------------------------------------------------
+# The face of BM_LargePng, 7000 px a side, made here and never committed:
+# pictor mask of it, decoded a row at a time into the size its masks need.
+"$build/bench/large_png" 7000 "$work/face-7000.png"
+echo "## A large PNG"
+echo
+echo "pictor mask of a 7000 x 7000 RGBA PNG (bench/large_png), wall time as"
+echo "above; peak memory by GNU time."
+echo
+echo "| command | runs | median | interquartile range | fastest |"
+echo "|---|---|---|---|---|"
+time_process "pictor mask face-7000.png" 5 "$pictor" mask "$work/face-7000.png"
+echo
+echo "| command | peak memory |"
+echo "|---|---|"
+peak "pictor mask face-7000.png" "$pictor" mask "$work/face-7000.png"
+echo
 
 # --- the program against its floor ---------------------------------------
 # The floor prints the same picture from one string literal with one puts.

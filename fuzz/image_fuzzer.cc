@@ -62,19 +62,9 @@ void CheckFrames(pictor::Bytes bytes) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CheckFrames(pictor::Bytes(data, size));
-  pictor::Result<pictor::Image> image =
-      pictor::DecodeImage(pictor::Bytes(data, size), kFile);
-  if (!image) {
-    CheckError(image.error());
-    return 0;
-  }
-  // The pixels are what the size and channels promise, and the size is
-  // within the limits the decoders enforce.
-  const pictor::Image& decoded = *image;
+// The pixels are what the size and channels promise, and the size is
+// within the limits the decoders enforce.
+void CheckImage(const pictor::Image& decoded) {
   if (decoded.width < 1 || decoded.height < 1 ||
       decoded.width > pictor::kMaxImageSide ||
       decoded.height > pictor::kMaxImageSide ||
@@ -86,6 +76,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    static_cast<size_t>(decoded.channels)) {
     __builtin_trap();
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CheckFrames(pictor::Bytes(data, size));
+  // Decoded for masks of one column as well, which reduces an image as
+  // small as 4 x 4 pixels whose sides 2 divides.
+  pictor::Result<pictor::Image> reduced =
+      pictor::DecodeImage(pictor::Bytes(data, size), kFile, {1, 1.0});
+  if (reduced) {
+    CheckImage(*reduced);
+  } else {
+    CheckError(reduced.error());
+  }
+  pictor::Result<pictor::Image> image =
+      pictor::DecodeImage(pictor::Bytes(data, size), kFile);
+  if (!image) {
+    CheckError(image.error());
+    return 0;
+  }
+  const pictor::Image& decoded = *image;
+  CheckImage(decoded);
   // Masks of a few headers' worth of bytes that claim tens of millions of
   // pixels (a GIF's logical screen around a tiny frame) would spend the
   // run's time on one input; the decode above has covered them.

@@ -72,8 +72,8 @@ bool LooksLikeOtherImage(Bytes bytes);
 /// Decodes `bytes` as the format its first bytes name, never by the file's
 /// name. Errors, with rule "image" and naming `file`: an unknown or
 /// unsupported format (saying what it looks like when we can tell), and
-/// those of the format's decoder. JPEG and WebP images are decoded at the
-/// reduction that `hint` allows (see ReductionFor).
+/// those of the format's decoder. PNG, JPEG and WebP images are decoded at
+/// the reduction that `hint` allows (see ReductionFor).
 Result<Image> DecodeImage(Bytes bytes, const std::string& file,
                           const DecodeHint& hint = {});
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,9 +17,107 @@ namespace {
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
+// The sums of one row of blocks of `reduction` x `reduction` pixels, as
+// the rows of the file come: for each block, each channel's sum and, with
+// alpha, each colour channel's sum weighted by the alpha.
+struct BlockSums {
+  int channels = 0;
+  int reduction = 1;
+  size_t blocks = 0;
+  std::vector<std::uint32_t> plain;     // blocks x channels
+  std::vector<std::uint32_t> weighted;  // blocks x (channels - 1), with alpha
+};
+
+constexpr bool HasAlpha(int channels) { return channels == 2 || channels == 4; }
+
+bool StartSums(BlockSums& sums, int channels, int reduction,
+               size_t blocks) noexcept {
+  sums.channels = channels;
+  sums.reduction = reduction;
+  sums.blocks = blocks;
+  try {
+    sums.plain.assign(blocks * channels, 0);
+    sums.weighted.assign(HasAlpha(channels) ? blocks * (channels - 1) : 0, 0);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// Adds a row of the file, `blocks * reduction` pixels of `kChannels`
+// bytes, into the sums: each block's in registers, then into its sums.
+template <int kChannels>
+void AddRowOf(BlockSums& sums, const unsigned char* row) {
+  constexpr bool kAlpha = HasAlpha(kChannels);
+  constexpr int kColours = kAlpha ? kChannels - 1 : kChannels;
+  const int f = sums.reduction;
+  for (size_t b = 0; b < sums.blocks; ++b) {
+    std::uint32_t plain[kChannels] = {};
+    std::uint32_t weighted[kColours] = {};
+    for (int dx = 0; dx < f; ++dx, row += kChannels) {
+      for (int c = 0; c < kChannels; ++c) plain[c] += row[c];
+      if constexpr (kAlpha) {
+        for (int c = 0; c < kColours; ++c) {
+          weighted[c] += std::uint32_t{row[c]} * row[kColours];
+        }
+      }
+    }
+    std::uint32_t* block = sums.plain.data() + b * kChannels;
+    for (int c = 0; c < kChannels; ++c) block[c] += plain[c];
+    if constexpr (kAlpha) {
+      std::uint32_t* colour = sums.weighted.data() + b * kColours;
+      for (int c = 0; c < kColours; ++c) colour[c] += weighted[c];
+    }
+  }
+}
+
+void AddRow(BlockSums& sums, const unsigned char* row) {
+  switch (sums.channels) {
+    case 1:
+      return AddRowOf<1>(sums, row);
+    case 2:
+      return AddRowOf<2>(sums, row);
+    case 3:
+      return AddRowOf<3>(sums, row);
+    default:
+      return AddRowOf<4>(sums, row);
+  }
+}
+
+// The mean of each block into `out`, rounded to nearest, and the sums
+// cleared for the next row of blocks. With alpha the colour is the mean
+// weighted by alpha, as libwebp's scaled decode gives it: a mask reads a
+// cell's grey times its opacity, and that product's mean is then the
+// reduced pixel's, where transparent pixels' colour, often black, would
+// darken every edge of a figure in a plain mean. Fully transparent blocks,
+// which have no weighted colour, keep the plain mean.
+void TakeMeans(BlockSums& sums, unsigned char* out) {
+  const int channels = sums.channels;
+  const bool alpha = HasAlpha(channels);
+  const int colours = alpha ? channels - 1 : channels;
+  const auto pixels =
+      static_cast<std::uint32_t>(sums.reduction) * sums.reduction;
+  auto mean = [](std::uint32_t sum, std::uint32_t n) {
+    return static_cast<unsigned char>((sum + n / 2) / n);
+  };
+  for (size_t b = 0; b < sums.blocks; ++b) {
+    const std::uint32_t* plain = sums.plain.data() + b * channels;
+    const std::uint32_t opacity = alpha ? plain[colours] : 0;
+    unsigned char* pixel = out + b * channels;
+    for (int c = 0; c < colours; ++c) {
+      pixel[c] = opacity > 0 ? mean(sums.weighted[b * colours + c], opacity)
+                             : mean(plain[c], pixels);
+    }
+    if (alpha) pixel[colours] = mean(opacity, pixels);
+  }
+  std::fill(sums.plain.begin(), sums.plain.end(), 0);
+  std::fill(sums.weighted.begin(), sums.weighted.end(), 0);
+}
+
 // libpng reports errors by longjmp; the function that calls setjmp
-// (RunDecoder) and the ones that libpng may jump out of (DecodeRows) hold
-// no objects with destructors: everything lives in PngState.
+// (RunDecoder) and the ones that libpng may jump out of (DecodeRows and
+// the readers it calls) hold no objects with destructors: everything
+// lives in PngState.
 struct PngState {
   Bytes bytes;
   size_t pos = 0;
@@ -32,7 +131,11 @@ struct PngState {
   png_uint_32 height = 0;
   int channels = 0;  // 1 grey, 2 grey and alpha, 3 colour, 4 with alpha
   size_t row_bytes = 0;
-  std::vector<unsigned char> raw;  // rows of `row_bytes` bytes
+  DecodeHint hint;
+  int reduction = 1;               // each side divided by it (see ReductionFor)
+  std::vector<unsigned char> raw;  // the rows handed over
+  std::vector<unsigned char> row;  // one row of the file, when reduced
+  BlockSums sums;
 };
 
 void OnError(png_structp png, png_const_charp message) {
@@ -55,10 +158,71 @@ void ReadData(png_structp png, png_bytep out, size_t n) {
   state->pos += n;
 }
 
-bool GrowRows(PngState* state, size_t rows) noexcept {
-  if (GrowPixels(state->raw, rows * state->row_bytes)) return true;
+// Grows the rows handed over to `rows` of `row_bytes` bytes each.
+bool GrowRows(PngState* state, size_t rows, size_t row_bytes) noexcept {
+  if (GrowPixels(state->raw, rows * row_bytes)) return true;
   state->out_of_memory = true;
   return false;
+}
+
+// The block sums, and the row buffer when the rows are read one by one.
+bool StartReduction(PngState* state, bool row_by_row) noexcept {
+  const size_t blocks = state->width / static_cast<unsigned>(state->reduction);
+  if ((!row_by_row || GrowPixels(state->row, state->row_bytes)) &&
+      StartSums(state->sums, state->channels, state->reduction, blocks)) {
+    return true;
+  }
+  state->out_of_memory = true;
+  return false;
+}
+
+// Every row at full size. The rows are set aside as they come (in the first
+// pass of an interlaced image), so that a file that ends early stops the
+// growth.
+bool ReadWhole(PngState* state, int passes) {
+  png_structp png = state->png;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < state->height; ++y) {
+      if (pass == 0 && !GrowRows(state, y + 1, state->row_bytes)) return false;
+      png_read_row(png, state->raw.data() + y * state->row_bytes, nullptr);
+    }
+  }
+  return true;
+}
+
+// Each row of the file into one row buffer and the block sums, so that
+// only the reduced image is held; it grows by a row of blocks as the first
+// row of each comes, which a file that ends early stops.
+bool ReadReduced(PngState* state) {
+  if (!StartReduction(state, true)) return false;
+  const auto f = static_cast<png_uint_32>(state->reduction);
+  const size_t out_bytes = state->row_bytes / f;
+  for (png_uint_32 y = 0; y < state->height; ++y) {
+    if (y % f == 0 && !GrowRows(state, y / f + 1, out_bytes)) return false;
+    png_read_row(state->png, state->row.data(), nullptr);
+    AddRow(state->sums, state->row.data());
+    if (y % f == f - 1) {
+      TakeMeans(state->sums, state->raw.data() + (y / f) * out_bytes);
+    }
+  }
+  return true;
+}
+
+// The image read whole, reduced in place: each row of blocks is written
+// over rows already added into the sums.
+bool ReduceWhole(PngState* state) {
+  if (!StartReduction(state, false)) return false;
+  const auto f = static_cast<png_uint_32>(state->reduction);
+  const size_t out_bytes = state->row_bytes / f;
+  for (png_uint_32 y = 0; y < state->height; ++y) {
+    AddRow(state->sums, state->raw.data() + y * state->row_bytes);
+    if (y % f == f - 1) {
+      TakeMeans(state->sums, state->raw.data() + (y / f) * out_bytes);
+    }
+  }
+  state->raw.resize((state->height / f) * out_bytes);
+  state->raw.shrink_to_fit();
+  return true;
 }
 
 bool DecodeRows(PngState* state) {
@@ -96,15 +260,14 @@ bool DecodeRows(PngState* state) {
                   "unexpected pixel layout");
     return false;
   }
-  // The rows are set aside as they come (in the first pass of an
-  // interlaced image), so that a file that ends early stops the growth.
-  for (int pass = 0; pass < passes; ++pass) {
-    for (png_uint_32 y = 0; y < height; ++y) {
-      if (pass == 0 && !GrowRows(state, y + 1)) return false;
-      png_read_row(png, state->raw.data() + y * state->row_bytes, nullptr);
-    }
-  }
-  return true;
+  state->reduction = ReductionFor(static_cast<int>(width),
+                                  static_cast<int>(height), state->hint);
+  if (state->reduction == 1) return ReadWhole(state, passes);
+  // A pass of an interlaced image fills in pixels of rows that earlier
+  // passes began, so its rows are complete only once the whole image is
+  // held: it is read whole and reduced afterwards.
+  if (passes > 1) return ReadWhole(state, passes) && ReduceWhole(state);
+  return ReadReduced(state);
 }
 
 bool RunDecoder(PngState* state) {
@@ -145,7 +308,7 @@ Match SniffPng(Bytes head) {
 }
 
 Result<Image> DecodePng(Bytes bytes, const std::string& file,
-                        const DecodeHint& /*hint*/) {
+                        const DecodeHint& hint) {
   // Signature and IHDR chunk: 8 bytes, then length, type, width, height.
   std::string_view head = Text(bytes.first(std::min<size_t>(bytes.size(), 32)));
   if (head.size() < 8 || head.substr(0, 8) != kPngSignature) {
@@ -164,6 +327,7 @@ Result<Image> DecodePng(Bytes bytes, const std::string& file,
   }
   PngState state;
   state.bytes = bytes;
+  state.hint = hint;
   if (!RunDecoder(&state)) {
     if (state.out_of_memory) {
       return Raise<MessageId::kImageOutOfMemory>({file});
@@ -178,8 +342,8 @@ Result<Image> DecodePng(Bytes bytes, const std::string& file,
     return Raise<MessageId::kPngCorrupt>({file}, Arg<"why">(state.message));
   }
   Image image;
-  image.width = static_cast<int>(state.width);
-  image.height = static_cast<int>(state.height);
+  image.width = static_cast<int>(state.width) / state.reduction;
+  image.height = static_cast<int>(state.height) / state.reduction;
   image.channels = state.channels;
   image.pixels = std::move(state.raw);
   return image;

@@ -10,10 +10,12 @@ namespace pictor {
 /// signature catches files damaged in transfer, which DecodePng reports.)
 Match SniffPng(Bytes head);
 
-/// Decodes a PNG of any colour type and depth, interlaced or not, to grey
-/// pixels (colour turned to grey by libpng), with an alpha channel when the
-/// file has transparency. Refuses a bad signature, images too large
-/// (before allocating), corrupt or truncated data.
+/// Decodes a PNG of any colour type and depth, interlaced or not, to 8-bit
+/// grey or RGB pixels, with an alpha channel when the file has
+/// transparency, at the reduction that `hint` allows (see ReductionFor):
+/// each pixel then the mean of a block of the file's, its colour weighted
+/// by its alpha. Refuses a bad signature, images too large (before
+/// allocating), corrupt or truncated data.
 Result<Image> DecodePng(Bytes bytes, const std::string& file,
                         const DecodeHint& hint = {});
 
