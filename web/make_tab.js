@@ -483,8 +483,12 @@ const SHARED_TEXT = 16000;
 function shareFragment() {
   const params = new URLSearchParams();
   for (const control of document.querySelectorAll('.controls [data-key]')) {
-    const value = control.type === 'checkbox' ? (control.checked ? 'true' : '') : control.value;
-    if (value !== '' && value !== control.defaultValue) params.set(control.dataset.key, value);
+    // A box ticked by default, such as Fit, goes in the link when cleared.
+    if (control.type === 'checkbox') {
+      if (control.checked !== control.defaultChecked) params.set(control.dataset.key, String(control.checked));
+    } else if (control.value !== '' && control.value !== control.defaultValue) {
+      params.set(control.dataset.key, control.value);
+    }
   }
   const texts = ['first', 'second'].map((which) => masks[which]);
   if (!more.length && texts.every((m) => m?.kind === 'text') &&
@@ -709,6 +713,14 @@ function setUpSaving() {
   });
 }
 
+/**
+ * The width's placeholder says what an empty width means: the most a fit
+ * may take, or the width itself without one, as the command line's help says.
+ */
+function showWidthDefault() {
+  $('width').placeholder = $('fit').checked ? 'up to 1024' : '80';
+}
+
 /** The mask inputs, the controls and the player. */
 export function setUpMaking() {
   for (const which of ['first', 'second']) {
@@ -755,6 +767,7 @@ export function setUpMaking() {
     clearTimeout(framesTimer);
     framesTimer = setTimeout(() => animatedFile && takeFile('first', animatedFile), 300);
   });
+  $('fit').addEventListener('input', showWidthDefault);
   $('marks').addEventListener('input', showPictures);
   $('pause').addEventListener('click', () => {
     wantsPaused = !paused();
@@ -768,7 +781,9 @@ export function setUpMaking() {
       const menu = document.querySelector(`.controls select[data-key="${key}"]`);
       if (menu?.options.length === 1 && choices) menu.append(...choices.map((c) => new Option(c, c)));
     }
-    if (takeFragment(location.hash)) update();
+    const linked = takeFragment(location.hash);
+    showWidthDefault();
+    if (linked) update();
     else makeExample();
   });
 }

@@ -72,6 +72,15 @@ async function choose(first, second) {
   await page.waitForFunction(() => document.body.dataset.state !== 'working');
 }
 
+/**
+ * What pictor make writes of `args` at the page's defaults (--fit, the
+ * first of which the command line's examples all use), with the comment
+ * the page gives its picture.cpp.
+ * @param {...string} args
+ * @returns {string}
+ */
+const pictorMake = (...args) => pictor(['make', '--fit', ...args, '--comment', 'picture.cpp']);
+
 /** The source the page made: the first picture and its newline. */
 async function madeSource() {
   return `${await page.$eval('#picture-first', (pre) => pre.textContent)}\n`;
@@ -80,7 +89,7 @@ async function madeSource() {
 test('the page opens with the sun and moon made, and says how', async () => {
   const dir = 'shapes/gallery/sun-moon';
   assert.equal(await madeSource(),
-    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
+    pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
   assert.match(await page.$eval('#name-first', (p) => p.textContent), /^sun\.png: the example/);
   assert.equal(await page.$eval('#download', (b) => b.disabled), false);
   assert.match(await page.$eval('#how-to', (p) => p.textContent), /two masks/);
@@ -91,10 +100,12 @@ test('the page makes what pictor make makes of the committed masks', async () =>
   await page.waitForSelector('body[data-state=ready]');
   // The comment names the file the page would save, picture.cpp, as
   // pictor make -o picture.cpp does.
-  assert.equal(await madeSource(),
-    pictor(['make', 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
-  const figures = await page.$eval('#figures-second', (p) => p.textContent);
-  assert.match(figures, /^45 lines of its mask's 45, widest 80; against the mask, 14 cells differ: \d+ of its 2100 ink cells left blank/);
+  assert.equal(await madeSource(), pictorMake('shapes/first.txt', 'shapes/second.txt'));
+  // The figures as the command line says them, of the mask by name.
+  const { err } = pictorRun(['make', '--fit', 'shapes/first.txt', 'shapes/second.txt',
+    '--comment', 'picture.cpp']);
+  const said = err.match(/^second picture: (.*)$/m)[1].replace(/against [^,]*,/, 'against the mask,');
+  assert.equal(await page.$eval('#figures-second', (p) => p.textContent), said);
 });
 
 test('the page makes a picture from two PNG images', async () => {
@@ -105,7 +116,7 @@ test('the page makes a picture from two PNG images', async () => {
   const source = await madeSource();
   assert.match(await page.$eval('#status', (p) => p.textContent), /checked/);
   assert.equal(source,
-    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
+    pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
   const ms = Number(await page.$eval('body', (b) => b.dataset.firstPictureMs));
   console.log(`# first picture on screen ${ms} ms after choosing the images`);
   // The README's screenshots (docs/page.png and docs/page-phone.png are
@@ -119,6 +130,78 @@ test('the page makes a picture from two PNG images', async () => {
   await page.screenshot({ path: path.join(webBuild, 'page-phone.png') });
   await page.setViewport({ width: 1280, height: 1000 });
   await page.evaluate(() => window.scrollTo(0, 0));
+});
+
+/**
+ * A plus sign of bars 40 pixels wide on 240 x 240, as a 24-bit BMP, which
+ * the browser decodes and pictor does not, and as a PGM of the same pixels,
+ * which pictor reads.
+ * @param {string} dir
+ * @returns {[string, string]} the BMP's path and the PGM's
+ */
+function plusSign(dir) {
+  const side = 240;
+  const grey = Buffer.alloc(side * side, 255);
+  for (let y = 0; y < side; ++y) {
+    for (let x = 0; x < side; ++x) {
+      if ((x >= 100 && x < 140) || (y >= 100 && y < 140)) grey[y * side + x] = 0;
+    }
+  }
+  // Rows bottom up, three bytes a pixel: 720 bytes, a row's multiple of 4.
+  const row = side * 3;
+  const header = Buffer.alloc(54);
+  header.write('BM', 0);
+  header.writeUInt32LE(54 + row * side, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(side, 18);
+  header.writeInt32LE(side, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  header.writeUInt32LE(row * side, 34);
+  const pixels = Buffer.alloc(row * side);
+  for (let y = 0; y < side; ++y) {
+    for (let x = 0; x < side; ++x) {
+      const at = y * row + x * 3;
+      pixels.fill(grey[(side - 1 - y) * side + x], at, at + 3);
+    }
+  }
+  const [bmp, pgm] = ['plus.bmp', 'plus.pgm'].map((name) => path.join(dir, name));
+  writeFileSync(bmp, Buffer.concat([header, pixels]));
+  writeFileSync(pgm, Buffer.concat([Buffer.from(`P5\n${side} ${side}\n255\n`), grey]));
+  return [bmp, pgm];
+}
+
+// Icons, a GIF and a BMP that pictor make refuses at its 80 columns: the
+// page's defaults are those of the command line's examples, --fit, and make
+// both pictures of each pair.
+test('ordinary images that 80 columns refuses make pictures at the page\'s defaults', async () => {
+  await page.click('#tab-make');
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-ordinary-'));
+  const [bmp, pgm] = plusSign(dir);
+  const gallery = 'shapes/gallery';
+  const cases = [
+    { what: 'two icons', files: [`${gallery}/keyboard-mouse/keyboard.png`, `${gallery}/keyboard-mouse/mouse.png`] },
+    { what: 'play and pause', files: [`${gallery}/play-pause/play.png`, `${gallery}/play-pause/pause.png`] },
+    { what: 'a GIF', files: ['tests/data/images/shape_palette.gif', 'tests/data/images/margins.png'] },
+    // The page's BMP against pictor's make of the same pixels as a PGM.
+    { what: 'a BMP', files: [bmp, `${gallery}/sun-moon/moon.png`], native: [pgm, `${gallery}/sun-moon/moon.png`] },
+  ];
+  try {
+    for (const { what, files, native = files } of cases) {
+      assert.equal(pictorRun(['make', ...native]).status, 1, `${what}: refused at 80 columns`);
+      await choose(...files);
+      const [state, said, problems, second] = await page.evaluate(() => [document.body.dataset.state,
+        document.getElementById('status').textContent, document.getElementById('problems').children.length,
+        document.getElementById('picture-second').textContent]);
+      assert.equal(state, 'ready', `${what}: ${said}`);
+      assert.equal(problems, 0, what);
+      assert.equal(await madeSource(), pictorMake(...native), what);
+      assert.ok(second.trim().length > 0, what);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 /**
@@ -147,7 +230,6 @@ test('the page marks exactly the cells it counts, for an image with margins', as
   const [, width] = made.err.match(/fitted to (\d+) and \d+ columns/);
   const [, counted] = made.err.match(/first picture: [^;]*; against [^,]*, (\d+ cells differ: [^;\n]*)/);
   await setControl('width', '120');
-  await setControl('fit', true);
   await choose(image, other);
   await page.waitForFunction((want) => document.body.dataset.state === 'ready' &&
     `${document.getElementById('picture-first').textContent}\n` === want,
@@ -160,7 +242,6 @@ test('the page marks exactly the cells it counts, for an image with margins', as
   assert.ok(rendered.err.startsWith(`against ${image}, ${counted}; `), rendered.err);
   assert.equal(marked, rendered.out);
   await setControl('marks', false);
-  await setControl('fit', false);
   await setControl('width', '');
   rmSync(dir, { recursive: true, force: true });
 });
@@ -222,7 +303,6 @@ test('the page makes an animation of three images, plays it, and saves its sourc
   } finally {
     await setControl('fps', '');
     await page.$eval('#by', (by) => { by.value = ''; });
-    await setControl('fit', false);
     rmSync(dir, { recursive: true, force: true });
   }
 });
@@ -233,7 +313,6 @@ test('the page makes an animation of three images, plays it, and saves its sourc
  * @param {string} dir a folder for the source
  */
 async function animateWalk(walk, dir) {
-  await setControl('fit', true);
   await page.select('#by', 'step');
   await choose(walk[0], walk[1]);
   await chooseMore([walk[2]]);
@@ -318,7 +397,7 @@ test('an animated GIF or WebP makes the animation that pictor make makes of it',
       {}, name);
     await page.waitForFunction(() => document.body.dataset.state === 'ready');
     const what = `${name} ${frames}`;
-    assert.equal(await madeSource(), pictor(['make', ...args, gif, '--comment', 'picture.cpp']), what);
+    assert.equal(await madeSource(), pictorMake(...args, gif), what);
     const count = frames ? frames.split(',').length : 3;
     assert.equal(await page.$eval('#player', (p) => p.hidden), count === 2, what);
     assert.match(await page.$eval('#name-first', (p) => p.textContent),
@@ -335,8 +414,7 @@ test('an animated GIF or WebP makes the animation that pictor make makes of it',
   await choose(`${dir}/sun.png`, `${dir}/moon.png`);
   await page.waitForFunction(() => document.body.dataset.state === 'ready');
   assert.equal(await page.$eval('#names-more', (list) => list.children.length), 0);
-  assert.equal(await madeSource(), pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`,
-    '--comment', 'picture.cpp']));
+  assert.equal(await madeSource(), pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
 });
 
 // A browser without ImageDecoder hands over an animated image's first
@@ -360,12 +438,7 @@ test('with reduced motion the animation does not play until asked', async () => 
   await other.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   await other.goto(`${origin}/`);
   await other.waitForSelector('body[data-state=ready]');
-  // Three frames of the example at the width that holds them.
-  await other.$eval('#fit', (fit) => {
-    fit.checked = true;
-    fit.dispatchEvent(new Event('input', { bubbles: true }));
-  });
-  await other.waitForSelector('body[data-state=ready]');
+  // Three frames: the example's and the sun again.
   const input = await other.$('#file-more');
   await input.uploadFile(path.resolve(root, 'shapes/gallery/sun-moon/sun.png'));
   await other.waitForFunction(() => document.body.dataset.state === 'ready' &&
@@ -415,7 +488,7 @@ test('a refusal that a wider size mends offers the fix, and pressing it makes th
   await choose(`${dir}/sun.png`, `${dir}/moon.png`);
   await setControl('width', '20');
   await page.waitForSelector('body[data-state=refused]');
-  const refused = pictorRun(['make', '--width', '20', `${dir}/sun.png`, `${dir}/moon.png`,
+  const refused = pictorRun(['make', '--fit', '--width', '20', `${dir}/sun.png`, `${dir}/moon.png`,
     '--comment', 'picture.cpp']);
   const [, wider] = refused.err.match(/--width (\d+) works/);
   assert.equal(await page.$eval('#fixes button', (b) => b.textContent), `Use width ${wider}`);
@@ -424,8 +497,7 @@ test('a refusal that a wider size mends offers the fix, and pressing it makes th
   await page.waitForSelector('body[data-state=ready]');
   assert.equal(await page.$eval('#width', (w) => w.value), wider);
   assert.equal(await page.$eval('#fixes', (p) => p.children.length), 0);
-  assert.equal(await madeSource(), pictor(['make', '--width', wider, `${dir}/sun.png`,
-    `${dir}/moon.png`, '--comment', 'picture.cpp']));
+  assert.equal(await madeSource(), pictorMake('--width', wider, `${dir}/sun.png`, `${dir}/moon.png`));
   await setControl('width', '');
 });
 
@@ -445,11 +517,10 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
     return path.join(dir, name);
   };
   const rings = [ring('ring1.pgm', 98, 101), ring('ring2.pgm', 60, 63)];
-  await setControl('fit', true);
   // With the ink left to it, the core fills the thin rings itself.
   await choose(...rings);
   assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
-  assert.equal(await madeSource(), pictor(['make', '--fit', ...rings, '--comment', 'picture.cpp']));
+  assert.equal(await madeSource(), pictorMake(...rings));
   // Dark ink named, they are refused, and the refusal offers to fill them.
   await setControl('ink', 'dark');
   await page.waitForSelector('body[data-state=refused]');
@@ -471,7 +542,6 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
     wider, ...rings, '--comment', 'picture.cpp']));
   await setControl('ink', '');
   await setControl('fill', false);
-  await setControl('fit', false);
   await setControl('width', '');
   rmSync(dir, { recursive: true, force: true });
 });
@@ -602,7 +672,7 @@ test('the page refuses the PNG files that pictor mask refuses, and hands none to
   await other.waitForFunction(() => document.body.dataset.state !== 'working');
   const source = `${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`;
   // The example's moon is the second mask.
-  assert.equal(source, pictor(['make', path.join(dir, 'bomb.png'), moon, '--comment', 'picture.cpp']));
+  assert.equal(source, pictorMake(path.join(dir, 'bomb.png'), moon));
   await context.close();
   rmSync(dir, { recursive: true, force: true });
 });
@@ -618,8 +688,7 @@ test('PGM and PBM images make what pictor make makes of them', async () => {
   await setControl('ink', '');
   await setControl('width', '');
   assert.equal(state, 'ready');
-  assert.equal(source, pictor(['make', '--invert', '--width', '84', `${dir}/heart.pgm`,
-    `${dir}/spade.pbm`, '--comment', 'picture.cpp']));
+  assert.equal(source, pictorMake('--invert', '--width', '84', `${dir}/heart.pgm`, `${dir}/spade.pbm`));
 });
 
 test('on a phone the pictures come into view once the masks are chosen', async () => {
@@ -637,7 +706,8 @@ test('on a phone the pictures come into view once the masks are chosen', async (
 // shrinking the text past reading or cutting it off.
 test('on a phone the pictures scroll across in readable text, and controls are big enough to touch', async () => {
   await page.setViewport({ width: 390, height: 844 });
-  await choose('shapes/first.txt', 'shapes/second.txt');
+  // Fitted, the text masks take 57 columns: the sun and moon, some 70.
+  await choose('shapes/gallery/sun-moon/sun.png', 'shapes/gallery/sun-moon/moon.png');
   assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
   for (const id of ['picture-first', 'picture-second']) {
     const box = await page.$eval(`#${id}`, (pre) => {
@@ -709,7 +779,7 @@ test('files dropped anywhere on the page are taken as the masks', async () => {
   // masks alike.
   await setControl('width', '110');
   const made = (first, second) =>
-    pictor(['make', '--width', '110', first, second, '--comment', 'picture.cpp']);
+    pictorMake('--width', '110', first, second);
   const [first, second] = ['shapes/first.txt', 'shapes/second.txt'];
   const [sun, moon] = ['sun.png', 'moon.png'].map((f) => `shapes/gallery/sun-moon/${f}`);
   const names = () => page.evaluate(() =>
@@ -758,7 +828,7 @@ test('files dropped anywhere on the page are taken as the masks', async () => {
   // Three at once: the first, the second and a frame after them, an
   // animation; one more on the frames' box comes after them.
   const animation = (...masks) =>
-    pictor(['make', '--width', '110', ...masks, '--comment', 'picture.cpp']);
+    pictorMake('--width', '110', ...masks);
   await drop([first, second, first], 'h1');
   await page.waitForSelector('body[data-state=ready]');
   assert.deepEqual(await names(), ['first.txt', 'second.txt']);
@@ -880,12 +950,15 @@ test('a diagnostic of the Check tab scrolls the text area to its line, not its e
 });
 
 test('a link to the pictures of text masks makes them again in a new page', async () => {
-  // Two by step are an animation, its choice in a menu filled from the core.
+  // Two by step are an animation, its choice in a menu filled from the core;
+  // Fit, ticked by default, is carried when cleared.
   const cases = [
-    { id: 'width', value: '100', args: ['--width', '100'], animated: false },
-    { id: 'by', value: 'step', args: ['--by', 'step'], animated: true },
+    { id: 'width', value: '100', reset: '', args: ['--fit', '--width', '100'], animated: false },
+    { id: 'by', value: 'step', reset: '', args: ['--fit', '--by', 'step'], animated: true },
+    { id: 'fit', value: false, reset: true, args: [], animated: false },
   ];
-  for (const { id, value, args, animated } of cases) {
+  const valueOf = (control) => (control.type === 'checkbox' ? control.checked : control.value);
+  for (const { id, value, reset, args, animated } of cases) {
     await choose('shapes/first.txt', 'shapes/second.txt');
     await setControl(id, value);
     await page.waitForFunction((key, v) => document.body.dataset.state === 'ready' &&
@@ -895,12 +968,12 @@ test('a link to the pictures of text masks makes them again in a new page', asyn
     other.on('request', (request) => requests.push(request.url()));
     await other.goto(link);
     await other.waitForSelector('body[data-state=ready]');
-    assert.equal(await other.$eval(`#${id}`, (control) => control.value), value);
+    assert.equal(await other.$eval(`#${id}`, valueOf), value);
     assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`,
       pictor(['make', ...args, 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
     assert.equal(await other.$eval('#player', (player) => player.hidden), !animated, id);
     await other.close();
-    await setControl(id, '');
+    await setControl(id, reset);
   }
 });
 
@@ -923,7 +996,7 @@ test('the page reloads and makes its example with the server gone', async () => 
   await page.waitForSelector('body[data-state=ready]');
   const dir = 'shapes/gallery/sun-moon';
   assert.equal(await madeSource(),
-    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
+    pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
 });
 
 test('the page asks for nothing outside its own origin', () => {
@@ -1016,7 +1089,7 @@ test('a download named .. or a path is saved under a name a file can have', asyn
       // Past the pause the page waits for after typing.
       await new Promise((resolve) => setTimeout(resolve, 400));
       await page.waitForSelector('body[data-state=ready]');
-      const expected = pictor(['make', 'shapes/first.txt', 'shapes/second.txt', '--comment', saved]);
+      const expected = pictor(['make', '--fit', 'shapes/first.txt', 'shapes/second.txt', '--comment', saved]);
       assert.equal(await download('#download', saved), expected, typed);
     }
   } finally {
