@@ -4,6 +4,7 @@ import { call } from './core_client.js';
 import { declaredCanvas } from './canvas.js';
 import { decodePng } from './png.js';
 import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
+import { setUpZoom, zoomPictures } from './zoom.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -420,7 +421,8 @@ function showAtFields(diagnostics) {
     note.className = 'field-error';
     note.dataset.key = d.option;
     note.textContent = d.message;
-    control.closest('label').after(note);
+    // Under the option's row, after its help when that is open.
+    control.closest('.option').append(note);
     control.setAttribute('aria-invalid', 'true');
   }
   for (const control of document.querySelectorAll('[aria-invalid]')) {
@@ -548,6 +550,7 @@ function showFrame() {
   $('figures-playing').textContent = figures(picture);
   $('frame-shown').textContent = `frame ${shown + 1} of ${frames.length}`;
   $('player').dataset.frame = String(shown);
+  zoomPictures();
 }
 
 /** Starts or stops the player as the animation and the user ask. */
@@ -579,6 +582,7 @@ function showPictures() {
     shown %= made.frames.length;
     showFrame();
   }
+  zoomPictures();
   play();
   $('download').disabled = $('copy').disabled = $('download-image').disabled = !made;
   $('download-image').textContent = animated ? 'Download the animation (SVG)' : 'Download as images (SVG)';
@@ -775,6 +779,7 @@ export function setUpMaking() {
   });
   matchMedia('(prefers-reduced-motion: reduce)').addEventListener('change', play);
   setUpSaving();
+  setUpZoom();
   // The menus' choices first, so that a link's choice finds its option.
   call('options').then((table) => {
     for (const { key, choices } of table) {

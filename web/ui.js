@@ -1,4 +1,4 @@
-// What both tabs show alike: lists of diagnostics, and drop zones for files.
+// What both tabs show alike: lists of diagnostics, drop zones for files, and help folded away.
 
 /**
  * Lists diagnostics in `list`; a click on one calls `onPick` with it.
@@ -66,5 +66,18 @@ export function dropOnPage(panel, take) {
     event.preventDefault();
     const files = [...event.dataTransfer.files];
     if (files.length) take(files, event);
+  });
+}
+
+/**
+ * Lets `button` unfold and fold the help it controls (its aria-controls),
+ * saying which it is by aria-expanded.
+ * @param {HTMLButtonElement} button
+ */
+export function helpToggle(button) {
+  button.addEventListener('click', () => {
+    const open = button.getAttribute('aria-expanded') !== 'true';
+    button.setAttribute('aria-expanded', String(open));
+    document.getElementById(button.getAttribute('aria-controls')).hidden = !open;
   });
 }

@@ -120,13 +120,14 @@ test('the page makes a picture from two PNG images', async () => {
   const ms = Number(await page.$eval('body', (b) => b.dataset.firstPictureMs));
   console.log(`# first picture on screen ${ms} ms after choosing the images`);
   // The README's screenshots (docs/page.png and docs/page-phone.png are
-  // copies): the pictures in view, wide and on a phone, as the page
-  // scrolls them there once the masks are chosen.
+  // copies): the pictures in view, wide from the top of the page, and on a
+  // phone where the page scrolls them once the masks are chosen.
   await page.setViewport({ width: 1280, height: 800 });
-  await page.$eval('#status', (status) => status.scrollIntoView());
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.screenshot({ path: path.join(webBuild, 'page.png') });
   await page.setViewport({ width: 390, height: 844 });
-  await page.$eval('#picture-first', (pre) => pre.closest('figure').scrollIntoView());
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await choose(`${dir}/sun.png`, `${dir}/moon.png`);
   await page.screenshot({ path: path.join(webBuild, 'page-phone.png') });
   await page.setViewport({ width: 1280, height: 1000 });
   await page.evaluate(() => window.scrollTo(0, 0));
@@ -550,10 +551,8 @@ test('a usage error shows beside its control, and goes with it', async () => {
   await choose('shapes/first.txt', 'shapes/second.txt');
   await setControl('width', '0');
   await page.waitForSelector('body[data-state=refused]');
-  const beside = await page.$eval('#width', (w) => {
-    const next = w.closest('label').nextElementSibling;
-    return next?.classList.contains('field-error') ? next.textContent : null;
-  });
+  const beside = await page.$eval('#width', (w) =>
+    w.closest('.option').querySelector('.field-error')?.textContent ?? null);
   const refused = pictorRun(['make', '--width', '0', 'shapes/first.txt', 'shapes/second.txt']);
   assert.ok(beside && refused.err.includes(beside.replace(/^width/, '--width')),
     `${beside} / ${refused.err}`);
@@ -691,44 +690,121 @@ test('PGM and PBM images make what pictor make makes of them', async () => {
   assert.equal(source, pictorMake('--invert', '--width', '84', `${dir}/heart.pgm`, `${dir}/spade.pbm`));
 });
 
-test('on a phone the pictures come into view once the masks are chosen', async () => {
-  await page.setViewport({ width: 390, height: 844 });
-  await page.evaluate(() => window.scrollTo(0, 0));
-  await choose('shapes/first.txt', 'shapes/second.txt');
-  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
-  const [top, scrolled] = await page.$eval('#picture-first',
-    (pre) => [pre.getBoundingClientRect().top, window.scrollY]);
-  assert.ok(scrolled > 0 && top >= 0 && top < 844, `top ${top}, scrolled ${scrolled}`);
-  await page.setViewport({ width: 1280, height: 1000 });
+/**
+ * Where the Make tab's pictures stand in the viewport, and whether each
+ * shows all of its text without scrolling.
+ * @returns {Promise<object[]>} for each picture shown: its box, and whole
+ */
+function pictureBoxes() {
+  return page.$$eval('#make .pictures pre.picture', (pictures) => pictures
+    .filter((pre) => pre.offsetParent !== null)
+    .map((pre) => {
+      const { top, bottom, left, right } = pre.getBoundingClientRect();
+      const whole = pre.scrollWidth <= pre.clientWidth && pre.scrollHeight <= pre.clientHeight;
+      return { id: pre.id, top, bottom, left, right, whole, font: parseFloat(pre.style.fontSize),
+        widest: Math.max(...pre.textContent.split('\n').map((line) => line.length)) };
+    }));
+}
+
+// Wide, the pictures stand beside the options on the first screen, whole;
+// on a phone, below the masks, where the page scrolls once they are made.
+// The flower is some 150 columns: wider than any screen at the text's own
+// size.
+test('the pictures are fitted to their boxes and in view once made, wide and on a phone', async () => {
+  await page.click('#tab-make');
+  const views = [[1280, 800], [390, 844]];
+  const pairs = [['sun-moon/sun.png', 'sun-moon/moon.png'], ['drop-flower/drop.jpg', 'drop-flower/flower.jpg']]
+    .map((pair) => pair.map((file) => `shapes/gallery/${file}`));
+  try {
+    for (const [width, height] of views) {
+      await page.setViewport({ width, height });
+      for (const pair of pairs) {
+        const what = `${path.basename(pair[1])} at ${width}x${height}`;
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await choose(...pair);
+        assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready', what);
+        const boxes = await pictureBoxes();
+        assert.equal(boxes.length, 2, what);
+        for (const box of boxes) {
+          const where = `${what}: ${JSON.stringify(box)}`;
+          assert.ok(box.whole, where);
+          assert.ok(box.left >= 0 && box.right <= width, where);
+        }
+        const [first, second] = boxes;
+        if (width > 900) {
+          // On the first screen, the page not scrolled; the sun and moon,
+          // which have no warnings above them, both whole.
+          assert.ok(first.top >= 0 && first.top < height, what);
+          const bottom = Math.max(first.bottom, second.bottom);
+          assert.ok(pair[0].includes('drop') || bottom <= height, `${what}: bottom ${bottom}`);
+        } else {
+          assert.ok(first.top >= 0 && first.top < height / 2, what);
+          assert.ok(await page.evaluate(() => window.scrollY > 0), `${what}: scrolled by the page`);
+        }
+        assert.ok(boxes.some((box) => box.widest > 100) === pair[0].includes('drop'), what);
+      }
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
+    }
+  } finally {
+    await page.setViewport({ width: 1280, height: 1000 });
+    await page.evaluate(() => window.scrollTo(0, 0));
+  }
 });
 
-// The picture wider than the phone: the box scrolls across it rather than
-// shrinking the text past reading or cutting it off.
-test('on a phone the pictures scroll across in readable text, and controls are big enough to touch', async () => {
+/**
+ * Presses the button `id` from the keyboard: focused, then Enter.
+ * @param {string} id
+ */
+async function pressKey(id) {
+  await page.focus(`#${id}`);
+  await page.keyboard.press('Enter');
+}
+
+// The zoom's buttons, from the keyboard: 100% is the text's own size, which
+// on a phone is readable and scrolls across inside its box; + and - step
+// from the size shown; Fit takes the pictures back into their boxes.
+test('the zoom shows the pictures fitted, at their own size or a step either way', async () => {
+  await page.click('#tab-make');
   await page.setViewport({ width: 390, height: 844 });
-  // Fitted, the text masks take 57 columns: the sun and moon, some 70.
-  await choose('shapes/gallery/sun-moon/sun.png', 'shapes/gallery/sun-moon/moon.png');
-  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
-  for (const id of ['picture-first', 'picture-second']) {
-    const box = await page.$eval(`#${id}`, (pre) => {
-      const style = getComputedStyle(pre);
-      const before = pre.scrollLeft;
+  try {
+    await choose('shapes/gallery/sun-moon/sun.png', 'shapes/gallery/sun-moon/moon.png');
+    const pressed = () => page.evaluate(() => ['zoom-fit', 'zoom-actual'].map((id) =>
+      document.getElementById(id).getAttribute('aria-pressed')));
+    const [fitted] = await pictureBoxes();
+    assert.ok(fitted.whole && fitted.font < 11, JSON.stringify(fitted));
+    assert.deepEqual(await pressed(), ['true', 'false']);
+    await pressKey('zoom-actual');
+    assert.deepEqual(await pressed(), ['false', 'true']);
+    for (const box of await pictureBoxes()) {
+      assert.equal(box.font, 11, box.id);
+      assert.ok(!box.whole && box.right <= 390, JSON.stringify(box));
+    }
+    const scrolled = await page.$eval('#picture-first', (pre) => {
       pre.scrollLeft = 10000;
-      const moved = pre.scrollLeft - before;
-      pre.scrollLeft = before;
-      const widest = Math.max(...pre.textContent.split('\n').map((line) => line.length));
-      return { font: parseFloat(style.fontSize), overflow: style.overflowX, widest, moved,
-        scroll: pre.scrollWidth, client: pre.clientWidth, right: pre.getBoundingClientRect().right };
+      const moved = pre.scrollLeft;
+      pre.scrollLeft = 0;
+      return moved;
     });
-    assert.ok(box.font >= 10, `${id}: ${box.font}px`);
-    // Some 70 to 80 columns of 10-px monospace are wider than the phone: the
-    // rest is reached by scrolling inside the box, which stays on the screen.
-    assert.ok(box.widest > 60, `${id}: widest ${box.widest}`);
-    assert.ok(box.scroll > box.client && box.moved > 0, `${id}: ${JSON.stringify(box)}`);
-    assert.ok(box.right <= 390, `${id}: ${JSON.stringify(box)}`);
+    assert.ok(scrolled > 0, `${scrolled}`);
+    const steps = [['zoom-in', 13.75], ['zoom-out', 11], ['zoom-out', 8.8]];
+    for (const [id, font] of steps) {
+      await pressKey(id);
+      assert.ok(Math.abs((await pictureBoxes())[0].font - font) < 0.01, id);
+    }
+    assert.equal(await page.$eval('#zoom-level', (o) => o.textContent), '80%');
+    await pressKey('zoom-fit');
+    const [again] = await pictureBoxes();
+    assert.ok(again.whole && again.font === fitted.font, JSON.stringify(again));
+    assert.deepEqual(await pressed(), ['true', 'false']);
+    assert.match(await page.$eval('#zoom-level', (o) => o.textContent), /^fitted: \d+%$/);
+  } finally {
+    await page.setViewport({ width: 1280, height: 1000 });
   }
-  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390));
-  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select',
+});
+
+test('on a phone the controls are big enough to touch', async () => {
+  await page.setViewport({ width: 390, height: 844 });
+  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select, .zoom button, button.about',
     (targets) => targets.map((t) => [t.id || t.textContent, t.getBoundingClientRect()])
       .filter(([, r]) => r.width < 24 || r.height < 24)
       .map(([name, r]) => `${name} ${r.width}x${r.height}`));
@@ -853,6 +929,10 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
   await page.evaluate(axe.source);
   const faulty = committed('portrait.cpp').replace('C(typedef', 'C(typdef');
   const views = [[1280, 1000, 'light'], [390, 844, 'light'], [1280, 1000, 'dark'], [390, 844, 'dark']];
+  // With an option's help and a mask's unfolded, and the pictures at 100%.
+  await page.click('button.about[aria-controls="help-width"]');
+  await page.click('button.about[aria-controls="help-second"]');
+  await page.click('#zoom-actual');
   for (const more of [[], ['shapes/first.txt']]) {
     const made = more.length ? 'an animation' : 'a pair';
     await page.click('#tab-make');
@@ -884,6 +964,9 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
   await page.click('#tab-make');
   await page.click('#clear-more');
   await page.waitForSelector('body[data-state=ready]');
+  await page.click('button.about[aria-controls="help-width"]');
+  await page.click('button.about[aria-controls="help-second"]');
+  await page.click('#zoom-fit');
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
   await page.setViewport({ width: 1280, height: 1000 });
 });
@@ -898,6 +981,19 @@ test('the controls say what their options do, in the words of pictor\'s help', a
   const masks = await page.$$eval('.mask .help', (notes) => notes.map((n) => n.textContent));
   assert.match(masks.join(' '), /mask is/);
   assert.match(masks.join(' '), /9/);
+  // All folded at first; a "?" opens its own from the keyboard, and folds it again.
+  const open = () => page.$$eval('.help', (notes) => notes.filter((n) => n.offsetParent !== null)
+    .map((n) => n.id));
+  assert.deepEqual(await open(), []);
+  for (const id of ['help-aspect', 'help-first']) {
+    const button = `button.about[aria-controls="${id}"]`;
+    await page.focus(button);
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await open(), [id]);
+    assert.equal(await page.$eval(button, (b) => b.getAttribute('aria-expanded')), 'true');
+    await page.keyboard.press('Space');
+    assert.deepEqual(await open(), [], id);
+  }
   // Each menu offers the core's choices, no more and no fewer, after auto.
   const { createPictor } = await import(pathToFileURL(path.join(webPage, 'pictor.mjs')).href);
   const menus = [];
