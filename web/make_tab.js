@@ -5,6 +5,7 @@ import { declaredCanvas } from './canvas.js';
 import { decodePng } from './png.js';
 import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
 import { setUpZoom, zoomPictures } from './zoom.js';
+import { showImage, showMask } from './mask_view.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -542,10 +543,23 @@ function textOfPicture(picture) {
   return $('marks').checked && picture.marked != null ? picture.marked : picture.picture;
 }
 
-/** Shows the player's frame, and its figures. */
+/**
+ * Shows beside a picture the image it was made from and its mask, or
+ * nothing beside no picture.
+ * @param {'first'|'second'|'playing'} which
+ * @param {object|null} picture
+ * @param {object|null} input the mask it was made from
+ */
+function showSeen(which, picture, input) {
+  showImage($(`image-${which}`), picture && input);
+  showMask($(`mask-view-${which}`), picture?.mask ?? null, input?.name);
+}
+
+/** Shows the player's frame, its image and mask, and its figures. */
 function showFrame() {
   const { frames } = made;
   const picture = frames[shown];
+  showSeen('playing', picture, made.inputs[shown]);
   $('picture-playing').textContent = textOfPicture(picture);
   $('figures-playing').textContent = figures(picture);
   $('frame-shown').textContent = `frame ${shown + 1} of ${frames.length}`;
@@ -573,6 +587,7 @@ function showPictures() {
   const pictures = made ? [made.frames[0], animated ? null : made.frames[1]] : [null, null];
   ['first', 'second'].forEach((which, k) => {
     const picture = pictures[k];
+    showSeen(which, picture, made?.inputs[k] ?? null);
     $(`picture-${which}`).textContent = picture ? textOfPicture(picture) : '';
     $(`figures-${which}`).textContent = picture ? figures(picture) : '';
   });
@@ -631,6 +646,8 @@ async function update() {
     result.animation = chosenBy === null ? null
       : await call('animation', result.source, { fps: number('fps') });
     if (ticket !== latest) return;
+    // The masks it was made from, shown beside its pictures.
+    result.inputs = all;
     made = result;
     showPictures();
     $('problems').replaceChildren();

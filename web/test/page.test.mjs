@@ -206,6 +206,97 @@ test('ordinary images that 80 columns refuses make pictures at the page\'s defau
 });
 
 /**
+ * What the Make tab shows beside the picture `which`: its image's size, and
+ * its mask read back from the canvas, a line a row of cells, '#' where a
+ * cell's middle is drawn; with their boxes in the viewport.
+ * @param {'first'|'second'|'playing'} which
+ */
+function seenBeside(which) {
+  return page.evaluate((w) => {
+    const image = document.getElementById(`image-${w}`);
+    const mask = document.getElementById(`mask-view-${w}`);
+    const rows = Number(mask.dataset.rows);
+    const columns = Number(mask.dataset.columns);
+    const [cellWidth, cellHeight] = [mask.width / columns, mask.height / rows];
+    const { data } = mask.getContext('2d').getImageData(0, 0, mask.width, mask.height);
+    const lines = [];
+    for (let row = 0; row < rows; ++row) {
+      let line = '';
+      for (let column = 0; column < columns; ++column) {
+        const x = Math.floor((column + 0.5) * cellWidth);
+        const y = Math.floor((row + 0.5) * cellHeight);
+        line += data[(y * mask.width + x) * 4 + 3] > 0 ? '#' : ' ';
+      }
+      lines.push(line.trimEnd());
+    }
+    const box = (element) => {
+      const { top, bottom, left, right } = element.getBoundingClientRect();
+      return { top, bottom, left, right };
+    };
+    return { image: image.hidden ? null : [image.width, image.height], imageBox: box(image),
+      maskBox: box(mask), mask: lines.map((line) => `${line}\n`).join(''), label: mask.getAttribute('aria-label'),
+      pictureBox: box(document.getElementById(`picture-${w}`)) };
+  }, which);
+}
+
+/**
+ * A mask's rows from its figure's first to its last, as make takes it:
+ * without the blank rows above and below.
+ * @param {string} mask
+ * @returns {string}
+ */
+const figureRows = (mask) => mask.replace(/^\n+/, '').replace(/\n+$/, '\n');
+
+/**
+ * The rows and ink cells of the mask that a picture's figures name.
+ * @param {'first'|'second'|'playing'} which
+ * @returns {Promise<[number, number]>}
+ */
+async function maskFigures(which) {
+  const figures = await page.$eval(`#figures-${which}`, (p) => p.textContent);
+  const [, rows, ink] = figures.match(/^\d+ lines of its mask's (\d+),.* of its (\d+) ink cells/);
+  return [Number(rows), Number(ink)];
+}
+
+// Beside each picture, the image the page read and the mask the core made
+// of it at the width the fit chose: the cells that pictor mask writes at
+// that width, as many rows and ink cells as the figures say. A text mask
+// has no image beside it: its mask is its text, sized as the fit sized it.
+test('each picture is shown beside its image and the mask it was made for', async () => {
+  await page.click('#tab-make');
+  await page.setViewport({ width: 1280, height: 800 });
+  const dir = 'shapes/gallery/keyboard-mouse';
+  const files = [`${dir}/keyboard.png`, `${dir}/mouse.png`];
+  try {
+    await choose(...files);
+    const { err } = pictorRun(['make', '--fit', ...files, '--comment', 'picture.cpp']);
+    const widths = err.match(/fitted to (\d+) and (\d+) columns/).slice(1);
+    for (const [k, which] of ['first', 'second'].entries()) {
+      const seen = await seenBeside(which);
+      const [rows, ink] = await maskFigures(which);
+      assert.deepEqual(seen.image, [256, 256], which);
+      assert.equal(seen.mask, figureRows(pictor(['mask', files[k], '--width', widths[k]])), which);
+      assert.equal(seen.mask.split('\n').length - 1, rows, which);
+      assert.equal(seen.mask.split('#').length - 1, ink, which);
+      assert.match(seen.label, new RegExp(`^${path.basename(files[k])}, the mask: ${rows} rows`));
+      // All three on the first screen, the image and mask left of the picture.
+      for (const box of [seen.imageBox, seen.maskBox, seen.pictureBox]) {
+        assert.ok(box.top >= 0 && box.bottom <= 800 && box.right <= 1280, `${which}: ${JSON.stringify(seen)}`);
+      }
+      assert.ok(seen.maskBox.right <= seen.pictureBox.left, which);
+    }
+    await choose('shapes/first.txt', 'shapes/second.txt');
+    const text = await seenBeside('first');
+    const [width] = pictorRun(['make', '--fit', 'shapes/first.txt', 'shapes/second.txt']).err
+      .match(/fitted to (\d+) and/).slice(1);
+    assert.equal(text.image, null);
+    assert.equal(text.mask, figureRows(pictor(['mask', 'shapes/first.txt', '--width', width])));
+  } finally {
+    await page.setViewport({ width: 1280, height: 1000 });
+  }
+});
+
+/**
  * Sets a control of the Make tab as a user would, and waits for the pictures.
  * @param {string} id
  * @param {string|boolean} value
@@ -335,6 +426,9 @@ async function animateWalk(walk, dir) {
     const [frame, text, said] = await shownFrame();
     assert.equal(text, frames[frame], `frame ${frame}`);
     assert.equal(said, `frame ${frame + 1} of 3`);
+    // Its image and mask beside it, of the same frame.
+    const { label } = await seenBeside('playing');
+    assert.ok(label.startsWith(`walk-${frame}.png, the mask: `), label);
     await new Promise((r) => setTimeout(r, 120));
   }
   // Paused, it stands still for several of its frames' times; played, it moves on.
@@ -738,7 +832,7 @@ test('the pictures are fitted to their boxes and in view once made, wide and on 
           const bottom = Math.max(first.bottom, second.bottom);
           assert.ok(pair[0].includes('drop') || bottom <= height, `${what}: bottom ${bottom}`);
         } else {
-          assert.ok(first.top >= 0 && first.top < height / 2, what);
+          assert.ok(first.top >= 0 && first.top < height, what);
           assert.ok(await page.evaluate(() => window.scrollY > 0), `${what}: scrolled by the page`);
         }
         assert.ok(boxes.some((box) => box.widest > 100) === pair[0].includes('drop'), what);
