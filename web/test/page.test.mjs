@@ -1167,26 +1167,54 @@ test('a link to the pictures of text masks makes them again in a new page', asyn
   }
 });
 
-test('the page reloads and makes its example with the server gone', async () => {
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    // Every file of the page fetched once under the worker's control.
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+// One visit is enough: the worker keeps every file of the page when it is
+// installed, and takes the page that installed it. With the network off
+// and the server gone, the page reloads, makes its example and makes
+// pictures of masks chosen then. In a browser context of its own, with a
+// server of its own, so that the other tests keep theirs.
+test('after one visit the page reloads offline, and makes pictures', async () => {
+  const own = await serve(webPage);
+  const context = await browser.createBrowserContext();
+  const other = await context.newPage();
+  try {
+    await other.goto(own.url);
+    await other.waitForSelector('body[data-state=ready]');
+    await other.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      }
+    });
+    await new Promise((resolve) => {
+      own.server.close(resolve);
+      own.server.closeAllConnections();
+    });
+    await other.setOfflineMode(true);
+    await other.reload();
+    await other.waitForFunction(() => document.getElementById('version').textContent !== '');
+    await other.waitForSelector('body[data-state=ready]');
+    const source = () => other.$eval('#picture-first', (pre) => `${pre.textContent}\n`);
+    const dir = 'shapes/gallery/sun-moon';
+    assert.equal(await source(), pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
+    for (const [which, file] of [['first', 'shapes/first.txt'], ['second', 'shapes/second.txt']]) {
+      await (await other.$(`#file-${which}`)).uploadFile(path.resolve(root, file));
+      await other.waitForFunction((w) => /\.txt: /.test(document.getElementById(`name-${w}`).textContent), {}, which);
     }
-  });
-  await page.reload();
-  await page.waitForSelector('body[data-state=ready]');
-  await new Promise((resolve) => {
-    server.close(resolve);
-    server.closeAllConnections();
-  });
-  await page.reload();
-  await page.waitForFunction(() => document.getElementById('version').textContent !== '');
-  await page.waitForSelector('body[data-state=ready]');
-  const dir = 'shapes/gallery/sun-moon';
-  assert.equal(await madeSource(),
-    pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
+    await other.waitForFunction(() => document.body.dataset.state === 'ready' &&
+      /^second\.txt/.test(document.getElementById('name-second').textContent));
+    assert.equal(await source(), pictorMake('shapes/first.txt', 'shapes/second.txt'));
+  } finally {
+    await context.close();
+  }
+});
+
+// The list the build writes for the worker is what the page serves: every
+// file of dist/ but the worker and the list, and the page's folder.
+test('the worker keeps every file the page serves', () => {
+  const text = readFileSync(path.join(webPage, 'precache.js'), 'utf8');
+  const kept = JSON.parse(text.match(/PAGE_FILES = (\[[^\]]*\])/)[1].replaceAll("'", '"').replace(/,\s*\]/, ']'));
+  const served = readdirSync(webPage).filter((file) => !['sw.js', 'precache.js'].includes(file));
+  assert.deepEqual(kept, ['./', ...served.sort()]);
 });
 
 test('the page asks for nothing outside its own origin', () => {
