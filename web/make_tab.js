@@ -650,13 +650,14 @@ async function update() {
     result.inputs = all;
     made = result;
     showPictures();
-    $('problems').replaceChildren();
+    // The warnings listed as such, under a status that says the make once.
+    listDiagnostics($('problems'), result.warnings);
     showFixes([]);
     showAtFields([]);
     showOnPhone();
-    const notes = result.warnings.length
-      ? ` Note: ${result.warnings.map((w) => `${w.file}: ${w.message}`).join(' ')}` : '';
-    status('ready', `Made: ${result.source.length} characters, checked.${notes}`);
+    const count = result.warnings.length;
+    const warned = count ? `, with ${count === 1 ? 'a warning' : `${count} warnings`}:` : '.';
+    status('ready', `Made: ${result.source.length} characters, checked${warned}`);
     timeFirstPicture();
   } catch (error) {
     if (ticket !== latest) return;

@@ -641,6 +641,49 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
   rmSync(dir, { recursive: true, force: true });
 });
 
+// What the core says comes as it says it: under a refusal, the notes of
+// the inks chosen as notes and the refusal as an error; after an
+// animation with frames alike, its warnings as warnings, under a status
+// that says the make once and names no file. Each in its own colour.
+test('notes, warnings and errors are listed as what they are', async () => {
+  await page.click('#tab-make');
+  const listed = () => page.$$eval('#problems li', (items) => items.map((item) =>
+    [item.className, item.textContent, getComputedStyle(item).color]));
+  const dir = 'shapes/gallery/keyboard-mouse';
+  await setControl('fit', false);
+  try {
+    await choose(`${dir}/keyboard.png`, `${dir}/mouse.png`);
+    assert.equal(await page.$eval('body', (b) => b.dataset.state), 'refused');
+    const refused = pictorRun(['make', `${dir}/keyboard.png`, `${dir}/mouse.png`]).err;
+    const said = [...refused.matchAll(/: (error|warning|note): (first|second|the first)\b/gm)]
+      .map(([, severity, start]) => [severity, start]);
+    assert.deepEqual(said.map(([severity]) => severity), ['note', 'note', 'error']);
+    const shown = await listed();
+    assert.deepEqual(shown.map(([severity]) => severity), said.map(([severity]) => severity));
+    // Each message in the page's words (options by their keys, not their
+    // flags), after what it is.
+    shown.forEach(([severity, text], k) => assert.ok(text.startsWith(`${severity}: ${said[k][1]}`), text));
+    assert.notEqual(shown[0][2], shown[2][2], 'a note and an error in one colour');
+  } finally {
+    await setControl('fit', true);
+  }
+  const [first, second] = ['shapes/first.txt', 'shapes/second.txt'];
+  await choose(first, second);
+  await chooseMore([first, second]);
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    !document.getElementById('player').hidden);
+  const warnings = [...pictorRun(['make', '--fit', first, second, first, second, '--comment', 'picture.cpp'])
+    .err.matchAll(/: warning: (.*)$/gm)].map(([, message]) => `warning: ${message} [make]`);
+  assert.equal(warnings.length, 2);
+  assert.deepEqual((await listed()).map(([, text]) => text), warnings);
+  const status = await page.$eval('#status', (p) => p.textContent);
+  assert.match(status, /^Made: \d+ characters, checked, with 2 warnings:$/);
+  await page.click('#clear-more');
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    document.getElementById('player').hidden);
+  assert.deepEqual(await listed(), []);
+});
+
 test('a usage error shows beside its control, and goes with it', async () => {
   await choose('shapes/first.txt', 'shapes/second.txt');
   await setControl('width', '0');
@@ -738,7 +781,7 @@ test('the page refuses the PNG files that pictor mask refuses, and hands none to
     await choose(moon, file);
     assert.equal(await page.$eval('#name-second', (p) => p.textContent), `${name}: ${message}`, what);
     assert.deepEqual(await page.$$eval('#problems li', (items) => items.map((i) => i.textContent)),
-      [`${message} [image]`], what);
+      [`error: ${message} [image]`], what);
     assert.ok(await nothingMade(), what);
   }
   assert.equal(await page.evaluate(() => window.bitmapsDecoded), 0);
@@ -1027,12 +1070,21 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
   await page.click('button.about[aria-controls="help-width"]');
   await page.click('button.about[aria-controls="help-second"]');
   await page.click('#zoom-actual');
-  for (const more of [[], ['shapes/first.txt']]) {
-    const made = more.length ? 'an animation' : 'a pair';
+  // A pair, an animation with a warning, and a refusal with notes.
+  const icons = ['keyboard', 'mouse'].map((name) => `shapes/gallery/keyboard-mouse/${name}.png`);
+  const states = [
+    { made: 'a pair', masks: ['shapes/first.txt', 'shapes/second.txt'], more: [], state: 'ready' },
+    { made: 'an animation', masks: ['shapes/first.txt', 'shapes/second.txt'], more: ['shapes/first.txt'], state: 'ready' },
+    { made: 'a refusal', masks: icons, more: [], fit: false, state: 'refused' },
+  ];
+  for (const { made, masks, more, fit = true, state } of states) {
     await page.click('#tab-make');
     await page.setViewport({ width: 1280, height: 1000 });
-    await choose('shapes/first.txt', 'shapes/second.txt');
+    await setControl('fit', fit);
+    if (!more.length) await page.click('#clear-more');
+    await choose(...masks);
     if (more.length) await chooseMore(more);
+    assert.equal(await page.$eval('body', (b) => b.dataset.state), state, made);
     assert.equal(await page.$eval('#player', (p) => p.hidden), !more.length, made);
     for (const [width, height, scheme] of views) {
       await page.setViewport({ width, height });
@@ -1056,7 +1108,7 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
     }
   }
   await page.click('#tab-make');
-  await page.click('#clear-more');
+  await setControl('fit', true);
   await page.waitForSelector('body[data-state=ready]');
   await page.click('button.about[aria-controls="help-width"]');
   await page.click('button.about[aria-controls="help-second"]');
