@@ -119,11 +119,12 @@ function makeArguments(args) {
  * by step), are `make([mask, ...], options)`, with names, an array of a
  * name for each. The result holds `frames`, each mask's picture in order,
  * and, for two, the same as `first` and `second`.
- * Each picture is {picture, lines, widest, differing, cells, inkCells,
- * maskRows, missing, extra, figures, maskWidth, marked, svg, svgMarked}:
- * the text, its figures (the cells that differ, the box's cells, the
- * mask's ink cells and rows, those left blank, the blank cells inked, and
- * all of it in words
+ * Each picture is {picture, mask, lines, widest, differing, cells,
+ * inkCells, maskRows, missing, extra, figures, maskWidth, marked, svg,
+ * svgMarked}: the text, the mask it was made for as `pictor mask` writes
+ * it ('#' for ink), its figures (the cells that differ, the box's cells,
+ * the mask's ink cells and rows, those left blank, the blank cells inked,
+ * and all of it in words
  * as the command line says it), the text with the cells that differ from
  * the mask marked, and the picture as an SVG image, plain and marked.
  * A diagnostic is {file, in, line, column, frame, rule, severity, message,

@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -195,9 +196,38 @@ val Guarded(Request answer) {
   }
 }
 
+// The mask that `picture` was made for, as `pictor mask` writes it: '#'
+// for ink, each line without trailing blanks. A cell is ink where the
+// picture draws it and the mask has it, and where the picture leaves the
+// mask's ink blank.
+std::string MaskOf(std::string_view picture, const CellGrid& cells) {
+  std::string out;
+  size_t start = 0;
+  for (int row = 0; row < cells.rows; ++row) {
+    const size_t end = std::min(picture.find('\n', start), picture.size());
+    const std::string_view drawn =
+        start < picture.size() ? picture.substr(start, end - start) : "";
+    start = end + 1;
+    std::string line(static_cast<size_t>(cells.columns), ' ');
+    for (int column = 0; column < cells.columns; ++column) {
+      const CellMatch match = cells.At(row, column);
+      const auto at = static_cast<size_t>(column);
+      const bool inked = at < drawn.size() && drawn[at] != ' ';
+      if (match == CellMatch::kMissingInk ||
+          (inked && match != CellMatch::kExtraInk)) {
+        line[at] = '#';
+      }
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line + '\n';
+  }
+  return out;
+}
+
 val PictureOf(const MadePicture& made) {
   val out = val::object();
   out.set("picture", made.picture);
+  out.set("mask", MaskOf(made.picture, made.cells));
   out.set("marked", MarkDifferences(made.picture, made.cells));
   out.set("svg", PictureSvg(made.picture));
   out.set("svgMarked", PictureSvg(made.picture, &made.cells));

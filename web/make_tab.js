@@ -4,6 +4,8 @@ import { call } from './core_client.js';
 import { declaredCanvas } from './canvas.js';
 import { decodePng } from './png.js';
 import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
+import { setUpZoom, zoomPictures } from './zoom.js';
+import { showImage, showMask } from './mask_view.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -420,7 +422,8 @@ function showAtFields(diagnostics) {
     note.className = 'field-error';
     note.dataset.key = d.option;
     note.textContent = d.message;
-    control.closest('label').after(note);
+    // Under the option's row, after its help when that is open.
+    control.closest('.option').append(note);
     control.setAttribute('aria-invalid', 'true');
   }
   for (const control of document.querySelectorAll('[aria-invalid]')) {
@@ -483,8 +486,12 @@ const SHARED_TEXT = 16000;
 function shareFragment() {
   const params = new URLSearchParams();
   for (const control of document.querySelectorAll('.controls [data-key]')) {
-    const value = control.type === 'checkbox' ? (control.checked ? 'true' : '') : control.value;
-    if (value !== '' && value !== control.defaultValue) params.set(control.dataset.key, value);
+    // A box ticked by default, such as Fit, goes in the link when cleared.
+    if (control.type === 'checkbox') {
+      if (control.checked !== control.defaultChecked) params.set(control.dataset.key, String(control.checked));
+    } else if (control.value !== '' && control.value !== control.defaultValue) {
+      params.set(control.dataset.key, control.value);
+    }
   }
   const texts = ['first', 'second'].map((which) => masks[which]);
   if (!more.length && texts.every((m) => m?.kind === 'text') &&
@@ -536,14 +543,28 @@ function textOfPicture(picture) {
   return $('marks').checked && picture.marked != null ? picture.marked : picture.picture;
 }
 
-/** Shows the player's frame, and its figures. */
+/**
+ * Shows beside a picture the image it was made from and its mask, or
+ * nothing beside no picture.
+ * @param {'first'|'second'|'playing'} which
+ * @param {object|null} picture
+ * @param {object|null} input the mask it was made from
+ */
+function showSeen(which, picture, input) {
+  showImage($(`image-${which}`), picture && input);
+  showMask($(`mask-view-${which}`), picture?.mask ?? null, input?.name);
+}
+
+/** Shows the player's frame, its image and mask, and its figures. */
 function showFrame() {
   const { frames } = made;
   const picture = frames[shown];
+  showSeen('playing', picture, made.inputs[shown]);
   $('picture-playing').textContent = textOfPicture(picture);
   $('figures-playing').textContent = figures(picture);
   $('frame-shown').textContent = `frame ${shown + 1} of ${frames.length}`;
   $('player').dataset.frame = String(shown);
+  zoomPictures();
 }
 
 /** Starts or stops the player as the animation and the user ask. */
@@ -566,6 +587,7 @@ function showPictures() {
   const pictures = made ? [made.frames[0], animated ? null : made.frames[1]] : [null, null];
   ['first', 'second'].forEach((which, k) => {
     const picture = pictures[k];
+    showSeen(which, picture, made?.inputs[k] ?? null);
     $(`picture-${which}`).textContent = picture ? textOfPicture(picture) : '';
     $(`figures-${which}`).textContent = picture ? figures(picture) : '';
   });
@@ -575,6 +597,7 @@ function showPictures() {
     shown %= made.frames.length;
     showFrame();
   }
+  zoomPictures();
   play();
   $('download').disabled = $('copy').disabled = $('download-image').disabled = !made;
   $('download-image').textContent = animated ? 'Download the animation (SVG)' : 'Download as images (SVG)';
@@ -623,15 +646,18 @@ async function update() {
     result.animation = chosenBy === null ? null
       : await call('animation', result.source, { fps: number('fps') });
     if (ticket !== latest) return;
+    // The masks it was made from, shown beside its pictures.
+    result.inputs = all;
     made = result;
     showPictures();
-    $('problems').replaceChildren();
+    // The warnings listed as such, under a status that says the make once.
+    listDiagnostics($('problems'), result.warnings);
     showFixes([]);
     showAtFields([]);
     showOnPhone();
-    const notes = result.warnings.length
-      ? ` Note: ${result.warnings.map((w) => `${w.file}: ${w.message}`).join(' ')}` : '';
-    status('ready', `Made: ${result.source.length} characters, checked.${notes}`);
+    const count = result.warnings.length;
+    const warned = count ? `, with ${count === 1 ? 'a warning' : `${count} warnings`}:` : '.';
+    status('ready', `Made: ${result.source.length} characters, checked${warned}`);
     timeFirstPicture();
   } catch (error) {
     if (ticket !== latest) return;
@@ -709,6 +735,14 @@ function setUpSaving() {
   });
 }
 
+/**
+ * The width's placeholder says what an empty width means: the most a fit
+ * may take, or the width itself without one, as the command line's help says.
+ */
+function showWidthDefault() {
+  $('width').placeholder = $('fit').checked ? 'up to 1024' : '80';
+}
+
 /** The mask inputs, the controls and the player. */
 export function setUpMaking() {
   for (const which of ['first', 'second']) {
@@ -755,6 +789,7 @@ export function setUpMaking() {
     clearTimeout(framesTimer);
     framesTimer = setTimeout(() => animatedFile && takeFile('first', animatedFile), 300);
   });
+  $('fit').addEventListener('input', showWidthDefault);
   $('marks').addEventListener('input', showPictures);
   $('pause').addEventListener('click', () => {
     wantsPaused = !paused();
@@ -762,13 +797,16 @@ export function setUpMaking() {
   });
   matchMedia('(prefers-reduced-motion: reduce)').addEventListener('change', play);
   setUpSaving();
+  setUpZoom();
   // The menus' choices first, so that a link's choice finds its option.
   call('options').then((table) => {
     for (const { key, choices } of table) {
       const menu = document.querySelector(`.controls select[data-key="${key}"]`);
       if (menu?.options.length === 1 && choices) menu.append(...choices.map((c) => new Option(c, c)));
     }
-    if (takeFragment(location.hash)) update();
+    const linked = takeFragment(location.hash);
+    showWidthDefault();
+    if (linked) update();
     else makeExample();
   });
 }

@@ -2,6 +2,7 @@
 import { call } from './core_client.js';
 import { setUpChecking } from './check_tab.js';
 import { setUpMaking } from './make_tab.js';
+import { helpToggle } from './ui.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -33,15 +34,28 @@ navigator.serviceWorker?.register('sw.js').catch(() => {});
 setUpMaking();
 setUpChecking();
 call('version').then((version) => { $('version').textContent = version; });
-// Each option's control says what it does, in the core's words.
+for (const button of document.querySelectorAll('button.about')) helpToggle(button);
+// Each option's control says what it does, in the core's words, folded
+// under a "?" beside it.
 call('options').then((options) => {
   for (const { key, help } of options) {
     const control = document.querySelector(`.controls :is(input, select)[data-key="${key}"]`);
     if (!control || !help) continue;
-    const note = document.createElement('small');
-    note.className = 'help';
+    const label = control.closest('label');
+    const name = [...label.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE)
+      .map((n) => n.textContent).join(' ').trim();
+    const note = document.createElement('p');
+    Object.assign(note, { className: 'help', id: `help-${key}`, hidden: true, textContent: help });
     note.dataset.key = key;
-    note.textContent = help;
-    control.closest('label').append(note);
+    const button = document.createElement('button');
+    Object.assign(button, { type: 'button', className: 'about', textContent: '?' });
+    button.setAttribute('aria-expanded', 'false');
+    button.setAttribute('aria-controls', note.id);
+    const words = document.createElement('span');
+    words.className = 'visually-hidden';
+    words.textContent = ` About ${name}`;
+    button.append(words);
+    helpToggle(button);
+    label.after(button, note);
   }
 });

@@ -2,6 +2,9 @@
 // there is one, and from the copies it kept when there is none, so that the
 // page reloads offline. It asks for nothing outside the page's origin.
 
+// PAGE_FILES, the list the build writes.
+importScripts('precache.js');
+
 const CACHE = 'pictor-page';
 
 /**
@@ -23,7 +26,13 @@ async function answer(request) {
   }
 }
 
-self.addEventListener('install', () => self.skipWaiting());
+// Every file of the page kept at once: those the first visit loaded came
+// before the worker, and it never saw them. Installed, it takes that visit's
+// page at once too, so that one visit is enough to reload offline.
+self.addEventListener('install', (event) => {
+  self.skipWaiting();
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(self.PAGE_FILES)));
+});
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
 self.addEventListener('fetch', (event) => {
   const { request } = event;

@@ -1,7 +1,9 @@
-// What both tabs show alike: lists of diagnostics, and drop zones for files.
+// What both tabs show alike: lists of diagnostics, drop zones for files, and help folded away.
 
 /**
- * Lists diagnostics in `list`; a click on one calls `onPick` with it.
+ * Lists diagnostics in `list`, each said to be what it is (an error, a
+ * warning or a note) in words and in its colour; a click on one calls
+ * `onPick` with it.
  * @param {HTMLElement} list
  * @param {object[]} diagnostics
  * @param {(d: object) => void} [onPick]
@@ -9,16 +11,21 @@
 export function listDiagnostics(list, diagnostics, onPick) {
   list.replaceChildren(...diagnostics.map((d) => {
     const item = document.createElement('li');
+    const severity = d.severity ?? 'error';
+    item.className = severity;
+    const said = document.createElement('span');
+    said.className = 'severity';
+    said.textContent = `${severity}: `;
     const place = d.line ? `${d.line}:${d.column}: ` : '';
     const text = `${place}${d.message} [${d.rule}]`;
-    Object.assign(item.dataset, { line: d.line, column: d.column, rule: d.rule });
+    Object.assign(item.dataset, { line: d.line, column: d.column, rule: d.rule, severity });
     if (onPick && d.line) {
       const button = document.createElement('button');
       button.textContent = text;
       button.addEventListener('click', () => onPick(d));
-      item.append(button);
+      item.append(said, button);
     } else {
-      item.textContent = text;
+      item.append(said, text);
     }
     return item;
   }));
@@ -66,5 +73,18 @@ export function dropOnPage(panel, take) {
     event.preventDefault();
     const files = [...event.dataTransfer.files];
     if (files.length) take(files, event);
+  });
+}
+
+/**
+ * Lets `button` unfold and fold the help it controls (its aria-controls),
+ * saying which it is by aria-expanded.
+ * @param {HTMLButtonElement} button
+ */
+export function helpToggle(button) {
+  button.addEventListener('click', () => {
+    const open = button.getAttribute('aria-expanded') !== 'true';
+    button.setAttribute('aria-expanded', String(open));
+    document.getElementById(button.getAttribute('aria-controls')).hidden = !open;
   });
 }

@@ -31,6 +31,9 @@ test('make of the committed masks is what pictor make prints', () => {
   }
   assert.equal(made.first.picture + '\n', made.source);
   assert.deepEqual(made.frames, [made.first, made.second]);
+  // The mask each was made for, as pictor mask writes it.
+  assert.equal(made.first.mask, pictor(['mask', 'shapes/first.txt']));
+  assert.equal(made.second.mask, pictor(['mask', 'shapes/second.txt']));
   assert.equal(made.first.marked, pictor(['render', 'portrait.cpp', '--mask', 'shapes/first.txt']));
   assert.equal(made.second.marked,
     pictor(['render', 'portrait.cpp', '--digit', '9', '--mask', 'shapes/second.txt']));

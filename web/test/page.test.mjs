@@ -72,6 +72,15 @@ async function choose(first, second) {
   await page.waitForFunction(() => document.body.dataset.state !== 'working');
 }
 
+/**
+ * What pictor make writes of `args` at the page's defaults (--fit, the
+ * first of which the command line's examples all use), with the comment
+ * the page gives its picture.cpp.
+ * @param {...string} args
+ * @returns {string}
+ */
+const pictorMake = (...args) => pictor(['make', '--fit', ...args, '--comment', 'picture.cpp']);
+
 /** The source the page made: the first picture and its newline. */
 async function madeSource() {
   return `${await page.$eval('#picture-first', (pre) => pre.textContent)}\n`;
@@ -80,7 +89,7 @@ async function madeSource() {
 test('the page opens with the sun and moon made, and says how', async () => {
   const dir = 'shapes/gallery/sun-moon';
   assert.equal(await madeSource(),
-    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
+    pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
   assert.match(await page.$eval('#name-first', (p) => p.textContent), /^sun\.png: the example/);
   assert.equal(await page.$eval('#download', (b) => b.disabled), false);
   assert.match(await page.$eval('#how-to', (p) => p.textContent), /two masks/);
@@ -91,10 +100,12 @@ test('the page makes what pictor make makes of the committed masks', async () =>
   await page.waitForSelector('body[data-state=ready]');
   // The comment names the file the page would save, picture.cpp, as
   // pictor make -o picture.cpp does.
-  assert.equal(await madeSource(),
-    pictor(['make', 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
-  const figures = await page.$eval('#figures-second', (p) => p.textContent);
-  assert.match(figures, /^45 lines of its mask's 45, widest 80; against the mask, 14 cells differ: \d+ of its 2100 ink cells left blank/);
+  assert.equal(await madeSource(), pictorMake('shapes/first.txt', 'shapes/second.txt'));
+  // The figures as the command line says them, of the mask by name.
+  const { err } = pictorRun(['make', '--fit', 'shapes/first.txt', 'shapes/second.txt',
+    '--comment', 'picture.cpp']);
+  const said = err.match(/^second picture: (.*)$/m)[1].replace(/against [^,]*,/, 'against the mask,');
+  assert.equal(await page.$eval('#figures-second', (p) => p.textContent), said);
 });
 
 test('the page makes a picture from two PNG images', async () => {
@@ -105,20 +116,184 @@ test('the page makes a picture from two PNG images', async () => {
   const source = await madeSource();
   assert.match(await page.$eval('#status', (p) => p.textContent), /checked/);
   assert.equal(source,
-    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
+    pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
   const ms = Number(await page.$eval('body', (b) => b.dataset.firstPictureMs));
   console.log(`# first picture on screen ${ms} ms after choosing the images`);
   // The README's screenshots (docs/page.png and docs/page-phone.png are
-  // copies): the pictures in view, wide and on a phone, as the page
-  // scrolls them there once the masks are chosen.
+  // copies): the pictures in view, wide from the top of the page, and on a
+  // phone where the page scrolls them once the masks are chosen.
   await page.setViewport({ width: 1280, height: 800 });
-  await page.$eval('#status', (status) => status.scrollIntoView());
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.screenshot({ path: path.join(webBuild, 'page.png') });
   await page.setViewport({ width: 390, height: 844 });
-  await page.$eval('#picture-first', (pre) => pre.closest('figure').scrollIntoView());
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await choose(`${dir}/sun.png`, `${dir}/moon.png`);
   await page.screenshot({ path: path.join(webBuild, 'page-phone.png') });
   await page.setViewport({ width: 1280, height: 1000 });
   await page.evaluate(() => window.scrollTo(0, 0));
+});
+
+/**
+ * A plus sign of bars 40 pixels wide on 240 x 240, as a 24-bit BMP, which
+ * the browser decodes and pictor does not, and as a PGM of the same pixels,
+ * which pictor reads.
+ * @param {string} dir
+ * @returns {[string, string]} the BMP's path and the PGM's
+ */
+function plusSign(dir) {
+  const side = 240;
+  const grey = Buffer.alloc(side * side, 255);
+  for (let y = 0; y < side; ++y) {
+    for (let x = 0; x < side; ++x) {
+      if ((x >= 100 && x < 140) || (y >= 100 && y < 140)) grey[y * side + x] = 0;
+    }
+  }
+  // Rows bottom up, three bytes a pixel: 720 bytes, a row's multiple of 4.
+  const row = side * 3;
+  const header = Buffer.alloc(54);
+  header.write('BM', 0);
+  header.writeUInt32LE(54 + row * side, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(side, 18);
+  header.writeInt32LE(side, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  header.writeUInt32LE(row * side, 34);
+  const pixels = Buffer.alloc(row * side);
+  for (let y = 0; y < side; ++y) {
+    for (let x = 0; x < side; ++x) {
+      const at = y * row + x * 3;
+      pixels.fill(grey[(side - 1 - y) * side + x], at, at + 3);
+    }
+  }
+  const [bmp, pgm] = ['plus.bmp', 'plus.pgm'].map((name) => path.join(dir, name));
+  writeFileSync(bmp, Buffer.concat([header, pixels]));
+  writeFileSync(pgm, Buffer.concat([Buffer.from(`P5\n${side} ${side}\n255\n`), grey]));
+  return [bmp, pgm];
+}
+
+// Icons, a GIF and a BMP that pictor make refuses at its 80 columns: the
+// page's defaults are those of the command line's examples, --fit, and make
+// both pictures of each pair.
+test('ordinary images that 80 columns refuses make pictures at the page\'s defaults', async () => {
+  await page.click('#tab-make');
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-ordinary-'));
+  const [bmp, pgm] = plusSign(dir);
+  const gallery = 'shapes/gallery';
+  const cases = [
+    { what: 'two icons', files: [`${gallery}/keyboard-mouse/keyboard.png`, `${gallery}/keyboard-mouse/mouse.png`] },
+    { what: 'play and pause', files: [`${gallery}/play-pause/play.png`, `${gallery}/play-pause/pause.png`] },
+    { what: 'a GIF', files: ['tests/data/images/shape_palette.gif', 'tests/data/images/margins.png'] },
+    // The page's BMP against pictor's make of the same pixels as a PGM.
+    { what: 'a BMP', files: [bmp, `${gallery}/sun-moon/moon.png`], native: [pgm, `${gallery}/sun-moon/moon.png`] },
+  ];
+  try {
+    for (const { what, files, native = files } of cases) {
+      assert.equal(pictorRun(['make', ...native]).status, 1, `${what}: refused at 80 columns`);
+      await choose(...files);
+      const [state, said, problems, second] = await page.evaluate(() => [document.body.dataset.state,
+        document.getElementById('status').textContent, document.getElementById('problems').children.length,
+        document.getElementById('picture-second').textContent]);
+      assert.equal(state, 'ready', `${what}: ${said}`);
+      assert.equal(problems, 0, what);
+      assert.equal(await madeSource(), pictorMake(...native), what);
+      assert.ok(second.trim().length > 0, what);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+/**
+ * What the Make tab shows beside the picture `which`: its image's size, and
+ * its mask read back from the canvas, a line a row of cells, '#' where a
+ * cell's middle is drawn; with their boxes in the viewport.
+ * @param {'first'|'second'|'playing'} which
+ */
+function seenBeside(which) {
+  return page.evaluate((w) => {
+    const image = document.getElementById(`image-${w}`);
+    const mask = document.getElementById(`mask-view-${w}`);
+    const rows = Number(mask.dataset.rows);
+    const columns = Number(mask.dataset.columns);
+    const [cellWidth, cellHeight] = [mask.width / columns, mask.height / rows];
+    const { data } = mask.getContext('2d').getImageData(0, 0, mask.width, mask.height);
+    const lines = [];
+    for (let row = 0; row < rows; ++row) {
+      let line = '';
+      for (let column = 0; column < columns; ++column) {
+        const x = Math.floor((column + 0.5) * cellWidth);
+        const y = Math.floor((row + 0.5) * cellHeight);
+        line += data[(y * mask.width + x) * 4 + 3] > 0 ? '#' : ' ';
+      }
+      lines.push(line.trimEnd());
+    }
+    const box = (element) => {
+      const { top, bottom, left, right } = element.getBoundingClientRect();
+      return { top, bottom, left, right };
+    };
+    return { image: image.hidden ? null : [image.width, image.height], imageBox: box(image),
+      maskBox: box(mask), mask: lines.map((line) => `${line}\n`).join(''), label: mask.getAttribute('aria-label'),
+      pictureBox: box(document.getElementById(`picture-${w}`)) };
+  }, which);
+}
+
+/**
+ * A mask's rows from its figure's first to its last, as make takes it:
+ * without the blank rows above and below.
+ * @param {string} mask
+ * @returns {string}
+ */
+const figureRows = (mask) => mask.replace(/^\n+/, '').replace(/\n+$/, '\n');
+
+/**
+ * The rows and ink cells of the mask that a picture's figures name.
+ * @param {'first'|'second'|'playing'} which
+ * @returns {Promise<[number, number]>}
+ */
+async function maskFigures(which) {
+  const figures = await page.$eval(`#figures-${which}`, (p) => p.textContent);
+  const [, rows, ink] = figures.match(/^\d+ lines of its mask's (\d+),.* of its (\d+) ink cells/);
+  return [Number(rows), Number(ink)];
+}
+
+// Beside each picture, the image the page read and the mask the core made
+// of it at the width the fit chose: the cells that pictor mask writes at
+// that width, as many rows and ink cells as the figures say. A text mask
+// has no image beside it: its mask is its text, sized as the fit sized it.
+test('each picture is shown beside its image and the mask it was made for', async () => {
+  await page.click('#tab-make');
+  await page.setViewport({ width: 1280, height: 800 });
+  const dir = 'shapes/gallery/keyboard-mouse';
+  const files = [`${dir}/keyboard.png`, `${dir}/mouse.png`];
+  try {
+    await choose(...files);
+    const { err } = pictorRun(['make', '--fit', ...files, '--comment', 'picture.cpp']);
+    const widths = err.match(/fitted to (\d+) and (\d+) columns/).slice(1);
+    for (const [k, which] of ['first', 'second'].entries()) {
+      const seen = await seenBeside(which);
+      const [rows, ink] = await maskFigures(which);
+      assert.deepEqual(seen.image, [256, 256], which);
+      assert.equal(seen.mask, figureRows(pictor(['mask', files[k], '--width', widths[k]])), which);
+      assert.equal(seen.mask.split('\n').length - 1, rows, which);
+      assert.equal(seen.mask.split('#').length - 1, ink, which);
+      assert.match(seen.label, new RegExp(`^${path.basename(files[k])}, the mask: ${rows} rows`));
+      // All three on the first screen, the image and mask left of the picture.
+      for (const box of [seen.imageBox, seen.maskBox, seen.pictureBox]) {
+        assert.ok(box.top >= 0 && box.bottom <= 800 && box.right <= 1280, `${which}: ${JSON.stringify(seen)}`);
+      }
+      assert.ok(seen.maskBox.right <= seen.pictureBox.left, which);
+    }
+    await choose('shapes/first.txt', 'shapes/second.txt');
+    const text = await seenBeside('first');
+    const [width] = pictorRun(['make', '--fit', 'shapes/first.txt', 'shapes/second.txt']).err
+      .match(/fitted to (\d+) and/).slice(1);
+    assert.equal(text.image, null);
+    assert.equal(text.mask, figureRows(pictor(['mask', 'shapes/first.txt', '--width', width])));
+  } finally {
+    await page.setViewport({ width: 1280, height: 1000 });
+  }
 });
 
 /**
@@ -147,7 +322,6 @@ test('the page marks exactly the cells it counts, for an image with margins', as
   const [, width] = made.err.match(/fitted to (\d+) and \d+ columns/);
   const [, counted] = made.err.match(/first picture: [^;]*; against [^,]*, (\d+ cells differ: [^;\n]*)/);
   await setControl('width', '120');
-  await setControl('fit', true);
   await choose(image, other);
   await page.waitForFunction((want) => document.body.dataset.state === 'ready' &&
     `${document.getElementById('picture-first').textContent}\n` === want,
@@ -160,7 +334,6 @@ test('the page marks exactly the cells it counts, for an image with margins', as
   assert.ok(rendered.err.startsWith(`against ${image}, ${counted}; `), rendered.err);
   assert.equal(marked, rendered.out);
   await setControl('marks', false);
-  await setControl('fit', false);
   await setControl('width', '');
   rmSync(dir, { recursive: true, force: true });
 });
@@ -222,7 +395,6 @@ test('the page makes an animation of three images, plays it, and saves its sourc
   } finally {
     await setControl('fps', '');
     await page.$eval('#by', (by) => { by.value = ''; });
-    await setControl('fit', false);
     rmSync(dir, { recursive: true, force: true });
   }
 });
@@ -233,7 +405,6 @@ test('the page makes an animation of three images, plays it, and saves its sourc
  * @param {string} dir a folder for the source
  */
 async function animateWalk(walk, dir) {
-  await setControl('fit', true);
   await page.select('#by', 'step');
   await choose(walk[0], walk[1]);
   await chooseMore([walk[2]]);
@@ -255,6 +426,9 @@ async function animateWalk(walk, dir) {
     const [frame, text, said] = await shownFrame();
     assert.equal(text, frames[frame], `frame ${frame}`);
     assert.equal(said, `frame ${frame + 1} of 3`);
+    // Its image and mask beside it, of the same frame.
+    const { label } = await seenBeside('playing');
+    assert.ok(label.startsWith(`walk-${frame}.png, the mask: `), label);
     await new Promise((r) => setTimeout(r, 120));
   }
   // Paused, it stands still for several of its frames' times; played, it moves on.
@@ -318,7 +492,7 @@ test('an animated GIF or WebP makes the animation that pictor make makes of it',
       {}, name);
     await page.waitForFunction(() => document.body.dataset.state === 'ready');
     const what = `${name} ${frames}`;
-    assert.equal(await madeSource(), pictor(['make', ...args, gif, '--comment', 'picture.cpp']), what);
+    assert.equal(await madeSource(), pictorMake(...args, gif), what);
     const count = frames ? frames.split(',').length : 3;
     assert.equal(await page.$eval('#player', (p) => p.hidden), count === 2, what);
     assert.match(await page.$eval('#name-first', (p) => p.textContent),
@@ -335,8 +509,7 @@ test('an animated GIF or WebP makes the animation that pictor make makes of it',
   await choose(`${dir}/sun.png`, `${dir}/moon.png`);
   await page.waitForFunction(() => document.body.dataset.state === 'ready');
   assert.equal(await page.$eval('#names-more', (list) => list.children.length), 0);
-  assert.equal(await madeSource(), pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`,
-    '--comment', 'picture.cpp']));
+  assert.equal(await madeSource(), pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
 });
 
 // A browser without ImageDecoder hands over an animated image's first
@@ -360,12 +533,7 @@ test('with reduced motion the animation does not play until asked', async () => 
   await other.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   await other.goto(`${origin}/`);
   await other.waitForSelector('body[data-state=ready]');
-  // Three frames of the example at the width that holds them.
-  await other.$eval('#fit', (fit) => {
-    fit.checked = true;
-    fit.dispatchEvent(new Event('input', { bubbles: true }));
-  });
-  await other.waitForSelector('body[data-state=ready]');
+  // Three frames: the example's and the sun again.
   const input = await other.$('#file-more');
   await input.uploadFile(path.resolve(root, 'shapes/gallery/sun-moon/sun.png'));
   await other.waitForFunction(() => document.body.dataset.state === 'ready' &&
@@ -415,7 +583,7 @@ test('a refusal that a wider size mends offers the fix, and pressing it makes th
   await choose(`${dir}/sun.png`, `${dir}/moon.png`);
   await setControl('width', '20');
   await page.waitForSelector('body[data-state=refused]');
-  const refused = pictorRun(['make', '--width', '20', `${dir}/sun.png`, `${dir}/moon.png`,
+  const refused = pictorRun(['make', '--fit', '--width', '20', `${dir}/sun.png`, `${dir}/moon.png`,
     '--comment', 'picture.cpp']);
   const [, wider] = refused.err.match(/--width (\d+) works/);
   assert.equal(await page.$eval('#fixes button', (b) => b.textContent), `Use width ${wider}`);
@@ -424,8 +592,7 @@ test('a refusal that a wider size mends offers the fix, and pressing it makes th
   await page.waitForSelector('body[data-state=ready]');
   assert.equal(await page.$eval('#width', (w) => w.value), wider);
   assert.equal(await page.$eval('#fixes', (p) => p.children.length), 0);
-  assert.equal(await madeSource(), pictor(['make', '--width', wider, `${dir}/sun.png`,
-    `${dir}/moon.png`, '--comment', 'picture.cpp']));
+  assert.equal(await madeSource(), pictorMake('--width', wider, `${dir}/sun.png`, `${dir}/moon.png`));
   await setControl('width', '');
 });
 
@@ -445,11 +612,10 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
     return path.join(dir, name);
   };
   const rings = [ring('ring1.pgm', 98, 101), ring('ring2.pgm', 60, 63)];
-  await setControl('fit', true);
   // With the ink left to it, the core fills the thin rings itself.
   await choose(...rings);
   assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
-  assert.equal(await madeSource(), pictor(['make', '--fit', ...rings, '--comment', 'picture.cpp']));
+  assert.equal(await madeSource(), pictorMake(...rings));
   // Dark ink named, they are refused, and the refusal offers to fill them.
   await setControl('ink', 'dark');
   await page.waitForSelector('body[data-state=refused]');
@@ -471,19 +637,59 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
     wider, ...rings, '--comment', 'picture.cpp']));
   await setControl('ink', '');
   await setControl('fill', false);
-  await setControl('fit', false);
   await setControl('width', '');
   rmSync(dir, { recursive: true, force: true });
+});
+
+// What the core says comes as it says it: under a refusal, the notes of
+// the inks chosen as notes and the refusal as an error; after an
+// animation with frames alike, its warnings as warnings, under a status
+// that says the make once and names no file. Each in its own colour.
+test('notes, warnings and errors are listed as what they are', async () => {
+  await page.click('#tab-make');
+  const listed = () => page.$$eval('#problems li', (items) => items.map((item) =>
+    [item.className, item.textContent, getComputedStyle(item).color]));
+  const dir = 'shapes/gallery/keyboard-mouse';
+  await setControl('fit', false);
+  try {
+    await choose(`${dir}/keyboard.png`, `${dir}/mouse.png`);
+    assert.equal(await page.$eval('body', (b) => b.dataset.state), 'refused');
+    const refused = pictorRun(['make', `${dir}/keyboard.png`, `${dir}/mouse.png`]).err;
+    const said = [...refused.matchAll(/: (error|warning|note): (first|second|the first)\b/gm)]
+      .map(([, severity, start]) => [severity, start]);
+    assert.deepEqual(said.map(([severity]) => severity), ['note', 'note', 'error']);
+    const shown = await listed();
+    assert.deepEqual(shown.map(([severity]) => severity), said.map(([severity]) => severity));
+    // Each message in the page's words (options by their keys, not their
+    // flags), after what it is.
+    shown.forEach(([severity, text], k) => assert.ok(text.startsWith(`${severity}: ${said[k][1]}`), text));
+    assert.notEqual(shown[0][2], shown[2][2], 'a note and an error in one colour');
+  } finally {
+    await setControl('fit', true);
+  }
+  const [first, second] = ['shapes/first.txt', 'shapes/second.txt'];
+  await choose(first, second);
+  await chooseMore([first, second]);
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    !document.getElementById('player').hidden);
+  const warnings = [...pictorRun(['make', '--fit', first, second, first, second, '--comment', 'picture.cpp'])
+    .err.matchAll(/: warning: (.*)$/gm)].map(([, message]) => `warning: ${message} [make]`);
+  assert.equal(warnings.length, 2);
+  assert.deepEqual((await listed()).map(([, text]) => text), warnings);
+  const status = await page.$eval('#status', (p) => p.textContent);
+  assert.match(status, /^Made: \d+ characters, checked, with 2 warnings:$/);
+  await page.click('#clear-more');
+  await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+    document.getElementById('player').hidden);
+  assert.deepEqual(await listed(), []);
 });
 
 test('a usage error shows beside its control, and goes with it', async () => {
   await choose('shapes/first.txt', 'shapes/second.txt');
   await setControl('width', '0');
   await page.waitForSelector('body[data-state=refused]');
-  const beside = await page.$eval('#width', (w) => {
-    const next = w.closest('label').nextElementSibling;
-    return next?.classList.contains('field-error') ? next.textContent : null;
-  });
+  const beside = await page.$eval('#width', (w) =>
+    w.closest('.option').querySelector('.field-error')?.textContent ?? null);
   const refused = pictorRun(['make', '--width', '0', 'shapes/first.txt', 'shapes/second.txt']);
   assert.ok(beside && refused.err.includes(beside.replace(/^width/, '--width')),
     `${beside} / ${refused.err}`);
@@ -575,7 +781,7 @@ test('the page refuses the PNG files that pictor mask refuses, and hands none to
     await choose(moon, file);
     assert.equal(await page.$eval('#name-second', (p) => p.textContent), `${name}: ${message}`, what);
     assert.deepEqual(await page.$$eval('#problems li', (items) => items.map((i) => i.textContent)),
-      [`${message} [image]`], what);
+      [`error: ${message} [image]`], what);
     assert.ok(await nothingMade(), what);
   }
   assert.equal(await page.evaluate(() => window.bitmapsDecoded), 0);
@@ -602,7 +808,7 @@ test('the page refuses the PNG files that pictor mask refuses, and hands none to
   await other.waitForFunction(() => document.body.dataset.state !== 'working');
   const source = `${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`;
   // The example's moon is the second mask.
-  assert.equal(source, pictor(['make', path.join(dir, 'bomb.png'), moon, '--comment', 'picture.cpp']));
+  assert.equal(source, pictorMake(path.join(dir, 'bomb.png'), moon));
   await context.close();
   rmSync(dir, { recursive: true, force: true });
 });
@@ -618,47 +824,124 @@ test('PGM and PBM images make what pictor make makes of them', async () => {
   await setControl('ink', '');
   await setControl('width', '');
   assert.equal(state, 'ready');
-  assert.equal(source, pictor(['make', '--invert', '--width', '84', `${dir}/heart.pgm`,
-    `${dir}/spade.pbm`, '--comment', 'picture.cpp']));
+  assert.equal(source, pictorMake('--invert', '--width', '84', `${dir}/heart.pgm`, `${dir}/spade.pbm`));
 });
 
-test('on a phone the pictures come into view once the masks are chosen', async () => {
-  await page.setViewport({ width: 390, height: 844 });
-  await page.evaluate(() => window.scrollTo(0, 0));
-  await choose('shapes/first.txt', 'shapes/second.txt');
-  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
-  const [top, scrolled] = await page.$eval('#picture-first',
-    (pre) => [pre.getBoundingClientRect().top, window.scrollY]);
-  assert.ok(scrolled > 0 && top >= 0 && top < 844, `top ${top}, scrolled ${scrolled}`);
-  await page.setViewport({ width: 1280, height: 1000 });
-});
+/**
+ * Where the Make tab's pictures stand in the viewport, and whether each
+ * shows all of its text without scrolling.
+ * @returns {Promise<object[]>} for each picture shown: its box, and whole
+ */
+function pictureBoxes() {
+  return page.$$eval('#make .pictures pre.picture', (pictures) => pictures
+    .filter((pre) => pre.offsetParent !== null)
+    .map((pre) => {
+      const { top, bottom, left, right } = pre.getBoundingClientRect();
+      const whole = pre.scrollWidth <= pre.clientWidth && pre.scrollHeight <= pre.clientHeight;
+      return { id: pre.id, top, bottom, left, right, whole, font: parseFloat(pre.style.fontSize),
+        widest: Math.max(...pre.textContent.split('\n').map((line) => line.length)) };
+    }));
+}
 
-// The picture wider than the phone: the box scrolls across it rather than
-// shrinking the text past reading or cutting it off.
-test('on a phone the pictures scroll across in readable text, and controls are big enough to touch', async () => {
-  await page.setViewport({ width: 390, height: 844 });
-  await choose('shapes/first.txt', 'shapes/second.txt');
-  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
-  for (const id of ['picture-first', 'picture-second']) {
-    const box = await page.$eval(`#${id}`, (pre) => {
-      const style = getComputedStyle(pre);
-      const before = pre.scrollLeft;
-      pre.scrollLeft = 10000;
-      const moved = pre.scrollLeft - before;
-      pre.scrollLeft = before;
-      const widest = Math.max(...pre.textContent.split('\n').map((line) => line.length));
-      return { font: parseFloat(style.fontSize), overflow: style.overflowX, widest, moved,
-        scroll: pre.scrollWidth, client: pre.clientWidth, right: pre.getBoundingClientRect().right };
-    });
-    assert.ok(box.font >= 10, `${id}: ${box.font}px`);
-    // Some 70 to 80 columns of 10-px monospace are wider than the phone: the
-    // rest is reached by scrolling inside the box, which stays on the screen.
-    assert.ok(box.widest > 60, `${id}: widest ${box.widest}`);
-    assert.ok(box.scroll > box.client && box.moved > 0, `${id}: ${JSON.stringify(box)}`);
-    assert.ok(box.right <= 390, `${id}: ${JSON.stringify(box)}`);
+// Wide, the pictures stand beside the options on the first screen, whole;
+// on a phone, below the masks, where the page scrolls once they are made.
+// The flower is some 150 columns: wider than any screen at the text's own
+// size.
+test('the pictures are fitted to their boxes and in view once made, wide and on a phone', async () => {
+  await page.click('#tab-make');
+  const views = [[1280, 800], [390, 844]];
+  const pairs = [['sun-moon/sun.png', 'sun-moon/moon.png'], ['drop-flower/drop.jpg', 'drop-flower/flower.jpg']]
+    .map((pair) => pair.map((file) => `shapes/gallery/${file}`));
+  try {
+    for (const [width, height] of views) {
+      await page.setViewport({ width, height });
+      for (const pair of pairs) {
+        const what = `${path.basename(pair[1])} at ${width}x${height}`;
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await choose(...pair);
+        assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready', what);
+        const boxes = await pictureBoxes();
+        assert.equal(boxes.length, 2, what);
+        for (const box of boxes) {
+          const where = `${what}: ${JSON.stringify(box)}`;
+          assert.ok(box.whole, where);
+          assert.ok(box.left >= 0 && box.right <= width, where);
+        }
+        const [first, second] = boxes;
+        if (width > 900) {
+          // On the first screen, the page not scrolled; the sun and moon,
+          // which have no warnings above them, both whole.
+          assert.ok(first.top >= 0 && first.top < height, what);
+          const bottom = Math.max(first.bottom, second.bottom);
+          assert.ok(pair[0].includes('drop') || bottom <= height, `${what}: bottom ${bottom}`);
+        } else {
+          assert.ok(first.top >= 0 && first.top < height, what);
+          assert.ok(await page.evaluate(() => window.scrollY > 0), `${what}: scrolled by the page`);
+        }
+        assert.ok(boxes.some((box) => box.widest > 100) === pair[0].includes('drop'), what);
+      }
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
+    }
+  } finally {
+    await page.setViewport({ width: 1280, height: 1000 });
+    await page.evaluate(() => window.scrollTo(0, 0));
   }
-  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390));
-  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select',
+});
+
+/**
+ * Presses the button `id` from the keyboard: focused, then Enter.
+ * @param {string} id
+ */
+async function pressKey(id) {
+  await page.focus(`#${id}`);
+  await page.keyboard.press('Enter');
+}
+
+// The zoom's buttons, from the keyboard: 100% is the text's own size, which
+// on a phone is readable and scrolls across inside its box; + and - step
+// from the size shown; Fit takes the pictures back into their boxes.
+test('the zoom shows the pictures fitted, at their own size or a step either way', async () => {
+  await page.click('#tab-make');
+  await page.setViewport({ width: 390, height: 844 });
+  try {
+    await choose('shapes/gallery/sun-moon/sun.png', 'shapes/gallery/sun-moon/moon.png');
+    const pressed = () => page.evaluate(() => ['zoom-fit', 'zoom-actual'].map((id) =>
+      document.getElementById(id).getAttribute('aria-pressed')));
+    const [fitted] = await pictureBoxes();
+    assert.ok(fitted.whole && fitted.font < 11, JSON.stringify(fitted));
+    assert.deepEqual(await pressed(), ['true', 'false']);
+    await pressKey('zoom-actual');
+    assert.deepEqual(await pressed(), ['false', 'true']);
+    for (const box of await pictureBoxes()) {
+      assert.equal(box.font, 11, box.id);
+      assert.ok(!box.whole && box.right <= 390, JSON.stringify(box));
+    }
+    const scrolled = await page.$eval('#picture-first', (pre) => {
+      pre.scrollLeft = 10000;
+      const moved = pre.scrollLeft;
+      pre.scrollLeft = 0;
+      return moved;
+    });
+    assert.ok(scrolled > 0, `${scrolled}`);
+    const steps = [['zoom-in', 13.75], ['zoom-out', 11], ['zoom-out', 8.8]];
+    for (const [id, font] of steps) {
+      await pressKey(id);
+      assert.ok(Math.abs((await pictureBoxes())[0].font - font) < 0.01, id);
+    }
+    assert.equal(await page.$eval('#zoom-level', (o) => o.textContent), '80%');
+    await pressKey('zoom-fit');
+    const [again] = await pictureBoxes();
+    assert.ok(again.whole && again.font === fitted.font, JSON.stringify(again));
+    assert.deepEqual(await pressed(), ['true', 'false']);
+    assert.match(await page.$eval('#zoom-level', (o) => o.textContent), /^fitted: \d+%$/);
+  } finally {
+    await page.setViewport({ width: 1280, height: 1000 });
+  }
+});
+
+test('on a phone the controls are big enough to touch', async () => {
+  await page.setViewport({ width: 390, height: 844 });
+  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select, .zoom button, button.about',
     (targets) => targets.map((t) => [t.id || t.textContent, t.getBoundingClientRect()])
       .filter(([, r]) => r.width < 24 || r.height < 24)
       .map(([name, r]) => `${name} ${r.width}x${r.height}`));
@@ -709,7 +992,7 @@ test('files dropped anywhere on the page are taken as the masks', async () => {
   // masks alike.
   await setControl('width', '110');
   const made = (first, second) =>
-    pictor(['make', '--width', '110', first, second, '--comment', 'picture.cpp']);
+    pictorMake('--width', '110', first, second);
   const [first, second] = ['shapes/first.txt', 'shapes/second.txt'];
   const [sun, moon] = ['sun.png', 'moon.png'].map((f) => `shapes/gallery/sun-moon/${f}`);
   const names = () => page.evaluate(() =>
@@ -758,7 +1041,7 @@ test('files dropped anywhere on the page are taken as the masks', async () => {
   // Three at once: the first, the second and a frame after them, an
   // animation; one more on the frames' box comes after them.
   const animation = (...masks) =>
-    pictor(['make', '--width', '110', ...masks, '--comment', 'picture.cpp']);
+    pictorMake('--width', '110', ...masks);
   await drop([first, second, first], 'h1');
   await page.waitForSelector('body[data-state=ready]');
   assert.deepEqual(await names(), ['first.txt', 'second.txt']);
@@ -783,12 +1066,25 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
   await page.evaluate(axe.source);
   const faulty = committed('portrait.cpp').replace('C(typedef', 'C(typdef');
   const views = [[1280, 1000, 'light'], [390, 844, 'light'], [1280, 1000, 'dark'], [390, 844, 'dark']];
-  for (const more of [[], ['shapes/first.txt']]) {
-    const made = more.length ? 'an animation' : 'a pair';
+  // With an option's help and a mask's unfolded, and the pictures at 100%.
+  await page.click('button.about[aria-controls="help-width"]');
+  await page.click('button.about[aria-controls="help-second"]');
+  await page.click('#zoom-actual');
+  // A pair, an animation with a warning, and a refusal with notes.
+  const icons = ['keyboard', 'mouse'].map((name) => `shapes/gallery/keyboard-mouse/${name}.png`);
+  const states = [
+    { made: 'a pair', masks: ['shapes/first.txt', 'shapes/second.txt'], more: [], state: 'ready' },
+    { made: 'an animation', masks: ['shapes/first.txt', 'shapes/second.txt'], more: ['shapes/first.txt'], state: 'ready' },
+    { made: 'a refusal', masks: icons, more: [], fit: false, state: 'refused' },
+  ];
+  for (const { made, masks, more, fit = true, state } of states) {
     await page.click('#tab-make');
     await page.setViewport({ width: 1280, height: 1000 });
-    await choose('shapes/first.txt', 'shapes/second.txt');
+    await setControl('fit', fit);
+    if (!more.length) await page.click('#clear-more');
+    await choose(...masks);
     if (more.length) await chooseMore(more);
+    assert.equal(await page.$eval('body', (b) => b.dataset.state), state, made);
     assert.equal(await page.$eval('#player', (p) => p.hidden), !more.length, made);
     for (const [width, height, scheme] of views) {
       await page.setViewport({ width, height });
@@ -812,8 +1108,11 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
     }
   }
   await page.click('#tab-make');
-  await page.click('#clear-more');
+  await setControl('fit', true);
   await page.waitForSelector('body[data-state=ready]');
+  await page.click('button.about[aria-controls="help-width"]');
+  await page.click('button.about[aria-controls="help-second"]');
+  await page.click('#zoom-fit');
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
   await page.setViewport({ width: 1280, height: 1000 });
 });
@@ -828,6 +1127,19 @@ test('the controls say what their options do, in the words of pictor\'s help', a
   const masks = await page.$$eval('.mask .help', (notes) => notes.map((n) => n.textContent));
   assert.match(masks.join(' '), /mask is/);
   assert.match(masks.join(' '), /9/);
+  // All folded at first; a "?" opens its own from the keyboard, and folds it again.
+  const open = () => page.$$eval('.help', (notes) => notes.filter((n) => n.offsetParent !== null)
+    .map((n) => n.id));
+  assert.deepEqual(await open(), []);
+  for (const id of ['help-aspect', 'help-first']) {
+    const button = `button.about[aria-controls="${id}"]`;
+    await page.focus(button);
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await open(), [id]);
+    assert.equal(await page.$eval(button, (b) => b.getAttribute('aria-expanded')), 'true');
+    await page.keyboard.press('Space');
+    assert.deepEqual(await open(), [], id);
+  }
   // Each menu offers the core's choices, no more and no fewer, after auto.
   const { createPictor } = await import(pathToFileURL(path.join(webPage, 'pictor.mjs')).href);
   const menus = [];
@@ -880,12 +1192,15 @@ test('a diagnostic of the Check tab scrolls the text area to its line, not its e
 });
 
 test('a link to the pictures of text masks makes them again in a new page', async () => {
-  // Two by step are an animation, its choice in a menu filled from the core.
+  // Two by step are an animation, its choice in a menu filled from the core;
+  // Fit, ticked by default, is carried when cleared.
   const cases = [
-    { id: 'width', value: '100', args: ['--width', '100'], animated: false },
-    { id: 'by', value: 'step', args: ['--by', 'step'], animated: true },
+    { id: 'width', value: '100', reset: '', args: ['--fit', '--width', '100'], animated: false },
+    { id: 'by', value: 'step', reset: '', args: ['--fit', '--by', 'step'], animated: true },
+    { id: 'fit', value: false, reset: true, args: [], animated: false },
   ];
-  for (const { id, value, args, animated } of cases) {
+  const valueOf = (control) => (control.type === 'checkbox' ? control.checked : control.value);
+  for (const { id, value, reset, args, animated } of cases) {
     await choose('shapes/first.txt', 'shapes/second.txt');
     await setControl(id, value);
     await page.waitForFunction((key, v) => document.body.dataset.state === 'ready' &&
@@ -895,35 +1210,63 @@ test('a link to the pictures of text masks makes them again in a new page', asyn
     other.on('request', (request) => requests.push(request.url()));
     await other.goto(link);
     await other.waitForSelector('body[data-state=ready]');
-    assert.equal(await other.$eval(`#${id}`, (control) => control.value), value);
+    assert.equal(await other.$eval(`#${id}`, valueOf), value);
     assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`,
       pictor(['make', ...args, 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
     assert.equal(await other.$eval('#player', (player) => player.hidden), !animated, id);
     await other.close();
-    await setControl(id, '');
+    await setControl(id, reset);
   }
 });
 
-test('the page reloads and makes its example with the server gone', async () => {
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    // Every file of the page fetched once under the worker's control.
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+// One visit is enough: the worker keeps every file of the page when it is
+// installed, and takes the page that installed it. With the network off
+// and the server gone, the page reloads, makes its example and makes
+// pictures of masks chosen then. In a browser context of its own, with a
+// server of its own, so that the other tests keep theirs.
+test('after one visit the page reloads offline, and makes pictures', async () => {
+  const own = await serve(webPage);
+  const context = await browser.createBrowserContext();
+  const other = await context.newPage();
+  try {
+    await other.goto(own.url);
+    await other.waitForSelector('body[data-state=ready]');
+    await other.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      }
+    });
+    await new Promise((resolve) => {
+      own.server.close(resolve);
+      own.server.closeAllConnections();
+    });
+    await other.setOfflineMode(true);
+    await other.reload();
+    await other.waitForFunction(() => document.getElementById('version').textContent !== '');
+    await other.waitForSelector('body[data-state=ready]');
+    const source = () => other.$eval('#picture-first', (pre) => `${pre.textContent}\n`);
+    const dir = 'shapes/gallery/sun-moon';
+    assert.equal(await source(), pictorMake(`${dir}/sun.png`, `${dir}/moon.png`));
+    for (const [which, file] of [['first', 'shapes/first.txt'], ['second', 'shapes/second.txt']]) {
+      await (await other.$(`#file-${which}`)).uploadFile(path.resolve(root, file));
+      await other.waitForFunction((w) => /\.txt: /.test(document.getElementById(`name-${w}`).textContent), {}, which);
     }
-  });
-  await page.reload();
-  await page.waitForSelector('body[data-state=ready]');
-  await new Promise((resolve) => {
-    server.close(resolve);
-    server.closeAllConnections();
-  });
-  await page.reload();
-  await page.waitForFunction(() => document.getElementById('version').textContent !== '');
-  await page.waitForSelector('body[data-state=ready]');
-  const dir = 'shapes/gallery/sun-moon';
-  assert.equal(await madeSource(),
-    pictor(['make', `${dir}/sun.png`, `${dir}/moon.png`, '--comment', 'picture.cpp']));
+    await other.waitForFunction(() => document.body.dataset.state === 'ready' &&
+      /^second\.txt/.test(document.getElementById('name-second').textContent));
+    assert.equal(await source(), pictorMake('shapes/first.txt', 'shapes/second.txt'));
+  } finally {
+    await context.close();
+  }
+});
+
+// The list the build writes for the worker is what the page serves: every
+// file of dist/ but the worker and the list, and the page's folder.
+test('the worker keeps every file the page serves', () => {
+  const text = readFileSync(path.join(webPage, 'precache.js'), 'utf8');
+  const kept = JSON.parse(text.match(/PAGE_FILES = (\[[^\]]*\])/)[1].replaceAll("'", '"').replace(/,\s*\]/, ']'));
+  const served = readdirSync(webPage).filter((file) => !['sw.js', 'precache.js'].includes(file));
+  assert.deepEqual(kept, ['./', ...served.sort()]);
 });
 
 test('the page asks for nothing outside its own origin', () => {
@@ -1016,7 +1359,7 @@ test('a download named .. or a path is saved under a name a file can have', asyn
       // Past the pause the page waits for after typing.
       await new Promise((resolve) => setTimeout(resolve, 400));
       await page.waitForSelector('body[data-state=ready]');
-      const expected = pictor(['make', 'shapes/first.txt', 'shapes/second.txt', '--comment', saved]);
+      const expected = pictor(['make', '--fit', 'shapes/first.txt', 'shapes/second.txt', '--comment', saved]);
       assert.equal(await download('#download', saved), expected, typed);
     }
   } finally {
