@@ -45,28 +45,13 @@ for name in $(cd "$root"/src/core && ls */include/pictor/ | grep '\.h$' | sort |
   echo "pictor/$name: more than one room declares it" >&2
   bad=1
 done
-# A public header includes those of its own room and of the rooms below it.
-for header in "$root"/src/core/*/include/pictor/*.h; do
-  name=${header##*/}
-  room=${header#"$root"/src/core/}
-  room=${room%%/*}
-  may=$(awk -v r="$room" '$1 == r { $1 = ""; print }' <<<"$callers")
-  while IFS= read -r included; do
-    owner=$(owner_of "$included")
-    case " $may " in
-      *" $owner "*) ;;
-      *) echo "pictor/$name of $room: includes \"pictor/$included\" of $owner ($room may call$may)" >&2
-         bad=1 ;;
-    esac
-  done < <(sed -n 's|^#include "pictor/\([^"]*\)".*|\1|p' "$header")
-  while IFS= read -r line; do
-    echo "pictor/$name of $room: includes ${line#\#include } (a public header includes only pictor/)" >&2
-    bad=1
-  done < <(grep -E '^#include "' "$header" | grep -v '^#include "pictor/' || true)
-done
+# Each file of a room of the core, its public headers among them, includes
+# public headers only of the rooms its room may call; a public header
+# includes nothing else.
 while read -r room may; do
   [ -n "$room" ] || continue
-  for file in "$root/src/core/$room"/*.cc "$root/src/core/$room"/*.h; do
+  for file in "$root/src/core/$room"/*.cc "$root/src/core/$room"/*.h \
+              "$root/src/core/$room"/include/pictor/*.h; do
     [ -e "$file" ] || continue
     while IFS= read -r header; do
       owner=$(owner_of "$header")
@@ -76,6 +61,11 @@ while read -r room may; do
            bad=1 ;;
       esac
     done < <(sed -n 's|^#include "pictor/\([^"]*\)".*|\1|p' "$file")
+    case "$file" in */include/pictor/*) ;; *) continue ;; esac
+    while IFS= read -r line; do
+      echo "${file#"$root"/}: includes ${line#\#include } (a public header includes only pictor/)" >&2
+      bad=1
+    done < <(grep -E '^#include "' "$file" | grep -v '^#include "pictor/' || true)
   done
 done <<<"$callers"
 while read -r folder rooms; do
