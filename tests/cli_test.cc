@@ -809,6 +809,18 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        0,
        std::string("pictor ") + PICTOR_VERSION + "\n",
        ""},
+      {"version, short",
+       {"-V"},
+       "",
+       0,
+       std::string("pictor ") + PICTOR_VERSION + "\n",
+       ""},
+      {"version after a command",
+       {"check", "-V"},
+       "",
+       0,
+       std::string("pictor ") + PICTOR_VERSION + "\n",
+       ""},
       {"help", {"--help"}, "", 0, "*", ""},
       {"help for a command", {"help", "make"}, "", 0, "*", ""},
       {"a command's --help", {"render", "--help"}, "", 0, "*", ""},
@@ -1202,7 +1214,7 @@ std::set<std::string> HelpOptions(const std::string& command) {
                              : std::vector<std::string>{"help", command});
   EXPECT_EQ(help.status, 0);
   std::set<std::string> options;
-  static const std::regex kOption(R"(^  (-[-a-z]+(,--[-a-z]+)?))");
+  static const std::regex kOption(R"(^  (-[-a-zA-Z]+(,--[-a-z]+)?))");
   for (const std::string& line : Lines(help.out)) {
     std::smatch match;
     if (!std::regex_search(line, match, kOption)) continue;

@@ -175,7 +175,9 @@ struct Parser {
   Parser() {
     // Before the subcommands, which take it from their parent.
     app.formatter(std::make_shared<WrappingFormatter>());
-    app.set_version_flag("--version", std::string("pictor ") + kVersion);
+    // -V as gzip, xz, grep and curl have it; -v, which tools that take -q
+    // keep for verbose, stays free.
+    app.set_version_flag("-V,--version", std::string("pictor ") + kVersion);
     global.Add(app, kForAll);
     app.require_subcommand(1);
     for (auto make : {NewCheckCommand, NewMakeCommand, NewRenderCommand,
