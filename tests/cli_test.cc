@@ -988,6 +988,20 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        "pictor: error: --ink: grey is not alpha, dark, light, colour, "
        "dark-local, light-local or tone"},
+      {"an ink a slip away from one",
+       {"make", first, second, "--ink", "colr"},
+       "",
+       2,
+       "",
+       "pictor: error: --ink: colr is not alpha, dark, light, colour, "
+       "dark-local, light-local or tone; did you mean --ink colour?"},
+      {"the American spelling of an ink",
+       {"make", first, second, "--ink", "color"},
+       "",
+       2,
+       "",
+       "pictor: error: --frames, --threshold, --ink, --invert, --edges and "
+       "--fill apply to images"},
       {"a colour choice that is none",
        {"--color=sometimes", "check", portrait},
        "",
@@ -1084,6 +1098,26 @@ TEST(Conventions, ColourOnATerminalUnlessNoColor) {
     EXPECT_EQ(coloured, !no_color) << testing::Visible(r.out);
   }
   std::filesystem::remove_all(dir);
+}
+
+// An ink's American spelling is the ink, and advice says it back as the
+// table spells it.
+TEST(Conventions, AnAliasIsTheChoiceAndIsSaidBackAsTheTableHasIt) {
+  const std::string image = testing::ImageFixture("shape_lossy.webp");
+  const CommandResult british =
+      Pictor({"mask", "--ink", "colour", "--width", "30", image});
+  const CommandResult american =
+      Pictor({"mask", "--ink", "color", "--width", "30", image});
+  ASSERT_EQ(british.status, 0) << british.err;
+  EXPECT_EQ(american.status, 0) << american.err;
+  EXPECT_EQ(american.out, british.out);
+  // Too narrow: the refusal advises a width with the options as given.
+  const CommandResult refused =
+      Pictor({"make", "--ink", "color", "--width", "10", image, image, image});
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find(" --ink colour --width "), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.err.find("--ink color "), std::string::npos) << refused.err;
 }
 
 // The README's copy of the usage is the tool's own.
