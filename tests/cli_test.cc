@@ -799,6 +799,10 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
     text.replace(at + 5, close - at - 5, std::to_string(std::stoi(size) - 1));
     WriteFile(bad, text);
   }
+  const std::string png = testing::ImageFixture("shape_rgba.png");
+  const std::string named_png = dir + "/portrait.png";
+  WriteFile(named_png, Portrait());
+  const std::string jpeg = testing::ImageFixture("shape_rgb.jpg");
   const std::string second_picture =
       testing::Run({BinaryPath("pictor"), "render", portrait, "--digit", "9"})
           .out;
@@ -894,6 +898,37 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        "pictor: error: The following argument was not expected: --width"},
       {"check of standard input", {"check", "-"}, portrait, 0, "*", ""},
+      {"an image to check",
+       {"check", png},
+       "",
+       2,
+       "",
+       png +
+           ": error: a PNG image, not a C++ source: pictor make takes "
+           "images (pictor make " +
+           png + " SECOND), and check the source it writes [usage]"},
+      {"an image to render",
+       {"render", jpeg},
+       "",
+       2,
+       "",
+       jpeg +
+           ": error: a JPEG image, not a C++ source: pictor make takes "
+           "images (pictor make " +
+           jpeg + " SECOND), and render"},
+      {"an image to play, from standard input",
+       {"play", "-"},
+       testing::ImageFixture("anim_12_greys.gif"),
+       2,
+       "",
+       "-: error: a GIF image, not a C++ source: pictor make takes images "
+       "(pictor make - SECOND), and play"},
+      {"a source named as an image is read as a source",
+       {"check", named_png},
+       "",
+       0,
+       "*",
+       ""},
       {"-- ends the options",
        {"check", "--", "-dash.cpp"},
        "",

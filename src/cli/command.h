@@ -92,6 +92,13 @@ struct Input {
 std::optional<Diagnostic> Overwrites(const std::string& output,
                                      const std::vector<Input>& inputs);
 
+/// The source in `file` that `command` ("check") reads; nothing, after
+/// reporting why and setting `status`, when it cannot be read or is an
+/// image, which make takes and no source is.
+std::optional<std::string> ReadSource(const std::string& file,
+                                      std::string_view command,
+                                      Context& context, int& status);
+
 /// The program in `path`, or the built-in one when `path` is empty;
 /// nothing, after reporting why and setting `status`, when it cannot be
 /// read or is not one that the checker models.

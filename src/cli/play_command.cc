@@ -8,7 +8,6 @@
 
 #include "cli/command.h"
 #include "cli/commands.h"
-#include "io/files.h"
 #include "pictor/print.h"
 
 namespace pictor::cli {
@@ -73,8 +72,10 @@ class PlayCommand : public Command {
   int Run(Context& context) override {
     std::optional<Settings> settings = SettingsOf(options_, context);
     if (!settings) return kUsage;
-    Result<std::string> text = ReadInput(file_);
-    if (!text) return ShowAll({text.error()}, context);
+    int status = kOk;
+    std::optional<std::string> text =
+        ReadSource(file_, "play", context, status);
+    if (!text) return status;
     const Animation animation = FramesOf(*text, file_);
     if (!animation.ok())
       return ShowInPictures(animation.problems, context, *text, file_);
