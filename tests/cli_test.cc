@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <regex>
@@ -16,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
+#include "cli/progress.h"
+#include "pictor/make.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -1153,6 +1157,107 @@ TEST(Conventions, AnAliasIsTheChoiceAndIsSaidBackAsTheTableHasIt) {
   EXPECT_NE(refused.err.find(" --ink colour --width "), std::string::npos)
       << refused.err;
   EXPECT_EQ(refused.err.find("--ink color "), std::string::npos) << refused.err;
+}
+
+// --- The progress of a long make -------------------------------------------
+
+// What cli::Main writes to standard error for `args`, run in-process with
+// `terminal`.
+std::string ErrorOf(std::vector<std::string> args,
+                    const cli::Terminal& terminal, int& status) {
+  args.insert(args.begin(), "pictor");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  std::ostringstream out, err;
+  status =
+      cli::Main(static_cast<int>(argv.size()), argv.data(), out, err, terminal);
+  return err.str();
+}
+
+// On a terminal, once the make has run the delay (none here), a line says
+// what it is doing, each stage rewriting it in place, and is cleared before
+// make says anything else; with -q, off a terminal, or for a make quicker
+// than the delay, there is none.
+TEST(Progress, ALineOnATerminalRewrittenInPlaceAndClearedElseNone) {
+  const std::string dir = MakeTempDir("cli_progress");
+  const std::vector<std::string> make = {
+      "make", "--fit", Shape("first"), Shape("second"), "-o", dir + "/p.cpp"};
+  struct Case {
+    std::string what;
+    bool err_is_terminal;
+    std::chrono::milliseconds after;
+    std::vector<std::string> more;
+    bool shown;
+  };
+  const std::chrono::hours kLong{1};
+  const std::vector<Case> cases = {
+      {"a terminal", true, {}, {}, true},
+      {"a terminal, quiet", true, {}, {"-q"}, false},
+      {"a pipe", false, {}, {}, false},
+      {"a make quicker than the delay", true, kLong, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cli::Terminal terminal;
+    terminal.err_is_terminal = c.err_is_terminal;
+    terminal.progress_after = c.after;
+    std::vector<std::string> args = make;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    int status = -1;
+    const std::string err = ErrorOf(args, terminal, status);
+    EXPECT_EQ(status, 0) << err;
+    if (!c.shown) {
+      EXPECT_EQ(err.find('\r'), std::string::npos) << testing::Visible(err);
+      EXPECT_EQ(err.find("pictor make:"), std::string::npos);
+      continue;
+    }
+    const std::string cleared = "\r\x1b[K";
+    const size_t end = err.find(cleared);
+    ASSERT_NE(end, std::string::npos) << testing::Visible(err);
+    const std::string line = err.substr(0, end);
+    const std::string after = err.substr(end + cleared.size());
+    EXPECT_EQ(after.rfind("fitted to ", 0), 0u) << testing::Visible(after);
+    EXPECT_EQ(after.find('\r'), std::string::npos);
+    // Each stage in turn, each written over the last.
+    size_t at = 0;
+    for (const std::string stage :
+         {"\rpictor make: reading the masks\x1b[K",
+          "\rpictor make: choosing the ink\x1b[K",
+          "\rpictor make: trying width", "(1 tried)\x1b[K",
+          "\rpictor make: checking the picture\x1b[K"}) {
+      at = line.find(stage, at);
+      ASSERT_NE(at, std::string::npos)
+          << stage << " in " << testing::Visible(line);
+    }
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The line's words for each stage, short enough not to wrap.
+TEST(Progress, TheLineSaysTheStageAndTheWidthsTried) {
+  using enum MakeProgress::Stage;
+  const struct {
+    MakeProgress progress;
+    int tried;
+    std::string words;
+  } cases[] = {
+      {{kChoosingInk, {}}, 0, "pictor make: choosing the ink"},
+      {{kTryingWidths, {97, 95}},
+       14,
+       "pictor make: trying widths 97 and 95 (14 tried)"},
+      {{kTryingWidths, {80, 80}}, 1, "pictor make: trying width 80 (1 tried)"},
+      {{kTryingWidths, {0, 0}},
+       1,
+       "pictor make: trying width as drawn (1 tried)"},
+      {{kTryingWidths, {97, 101, 95, 99}},
+       3,
+       "pictor make: trying widths from 95 to 101 (3 tried)"},
+      {{kChecking, {}}, 9, "pictor make: checking the picture"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli::ProgressWords(c.progress, c.tried), c.words);
+  }
 }
 
 // The README's copy of the usage is the tool's own.

@@ -4,6 +4,7 @@
 #define PICTOR_CLI_COMMAND_H_
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/report.h"
 #include "pictor/diagnostic.h"
@@ -22,6 +24,9 @@ struct Context {
   std::ostream& out;
   Reporter& report;
   bool out_is_terminal = false;  ///< standard output is a terminal
+  bool err_is_terminal = false;  ///< standard error is a terminal
+  /// How long a make runs before its progress line shows on a terminal.
+  std::chrono::milliseconds progress_after = kProgressAfter;
 };
 
 /// One subcommand: declares its options, then runs with them.
