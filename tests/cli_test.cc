@@ -983,6 +983,13 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        0,
        Portrait(),
        "first picture:"},
+      {"play to a pipe, whatever the terminal's size",
+       {"play", portrait},
+       "",
+       0,
+       Portrait() + "\n" + second_picture,
+       "",
+       {"COLUMNS=20", "LINES=5"}},
       {"render of standard input",
        {"render", "-"},
        portrait,
@@ -1437,7 +1444,8 @@ TEST(Completion, OffersWhatTheHelpLists) {
   if (!FileExists("/usr/share/bash-completion/bash_completion")) {
     GTEST_SKIP() << "bash-completion is not installed";
   }
-  for (const std::string command : {"", "check", "make", "render", "mask"}) {
+  for (const std::string command :
+       {"", "check", "make", "render", "mask", "play"}) {
     SCOPED_TRACE(command.empty() ? "no command" : command);
     std::vector<std::string> line = {"pictor"};
     if (!command.empty()) line.push_back(command);
@@ -1871,6 +1879,10 @@ TEST(Advice, TheWidthARefusalNamesMakesThePicture) {
 // names its frames, render draws any of them and all of them as one
 // animated SVG, and play shows them in turn: once to a pipe, and on a
 // terminal on a screen of its own, given back on Ctrl-C.
+// A terminal that the frames of the tests fit, whatever the size of the
+// one the tests run in.
+const std::vector<std::string> kLargeTerminal = {"COLUMNS=200", "LINES=100"};
+
 TEST(Animation, CheckRenderAndPlayShowItsFrames) {
   const std::string dir = MakeTempDir("animation");
   const std::string f = dir + "/turns.cpp";
@@ -1919,7 +1931,8 @@ TEST(Animation, CheckRenderAndPlayShowItsFrames) {
         testing::Run({"script", "-qec",
                       "timeout -s INT 1 '" + BinaryPath("pictor") +
                           "' play --fps 20 '" + f + "'",
-                      "/dev/null"});
+                      "/dev/null"},
+                     "", kLargeTerminal);
     EXPECT_EQ(played.out.rfind("\x1b[?1049h\x1b[?25l", 0), 0u)
         << testing::Visible(played.out.substr(0, 40));
     const std::string given_back = "\x1b[?25h\x1b[?1049l";
@@ -1943,7 +1956,8 @@ TEST(Animation, PlayGivesTheTerminalBackOnEachSignal) {
         {"script", "-qec",
          "timeout -s " + signal + " 1 '" + BinaryPath("pictor") +
              "' play --fps 20 '" + SourcePath("portrait.cpp") + "'",
-         "/dev/null"});
+         "/dev/null"},
+        "", kLargeTerminal);
     EXPECT_EQ(played.out.rfind("\x1b[?1049h\x1b[?25l", 0), 0u)
         << testing::Visible(played.out.substr(0, 40));
     ASSERT_GE(played.out.size(), given_back.size());
@@ -1957,6 +1971,60 @@ TEST(Animation, PlayGivesTheTerminalBackOnEachSignal) {
 // make warns of an animation that shows one picture in several frames,
 // naming them, as it warns of a pair of one picture; frames each of their
 // own draw no warning.
+// Frames larger than the terminal (COLUMNS and LINES, as curses reads
+// them) are refused before playing, with their size against the
+// terminal's and a width that would fit; --anyway plays them all the same.
+TEST(Animation, PlayRefusesFramesLargerThanTheTerminal) {
+  if (testing::Run({"sh", "-c", "command -v script"}).out.empty()) {
+    GTEST_SKIP() << "no script(1) on this machine";
+  }
+  struct Case {
+    std::string what;
+    std::vector<std::string> env;
+    std::string anyway;
+    std::string refusal;  ///< words of it; empty: played
+  };
+  // The portrait's frames are 80 columns by 45 lines; the cursor takes a
+  // row after them.
+  const std::vector<Case> cases = {
+      {"80 by 24",
+       {"COLUMNS=80", "LINES=24"},
+       "",
+       "the frames are 80 columns by 45 lines, and the terminal 80 by 24, too "
+       "small to show them whole: make them again with a smaller --width "
+       "(--width 40 makes them about 40 by 22"},
+      {"too narrow",
+       {"COLUMNS=60", "LINES=100"},
+       "",
+       "the terminal 60 by 100, too small to show them whole: make them "
+       "again with a smaller --width (--width 60 makes them about 60 by 33"},
+      {"a row short", {"COLUMNS=80", "LINES=45"}, "", "--width 78 makes"},
+      {"just large enough", {"COLUMNS=80", "LINES=46"}, "", ""},
+      {"too small, anyway", {"COLUMNS=80", "LINES=24"}, " --anyway", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandResult r = testing::Run(
+        {"script", "-qec",
+         "timeout -s INT 1 '" + BinaryPath("pictor") + "' play" + c.anyway +
+             " --color never '" + SourcePath("portrait.cpp") + "'",
+         "/dev/null"},
+        "", c.env);
+    const bool played = r.out.rfind("\x1b[?1049h", 0) == 0;
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(played) << testing::Visible(r.out.substr(0, 200));
+      continue;
+    }
+    EXPECT_FALSE(played);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.rfind(SourcePath("portrait.cpp") + ": error: ", 0), 0u)
+        << r.out;
+    EXPECT_NE(r.out.find(c.refusal), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("or play them --anyway [play]"), std::string::npos)
+        << r.out;
+  }
+}
+
 TEST(Animation, OnePictureInSeveralFramesIsWarnedOf) {
   struct Case {
     std::string what;

@@ -332,8 +332,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
   if (global.Text(OptionId::kColor) == "always") colour = true;
   if (global.Text(OptionId::kColor) == "never") colour = false;
   Reporter report(err, colour);
-  Context context{out, report, terminal.out_is_terminal,
-                  terminal.err_is_terminal, terminal.progress_after};
+  Context context{out, report, terminal};
   if (parser.help->parsed()) return Help(parser, out, report);
   for (size_t i = 0; i < parser.subcommands.size(); ++i) {
     if (parser.subcommands[i]->parsed()) {

@@ -4,7 +4,6 @@
 #define PICTOR_CLI_COMMAND_H_
 
 #include <CLI/CLI.hpp>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,10 +22,7 @@ namespace pictor::cli {
 struct Context {
   std::ostream& out;
   Reporter& report;
-  bool out_is_terminal = false;  ///< standard output is a terminal
-  bool err_is_terminal = false;  ///< standard error is a terminal
-  /// How long a make runs before its progress line shows on a terminal.
-  std::chrono::milliseconds progress_after = kProgressAfter;
+  Terminal terminal;  ///< where the streams go
 };
 
 /// One subcommand: declares its options, then runs with them.

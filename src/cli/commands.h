@@ -40,6 +40,10 @@ struct Terminal {
   /// How long a make runs before its progress line shows, where standard
   /// error is a terminal.
   std::chrono::milliseconds progress_after = kProgressAfter;
+  /// The size of the terminal that standard output is, in characters;
+  /// 0 where it is not known.
+  int columns = 0;
+  int rows = 0;
 };
 
 /// Runs the command line `argv`; returns the exit status.

@@ -90,8 +90,8 @@ class MakeCommand : public Command {
     MakeRequest request{&*program, {}, *settings, {}};
     Diagnostics notes;
     ProgressLine progress(context.report.stream(),
-                          context.err_is_terminal && !quiet,
-                          context.progress_after);
+                          context.terminal.err_is_terminal && !quiet,
+                          context.terminal.progress_after);
     progress.Say("pictor make: reading the masks");
     if (std::optional<Diagnostic> error =
             Load(masks, *settings, request.inputs, notes)) {

@@ -148,6 +148,8 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kQuiet, "quiet", "--quiet", "-q", "", kFlag, 0, 0, {}, "",
      "print nothing on success (errors are still printed)",
      kForCheck | kForMake, false},
+    {OptionId::kAnyway, "anyway", "--anyway", "", "", kFlag, 0, 0, {}, "",
+     "play frames larger than the terminal all the same", kForPlay, false},
     {OptionId::kColor, "color", "--color", "", "", kChoice, 0, 0, kColors,
      "WHEN",
      "colour in diagnostics: auto (on a terminal, unless NO_COLOR is set), "

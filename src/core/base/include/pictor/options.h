@@ -34,6 +34,7 @@ enum class OptionId : std::uint8_t {
   kFill,
   kListRules,
   kQuiet,
+  kAnyway,
   kColor,
 };
 inline constexpr size_t kOptionCount =
