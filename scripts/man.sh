@@ -72,6 +72,10 @@ exit_status=$("$pictor" --help | sed -n '/^Exit status:$/,/^$/p')
   echo ".TP"
   echo ".B NO_COLOR"
   echo "when set and not empty, diagnostics are not coloured (as --color=never)."
+  echo ".TP"
+  echo ".B COLUMNS, LINES"
+  echo "the size of the terminal that play draws on, where set, in place of"
+  echo "the one the terminal reports."
   echo
   echo "[see also]"
   echo "README.md in share/doc/pictor where pictor is installed"

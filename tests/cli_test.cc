@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <regex>
@@ -16,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
+#include "cli/progress.h"
+#include "pictor/make.h"
 #include "test_support.h"
 
 namespace pictor {
@@ -799,12 +803,28 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
     text.replace(at + 5, close - at - 5, std::to_string(std::stoi(size) - 1));
     WriteFile(bad, text);
   }
+  const std::string png = testing::ImageFixture("shape_rgba.png");
+  const std::string named_png = dir + "/portrait.png";
+  WriteFile(named_png, Portrait());
+  const std::string jpeg = testing::ImageFixture("shape_rgb.jpg");
   const std::string second_picture =
       testing::Run({BinaryPath("pictor"), "render", portrait, "--digit", "9"})
           .out;
   const std::vector<Invocation> cases = {
       {"version",
        {"--version"},
+       "",
+       0,
+       std::string("pictor ") + PICTOR_VERSION + "\n",
+       ""},
+      {"version, short",
+       {"-V"},
+       "",
+       0,
+       std::string("pictor ") + PICTOR_VERSION + "\n",
+       ""},
+      {"version after a command",
+       {"check", "-V"},
        "",
        0,
        std::string("pictor ") + PICTOR_VERSION + "\n",
@@ -826,6 +846,37 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        "pictor: error: unknown option '--frobnicate'; run 'pictor help "
        "COMMAND'"},
+      {"an unknown short option",
+       {"check", "-x", portrait},
+       "",
+       2,
+       "",
+       "pictor: error: unknown option '-x'; run 'pictor help COMMAND' for a "
+       "command's options"},
+      {"an unknown one among short flags",
+       {"check", "-qz", portrait},
+       "",
+       2,
+       "",
+       "pictor: error: unknown option '-z'; run 'pictor help COMMAND'"},
+      {"a short option in the other case",
+       {"-v"},
+       "",
+       2,
+       "",
+       "pictor: error: unknown option '-v'; did you mean '-V'?"},
+      {"a long option with one dash",
+       {"make", "-width=5", first, second},
+       "",
+       2,
+       "",
+       "pictor: error: unknown option '-width'; did you mean '--width'?"},
+      {"a short option's joined value is not read as options",
+       {"make", first, second, "-o" + dir + "/joined.cpp"},
+       "",
+       0,
+       "",
+       "first picture:"},
       {"a misspelt option before the command",
        {"--widht", "5", "make", first, second},
        "",
@@ -851,6 +902,37 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        "pictor: error: The following argument was not expected: --width"},
       {"check of standard input", {"check", "-"}, portrait, 0, "*", ""},
+      {"an image to check",
+       {"check", png},
+       "",
+       2,
+       "",
+       png +
+           ": error: a PNG image, not a C++ source: pictor make takes "
+           "images (pictor make " +
+           png + " SECOND), and check the source it writes [usage]"},
+      {"an image to render",
+       {"render", jpeg},
+       "",
+       2,
+       "",
+       jpeg +
+           ": error: a JPEG image, not a C++ source: pictor make takes "
+           "images (pictor make " +
+           jpeg + " SECOND), and render"},
+      {"an image to play, from standard input",
+       {"play", "-"},
+       testing::ImageFixture("anim_12_greys.gif"),
+       2,
+       "",
+       "-: error: a GIF image, not a C++ source: pictor make takes images "
+       "(pictor make - SECOND), and play"},
+      {"a source named as an image is read as a source",
+       {"check", named_png},
+       "",
+       0,
+       "*",
+       ""},
       {"-- ends the options",
        {"check", "--", "-dash.cpp"},
        "",
@@ -901,6 +983,13 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        0,
        Portrait(),
        "first picture:"},
+      {"play to a pipe, whatever the terminal's size",
+       {"play", portrait},
+       "",
+       0,
+       Portrait() + "\n" + second_picture,
+       "",
+       {"COLUMNS=20", "LINES=5"}},
       {"render of standard input",
        {"render", "-"},
        portrait,
@@ -945,6 +1034,20 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        "pictor: error: --ink: grey is not alpha, dark, light, colour, "
        "dark-local, light-local or tone"},
+      {"an ink a slip away from one",
+       {"make", first, second, "--ink", "colr"},
+       "",
+       2,
+       "",
+       "pictor: error: --ink: colr is not alpha, dark, light, colour, "
+       "dark-local, light-local or tone; did you mean --ink colour?"},
+      {"the American spelling of an ink",
+       {"make", first, second, "--ink", "color"},
+       "",
+       2,
+       "",
+       "pictor: error: --frames, --threshold, --ink, --invert, --edges and "
+       "--fill apply to images"},
       {"a colour choice that is none",
        {"--color=sometimes", "check", portrait},
        "",
@@ -1041,6 +1144,127 @@ TEST(Conventions, ColourOnATerminalUnlessNoColor) {
     EXPECT_EQ(coloured, !no_color) << testing::Visible(r.out);
   }
   std::filesystem::remove_all(dir);
+}
+
+// An ink's American spelling is the ink, and advice says it back as the
+// table spells it.
+TEST(Conventions, AnAliasIsTheChoiceAndIsSaidBackAsTheTableHasIt) {
+  const std::string image = testing::ImageFixture("shape_lossy.webp");
+  const CommandResult british =
+      Pictor({"mask", "--ink", "colour", "--width", "30", image});
+  const CommandResult american =
+      Pictor({"mask", "--ink", "color", "--width", "30", image});
+  ASSERT_EQ(british.status, 0) << british.err;
+  EXPECT_EQ(american.status, 0) << american.err;
+  EXPECT_EQ(american.out, british.out);
+  // Too narrow: the refusal advises a width with the options as given.
+  const CommandResult refused =
+      Pictor({"make", "--ink", "color", "--width", "10", image, image, image});
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find(" --ink colour --width "), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.err.find("--ink color "), std::string::npos) << refused.err;
+}
+
+// --- The progress of a long make -------------------------------------------
+
+// What cli::Main writes to standard error for `args`, run in-process with
+// `terminal`.
+std::string ErrorOf(std::vector<std::string> args,
+                    const cli::Terminal& terminal, int& status) {
+  args.insert(args.begin(), "pictor");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  std::ostringstream out, err;
+  status =
+      cli::Main(static_cast<int>(argv.size()), argv.data(), out, err, terminal);
+  return err.str();
+}
+
+// On a terminal, once the make has run the delay (none here), a line says
+// what it is doing, each stage rewriting it in place, and is cleared before
+// make says anything else; with -q, off a terminal, or for a make quicker
+// than the delay, there is none.
+TEST(Progress, ALineOnATerminalRewrittenInPlaceAndClearedElseNone) {
+  const std::string dir = MakeTempDir("cli_progress");
+  const std::vector<std::string> make = {
+      "make", "--fit", Shape("first"), Shape("second"), "-o", dir + "/p.cpp"};
+  struct Case {
+    std::string what;
+    bool err_is_terminal;
+    std::chrono::milliseconds after;
+    std::vector<std::string> more;
+    bool shown;
+  };
+  const std::chrono::hours kLong{1};
+  const std::vector<Case> cases = {
+      {"a terminal", true, {}, {}, true},
+      {"a terminal, quiet", true, {}, {"-q"}, false},
+      {"a pipe", false, {}, {}, false},
+      {"a make quicker than the delay", true, kLong, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cli::Terminal terminal;
+    terminal.err_is_terminal = c.err_is_terminal;
+    terminal.progress_after = c.after;
+    std::vector<std::string> args = make;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    int status = -1;
+    const std::string err = ErrorOf(args, terminal, status);
+    EXPECT_EQ(status, 0) << err;
+    if (!c.shown) {
+      EXPECT_EQ(err.find('\r'), std::string::npos) << testing::Visible(err);
+      EXPECT_EQ(err.find("pictor make:"), std::string::npos);
+      continue;
+    }
+    const std::string cleared = "\r\x1b[K";
+    const size_t end = err.find(cleared);
+    ASSERT_NE(end, std::string::npos) << testing::Visible(err);
+    const std::string line = err.substr(0, end);
+    const std::string after = err.substr(end + cleared.size());
+    EXPECT_EQ(after.rfind("fitted to ", 0), 0u) << testing::Visible(after);
+    EXPECT_EQ(after.find('\r'), std::string::npos);
+    // Each stage in turn, each written over the last.
+    size_t at = 0;
+    for (const std::string stage :
+         {"\rpictor make: reading the masks\x1b[K",
+          "\rpictor make: choosing the ink\x1b[K",
+          "\rpictor make: trying width", "(1 tried)\x1b[K",
+          "\rpictor make: checking the picture\x1b[K"}) {
+      at = line.find(stage, at);
+      ASSERT_NE(at, std::string::npos)
+          << stage << " in " << testing::Visible(line);
+    }
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The line's words for each stage, short enough not to wrap.
+TEST(Progress, TheLineSaysTheStageAndTheWidthsTried) {
+  using enum MakeProgress::Stage;
+  const struct {
+    MakeProgress progress;
+    int tried;
+    std::string words;
+  } cases[] = {
+      {{kChoosingInk, {}}, 0, "pictor make: choosing the ink"},
+      {{kTryingWidths, {97, 95}},
+       14,
+       "pictor make: trying widths 97 and 95 (14 tried)"},
+      {{kTryingWidths, {80, 80}}, 1, "pictor make: trying width 80 (1 tried)"},
+      {{kTryingWidths, {0, 0}},
+       1,
+       "pictor make: trying width as drawn (1 tried)"},
+      {{kTryingWidths, {97, 101, 95, 99}},
+       3,
+       "pictor make: trying widths from 95 to 101 (3 tried)"},
+      {{kChecking, {}}, 9, "pictor make: checking the picture"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli::ProgressWords(c.progress, c.tried), c.words);
+  }
 }
 
 // The README's copy of the usage is the tool's own.
@@ -1202,7 +1426,7 @@ std::set<std::string> HelpOptions(const std::string& command) {
                              : std::vector<std::string>{"help", command});
   EXPECT_EQ(help.status, 0);
   std::set<std::string> options;
-  static const std::regex kOption(R"(^  (-[-a-z]+(,--[-a-z]+)?))");
+  static const std::regex kOption(R"(^  (-[-a-zA-Z]+(,--[-a-z]+)?))");
   for (const std::string& line : Lines(help.out)) {
     std::smatch match;
     if (!std::regex_search(line, match, kOption)) continue;
@@ -1220,7 +1444,8 @@ TEST(Completion, OffersWhatTheHelpLists) {
   if (!FileExists("/usr/share/bash-completion/bash_completion")) {
     GTEST_SKIP() << "bash-completion is not installed";
   }
-  for (const std::string command : {"", "check", "make", "render", "mask"}) {
+  for (const std::string command :
+       {"", "check", "make", "render", "mask", "play"}) {
     SCOPED_TRACE(command.empty() ? "no command" : command);
     std::vector<std::string> line = {"pictor"};
     if (!command.empty()) line.push_back(command);
@@ -1654,6 +1879,10 @@ TEST(Advice, TheWidthARefusalNamesMakesThePicture) {
 // names its frames, render draws any of them and all of them as one
 // animated SVG, and play shows them in turn: once to a pipe, and on a
 // terminal on a screen of its own, given back on Ctrl-C.
+// A terminal that the frames of the tests fit, whatever the size of the
+// one the tests run in.
+const std::vector<std::string> kLargeTerminal = {"COLUMNS=200", "LINES=100"};
+
 TEST(Animation, CheckRenderAndPlayShowItsFrames) {
   const std::string dir = MakeTempDir("animation");
   const std::string f = dir + "/turns.cpp";
@@ -1702,7 +1931,8 @@ TEST(Animation, CheckRenderAndPlayShowItsFrames) {
         testing::Run({"script", "-qec",
                       "timeout -s INT 1 '" + BinaryPath("pictor") +
                           "' play --fps 20 '" + f + "'",
-                      "/dev/null"});
+                      "/dev/null"},
+                     "", kLargeTerminal);
     EXPECT_EQ(played.out.rfind("\x1b[?1049h\x1b[?25l", 0), 0u)
         << testing::Visible(played.out.substr(0, 40));
     const std::string given_back = "\x1b[?25h\x1b[?1049l";
@@ -1726,7 +1956,8 @@ TEST(Animation, PlayGivesTheTerminalBackOnEachSignal) {
         {"script", "-qec",
          "timeout -s " + signal + " 1 '" + BinaryPath("pictor") +
              "' play --fps 20 '" + SourcePath("portrait.cpp") + "'",
-         "/dev/null"});
+         "/dev/null"},
+        "", kLargeTerminal);
     EXPECT_EQ(played.out.rfind("\x1b[?1049h\x1b[?25l", 0), 0u)
         << testing::Visible(played.out.substr(0, 40));
     ASSERT_GE(played.out.size(), given_back.size());
@@ -1740,6 +1971,60 @@ TEST(Animation, PlayGivesTheTerminalBackOnEachSignal) {
 // make warns of an animation that shows one picture in several frames,
 // naming them, as it warns of a pair of one picture; frames each of their
 // own draw no warning.
+// Frames larger than the terminal (COLUMNS and LINES, as curses reads
+// them) are refused before playing, with their size against the
+// terminal's and a width that would fit; --anyway plays them all the same.
+TEST(Animation, PlayRefusesFramesLargerThanTheTerminal) {
+  if (testing::Run({"sh", "-c", "command -v script"}).out.empty()) {
+    GTEST_SKIP() << "no script(1) on this machine";
+  }
+  struct Case {
+    std::string what;
+    std::vector<std::string> env;
+    std::string anyway;
+    std::string refusal;  ///< words of it; empty: played
+  };
+  // The portrait's frames are 80 columns by 45 lines; the cursor takes a
+  // row after them.
+  const std::vector<Case> cases = {
+      {"80 by 24",
+       {"COLUMNS=80", "LINES=24"},
+       "",
+       "the frames are 80 columns by 45 lines, and the terminal 80 by 24, too "
+       "small to show them whole: make them again with a smaller --width "
+       "(--width 40 makes them about 40 by 22"},
+      {"too narrow",
+       {"COLUMNS=60", "LINES=100"},
+       "",
+       "the terminal 60 by 100, too small to show them whole: make them "
+       "again with a smaller --width (--width 60 makes them about 60 by 33"},
+      {"a row short", {"COLUMNS=80", "LINES=45"}, "", "--width 78 makes"},
+      {"just large enough", {"COLUMNS=80", "LINES=46"}, "", ""},
+      {"too small, anyway", {"COLUMNS=80", "LINES=24"}, " --anyway", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandResult r = testing::Run(
+        {"script", "-qec",
+         "timeout -s INT 1 '" + BinaryPath("pictor") + "' play" + c.anyway +
+             " --color never '" + SourcePath("portrait.cpp") + "'",
+         "/dev/null"},
+        "", c.env);
+    const bool played = r.out.rfind("\x1b[?1049h", 0) == 0;
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(played) << testing::Visible(r.out.substr(0, 200));
+      continue;
+    }
+    EXPECT_FALSE(played);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.rfind(SourcePath("portrait.cpp") + ": error: ", 0), 0u)
+        << r.out;
+    EXPECT_NE(r.out.find(c.refusal), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("or play them --anyway [play]"), std::string::npos)
+        << r.out;
+  }
+}
+
 TEST(Animation, OnePictureInSeveralFramesIsWarnedOf) {
   struct Case {
     std::string what;

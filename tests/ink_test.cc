@@ -391,6 +391,68 @@ TEST(InkTableTest, EveryInkIsTakenByItsNameAndHasItsWords) {
   EXPECT_TRUE(Set(settings, OptionId::kInk, "auto"));
 }
 
+// A row's other spelling ("color") gives its ink, is stored and said back
+// as the row's name, and is none of the choices that the help, the page's
+// menu and the completion list, so that none lists an ink twice.
+TEST(InkTableTest, AnOtherSpellingIsTakenAsTheRowsName) {
+  const OptionInfo& info = InfoOf(OptionId::kInk);
+  size_t spelt = 0;
+  for (const InkRow& row : kInks) {
+    if (row.also_spelled.empty()) continue;
+    SCOPED_TRACE(row.also_spelled);
+    ++spelt;
+    Settings settings;
+    ASSERT_FALSE(Set(settings, OptionId::kInk, row.also_spelled));
+    EXPECT_EQ(settings.image.ink, row.ink);
+    EXPECT_EQ(settings.Text(OptionId::kInk), row.name);
+    EXPECT_EQ(
+        std::count(info.choices.begin(), info.choices.end(), row.also_spelled),
+        0);
+    EXPECT_EQ(std::count(info.choices.begin(), info.choices.end(), row.name),
+              1);
+  }
+  EXPECT_EQ(spelt, info.aliases.size());
+  EXPECT_GT(spelt, 0u) << "colour has the American spelling color";
+}
+
+// A value that no choice spells is refused, suggesting the nearest choice
+// (an alias counting as its choice) as the mend when one is a slip away.
+TEST(InkTableTest, AMisspeltChoiceSuggestsTheNearest) {
+  struct Case {
+    OptionId option;
+    const char* value;
+    const char* nearest;  ///< empty: none suggested
+  };
+  const Case cases[] = {
+      {OptionId::kInk, "colr", "colour"},
+      {OptionId::kInk, "colro", "colour"},
+      {OptionId::kInk, "dark-locl", "dark-local"},
+      {OptionId::kInk, "Dark", "dark"},
+      {OptionId::kInk, "grey", ""},
+      {OptionId::kFormat, "svgg", "svg"},
+      {OptionId::kBy, "stpe", "step"},
+      {OptionId::kColor, "sometimes", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Settings settings;
+    const std::optional<Diagnostic> refused = Set(settings, c.option, c.value);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(settings.Given(c.option));
+    if (*c.nearest == '\0') {
+      EXPECT_TRUE(testing::Says(*refused, MessageId::kNotAChoice,
+                                {{"value", c.value}}));
+      EXPECT_TRUE(refused->suggestion.empty());
+      continue;
+    }
+    EXPECT_TRUE(testing::Says(*refused, MessageId::kNotAChoiceNear,
+                              {{"value", c.value}, {"nearest", c.nearest}}));
+    ASSERT_EQ(refused->suggestion.size(), 1u);
+    EXPECT_EQ(refused->suggestion[0].option, c.option);
+    EXPECT_EQ(refused->suggestion[0].value, c.nearest);
+  }
+}
+
 // Every ink refuses an image it finds no ink in (or no plane of its own
 // in), and the other inks that the refusal suggests are ones the ink option
 // takes, never the ink refused.

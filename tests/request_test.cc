@@ -2,8 +2,10 @@
 // pictures themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "image/mask.h"
 #include "image/mask_input.h"
@@ -58,6 +60,50 @@ TEST(MakeRequest, PicturesAlikeFromImagesApartAreWarnedOf) {
   ASSERT_TRUE(chosen.made);
   EXPECT_FALSE(Warns(*chosen.made, "nearly the same"));
   EXPECT_FALSE(Warns(*chosen.made, "are the same"));
+}
+
+// A fit make tells its observer each stage in order: the ink, then every
+// set of widths the sizer tries, each once and the ones made at among
+// them, then the check; and makes what it makes untold.
+TEST(MakeRequest, ItsObserverIsToldEachStageInOrder) {
+  const Image across = Plate(95, [](int, int y) { return y > 70 && y < 130; });
+  const Image down = Plate(90, [](int x, int) {
+    return (x > 55 && x < 85) || (x > 115 && x < 145);
+  });
+  MakeRequest request;
+  request.inputs[0] = ImageMaskInput(across, "across.png");
+  request.inputs[1] = ImageMaskInput(down, "down.png");
+  ASSERT_FALSE(Set(request.settings, OptionId::kFit, "true"));
+  MakeRequest untold = request;
+  std::vector<MakeProgress::Stage> stages;
+  std::vector<std::vector<int>> tried;
+  request.progress = [&](const MakeProgress& progress) {
+    if (stages.empty() || stages.back() != progress.stage) {
+      stages.push_back(progress.stage);
+    }
+    if (progress.stage == MakeProgress::Stage::kTryingWidths) {
+      tried.push_back(progress.widths);
+    } else {
+      EXPECT_TRUE(progress.widths.empty());
+    }
+  };
+  const MakeOutcome told = Make(request);
+  ASSERT_TRUE(told.made);
+  using enum MakeProgress::Stage;
+  EXPECT_EQ(stages, (std::vector{kChoosingInk, kTryingWidths, kChecking}));
+  ASSERT_GT(tried.size(), 1u) << "a fit tries more than one size";
+  std::vector<int> made_at;
+  for (const MadePicture& picture : told.made->pictures) {
+    made_at.push_back(picture.mask_width);
+  }
+  EXPECT_NE(std::find(tried.begin(), tried.end(), made_at), tried.end());
+  for (size_t k = 0; k < tried.size(); ++k) {
+    EXPECT_EQ(tried[k].size(), 2u);
+    EXPECT_EQ(std::count(tried.begin(), tried.end(), tried[k]), 1);
+  }
+  const MakeOutcome quiet = Make(std::move(untold));
+  ASSERT_TRUE(quiet.made);
+  EXPECT_EQ(quiet.made->source, told.made->source);
 }
 
 bool Notes(const MakeOutcome& outcome, const std::string& words) {

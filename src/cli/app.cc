@@ -3,6 +3,7 @@
 // standard input and output) and CLI11's errors mapped to our statuses.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <new>
 #include <optional>
@@ -74,22 +75,6 @@ std::vector<std::string> JoinValues(const std::vector<std::string>& args) {
   return joined;
 }
 
-size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                         diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // The nearest of the options' names to `word`, when it is near enough to
 // be a slip of the fingers; empty otherwise.
 std::string NearestOption(const std::string& word) {
@@ -107,9 +92,50 @@ std::string NearestOption(const std::string& word) {
   return nearest;
 }
 
-// "unknown option '--widht'; did you mean '--width'?" for the first long
-// option in `args` that no command takes. CLI11 would say that a
-// subcommand is required, or that the word was not expected.
+// "unknown option '-x'", with "; did you mean 'NEAREST'?" when `nearest`
+// is one, else where to find the options.
+std::string Unknown(const std::string& name, const std::string& nearest) {
+  const std::string message = "unknown option '" + name + "'";
+  if (!nearest.empty()) return message + "; did you mean '" + nearest + "'?";
+  return message + "; run 'pictor help COMMAND' for a command's options";
+}
+
+bool IsShortOption(std::string_view flag) {
+  if (flag == "-h" || flag == "-V") return true;
+  for (const OptionInfo& info : Options()) {
+    if (flag == info.short_flag) return true;
+  }
+  return false;
+}
+
+// The message for a word of short options, "-x" or "-qx", that holds one
+// no command takes; nothing when each is known. An option that takes a
+// value ends the word, the rest being its value (-oFILE).
+std::optional<std::string> UnknownShort(const std::string& word) {
+  for (size_t i = 1; i < word.size(); ++i) {
+    const std::string flag = {'-', word[i]};
+    if (TakesValue(flag)) return std::nullopt;
+    if (IsShortOption(flag)) continue;
+    // -width for --width, as one used to long options with one dash
+    // writes it.
+    const std::string dashes = "-" + word.substr(0, word.find('='));
+    if (word.size() > 2 && NearestOption(dashes) == dashes) {
+      return Unknown(word.substr(0, word.find('=')), dashes);
+    }
+    // -v for -V: the same letter in the other case.
+    const char other = static_cast<char>(
+        std::isupper(static_cast<unsigned char>(word[i]))
+            ? std::tolower(static_cast<unsigned char>(word[i]))
+            : std::toupper(static_cast<unsigned char>(word[i])));
+    const std::string near = {'-', other};
+    return Unknown(flag, IsShortOption(near) ? near : "");
+  }
+  return std::nullopt;
+}
+
+// "unknown option '--widht'; did you mean '--width'?" for the first option
+// in `args` that no command takes. CLI11 would say that a subcommand is
+// required, or that the word was not expected.
 std::optional<std::string> UnknownOption(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
     const std::string& arg = args[i];
@@ -117,16 +143,19 @@ std::optional<std::string> UnknownOption(const std::vector<std::string>& args) {
       ++i;
       continue;
     }
-    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) continue;
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    if (arg[1] != '-') {
+      if (std::optional<std::string> unknown = UnknownShort(arg)) {
+        return unknown;
+      }
+      continue;
+    }
+    if (arg.size() < 3) continue;
     const std::string name = arg.substr(0, arg.find('='));
     if (name == "--help" || name == "--version") continue;
     bool known = false;
     for (const OptionInfo& info : Options()) known |= name == info.flag;
-    if (known) continue;
-    const std::string message = "unknown option '" + name + "'";
-    const std::string nearest = NearestOption(name);
-    if (!nearest.empty()) return message + "; did you mean '" + nearest + "'?";
-    return message + "; run 'pictor help COMMAND' for a command's options";
+    if (!known) return Unknown(name, NearestOption(name));
   }
   return std::nullopt;
 }
@@ -175,7 +204,9 @@ struct Parser {
   Parser() {
     // Before the subcommands, which take it from their parent.
     app.formatter(std::make_shared<WrappingFormatter>());
-    app.set_version_flag("--version", std::string("pictor ") + kVersion);
+    // -V as gzip, xz, grep and curl have it; -v, which tools that take -q
+    // keep for verbose, stays free.
+    app.set_version_flag("-V,--version", std::string("pictor ") + kVersion);
     global.Add(app, kForAll);
     app.require_subcommand(1);
     for (auto make : {NewCheckCommand, NewMakeCommand, NewRenderCommand,
@@ -301,7 +332,7 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err,
   if (global.Text(OptionId::kColor) == "always") colour = true;
   if (global.Text(OptionId::kColor) == "never") colour = false;
   Reporter report(err, colour);
-  Context context{out, report, terminal.out_is_terminal};
+  Context context{out, report, terminal};
   if (parser.help->parsed()) return Help(parser, out, report);
   for (size_t i = 0; i < parser.subcommands.size(); ++i) {
     if (parser.subcommands[i]->parsed()) {

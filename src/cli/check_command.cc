@@ -4,7 +4,6 @@
 
 #include "cli/command.h"
 #include "cli/commands.h"
-#include "io/files.h"
 #include "pictor/check.h"
 
 namespace pictor::cli {
@@ -54,10 +53,10 @@ class CheckCommand : public Command {
  private:
   int CheckOne(const std::string& file, const ProgramText& program, bool quiet,
                Context& context) const {
-    Result<std::string> text = ReadInput(file);
-    if (!text) {
-      return ShowAll({text.error()}, context);
-    }
+    int status = kOk;
+    std::optional<std::string> text =
+        ReadSource(file, "check", context, status);
+    if (!text) return status;
     CheckReport report = Check(*text, file, program);
     if (!report.ok()) {
       ShowInPictures(report.violations, context, *text, file);

@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "io/files.h"
+#include "io/inputs.h"
 #include "pictor/print.h"
 
 namespace pictor::cli {
@@ -101,6 +102,27 @@ std::optional<Diagnostic> Overwrites(const std::string& output,
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> ReadSource(const std::string& file,
+                                      std::string_view command,
+                                      Context& context, int& status) {
+  Result<std::string> text = ReadInput(file);
+  if (!text) {
+    status = ShowAll({text.error()}, context);
+    return std::nullopt;
+  }
+  // Sure signs alone, and never the name: a source named x.png is still
+  // checked as the source it is.
+  const std::string_view format = SureImageFormat(*text);
+  if (!format.empty()) {
+    status = ShowAll({Raise<MessageId::kImageNotSource>(
+                         {file}, Arg<"format">(format), Arg<"command">(command),
+                         Arg<"file">(file))},
+                     context);
+    return std::nullopt;
+  }
+  return std::move(*text);
 }
 
 std::optional<ProgramText> ReadProgram(const std::string& path,

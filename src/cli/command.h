@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/report.h"
 #include "pictor/diagnostic.h"
@@ -21,7 +22,7 @@ namespace pictor::cli {
 struct Context {
   std::ostream& out;
   Reporter& report;
-  bool out_is_terminal = false;  ///< standard output is a terminal
+  Terminal terminal;  ///< where the streams go
 };
 
 /// One subcommand: declares its options, then runs with them.
@@ -91,6 +92,13 @@ struct Input {
 };
 std::optional<Diagnostic> Overwrites(const std::string& output,
                                      const std::vector<Input>& inputs);
+
+/// The source in `file` that `command` ("check") reads; nothing, after
+/// reporting why and setting `status`, when it cannot be read or is an
+/// image, which make takes and no source is.
+std::optional<std::string> ReadSource(const std::string& file,
+                                      std::string_view command,
+                                      Context& context, int& status);
 
 /// The program in `path`, or the built-in one when `path` is empty;
 /// nothing, after reporting why and setting `status`, when it cannot be

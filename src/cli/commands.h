@@ -2,6 +2,7 @@
 #ifndef PICTOR_CLI_COMMANDS_H_
 #define PICTOR_CLI_COMMANDS_H_
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,11 +28,22 @@ inline constexpr int kOk = 0;
 inline constexpr int kViolations = 1;  ///< violations found, or a refusal
 inline constexpr int kUsage = 2;       ///< usage or I/O error
 
+/// How long a make runs before its progress line shows: a quick one says
+/// nothing of itself.
+inline constexpr std::chrono::milliseconds kProgressAfter{1000};
+
 /// What main knows of its surroundings.
 struct Terminal {
   bool err_is_terminal = false;  ///< standard error is a terminal
   bool out_is_terminal = false;  ///< standard output is a terminal
   bool no_color = false;         ///< NO_COLOR is set
+  /// How long a make runs before its progress line shows, where standard
+  /// error is a terminal.
+  std::chrono::milliseconds progress_after = kProgressAfter;
+  /// The size of the terminal that standard output is, in characters;
+  /// 0 where it is not known.
+  int columns = 0;
+  int rows = 0;
 };
 
 /// Runs the command line `argv`; returns the exit status.

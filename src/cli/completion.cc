@@ -79,7 +79,7 @@ std::string BashCompletion() {
       "  case \"$command\" in\n"
       "    \"\") options=\"" +
       OptionWords(kForAll) +
-      " --version\"\n"
+      " -V --version\"\n"
       "        [[ $cur != -* ]] && { COMPREPLY=($(compgen -W \"" +
       names + " help\" -- \"$cur\")); return; } ;;\n";
   for (const CommandName& command : kCommandNames) {

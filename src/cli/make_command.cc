@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 #include "io/inputs.h"
 #include "pictor/make.h"
 
@@ -85,14 +86,23 @@ class MakeCommand : public Command {
     std::optional<ProgramText> program =
         ReadProgram(program_file, context, status);
     if (!program) return status;
-    MakeRequest request{&*program, {}, *settings};
+    const bool quiet = settings->Text(OptionId::kQuiet) == "true";
+    MakeRequest request{&*program, {}, *settings, {}};
     Diagnostics notes;
+    ProgressLine progress(context.report.stream(),
+                          context.terminal.err_is_terminal && !quiet,
+                          context.terminal.progress_after);
+    progress.Say("pictor make: reading the masks");
     if (std::optional<Diagnostic> error =
             Load(masks, *settings, request.inputs, notes)) {
+      progress.Clear();
       return ShowAll({*error}, context);
     }
+    request.progress = [&progress](const MakeProgress& stage) {
+      progress.Tell(stage);
+    };
     const MakeOutcome outcome = Make(std::move(request));
-    const bool quiet = settings->Text(OptionId::kQuiet) == "true";
+    progress.Clear();
     // A refusal's notes say how to mend it, so --quiet keeps them.
     if (!outcome.made || !quiet) {
       notes.insert(notes.end(), outcome.diagnostics.begin(),

@@ -1,14 +1,16 @@
 // pictor play: an animation's frames drawn in turn on the terminal.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/command.h"
 #include "cli/commands.h"
-#include "io/files.h"
 #include "pictor/print.h"
 
 namespace pictor::cli {
@@ -55,6 +57,40 @@ class Screen {
   void (*previous_[std::size(kStopSignals)])(int) = {};
 };
 
+// The refusal of `frames` of `file` that the terminal cannot show whole,
+// its last row being the cursor's after a frame; nothing where they fit or
+// its size is not known.
+std::optional<Diagnostic> Scrolls(const std::vector<std::string>& frames,
+                                  const std::string& file,
+                                  const Terminal& terminal) {
+  if (terminal.columns <= 0 || terminal.rows <= 1) return std::nullopt;
+  size_t widest = 0;
+  size_t lines = 0;
+  for (const std::string& frame : frames) {
+    size_t count = 0;
+    for (size_t start = 0; start < frame.size(); ++count) {
+      size_t end = frame.find('\n', start);
+      if (end == std::string::npos) end = frame.size();
+      widest = std::max(widest, end - start);
+      start = end + 1;
+    }
+    lines = std::max(lines, count);
+  }
+  const size_t columns = static_cast<size_t>(terminal.columns);
+  const size_t rows = static_cast<size_t>(terminal.rows) - 1;
+  if (widest <= columns && lines <= rows) return std::nullopt;
+  // A picture's width and height follow --width alike.
+  const double scale =
+      std::min(static_cast<double>(columns) / static_cast<double>(widest),
+               static_cast<double>(rows) / static_cast<double>(lines));
+  const size_t fit = std::max<size_t>(
+      1, static_cast<size_t>(std::floor(static_cast<double>(widest) * scale)));
+  return Raise<MessageId::kFramesPastTerminal>(
+      {file}, Arg<"width">(widest), Arg<"height">(lines),
+      Arg<"columns">(terminal.columns), Arg<"rows">(terminal.rows),
+      Arg<"fit">(fit), Arg<"fit_height">(lines * fit / widest));
+}
+
 class PlayCommand : public Command {
  public:
   CLI::App* Add(CLI::App& app) override {
@@ -73,18 +109,26 @@ class PlayCommand : public Command {
   int Run(Context& context) override {
     std::optional<Settings> settings = SettingsOf(options_, context);
     if (!settings) return kUsage;
-    Result<std::string> text = ReadInput(file_);
-    if (!text) return ShowAll({text.error()}, context);
+    int status = kOk;
+    std::optional<std::string> text =
+        ReadSource(file_, "play", context, status);
+    if (!text) return status;
     const Animation animation = FramesOf(*text, file_);
     if (!animation.ok())
       return ShowInPictures(animation.problems, context, *text, file_);
-    if (!context.out_is_terminal) {
+    if (!context.terminal.out_is_terminal) {
       // Nothing fancy where no one watches: the frames once, a blank line
       // between them.
       for (size_t k = 0; k < animation.frames.size(); ++k) {
         context.out << (k > 0 ? "\n" : "") << animation.frames[k];
       }
       return kOk;
+    }
+    if (settings->Text(OptionId::kAnyway) != "true") {
+      if (std::optional<Diagnostic> scrolls =
+              Scrolls(animation.frames, file_, context.terminal)) {
+        return ShowAll({*scrolls}, context);
+      }
     }
     const auto pause = std::chrono::duration<double>(1.0 / settings->fps);
     stop_playing = 0;

@@ -5,7 +5,6 @@
 
 #include "cli/command.h"
 #include "cli/commands.h"
-#include "io/files.h"
 #include "io/inputs.h"
 #include "pictor/make.h"
 #include "pictor/print.h"
@@ -41,8 +40,10 @@ class RenderCommand : public Command {
       context.report.Show(*clash);
       return kUsage;
     }
-    Result<std::string> text = ReadInput(file_);
-    if (!text) return ShowAll({text.error()}, context);
+    int read_status = kOk;
+    std::optional<std::string> text =
+        ReadSource(file_, "render", context, read_status);
+    if (!text) return read_status;
     const bool svg = settings->Text(OptionId::kFormat) == "svg";
     const std::string& output = settings->Text(OptionId::kOutput);
     if (svg && !settings->Given(OptionId::kDigit) &&

@@ -120,6 +120,11 @@ Result<std::array<MaskInput, 2>> LoadMaskInputs(const std::string& first,
                                   std::move(*second_input)};
 }
 
+std::string_view SureImageFormat(std::string_view bytes) {
+  const ImageFormat* format = SniffFormat(AsBytes(bytes), Match::kStrong);
+  return format ? format->name : std::string_view();
+}
+
 Result<AnimationInput> LoadAnimationInput(const std::string& path,
                                           const FrameList& list,
                                           const ImageOptions& sizes) {

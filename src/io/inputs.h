@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pictor/frame_list.h"
@@ -57,6 +58,11 @@ struct AnimationInput {
 Result<AnimationInput> LoadAnimationInput(const std::string& path,
                                           const FrameList& list,
                                           const ImageOptions& sizes);
+
+/// The name of the image format ("PNG") that `bytes` surely start as, of
+/// those we decode; empty when they do not. A Netpbm magic number counts
+/// only with the white space that must follow it.
+std::string_view SureImageFormat(std::string_view bytes);
 
 }  // namespace pictor
 

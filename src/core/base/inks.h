@@ -53,6 +53,9 @@ struct InkProposal {
 struct InkRow {
   Ink ink = Ink::kAuto;
   std::string_view name;  ///< as the ink option spells it
+  /// Another spelling that the ink option takes: the American, where it
+  /// differs.
+  std::string_view also_spelled = "";
   /// In notes, of an opaque image and of one with transparency.
   std::string_view words;
   std::string_view words_within;
@@ -111,6 +114,7 @@ inline constexpr InkRow kInks[] = {
      .try_instead = "{ink dark}"},
     {.ink = Ink::kColour,
      .name = "colour",
+     .also_spelled = "color",
      .words = "its figure's colour",
      .words_within = "its figure's colour within the opaque area",
      .plane = InkPlane::kColour,

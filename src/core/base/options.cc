@@ -1,7 +1,9 @@
 // The table of options, and how texts name them.
 #include "pictor/options.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "base/inks.h"
 #include "pictor/settings.h"
@@ -16,6 +18,20 @@ constexpr std::array<std::string_view, kInkCount> kInkNames = [] {
   std::array<std::string_view, kInkCount> names;
   for (size_t k = 0; k < kInkCount; ++k) names[k] = kInks[k].name;
   return names;
+}();
+// The inks' other spellings.
+constexpr size_t kInkAliasCount = [] {
+  size_t count = 0;
+  for (const InkRow& row : kInks) count += !row.also_spelled.empty();
+  return count;
+}();
+constexpr std::array<ChoiceAlias, kInkAliasCount> kInkAliases = [] {
+  std::array<ChoiceAlias, kInkAliasCount> aliases;
+  size_t k = 0;
+  for (const InkRow& row : kInks) {
+    if (!row.also_spelled.empty()) aliases[k++] = {row.also_spelled, row.name};
+  }
+  return aliases;
 }();
 constexpr std::string_view kFormats[] = {"text", "svg"};
 constexpr std::string_view kFrameChoices[] = {"digit", "step"};
@@ -113,7 +129,7 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "light-local (the rest: the figure less its drawing), or tone "
      "(its grey levels as runs of ink) (default: tone for a photo, else the "
      "one that keeps the most of the image, as make's note says)",
-     kForImages, true},
+     kForImages, true, kInkAliases},
     {OptionId::kInvert, "invert", "--invert", "", "", kFlag, 0, 0, {}, "",
      "the same as {ink light}", kForImages, true},
     {OptionId::kEdges, "edges", "--edges", "", "edges", kFlag, 0, 0, {}, "",
@@ -132,6 +148,8 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kQuiet, "quiet", "--quiet", "-q", "", kFlag, 0, 0, {}, "",
      "print nothing on success (errors are still printed)",
      kForCheck | kForMake, false},
+    {OptionId::kAnyway, "anyway", "--anyway", "", "", kFlag, 0, 0, {}, "",
+     "play frames larger than the terminal all the same", kForPlay, false},
     {OptionId::kColor, "color", "--color", "", "", kChoice, 0, 0, kColors,
      "WHEN",
      "colour in diagnostics: auto (on a terminal, unless NO_COLOR is set), "
@@ -185,6 +203,51 @@ Ink InkNamed(std::string_view name) {
 
 const OptionInfo& InfoOf(OptionId id) {
   return kOptions[static_cast<size_t>(id)];
+}
+
+std::string_view ChoiceSpelled(const OptionInfo& info, std::string_view value) {
+  for (std::string_view choice : info.choices) {
+    if (choice == value) return choice;
+  }
+  for (const ChoiceAlias& alias : info.aliases) {
+    if (alias.spelling == value) return alias.choice;
+  }
+  return {};
+}
+
+std::string_view NearestChoice(const OptionInfo& info, std::string_view value) {
+  std::string_view nearest;
+  // Two slips at the most, as for the options' names.
+  size_t best = 3;
+  const auto consider = [&](std::string_view spelling,
+                            std::string_view choice) {
+    const size_t distance = EditDistance(value, spelling);
+    if (distance < best) {
+      best = distance;
+      nearest = choice;
+    }
+  };
+  for (std::string_view choice : info.choices) consider(choice, choice);
+  for (const ChoiceAlias& alias : info.aliases) {
+    consider(alias.spelling, alias.choice);
+  }
+  return nearest;
+}
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1,
+                         diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
 }
 
 const OptionInfo* OptionNamed(std::string_view name) {

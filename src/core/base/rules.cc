@@ -8,7 +8,7 @@ namespace {
 
 using enum RuleKind;
 
-constexpr std::array<RuleInfo, 23> kRules = {{
+constexpr std::array<RuleInfo, 24> kRules = {{
     {Rule::kBytes, "bytes", kCheck,
      "a picture holds only printable ASCII and line feeds"},
     {Rule::kLex, "lex", kCheck, "the source lexes: no unterminated item"},
@@ -49,6 +49,8 @@ constexpr std::array<RuleInfo, 23> kRules = {{
      "an image is complete, of a known format, within the size limits"},
     {Rule::kMake, "make", kRefusal,
      "the program and its texts fit both masks at the fixed point"},
+    {Rule::kPlay, "play", kRefusal,
+     "an animation is played on a terminal that its frames fit"},
     {Rule::kIo, "io", kIo, "inputs can be read and outputs written whole"},
     {Rule::kUsage, "usage", kUsage,
      "options and arguments are within their documented ranges"},

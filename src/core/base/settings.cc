@@ -19,6 +19,22 @@ std::string ChoiceList(const OptionInfo& info) {
   return out;
 }
 
+// The refusal of `value`, which no choice of `info` spells, suggesting
+// the choice it is near.
+Diagnostic NotAChoice(const OptionInfo& info, std::string_view value) {
+  const std::string_view nearest = NearestChoice(info, value);
+  if (nearest.empty()) {
+    return Raise<MessageId::kNotAChoice>({}, Arg<"option">(info.name),
+                                         Arg<"value">(value),
+                                         Arg<"choices">(ChoiceList(info)));
+  }
+  Diagnostic d = Raise<MessageId::kNotAChoiceNear>(
+      {}, Arg<"option">(info.name), Arg<"value">(value),
+      Arg<"choices">(ChoiceList(info)), Arg<"nearest">(nearest));
+  d.suggestion = {{info.id, std::string(nearest)}};
+  return d;
+}
+
 Diagnostic OutOfRange(const OptionInfo& info, std::string_view value) {
   return Raise<MessageId::kNotInRange>(
       {}, Arg<"option">(info.name), Arg<"value">(value),
@@ -158,13 +174,10 @@ std::optional<Diagnostic> Set(Settings& settings, OptionId id,
       break;
     }
     case ValueKind::kChoice: {
-      bool known = false;
-      for (std::string_view choice : info.choices) known |= choice == value;
-      if (!known) {
-        return Raise<MessageId::kNotAChoice>({}, Arg<"option">(info.name),
-                                             Arg<"value">(value),
-                                             Arg<"choices">(ChoiceList(info)));
-      }
+      const std::string_view choice = ChoiceSpelled(info, value);
+      if (choice.empty()) return NotAChoice(info, value);
+      // Stored as the table spells it, so that it is said back so.
+      value = choice;
       break;
     }
     case ValueKind::kText:

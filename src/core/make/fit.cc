@@ -54,13 +54,14 @@ class Sizer {
  public:
   Sizer(const ProgramText& program, const ProgramChoice& choice,
         std::vector<const MaskInput*> inputs, const ImageOptions& image,
-        const MakeOptions& options)
+        const MakeOptions& options, const FitSearch::OnAttempt& tried)
       : program_(program),
         choice_(choice),
         options_(options),
+        tried_(tried),
         sizing_(Reserved(options)),
         masks_(std::move(inputs), image, TextFloor(program, sizing_)),
-        search_(program, choice, sizing_, masks_) {}
+        search_(program, choice, sizing_, masks_, tried) {}
 
   Result<Sized> Default();
   Result<Sized> Fit();
@@ -89,6 +90,7 @@ class Sizer {
   const ProgramText& program_;
   const ProgramChoice& choice_;
   const MakeOptions& options_;
+  const FitSearch::OnAttempt& tried_;
   const MakeOptions sizing_;  // options_ with the comment's room held
   FitMasks masks_;
   FitSearch search_;
@@ -115,7 +117,7 @@ std::optional<int> Sizer::WorksFilled(bool fit) {
   }
   ImageOptions filled = image;
   filled.fill = true;
-  Sizer sizer(program_, choice_, inputs, filled, options_);
+  Sizer sizer(program_, choice_, inputs, filled, options_, tried_);
   sizer.masks_.ChooseLead();
   return sizer.search_.VerifiedWidth(fit, 1);
 }
@@ -245,14 +247,14 @@ Result<Sized> Sizer::Fit() {
 
 }  // namespace
 
-Result<Sized> SizeFrames(const ProgramText& program,
-                         const ProgramChoice& choice,
-                         std::span<const MaskInput> inputs, bool fit,
-                         const ImageOptions& image,
-                         const MakeOptions& options) {
+Result<Sized> SizeFrames(
+    const ProgramText& program, const ProgramChoice& choice,
+    std::span<const MaskInput> inputs, bool fit, const ImageOptions& image,
+    const MakeOptions& options,
+    const std::function<void(const std::vector<int>&)>& tried) {
   std::vector<const MaskInput*> pointers;
   for (const MaskInput& input : inputs) pointers.push_back(&input);
-  Sizer sizer(program, choice, std::move(pointers), image, options);
+  Sizer sizer(program, choice, std::move(pointers), image, options, tried);
   return fit ? sizer.Fit() : sizer.Default();
 }
 

@@ -3,6 +3,7 @@
 #ifndef PICTOR_CORE_MAKE_FIT_H_
 #define PICTOR_CORE_MAKE_FIT_H_
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,10 +53,14 @@ struct Sized {
 /// tried, and advises a `--width` (with every other option as given, and
 /// `--fill` where no width holds the drawing) at which the same make was
 /// made, or says that none up to kMaxMaskWidth is.
-Result<Sized> SizeFrames(const ProgramText& program,
-                         const ProgramChoice& choice,
-                         std::span<const MaskInput> inputs, bool fit,
-                         const ImageOptions& image, const MakeOptions& options);
+///
+/// `tried`, when given, is called with each set of widths as the sizer
+/// first makes pictures at it.
+Result<Sized> SizeFrames(
+    const ProgramText& program, const ProgramChoice& choice,
+    std::span<const MaskInput> inputs, bool fit, const ImageOptions& image,
+    const MakeOptions& options,
+    const std::function<void(const std::vector<int>&)>& tried = {});
 
 }  // namespace pictor
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "make/fit.h"
 
@@ -44,8 +45,11 @@ size_t Widest(const Frames& made) {
 }
 
 FitSearch::FitSearch(const ProgramText& program, const ProgramChoice& choice,
-                     const MakeOptions& options, FitMasks& masks)
-    : maker_(program, choice, options), masks_(masks) {}
+                     const MakeOptions& options, FitMasks& masks,
+                     OnAttempt on_attempt)
+    : maker_(program, choice, options),
+      masks_(masks),
+      on_attempt_(std::move(on_attempt)) {}
 
 const FitSearch::Tried& FitSearch::Attempt(const Widths& widths) {
   auto found = tried_.find(widths);
@@ -53,6 +57,7 @@ const FitSearch::Tried& FitSearch::Attempt(const Widths& widths) {
   if (std::optional<Diagnostic> error = masks_.MaskError(widths)) {
     return tried_.emplace(widths, Tried{*error, {}}).first->second;
   }
+  if (on_attempt_) on_attempt_(widths);
   Result<Frames> made = maker_.MakeAll(masks_.MasksAt(widths));
   return tried_.emplace(widths, Tried{std::move(made), maker_.shortfall()})
       .first->second;

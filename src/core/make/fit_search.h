@@ -3,6 +3,7 @@
 #ifndef PICTOR_CORE_MAKE_FIT_SEARCH_H_
 #define PICTOR_CORE_MAKE_FIT_SEARCH_H_
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -24,10 +25,14 @@ size_t Widest(const Frames& made);
 /// pictures are made (Note [sizing]).
 class FitSearch {
  public:
+  /// Told of each set of widths before pictures are first made at it.
+  using OnAttempt = std::function<void(const Widths&)>;
+
   /// `program`, `choice` and `masks` must outlive the search; `options`
   /// are those that sizes are found with.
   FitSearch(const ProgramText& program, const ProgramChoice& choice,
-            const MakeOptions& options, FitMasks& masks);
+            const MakeOptions& options, FitMasks& masks,
+            OnAttempt on_attempt = {});
 
   /// Pictures made at a set of widths, or why not, with the shortfall of a
   /// refusal for want of room.
@@ -75,6 +80,7 @@ class FitSearch {
   FitMasks& masks_;
   std::map<Widths, Tried> tried_;
   std::optional<std::optional<int>> first_;  // FirstWorking, once found
+  OnAttempt on_attempt_;
 };
 
 }  // namespace pictor

@@ -196,7 +196,12 @@ MakeOutcome Make(MakeRequest request) {
     out.diagnostics.push_back(*misused);
     return out;
   }
+  const auto tell = [&request](MakeProgress::Stage stage,
+                               const std::vector<int>& widths = {}) {
+    if (request.progress) request.progress({stage, widths});
+  };
   out.diagnostics = InkWarnings(inputs, settings.image);
+  tell(MakeProgress::Stage::kChoosingInk);
   for (Diagnostic& note : ChooseInks(inputs, settings, true)) {
     out.diagnostics.push_back(std::move(note));
   }
@@ -207,7 +212,10 @@ MakeOutcome Make(MakeRequest request) {
                                                     : CommentFor(output);
   }
   Result<Sized> sized =
-      SizeFrames(program, *choice, inputs, settings.fit, settings.image, texts);
+      SizeFrames(program, *choice, inputs, settings.fit, settings.image, texts,
+                 [&tell](const std::vector<int>& widths) {
+                   tell(MakeProgress::Stage::kTryingWidths, widths);
+                 });
   if (!sized) {
     Diagnostic refusal = sized.error();
     if (refusal.location.file.empty()) refusal.location.file = NamesOf(inputs);
@@ -216,6 +224,7 @@ MakeOutcome Make(MakeRequest request) {
   }
   const std::string name =
       output.empty() || output == "-" ? "<output>" : output;
+  tell(MakeProgress::Stage::kChecking);
   CheckReport report = Check(sized->made.source, name, program);
   if (!report.ok()) {
     out.diagnostics.insert(out.diagnostics.end(), report.violations.begin(),

@@ -34,6 +34,7 @@ enum class OptionId : std::uint8_t {
   kFill,
   kListRules,
   kQuiet,
+  kAnyway,
   kColor,
 };
 inline constexpr size_t kOptionCount =
@@ -59,6 +60,14 @@ enum CommandSet : std::uint8_t {
   kForPlay = 32,
 };
 
+/// Another spelling that a choice option takes for one of its choices,
+/// such as the American "color" for "colour"; the value is stored, and
+/// said back, as the choice.
+struct ChoiceAlias {
+  std::string_view spelling;
+  std::string_view choice;
+};
+
 struct OptionInfo {
   OptionId id;
   /// In messages and help: "{name}" in a text stands for the option, and
@@ -77,6 +86,9 @@ struct OptionInfo {
   std::string_view help;
   std::uint8_t commands;  ///< CommandSet bits
   bool image_only;        ///< means something for images only
+  /// For kChoice: the other spellings it takes, which no list of its
+  /// choices (the help, a menu, the completion) shows.
+  std::span<const ChoiceAlias> aliases = {};
 };
 
 /// Every option, in the order the help lists them.
@@ -88,6 +100,19 @@ std::string PlaceholderOf(const OptionInfo& info);
 
 /// The row of `id`.
 const OptionInfo& InfoOf(OptionId id);
+
+/// The choice of `info` that `value` spells, as a choice or an alias;
+/// empty when it is none.
+std::string_view ChoiceSpelled(const OptionInfo& info, std::string_view value);
+
+/// The choice of `info` nearest to `value`, aliases counted as their
+/// choice, when it is near enough to be a slip of the fingers; empty
+/// otherwise.
+std::string_view NearestChoice(const OptionInfo& info, std::string_view value);
+
+/// How many letters put in, taken out or changed take `a` to `b`: how far
+/// a word typed is from a name spelled right.
+size_t EditDistance(std::string_view a, std::string_view b);
 
 /// The option named `name` (as in "{name}"), if any.
 const OptionInfo* OptionNamed(std::string_view name);

@@ -34,6 +34,7 @@ enum class Rule : std::uint8_t {
   kMask,
   kImage,
   kMake,
+  kPlay,
   kIo,
   kUsage,
 };

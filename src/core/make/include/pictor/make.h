@@ -4,6 +4,8 @@
 #ifndef PICTOR_MAKE_H_
 #define PICTOR_MAKE_H_
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,21 @@
 
 namespace pictor {
 
+/// Where a make stands, for a front end to show while it runs.
+struct MakeProgress {
+  enum class Stage : std::uint8_t {
+    kChoosingInk,   ///< each image's ink, where the settings leave it open
+    kTryingWidths,  ///< pictures made at `widths`, a set the sizer tries
+    kChecking,      ///< the checker reading the source made
+  };
+  Stage stage = Stage::kChoosingInk;
+  std::vector<int> widths;  ///< of kTryingWidths: one an input, 0 as drawn
+};
+
+/// Told of each stage as a make enters it, and of each set of widths
+/// tried, on the thread that makes.
+using MakeObserver = std::function<void(const MakeProgress&)>;
+
 /// What make is asked: the program, the inputs and the settings. Two
 /// inputs make a pair of pictures, each printing the other at digit 9;
 /// three to ten an animation, a picture a frame, that chooses its frame as
@@ -28,6 +45,7 @@ struct MakeRequest {
   const ProgramText* program = nullptr;  ///< null: the built-in program
   std::vector<MaskInput> inputs = std::vector<MaskInput>(2);
   Settings settings;
+  MakeObserver progress;  ///< empty: none told
 };
 
 /// One picture that make made.
