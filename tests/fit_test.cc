@@ -61,14 +61,22 @@ MaskInput Ring(int inner, int outer, const std::string& name) {
   return ImageMaskInput(image, name);
 }
 
-// The width that `refusal` suggests, 0 for none; its text, as the command
-// line spells it, names the same width.
+// The settings that `refusal` suggests as its message names them, "{fit}
+// {width 101}".
+std::string Named(const Diagnostic& refusal) {
+  std::string named;
+  for (const Setting& setting : refusal.suggestion) {
+    named += (named.empty() ? "" : " ") + Slot(setting);
+  }
+  return named;
+}
+
+// The width that `refusal` suggests, 0 for none; its message names the
+// settings it suggests, that width among them.
 int SuggestedWidth(const Diagnostic& refusal) {
   for (const Setting& setting : refusal.suggestion) {
     if (setting.option != OptionId::kWidth) continue;
-    EXPECT_NE(refusal.ToString().find("--width " + setting.value + " works"),
-              std::string::npos)
-        << refusal.ToString();
+    EXPECT_EQ(refusal.Slot("settings"), Named(refusal)) << refusal.ToString();
     return std::stoi(setting.value);
   }
   return 0;
@@ -96,7 +104,9 @@ TEST(Fit, FindsTheLeastSizeWhateverItsLimit) {
   ASSERT_FALSE(narrow);
   const int suggested = SuggestedWidth(narrow.error());
   ASSERT_GT(suggested, 40) << narrow.error().ToString();
-  EXPECT_NE(narrow.error().ToString().find("--fit --width"), std::string::npos);
+  EXPECT_TRUE(testing::Says(
+      narrow.error(), MessageId::kShortOfInkWorks,
+      {{"settings", "{fit} {width " + std::to_string(suggested) + "}"}}));
   EXPECT_EQ(narrow.error().suggestion.front().option, OptionId::kFit);
   Result<Sized> followed =
       FitPictures(program, first, second, Width(suggested), {});
@@ -145,8 +155,8 @@ TEST(Fit, ARefusalsAdviceKeepsTheOptionsGiven) {
     EXPECT_TRUE(followed.image.edges);
     EXPECT_EQ(followed.image.ink, Ink::kDark);
     EXPECT_EQ(followed.image.aspect, 1.8);
-    const std::string text = refused.error().ToString();
-    EXPECT_NE(text.find("--edges"), std::string::npos) << text;
+    EXPECT_EQ(refused.error().Slot("settings"), Named(refused.error()))
+        << refused.error().ToString();
     Result<Sized> made = fit ? FitPictures(DefaultProgram(), rings[0], rings[1],
                                            followed.image, {})
                              : MakeFromInputs(DefaultProgram(), rings[0],
@@ -172,10 +182,10 @@ TEST(Default, NoPictureIsWiderThanTheWidthAsked) {
     Result<Sized> made =
         MakeFromInputs(DefaultProgram(), thin, thin, options, {});
     if (!made) {
-      EXPECT_NE(made.error().message.find("the pictures run past " +
-                                          std::to_string(width) + " columns"),
-                std::string::npos)
+      const MessageId id = made.error().id;
+      EXPECT_TRUE(id == MessageId::kRunPast || id == MessageId::kRunPastWorks)
           << made.error().ToString();
+      EXPECT_EQ(made.error().Slot("limit"), std::to_string(width));
       EXPECT_LT(width, 22) << "the directive takes 21 columns";
       continue;
     }
@@ -195,8 +205,10 @@ TEST(Fit, LineArtThatNoWidthHoldsIsSuggestedFilled) {
       FitPictures(DefaultProgram(), rings[0], rings[1], Width(0), {});
   ASSERT_FALSE(refused);
   const Diagnostic& d = refused.error();
-  EXPECT_NE(d.ToString().find("filled, as line art: --fit --fill --width"),
-            std::string::npos)
+  EXPECT_TRUE(
+      testing::Says(d, MessageId::kShortOfInkFilled, {{"settings", Named(d)}}));
+  EXPECT_TRUE(
+      d.Slot("settings").value_or("").starts_with("{fit} {fill} {width "))
       << d.ToString();
   Settings followed;
   for (const Setting& setting : d.suggestion) {
@@ -257,10 +269,10 @@ TEST(Default, ARefusalNamesTheShortMaskAndAWidthThatWorks) {
     Result<Sized> refused = MakeFromInputs(DefaultProgram(), a, b, {}, {});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().location.file, small.name);
-    EXPECT_NE(refused.error().message.find(small_first ? "the first mask"
-                                                       : "the second mask"),
-              std::string::npos)
-        << refused.error().ToString();
+    EXPECT_TRUE(testing::Says(
+        refused.error(), MessageId::kShortOfInkWorks,
+        {{"mask", small_first ? "the first mask" : "the second mask"},
+         {"at", "the size it is drawn"}}));
     const int suggested = SuggestedWidth(refused.error());
     ASSERT_GT(suggested, 0) << refused.error().ToString();
     Result<Sized> followed =
@@ -284,11 +296,8 @@ TEST(Default, APictureFarFromItsMaskEarnsANoteNamingFit) {
   Result<Sized> sized = MakeFromInputs(DefaultProgram(), large, drawn, {}, {});
   ASSERT_TRUE(sized) << sized.error().ToString();
   ASSERT_EQ(sized->notes.size(), 1u);
-  const std::string note = sized->notes[0].ToString();
-  EXPECT_NE(note.find("the first picture differs from its mask"),
-            std::string::npos)
-      << note;
-  EXPECT_NE(note.find("--fit"), std::string::npos) << note;
+  EXPECT_TRUE(testing::Says(sized->notes[0], MessageId::kPictureOffMask,
+                            {{"picture", "the first picture"}}));
   // Fitted, the same pair needs no note.
   Result<Sized> fitted = FitPictures(DefaultProgram(), large, drawn, {}, {});
   ASSERT_TRUE(fitted) << fitted.error().ToString();
@@ -451,7 +460,8 @@ TEST(Sizing, EveryPictureFurtherThanItsAimIsWarnedOf) {
     }
     size_t warned = 0;
     for (const Diagnostic& d : sized->notes) {
-      warned += d.message.find("of its ink cells") != std::string::npos;
+      warned += d.id == (c.fit ? MessageId::kPictureOffFit
+                               : MessageId::kPictureOffMask);
     }
     EXPECT_EQ(warned, far);
     far_in_all += far;

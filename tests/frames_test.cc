@@ -274,8 +274,9 @@ TEST(Frames, TwoToTenFramesOnly) {
       Result<Frames> made = MadeFrames(std::vector<Mask>(count, Filled(80, 40)),
                                        ProgramChoice{kind, {}});
       ASSERT_FALSE(made) << count;
-      EXPECT_NE(made.error().message.find("2 to 10 frames"), std::string::npos)
-          << made.error().message;
+      EXPECT_TRUE(testing::Says(
+          made.error(), MessageId::kAnimationFrameCount,
+          {{"range", "2 to 10 frames"}, {"count", std::to_string(count)}}));
     }
   }
 }
@@ -287,9 +288,8 @@ TEST(Frames, TheFrameTooSmallIsNamed) {
   Result<Frames> made =
       MadeFrames(masks, ProgramChoice{ProgramKind::kByStep, {}});
   ASSERT_FALSE(made);
-  EXPECT_NE(made.error().message.find("frame 2's mask cannot hold"),
-            std::string::npos)
-      << made.error().message;
+  EXPECT_TRUE(testing::Says(made.error(), MessageId::kMaskCannotHold,
+                            {{"mask", "frame 2's mask"}}));
 }
 
 }  // namespace

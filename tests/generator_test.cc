@@ -108,9 +108,9 @@ TEST(Generator, EveryPictureRunsToItsMasksLastRowOrIsRefused) {
   Result<Pictures> refused = MadePictures(thin, thin);
   ASSERT_FALSE(refused) << refused->first.lines << " lines of "
                         << thin.Height();
-  EXPECT_NE(refused.error().message.find("filled to its end"),
-            std::string::npos)
-      << refused.error().ToString();
+  EXPECT_TRUE(testing::Says(
+      refused.error(), MessageId::kMaskCannotFill,
+      {{"mask", "the first mask"}, {"rows", std::to_string(thin.Height())}}));
   const struct {
     const char* name;
     Mask first, second;
@@ -202,7 +202,9 @@ struct Refusal {
   const char* name;
   Mask first;
   MakeOptions options;
-  const char* message;
+  MessageId error;
+  std::vector<struct Filled> slots = {};  // Filled alone names a mask here
+  const char* causes = nullptr;           // how the slot of that name starts
 };
 
 TEST(Generator, RefusesWithReasons) {
@@ -217,33 +219,56 @@ TEST(Generator, RefusesWithReasons) {
       {"too little ink",
        Filled(20, 5),
        {},
-       "the first mask cannot hold the program: 100 ink cells against"},
-      {"too little ink: the scale that would do",
-       Filled(20, 5),
+       MessageId::kMaskCannotHold,
+       {{"mask", "the first mask"}, {"ink", "100"}, {"causes", ""}}},
+      {"too detailed",
+       Checkerboard(80, 45),
        {},
-       "scaling it by"},
-      {"too detailed", Checkerboard(80, 45), {}, "too detailed"},
+       MessageId::kMaskCannotHold,
+       {{"mask", "the first mask"}},
+       "; it is too detailed: "},
       {"comment closes itself", ours, with("a*/b", ""),
-       "must not open or close a comment"},
-      {"comment with a blank", ours, with("a b", ""), "holds a blank"},
-      {"comment with a quote", ours, with("a\"b", ""),
-       "must not hold a double quote"},
+       MessageId::kCommentOpensComment},
+      {"comment with a blank",
+       ours,
+       with("a b", ""),
+       MessageId::kTextHoldsBlank,
+       {{"what", "the comment"}}},
+      {"comment with a quote",
+       ours,
+       with("a\"b", ""),
+       MessageId::kTextHoldsQuote,
+       {{"what", "the comment"}}},
       {"free text after the zero escape", ours, with("", "7up"),
-       "must not start with a digit 0 to 7"},
-      {"free text with a backslash", ours, with("", "a\\b"),
-       "must not hold a double quote or a backslash"},
-      {"free text with a trigraph", ours,
+       MessageId::kFreeTextStartsWithDigit},
+      {"free text with a backslash",
+       ours,
+       with("", "a\\b"),
+       MessageId::kTextHoldsQuote,
+       {{"what", "the free text"}}},
+      {"free text with a trigraph",
+       ours,
        with("",
             "what?"
             "?!"),
-       "trigraph"},
+       MessageId::kTextHoldsTrigraph,
+       {{"what", "the free text"}}},
   };
   for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
     Result<Pictures> made =
         MadePictures(c.first, MaskFile("shapes/second.txt"), c.options);
-    ASSERT_FALSE(made) << c.name;
-    EXPECT_NE(made.error().message.find(c.message), std::string::npos)
-        << c.name << ": " << made.error().message;
+    ASSERT_FALSE(made);
+    const Diagnostic& d = made.error();
+    EXPECT_TRUE(testing::Says(d, c.error, c.slots));
+    if (c.causes) {
+      EXPECT_TRUE(d.Slot("causes").value_or("").starts_with(c.causes))
+          << d.ToString();
+    }
+    // Too little ink: the scale that would do.
+    if (std::optional<std::string> scale = d.Slot("scale")) {
+      EXPECT_GT(std::stod(*scale), 1.0) << d.ToString();
+    }
   }
 }
 

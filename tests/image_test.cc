@@ -83,22 +83,6 @@ void ExpectImageError(const Result<T>& result, const std::string& file,
   EXPECT_TRUE(testing::Says(result.error(), id, slots));
 }
 
-// Expects `result` to be an error with rule "image" whose message contains
-// `words` and whose text names `file`.
-template <typename T>
-void ExpectImageError(const Result<T>& result, const std::string& file,
-                      const std::string& words,
-                      const std::string& rule = "image") {
-  ASSERT_FALSE(result) << "expected an error about \"" << words << "\"";
-  const Diagnostic& error = result.error();
-  EXPECT_EQ(RuleName(error.rule), rule) << error.ToString();
-  EXPECT_EQ(error.location.file, file) << error.ToString();
-  EXPECT_NE(error.ToString().find(file), std::string::npos) << error.ToString();
-  const std::string message = MessageText(error, Spelling::kCommandLine);
-  EXPECT_NE(message.find(words), std::string::npos)
-      << "message: " << message << "\nexpected: " << words;
-}
-
 Image Uniform(int width, int height, uint8_t grey) {
   return Image{width, height,
                std::vector<uint8_t>(static_cast<size_t>(width) * height, grey)};
@@ -326,8 +310,8 @@ TEST(ThresholdTest, OtsuSplitsTwoGreysBetweenThem) {
   ImageOptions fixed = Square();
   fixed.threshold = 128;
   ExpectImageError(ImageToMask(*image, fixed, path), path,
-                   "image gives no ink at threshold 128; try --ink light or "
-                   "--threshold");
+                   MessageId::kNoInkAtThreshold,
+                   {{"threshold", "128"}, {"inks", "{ink light}"}});
   fixed.threshold = 200;
   mask = ImageToMask(*image, fixed, path);
   ASSERT_TRUE(mask) << mask.error().ToString();
@@ -435,7 +419,7 @@ TEST(ImageToMaskTest, CellsWeighPixelsTheyCoverInPart) {
   EXPECT_EQ(mask->ToText(), "#\n");
   options.threshold = 85;
   ExpectImageError(ImageToMask(image, options, "three.pgm"), "three.pgm",
-                   "no ink at threshold 85");
+                   MessageId::kNoInkAtThresholdThin, {{"threshold", "85"}});
 
   // Upscaling: each of the 4 x 2 cells over a 2 x 1 image is a quarter of
   // a pixel wide and half a pixel tall.
@@ -458,7 +442,7 @@ TEST(ImageToMaskTest, AMeanOnTheThresholdIsNotBelowIt) {
   options.width = 3;
   options.threshold = 100;
   ExpectImageError(ImageToMask(image, options, "four.pgm"), "four.pgm",
-                   "no ink at threshold 100");
+                   MessageId::kNoInkAtThresholdThin, {{"threshold", "100"}});
   options.threshold = 101;
   Result<Mask> mask = ImageToMask(image, options, "four.pgm");
   ASSERT_TRUE(mask) << mask.error().ToString();
@@ -469,8 +453,8 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
   struct Case {
     ImageOptions options;
     Image image;
-    std::string words;
-    Rule rule = Rule::kImage;  ///< kUsage: an option out of its range
+    MessageId error;
+    std::vector<Filled> slots;
   };
   Image black = Uniform(20, 10, 0);
   auto with = [](int width, double aspect, std::optional<int> threshold) {
@@ -483,34 +467,73 @@ TEST(ImageToMaskTest, RefusesBadOptionsAndImages) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<Case> cases = {
-      {with(-1, 2, {}), black,
-       "--width: -1 is not a whole number from 1 to 1024", Rule::kUsage},
-      {with(1025, 2, {}), black,
-       "--width: 1025 is not a whole number from 1 to 1024", Rule::kUsage},
-      {with(0, 0, {}), black, "--aspect: 0 is not a positive number",
-       Rule::kUsage},
-      {with(0, -2, {}), black, "--aspect: -2 is not a positive number",
-       Rule::kUsage},
-      {with(0, nan, {}), black, "is not a positive number", Rule::kUsage},
-      {with(0, inf, {}), black, "is not a positive number", Rule::kUsage},
-      {with(0, 2, -1), black,
-       "--threshold: -1 is not a whole number from 0 to 255", Rule::kUsage},
-      {with(0, 2, 256), black,
-       "--threshold: 256 is not a whole number from 0 to 255", Rule::kUsage},
-      {with(0, 2, 0), black, "no ink at threshold 0"},
-      {with(0, 2, {}), Uniform(20, 10, 255),
-       "image gives no ink at threshold 128; try --ink light or --threshold"},
-      {with(0, 2, {}), Image{20, 10, std::vector<uint8_t>(199)},
-       "20 x 10 pixels has 199 pixel values"},
-      {with(0, 2, {}), Image{}, "0 x 0 pixels"},
-      {with(80, 2, {}), Uniform(10, 3000, 0), "mask would be 12000 rows tall"},
-      {with(80, 1e-300, {}), Uniform(10, 10, 0),
-       "rows tall; the limit is 1024"},
+      {with(-1, 2, {}),
+       black,
+       MessageId::kNotInRange,
+       {{"option", "width"},
+        {"value", "-1"},
+        {"least", "1"},
+        {"most", "1024"}}},
+      {with(1025, 2, {}),
+       black,
+       MessageId::kNotInRange,
+       {{"option", "width"}, {"value", "1025"}, {"most", "1024"}}},
+      {with(0, 0, {}),
+       black,
+       MessageId::kNotPositive,
+       {{"option", "aspect"}, {"value", "0"}}},
+      {with(0, -2, {}),
+       black,
+       MessageId::kNotPositive,
+       {{"option", "aspect"}, {"value", "-2"}}},
+      {with(0, nan, {}),
+       black,
+       MessageId::kNotPositive,
+       {{"option", "aspect"}}},
+      {with(0, inf, {}),
+       black,
+       MessageId::kNotPositive,
+       {{"option", "aspect"}}},
+      {with(0, 2, -1),
+       black,
+       MessageId::kNotInRange,
+       {{"option", "threshold"},
+        {"value", "-1"},
+        {"least", "0"},
+        {"most", "255"}}},
+      {with(0, 2, 256),
+       black,
+       MessageId::kNotInRange,
+       {{"option", "threshold"}, {"value", "256"}, {"most", "255"}}},
+      {with(0, 2, 0),
+       black,
+       MessageId::kNoInkAtThreshold,
+       {{"threshold", "0"}, {"inks", "{ink light}"}}},
+      {with(0, 2, {}),
+       Uniform(20, 10, 255),
+       MessageId::kNoInkAtThreshold,
+       {{"threshold", "128"}, {"inks", "{ink light}"}}},
+      {with(0, 2, {}),
+       Image{20, 10, std::vector<uint8_t>(199)},
+       MessageId::kImageValues,
+       {{"width", "20"}, {"height", "10"}, {"values", "199"}}},
+      {with(0, 2, {}),
+       Image{},
+       MessageId::kImageValues,
+       {{"width", "0"}, {"height", "0"}, {"values", "0"}}},
+      {with(80, 2, {}),
+       Uniform(10, 3000, 0),
+       MessageId::kMaskTooTall,
+       {{"rows", "12000"}, {"limit", "1024"}}},
+      {with(80, 1e-300, {}),
+       Uniform(10, 10, 0),
+       MessageId::kMaskTooTall,
+       {{"rows", "over a billion"}, {"limit", "1024"}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.words);
+    SCOPED_TRACE(MessageName(c.error));
     ExpectImageError(ImageToMask(c.image, c.options, "picture.png"),
-                     "picture.png", c.words, std::string(RuleName(c.rule)));
+                     "picture.png", c.error, c.slots);
   }
   // Invert with the darkest threshold: every cell is ink.
   ImageOptions all = with(4, 1, 0);
@@ -793,7 +816,7 @@ TEST(LoadMaskTest, ReadsTextMasks) {
   std::string bad = dir + "/tab.txt";
   WriteFile(bad, "#\t#\n");
   Result<Mask> mask = LoadMask(bad, ImageOptions{});
-  ExpectImageError(mask, bad, "tab in mask", "mask");
+  ExpectImageError(mask, bad, MessageId::kMaskTab);
   EXPECT_EQ(mask.error().location.line, 1);
   EXPECT_EQ(mask.error().location.column, 2);
 }
@@ -801,7 +824,8 @@ TEST(LoadMaskTest, ReadsTextMasks) {
 TEST(LoadMaskTest, StopsReadingEndlessInput) {
   // Not an image, and endless: refused after a bounded read.
   Result<Mask> mask = LoadMask("/dev/zero", ImageOptions{});
-  ExpectImageError(mask, "/dev/zero", "is larger than 64 MiB", "io");
+  ExpectImageError(mask, "/dev/zero", MessageId::kInputTooLarge,
+                   {{"mib", "64"}});
 }
 
 // make's two inputs, read side by side, are what reading them one after
@@ -851,7 +875,8 @@ TEST(LoadMaskTest, AppliesOptionsToImages) {
   EXPECT_EQ(mask->Width(), 13);
   options.threshold = 0;
   ExpectImageError(LoadMask(ImageFixture("shape_raw.pbm"), options),
-                   ImageFixture("shape_raw.pbm"), "no ink at threshold 0");
+                   ImageFixture("shape_raw.pbm"), MessageId::kNoInkAtThreshold,
+                   {{"threshold", "0"}});
 }
 
 // An 8 x 8 RGBA picture: a light grey square (rows and columns 1 to 6) on
@@ -904,13 +929,11 @@ TEST(InkTest, TransparencyChoosesTheOpaqueAreaAndEachInkItsPart) {
     // The transparent ground is never ink, light or dark.
     EXPECT_FALSE(mask->Ink(0, 0));
     EXPECT_FALSE(mask->Ink(7, 7));
-    std::string note =
-        SpellOptions(InkNote(image, options), Spelling::kCommandLine);
-    EXPECT_EQ(!note.empty(), c.note) << note;
+    const std::optional<Message> note = InkNote(image, options);
+    ASSERT_EQ(note.has_value(), c.note) << (note ? note->text : "");
     if (c.note) {
-      EXPECT_EQ(note,
-                "dark ink covers 11% of the image's opaque area; --ink alpha "
-                "keeps all of it");
+      EXPECT_TRUE(testing::Says(Raise({}, *note), MessageId::kInkCoversLittle,
+                                {{"ink", "dark"}, {"percent", "11"}}));
     }
   }
 }
@@ -928,7 +951,7 @@ TEST(InkTest, WithoutTransparencyDarkInkAsBefore) {
   Result<Mask> mask = ImageToMask(image, options, "square.png");
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->InkCells(), 4) << mask->ToText();
-  EXPECT_EQ(InkNote(image, options), "");
+  EXPECT_FALSE(InkNote(image, options));
   // Alpha ink of an opaque image is all of it.
   options.ink = Ink::kAlpha;
   mask = ImageToMask(image, options, "square.png");
@@ -1006,11 +1029,8 @@ TEST(ColourTest, TheFiguresColourIsInkWhereItsGreyIsNot) {
   const Image grey = testing::Painted(60, [](int x, int) {
     return std::pair{x < 30 ? 40 : 200, 255};
   });
-  Result<Mask> none = ImageToMask(grey, options, "grey.png");
-  ASSERT_FALSE(none);
-  EXPECT_NE(none.error().message.find("no two colours"), std::string::npos)
-      << none.error().ToString();
-  EXPECT_NE(none.error().message.find("{ink dark}"), std::string::npos);
+  ExpectImageError(ImageToMask(grey, options, "grey.png"), "grey.png",
+                   MessageId::kNoTwoColours);
 }
 
 // Against the surroundings: a plate with a line one pixel thick across it,
@@ -1038,12 +1058,8 @@ TEST(LocalInkTest, DrawsTheDetailsOrTheRestAndSaysWhenThereAreNone) {
   const Image plate = testing::Painted(60, [](int, int) {
     return std::pair{200, 255};
   });
-  Result<Mask> none = ImageToMask(plate, options, "plate.png");
-  ASSERT_FALSE(none);
-  EXPECT_NE(none.error().message.find("no part darker than its surroundings"),
-            std::string::npos)
-      << none.error().ToString();
-  EXPECT_NE(none.error().message.find("{ink dark}"), std::string::npos);
+  ExpectImageError(ImageToMask(plate, options, "plate.png"), "plate.png",
+                   MessageId::kNoDarkerPart);
 }
 
 // A drawing translucent all over (a muted icon, at 40% opacity) is read as
@@ -1178,9 +1194,8 @@ TEST(FillTest, LineArtBecomesFigures) {
   ImageOptions options;
   options.width = 40;
   options.aspect = 1;
-  ExpectImageError(
-      ImageToMask(ring, options, "ring.pgm"), "ring.pgm",
-      "gives no ink at threshold 128; try --fill for its thin strokes");
+  ExpectImageError(ImageToMask(ring, options, "ring.pgm"), "ring.pgm",
+                   MessageId::kNoInkAtThresholdThin, {{"threshold", "128"}});
   options.fill = true;
   Result<Mask> disc = ImageToMask(ring, options, "ring.pgm");
   ASSERT_TRUE(disc) << disc.error().ToString();
@@ -1270,10 +1285,8 @@ TEST(ToneTest, AllWhiteIsRefusedWithOtherInks) {
   ImageOptions options;
   options.width = 40;
   options.ink = Ink::kTone;
-  Result<Mask> mask = ImageToMask(GreyRamp(255, 255), options, "white.pgm");
-  ASSERT_FALSE(mask);
-  EXPECT_NE(mask.error().ToString().find("no ink in tone"), std::string::npos)
-      << mask.error().ToString();
+  ExpectImageError(ImageToMask(GreyRamp(255, 255), options, "white.pgm"),
+                   "white.pgm", MessageId::kNoInkInTone);
 }
 
 }  // namespace

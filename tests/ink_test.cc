@@ -204,13 +204,14 @@ TEST(InkChoiceTest, AFaceLosesOnlyItsDarkestParts) {
   ImageOptions options;
   options.width = 40;
   const InkChoice choice = ChooseInk(*input.prepared, options);
-  const std::string said = ExplainInk(choice, true);
+  const std::string said = ExplainInk(choice, true).text;
   EXPECT_EQ(choice.chosen.ink, Ink::kLight) << said;
   ASSERT_TRUE(choice.chosen.threshold) << said;
   EXPECT_GT(*choice.chosen.threshold, 20) << said;
   EXPECT_LE(*choice.chosen.threshold, 140) << said;
-  EXPECT_NE(said.find("light within the opaque area at threshold "),
-            std::string::npos)
+  EXPECT_EQ(Raise({}, ExplainInk(choice, true)).Slot("ink"),
+            "light within the opaque area at threshold " +
+                std::to_string(*choice.chosen.threshold))
       << said;
   // The eyes are holes in a face that is otherwise whole.
   const Mask& mask = choice.chosen.mask;
@@ -231,14 +232,14 @@ TEST(InkChoiceTest, PixelArtIsNotCutAtItsPixelSteps) {
   ImageOptions options;
   options.width = 80;
   const InkChoice choice = ChooseInk(*input.prepared, options);
-  EXPECT_FALSE(choice.chosen.edges) << ExplainInk(choice, true);
+  EXPECT_FALSE(choice.chosen.edges) << ExplainInk(choice, true).text;
   for (const InkCandidate& c : choice.candidates) {
     EXPECT_FALSE(c.edges) << NameOf(c.ink);
   }
   // Asked for, they are kept.
   options.edges = true;
   const InkChoice asked = ChooseInk(*input.prepared, options);
-  EXPECT_TRUE(asked.chosen.edges) << ExplainInk(asked, true);
+  EXPECT_TRUE(asked.chosen.edges) << ExplainInk(asked, true).text;
 }
 
 // Filling asked for is filling given: a thick ring, which is best drawn as
@@ -254,12 +255,14 @@ TEST(InkChoiceTest, FillingAskedForIsEveryCandidates) {
   options.width = 40;
   options.fill = true;
   const InkChoice choice = ChooseInk(*input.prepared, options);
-  EXPECT_TRUE(choice.chosen.fill) << ExplainInk(choice, false);
+  const Diagnostic said = Raise({}, ExplainInk(choice, false));
+  EXPECT_TRUE(choice.chosen.fill) << said.message;
   for (const InkCandidate& c : choice.candidates) {
     EXPECT_TRUE(c.fill) << NameOf(c.ink);
   }
-  EXPECT_NE(ExplainInk(choice, false).find("dark, filled"), std::string::npos)
-      << ExplainInk(choice, false);
+  // Filled dark, with its edges or not.
+  EXPECT_TRUE(said.Slot("ink").value_or("").starts_with("dark, filled"))
+      << said.message;
 }
 
 // The note that explains a choice names the ink and what it keeps beside
@@ -273,21 +276,33 @@ TEST(InkChoiceTest, TheChoiceIsExplained) {
   ImageOptions options;
   options.width = 40;
   const InkChoice choice = ChooseInk(*input.prepared, options);
-  const std::string said = ExplainInk(choice, true);
-  EXPECT_EQ(said.rfind("ink = dark within the opaque area (keeps ", 0), 0u)
-      << said;
-  EXPECT_NE(said.find("; the opaque area keeps "), std::string::npos) << said;
   ASSERT_TRUE(choice.runner_up);
+  const auto percent = [](double share) {
+    return std::to_string(std::lround(100 * share));
+  };
+  const Diagnostic said = Raise({}, ExplainInk(choice, true));
+  EXPECT_TRUE(
+      testing::Says(said, MessageId::kInkChosenOver,
+                    {{"ink", "dark within the opaque area"},
+                     {"kept", percent(choice.chosen.kept.edges)},
+                     {"other", "the opaque area"},
+                     {"other_kept", percent(choice.runner_up->kept.edges)}}));
   EXPECT_EQ(choice.runner_up->ink, Ink::kAlpha);
   EXPECT_GT(choice.chosen.kept.edges, choice.runner_up->kept.edges + 0.25)
-      << said;
+      << said.message;
+  // Said of one of a pair, it names which, and why where the pair took it.
+  EXPECT_TRUE(testing::Says(Raise({}, ExplainInk(choice, true, "second")),
+                            MessageId::kInkChosenForOver,
+                            {{"which", "second"}}));
+  EXPECT_TRUE(testing::Says(Raise({}, ExplainInk(choice, true, "first", true)),
+                            MessageId::kInkChosenApart, {{"which", "first"}}));
 
   // A photo's tone is set beside dark, the plain ink it replaces.
   const MaskInput photo = ImageMaskInput(PaintedPhoto(), "photo.png");
   const InkChoice tone = ChooseInk(*photo.prepared, options);
-  const std::string told = ExplainInk(tone, false);
-  EXPECT_EQ(told.rfind("ink = tone, for a photo (keeps ", 0), 0u) << told;
-  EXPECT_NE(told.find("; dark keeps "), std::string::npos) << told;
+  EXPECT_TRUE(testing::Says(Raise({}, ExplainInk(tone, false)),
+                            MessageId::kInkChosenOver,
+                            {{"ink", "tone, for a photo"}, {"other", "dark"}}));
   ASSERT_TRUE(tone.runner_up);
   EXPECT_EQ(tone.runner_up->ink, Ink::kDark);
 }
@@ -475,14 +490,11 @@ TEST(InkTableTest, EachRefusalSuggestsInksThatExist) {
       const Result<Mask> mask = ImageToMask(image, options, name);
       if (mask) continue;
       ++refused;
-      const std::string& message = mask.error().message;
-      SCOPED_TRACE(message);
+      SCOPED_TRACE(mask.error().message);
       int suggested = 0;
-      for (size_t at = 0; (at = message.find("{ink ", at)) != std::string::npos;
-           ++at) {
-        const size_t end = message.find('}', at);
-        ASSERT_NE(end, std::string::npos);
-        const Ink other = InkNamed(message.substr(at + 5, end - at - 5));
+      for (const Setting& mention : mask.error().mentions) {
+        if (mention.option != OptionId::kInk) continue;
+        const Ink other = InkNamed(mention.value);
         EXPECT_NE(other, Ink::kAuto);
         EXPECT_NE(other, row.ink);
         ++suggested;

@@ -48,9 +48,8 @@ TEST(ReadInput, RefusesInputsOverTheLimitWithoutReadingOn) {
     ASSERT_FALSE(refused) << path;
     EXPECT_EQ(refused.error().rule, Rule::kIo);
     EXPECT_EQ(refused.error().location.file, path);
-    EXPECT_NE(refused.error().message.find("is larger than 64 MiB"),
-              std::string::npos)
-        << refused.error().ToString();
+    EXPECT_TRUE(testing::Says(refused.error(), MessageId::kInputTooLarge,
+                              {{"mib", "64"}}));
   }
   std::filesystem::remove_all(dir);
 }

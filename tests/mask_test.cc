@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace pictor {
 namespace {
 
@@ -94,25 +96,47 @@ TEST(ParseMask, Refusals) {
     const char* name;
     std::string text;
     int line, column;
-    const char* word;  // a word the message must hold
+    MessageId error;
+    std::vector<Filled> slots = {};
   } const cases[] = {
-      {"tab", "##\n#\t#\n", 2, 2, "tab"},
-      {"tab at start", "\t#", 1, 1, "tab"},
-      {"carriage return", "#\r\n#\r\n", 1, 2, "carriage return"},
-      {"NUL", "# \0#"s, 1, 3, "byte 0"},
-      {"control byte", "#\n\n\x01", 3, 1, "byte 1"},
-      {"escape byte", "\x1b[0m", 1, 1, "byte 27"},
-      {"DEL", "#\x7f", 1, 2, "byte 127"},
-      {"byte above 127", "##\n\n #\xc8", 3, 3, "byte 200"},
-      {"utf-8", "#\xc3\xa9", 1, 2, "byte 195"},
-      {"bad byte in a blank row below the ink", "#\n \t\n", 2, 2, "tab"},
-      {"first offence wins", "#\t\r", 1, 2, "tab"},
-      {"too wide", "#\n" + std::string(kMaxMaskWidth + 1, '#'), 2,
-       kMaxMaskWidth + 1, "wide"},
-      {"too tall", tall, kMaxMaskHeight + 1, 1, "rows"},
-      {"no ink", "   \n\n  \n", 0, 0, "no ink"},
-      {"only line feeds", "\n\n", 0, 0, "no ink"},
-      {"empty", "", 0, 0, "empty"},
+      {"tab", "##\n#\t#\n", 2, 2, MessageId::kMaskTab},
+      {"tab at start", "\t#", 1, 1, MessageId::kMaskTab},
+      {"carriage return", "#\r\n#\r\n", 1, 2, MessageId::kMaskCarriageReturn},
+      {"NUL", "# \0#"s, 1, 3, MessageId::kMaskByte, {{"byte", "0"}}},
+      {"control byte",
+       "#\n\n\x01",
+       3,
+       1,
+       MessageId::kMaskByte,
+       {{"byte", "1"}}},
+      {"escape byte", "\x1b[0m", 1, 1, MessageId::kMaskByte, {{"byte", "27"}}},
+      {"DEL", "#\x7f", 1, 2, MessageId::kMaskByte, {{"byte", "127"}}},
+      {"byte above 127",
+       "##\n\n #\xc8",
+       3,
+       3,
+       MessageId::kMaskByte,
+       {{"byte", "200"}}},
+      {"utf-8", "#\xc3\xa9", 1, 2, MessageId::kMaskByte, {{"byte", "195"}}},
+      {"bad byte in a blank row below the ink", "#\n \t\n", 2, 2,
+       MessageId::kMaskTab},
+      {"first offence wins", "#\t\r", 1, 2, MessageId::kMaskTab},
+      {"too wide",
+       "#\n" + std::string(kMaxMaskWidth + 1, '#'),
+       2,
+       kMaxMaskWidth + 1,
+       MessageId::kMaskRowTooWide,
+       {{"columns", std::to_string(kMaxMaskWidth + 1)},
+        {"limit", std::to_string(kMaxMaskWidth)}}},
+      {"too tall",
+       tall,
+       kMaxMaskHeight + 1,
+       1,
+       MessageId::kMaskTooManyRows,
+       {{"limit", std::to_string(kMaxMaskHeight)}}},
+      {"no ink", "   \n\n  \n", 0, 0, MessageId::kMaskNoInk},
+      {"only line feeds", "\n\n", 0, 0, MessageId::kMaskNoInk},
+      {"empty", "", 0, 0, MessageId::kMaskEmpty},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +147,7 @@ TEST(ParseMask, Refusals) {
     EXPECT_EQ(e.location.line, c.line);
     EXPECT_EQ(e.location.column, c.column);
     EXPECT_EQ(e.rule, Rule::kMask);
-    EXPECT_NE(e.message.find(c.word), std::string::npos) << e.message;
+    EXPECT_TRUE(testing::Says(e, c.error, c.slots));
   }
 }
 

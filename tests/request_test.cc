@@ -38,9 +38,9 @@ MakeOutcome MakeOf(const Image& first, const Image& second, const char* ink) {
   return Make(std::move(request));
 }
 
-bool Warns(const Made& made, const std::string& words) {
+bool Warns(const Made& made, MessageId id) {
   for (const Diagnostic& d : made.warnings) {
-    if (d.message.find(words) != std::string::npos) return true;
+    if (d.id == id) return true;
   }
   return false;
 }
@@ -55,11 +55,11 @@ TEST(MakeRequest, PicturesAlikeFromImagesApartAreWarnedOf) {
   });
   const MakeOutcome discs = MakeOf(across, down, "alpha");
   ASSERT_TRUE(discs.made);
-  EXPECT_TRUE(Warns(*discs.made, "nearly the same"));
+  EXPECT_TRUE(Warns(*discs.made, MessageId::kPicturesAlike));
   const MakeOutcome chosen = MakeOf(across, down, "dark");
   ASSERT_TRUE(chosen.made);
-  EXPECT_FALSE(Warns(*chosen.made, "nearly the same"));
-  EXPECT_FALSE(Warns(*chosen.made, "are the same"));
+  EXPECT_FALSE(Warns(*chosen.made, MessageId::kPicturesAlike));
+  EXPECT_FALSE(Warns(*chosen.made, MessageId::kPicturesSame));
 }
 
 // A fit make tells its observer each stage in order: the ink, then every
@@ -106,14 +106,13 @@ TEST(MakeRequest, ItsObserverIsToldEachStageInOrder) {
   EXPECT_EQ(quiet.made->source, told.made->source);
 }
 
-bool Notes(const MakeOutcome& outcome, const std::string& words) {
+// The notes of `outcome` that say row `id`, of which image each.
+std::vector<std::string> Notes(const MakeOutcome& outcome, MessageId id) {
+  std::vector<std::string> which;
   for (const Diagnostic& d : outcome.diagnostics) {
-    if (d.severity == Severity::kNote &&
-        d.message.find(words) != std::string::npos) {
-      return true;
-    }
+    if (d.id == id) which.push_back(d.Slot("which").value_or(""));
   }
-  return false;
+  return which;
 }
 
 // Two plates, each dark on one half and pale on the other, the halves
@@ -129,11 +128,12 @@ TEST(MakeRequest, APairsInksAreChosenToTellTheTwoApart) {
       90, [](int x, int) { return x >= 100; }, 225);
   const MakeOutcome pair = MakeOf(left, right, nullptr);
   ASSERT_TRUE(pair.made);
-  EXPECT_TRUE(Notes(pair, "to tell the two apart"));
-  EXPECT_FALSE(Warns(*pair.made, "nearly the same"));
+  EXPECT_EQ(Notes(pair, MessageId::kInkChosenApart),
+            (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(Warns(*pair.made, MessageId::kPicturesAlike));
   const MakeOutcome discs = MakeOf(left, right, "alpha");
   ASSERT_TRUE(discs.made);
-  EXPECT_TRUE(Warns(*discs.made, "the two pictures are the same"));
+  EXPECT_TRUE(Warns(*discs.made, MessageId::kPicturesSame));
 
   const Image grey = Plate(
       90, [](int, int) { return false; }, 60);
@@ -141,8 +141,8 @@ TEST(MakeRequest, APairsInksAreChosenToTellTheTwoApart) {
       85, [](int, int) { return false; }, 225);
   const MakeOutcome plain = MakeOf(grey, pale, nullptr);
   ASSERT_TRUE(plain.made);
-  EXPECT_FALSE(Notes(plain, "to tell the two apart"));
-  EXPECT_TRUE(Warns(*plain.made, "nearly the same"));
+  EXPECT_TRUE(Notes(plain, MessageId::kInkChosenApart).empty());
+  EXPECT_TRUE(Warns(*plain.made, MessageId::kPicturesAlike));
 }
 
 // Beside the cells that differ from its mask, a picture of an image says

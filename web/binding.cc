@@ -32,7 +32,7 @@ val ToJs(const Diagnostic& d) {
   out.set("column", d.location.column);
   out.set("frame", d.location.frame < 0 ? val::null() : val(d.location.frame));
   out.set("rule", std::string(RuleName(d.rule)));
-  if (d.id != MessageId::kNoId) out.set("id", std::string(MessageName(d.id)));
+  out.set("id", std::string(MessageName(d.id)));
   constexpr const char* kSeverity[] = {"error", "warning", "note"};
   out.set("severity", kSeverity[static_cast<int>(d.severity)]);
   out.set("message", MessageText(d, Spelling::kScript));
@@ -126,11 +126,8 @@ Result<double> PixelsOf(const val& value, const std::string& name) {
       return width.as<double>() * height.as<double>();
     }
   }
-  return UsageError("", name +
-                            ": a mask is a string, an object of the bytes of "
-                            "a PBM or PGM file, or of width, height and rgba, "
-                            "a Uint8Array of width * height * 4 bytes; not " +
-                            TextOf(value));
+  return Raise<MessageId::kNotAMask>({}, Arg<"name">(name),
+                                     Arg<"value">(TextOf(value)));
 }
 
 // A text mask (a string), the bytes of a PBM or PGM file ({bytes}), which
@@ -167,17 +164,11 @@ Result<MaskInput> InputOf(const val& value, const std::string& name) {
   return ImageMaskInput(std::move(image), name);
 }
 
-// The refusal of images of `pixels` in all, named `names`, over the limit
-// of one image: a make holds them all at once.
-Diagnostic TooManyPixels(const std::string& names, double pixels,
-                         const std::string& what) {
-  char count[32];
-  std::snprintf(count, sizeof count, "%.0f", pixels);
-  return InputError(Rule::kImage, {names},
-                    what + " " + count + " pixels in all; the limit is " +
-                        std::to_string(kMaxImagePixels) +
-                        " pixels for all the images of a make together; "
-                        "take fewer frames or smaller images");
+// `number`, a whole number as a double, in decimal.
+std::string WholeText(double number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", number);
+  return text;
 }
 
 // `answer()`, or a refusal when it runs out of memory or the core fails:
@@ -187,12 +178,10 @@ val Guarded(Request answer) {
   try {
     return answer();
   } catch (const std::bad_alloc&) {
-    return Answer(false, {IoError("",
-                                  "out of memory; try smaller images, "
-                                  "fewer frames or a smaller width")});
+    return Answer(false, {Raise<MessageId::kPageOutOfMemory>({})});
   } catch (const std::exception& e) {
-    return Answer(false, {Refusal("", std::string("pictor failed (") +
-                                          e.what() + "); please report it")});
+    return Answer(false,
+                  {Raise<MessageId::kPictorFailed>({}, Arg<"what">(e.what()))});
   }
 }
 
@@ -251,9 +240,8 @@ Result<std::vector<std::string>> NamesOf(const val& names, size_t count) {
   std::vector<std::string> out;
   const bool given = !names.isUndefined() && !names.isNull();
   if (given && (!IsArray(names) || names["length"].as<double>() != count)) {
-    return UsageError("", "names: " + TextOf(names) +
-                              " is not an array of a name for each of the " +
-                              std::to_string(count) + " masks");
+    return Raise<MessageId::kNamesNotArray>({}, Arg<"value">(TextOf(names)),
+                                            Arg<"count">(count));
   }
   for (size_t k = 0; k < count; ++k) {
     if (!given) {
@@ -261,8 +249,9 @@ Result<std::vector<std::string>> NamesOf(const val& names, size_t count) {
     } else if (names[k].isString()) {
       out.push_back(names[k].as<std::string>());
     } else {
-      return UsageError("", "names[" + std::to_string(k) +
-                                "]: " + TextOf(names[k]) + " is not a string");
+      return Raise<MessageId::kNotAString>(
+          {}, Arg<"argument">("names[" + std::to_string(k) + "]"),
+          Arg<"value">(TextOf(names[k])));
     }
   }
   return out;
@@ -273,7 +262,7 @@ Result<std::vector<std::string>> NamesOf(const val& names, size_t count) {
 // of one image, all before any is copied.
 Result<std::vector<MaskInput>> InputsOf(const val& inputs, const val& given) {
   if (!IsArray(inputs)) {
-    return UsageError("", "masks: " + TextOf(inputs) + " is not an array");
+    return Raise<MessageId::kMasksNotArray>({}, Arg<"value">(TextOf(inputs)));
   }
   const auto count = static_cast<size_t>(inputs["length"].as<double>());
   if (auto bad = CheckMaskCount(count)) return *bad;
@@ -299,7 +288,8 @@ Result<std::vector<MaskInput>> InputsOf(const val& inputs, const val& given) {
     std::string all;
     for (const std::string& name : *names)
       all += (all.empty() ? "" : ", ") + name;
-    return TooManyPixels(all, pixels, "the images are");
+    return Raise<MessageId::kImagesTooManyPixels>(
+        {all}, Arg<"pixels">(WholeText(pixels)), Arg<"limit">(kMaxImagePixels));
   }
   std::vector<MaskInput> out;
   for (size_t k = 0; k < count; ++k) {
@@ -347,9 +337,7 @@ std::optional<Diagnostic> CheckCanvas(const val& canvas, size_t taken,
   if (canvas.isUndefined() || canvas.isNull()) return std::nullopt;
   const val width = canvas["width"], height = canvas["height"];
   if (!IsCount(width) || !IsCount(height)) {
-    return UsageError("", "canvas: " + TextOf(canvas) +
-                              " is not an object of width and height, whole "
-                              "numbers");
+    return Raise<MessageId::kCanvasNotSize>({}, Arg<"value">(TextOf(canvas)));
   }
   const double w = width.as<double>(), h = height.as<double>();
   if (auto large = CheckImageSize(name, NumberOf(w), NumberOf(h))) {
@@ -357,11 +345,11 @@ std::optional<Diagnostic> CheckCanvas(const val& canvas, size_t taken,
   }
   const double pixels = static_cast<double>(taken) * w * h;
   if (pixels <= static_cast<double>(kMaxImagePixels)) return std::nullopt;
-  return TooManyPixels(name, pixels,
-                       "the " + std::to_string(taken) + " frames taken, each " +
-                           width.call<std::string>("toString") + " x " +
-                           height.call<std::string>("toString") +
-                           " pixels, are");
+  return Raise<MessageId::kFramesTooManyPixels>(
+      {name}, Arg<"taken">(taken),
+      Arg<"width">(width.call<std::string>("toString")),
+      Arg<"height">(height.call<std::string>("toString")),
+      Arg<"pixels">(WholeText(pixels)), Arg<"limit">(kMaxImagePixels));
 }
 
 /// Which frames of an animated image of `count` frames, named `name`, make
@@ -375,10 +363,9 @@ val SelectFramesOf(val count, val options, std::string name, val canvas) {
   return Guarded([&] {
     if (!IsCount(count) || count.as<double>() < 1 ||
         count.as<double>() > INT_MAX) {
-      return Answer(false, {UsageError("", "count: " + TextOf(count) +
-                                               " is not a number of frames, "
-                                               "1 to " +
-                                               std::to_string(INT_MAX))});
+      return Answer(
+          false, {Raise<MessageId::kCountNotFrames>(
+                     {}, Arg<"value">(TextOf(count)), Arg<"most">(INT_MAX))});
     }
     Settings settings;
     if (auto bad = Fill(settings, options)) return Answer(false, {*bad});
@@ -418,21 +405,19 @@ val FramesOfSource(std::string source, std::string name) {
 // larger than one source, checked before any is copied.
 Result<std::vector<std::string>> FrameTextsOf(const val& frames) {
   if (!IsArray(frames)) {
-    return UsageError(
-        "", "frames: " + TextOf(frames) + " is not an array of frames");
+    return Raise<MessageId::kFramesNotArray>({}, Arg<"value">(TextOf(frames)));
   }
   const double count = frames["length"].as<double>();
   if (!IsFrameCount(static_cast<long long>(count))) {
-    char given[32];
-    std::snprintf(given, sizeof given, "%.0f", count);
-    return UsageError(
-        "", "frames: an animation has " + FrameCountRange() + ", not " + given);
+    return Raise<MessageId::kFramesNotAnimation>(
+        {}, Arg<"range">(FrameCountRange()), Arg<"count">(WholeText(count)));
   }
   size_t bytes = 0;
   for (int k = 0; k < static_cast<int>(count); ++k) {
     if (!frames[k].isString()) {
-      return UsageError("", "frames[" + std::to_string(k) +
-                                "]: " + TextOf(frames[k]) + " is not a string");
+      return Raise<MessageId::kNotAString>(
+          {}, Arg<"argument">("frames[" + std::to_string(k) + "]"),
+          Arg<"value">(TextOf(frames[k])));
     }
     bytes += frames[k]["length"].as<size_t>();
   }

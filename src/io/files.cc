@@ -201,8 +201,7 @@ Result<std::string> ReadInput(const std::string& path, std::string_view noun) {
     contents.append(buffer, static_cast<size_t>(got));
     if (std::optional<Diagnostic> large =
             CheckInputSize(contents.size(), path)) {
-      // The size limit's message is the image room's, not yet a row.
-      return fail(IoError(path, large->message));
+      return fail(std::move(*large));
     }
   }
   if (!standard_input) close(fd);

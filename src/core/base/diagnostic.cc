@@ -1,4 +1,5 @@
-// Diagnostics: their factories and their text.
+// Diagnostics: raised from the rows of the table of messages, and their
+// text.
 #include "pictor/diagnostic.h"
 
 #include <utility>
@@ -25,29 +26,21 @@ std::vector<Setting> MentionsIn(std::string_view message) {
   return mentions;
 }
 
-Diagnostic Make(Rule rule, Location location, std::string message,
-                Severity severity = Severity::kError) {
-  Diagnostic d;
-  d.location = std::move(location);
-  d.mentions = MentionsIn(message);
-  d.message = std::move(message);
-  d.rule = rule;
-  d.severity = severity;
-  return d;
-}
-
 }  // namespace
 
 Diagnostic Raise(Location location, Message message) {
   const MessageInfo& info = InfoOf(message.id);
-  Diagnostic d =
-      InfoOf(info.rule).kind == RuleKind::kCheck
-          ? Violation(info.rule, std::move(location), std::move(message.text))
-          : Make(info.rule, std::move(location), std::move(message.text),
-                 info.severity);
-  d.severity = info.severity;
+  Diagnostic d;
+  d.location = std::move(location);
+  // A violation's text quotes sources, whose braces name no option.
+  if (InfoOf(info.rule).kind != RuleKind::kCheck) {
+    d.mentions = MentionsIn(message.text);
+  }
+  d.message = std::move(message.text);
   d.id = message.id;
   d.slots = std::move(message.slots);
+  d.rule = info.rule;
+  d.severity = info.severity;
   return d;
 }
 
@@ -111,41 +104,6 @@ Place PlaceOf(std::string_view text, size_t offset) {
     }
   }
   return place;
-}
-
-Diagnostic Violation(Rule rule, Location location, std::string message) {
-  Diagnostic d;
-  d.location = std::move(location);
-  d.message = std::move(message);
-  d.rule = rule;
-  return d;
-}
-
-Diagnostic InputError(Rule rule, Location location, std::string message) {
-  return Make(rule, std::move(location), std::move(message));
-}
-
-Diagnostic Refusal(std::string file, std::string message,
-                   std::vector<Setting> suggestion) {
-  Diagnostic d = Make(Rule::kMake, {std::move(file)}, std::move(message));
-  d.suggestion = std::move(suggestion);
-  return d;
-}
-
-Diagnostic IoError(std::string file, std::string message) {
-  return Make(Rule::kIo, {std::move(file)}, std::move(message));
-}
-
-Diagnostic UsageError(std::string file, std::string message) {
-  return Make(Rule::kUsage, {std::move(file)}, std::move(message));
-}
-
-Diagnostic Warning(Rule rule, std::string file, std::string message) {
-  return Make(rule, {std::move(file)}, std::move(message), Severity::kWarning);
-}
-
-Diagnostic Note(Rule rule, std::string file, std::string message) {
-  return Make(rule, {std::move(file)}, std::move(message), Severity::kNote);
 }
 
 }  // namespace pictor

@@ -18,9 +18,8 @@ Diagnostics InkWarnings(std::span<const MaskInput> inputs,
   Diagnostics warnings;
   for (const MaskInput& input : inputs) {
     if (input.is_text) continue;
-    std::string note = InkNote(input.image, options);
-    if (!note.empty()) {
-      warnings.push_back(Warning(Rule::kImage, input.name, std::move(note)));
+    if (std::optional<Message> note = InkNote(input.image, options)) {
+      warnings.push_back(Raise({input.name}, std::move(*note)));
     }
   }
   return warnings;
@@ -83,11 +82,8 @@ std::optional<Diagnostic> AlikeWarning(std::span<const MaskInput, 2> inputs,
                                        const ImageOptions& options) {
   const std::optional<Apart> apart = HowFarApart(inputs, options);
   if (!apart || !apart->Alike()) return std::nullopt;
-  return Warning(
-      Rule::kMake, inputs[0].name + ", " + inputs[1].name,
-      "the two pictures are nearly the same, though their images "
-      "differ: the masks lose what tells them apart; try {ink dark}, "
-      "{ink light} or {edges}");
+  return Raise<MessageId::kPicturesAlike>(
+      {inputs[0].name + ", " + inputs[1].name});
 }
 
 namespace {
@@ -147,9 +143,8 @@ Diagnostics ChooseFramesInk(std::span<MaskInput> inputs,
   for (MaskInput& input : inputs) {
     if (IsImage(input)) Take(input, choice.chosen);
   }
-  return {
-      Note(Rule::kImage, first->name,
-           "every frame: " + ExplainInk(choice, first->prepared->transparent))};
+  return {Raise({first->name}, ExplainInk(choice, first->prepared->transparent,
+                                          "every frame"))};
 }
 
 }  // namespace
@@ -178,11 +173,10 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
     MaskInput& input = inputs[k];
     if (!IsImage(input) || input.chosen.ink == Ink::kAuto) continue;
     const InkChoice& choice = choices[k];
-    const char* which = name_them ? (k == 0 ? "first: " : "second: ") : "";
-    notes.push_back(Note(Rule::kImage, input.name,
-                         which +
-                             ExplainInk(choice, input.prepared->transparent) +
-                             (apart ? ", to tell the two apart" : "")));
+    const char* which = name_them ? (k == 0 ? "first" : "second") : "";
+    notes.push_back(
+        Raise({input.name},
+              ExplainInk(choice, input.prepared->transparent, which, apart)));
   }
   return notes;
 }

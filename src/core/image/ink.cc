@@ -386,21 +386,31 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
   return choice;
 }
 
-std::string ExplainInk(const InkChoice& choice, bool transparent) {
+Message ExplainInk(const InkChoice& choice, bool transparent,
+                   std::string_view which, bool apart) {
   const auto words = [&](const InkCandidate& c) {
     return std::string(InkWords(c.ink, transparent)) +
            (c.threshold ? " at threshold " + std::to_string(*c.threshold)
                         : std::string()) +
            (c.fill ? ", filled" : "") + (c.edges ? ", with its edges" : "");
   };
-  std::string out = "ink = " + words(choice.chosen) + " (keeps " +
-                    std::to_string(Percent(choice.chosen.kept.edges)) +
-                    "% of its edges";
-  if (choice.runner_up) {
-    out += "; " + words(*choice.runner_up) + " keeps " +
-           std::to_string(Percent(choice.runner_up->kept.edges)) + "%";
+  const auto ink = Arg<"ink">(words(choice.chosen));
+  const auto kept = Arg<"kept">(Percent(choice.chosen.kept.edges));
+  const auto of = Arg<"which">(which);
+  if (!choice.runner_up) {
+    return which.empty() ? Say<MessageId::kInkChosen>(ink, kept)
+                         : Say<MessageId::kInkChosenFor>(of, ink, kept);
   }
-  return out + ")";
+  const auto other = Arg<"other">(words(*choice.runner_up));
+  const auto other_kept =
+      Arg<"other_kept">(Percent(choice.runner_up->kept.edges));
+  if (which.empty()) {
+    return Say<MessageId::kInkChosenOver>(ink, kept, other, other_kept);
+  }
+  return apart
+             ? Say<MessageId::kInkChosenApart>(of, ink, kept, other, other_kept)
+             : Say<MessageId::kInkChosenForOver>(of, ink, kept, other,
+                                                 other_kept);
 }
 
 }  // namespace pictor

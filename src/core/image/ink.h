@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "image/pixels.h"
@@ -83,9 +84,13 @@ std::vector<InkCandidate> ScoreInks(
 InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
                     Candidates candidates = Candidates::kAll);
 
-/// "ink = dark within the opaque area (keeps 81% of its edges; the opaque
-/// area alone keeps 22%)".
-std::string ExplainInk(const InkChoice& choice, bool transparent);
+/// The note of `choice`, "ink = dark within the opaque area (keeps 81% of
+/// its edges; the opaque area alone keeps 22%)", of an image with
+/// transparency or not; said of `which` ("first", "every frame") where
+/// that is not empty. `apart`: a pair's choice taken to tell the two apart,
+/// its runner-up the ink it had.
+Message ExplainInk(const InkChoice& choice, bool transparent,
+                   std::string_view which = {}, bool apart = false);
 
 }  // namespace pictor
 

@@ -79,9 +79,8 @@ Mask Mask::Trimmed() const {
 }
 
 Result<Mask> ParseMask(std::string_view text, const std::string& file) {
-  auto fail = [&](int line, int column, std::string message) {
-    return InputError(Rule::kMask, {file, Within::kFile, line, column},
-                      std::move(message));
+  auto at = [&](int line, int column) -> Location {
+    return {file, Within::kFile, line, column};
   };
   std::vector<std::string> rows;
   int line = 1;
@@ -93,30 +92,24 @@ Result<Mask> ParseMask(std::string_view text, const std::string& file) {
     for (size_t i = 0; i < row.size(); ++i) {
       unsigned char c = static_cast<unsigned char>(row[i]);
       int column = static_cast<int>(i) + 1;
-      if (c == '\t') {
-        return fail(line, column, "tab in mask; draw with spaces");
-      }
+      if (c == '\t') return Raise<MessageId::kMaskTab>(at(line, column));
       if (c == '\r') {
-        return fail(line, column,
-                    "carriage return in mask; use line feeds only");
+        return Raise<MessageId::kMaskCarriageReturn>(at(line, column));
       }
       if (c < 32 || c > 126) {
-        return fail(line, column,
-                    "byte " + std::to_string(c) +
-                        " in mask; a mask is printable ASCII");
+        return Raise<MessageId::kMaskByte>(at(line, column),
+                                           Arg<"byte">(int{c}));
       }
     }
     if (row.size() > static_cast<size_t>(kMaxMaskWidth)) {
-      return fail(line, kMaxMaskWidth + 1,
-                  "mask row is " + std::to_string(row.size()) +
-                      " columns wide; the limit is " +
-                      std::to_string(kMaxMaskWidth));
+      return Raise<MessageId::kMaskRowTooWide>(at(line, kMaxMaskWidth + 1),
+                                               Arg<"columns">(row.size()),
+                                               Arg<"limit">(kMaxMaskWidth));
     }
     rows.emplace_back(row);
     if (rows.size() > static_cast<size_t>(kMaxMaskHeight)) {
-      return fail(
-          line, 1,
-          "mask has more than " + std::to_string(kMaxMaskHeight) + " rows");
+      return Raise<MessageId::kMaskTooManyRows>(at(line, 1),
+                                                Arg<"limit">(kMaxMaskHeight));
     }
     ++line;
     start = end + 1;
@@ -128,7 +121,8 @@ Result<Mask> ParseMask(std::string_view text, const std::string& file) {
   auto first = std::find_if_not(rows.begin(), rows.end(), blank);
   rows.erase(rows.begin(), first);
   if (rows.empty()) {
-    return fail(0, 0, text.empty() ? "mask is empty" : "mask has no ink");
+    return text.empty() ? Raise<MessageId::kMaskEmpty>(at(0, 0))
+                        : Raise<MessageId::kMaskNoInk>(at(0, 0));
   }
   return Mask(std::move(rows));
 }

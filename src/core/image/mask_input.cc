@@ -43,9 +43,8 @@ MaskInput TextMaskInput(const Mask& mask, const std::string& name) {
 std::optional<Diagnostic> CheckInputSize(size_t bytes,
                                          const std::string& name) {
   if (bytes <= kMaxInputBytes) return std::nullopt;
-  return IoError(name,
-                 "is larger than " + std::to_string(kMaxInputBytes >> 20) +
-                     " MiB, the most pictor reads; a picture is a few KB");
+  return Raise<MessageId::kInputTooLarge>({name},
+                                          Arg<"mib">(kMaxInputBytes >> 20));
 }
 
 Result<MaskInput> ParseMaskInput(std::string_view text,
@@ -80,10 +79,12 @@ std::optional<Diagnostic> ImageOnlyOptionsOnText(
   for (const MaskInput& input : inputs) {
     if (!input.is_text) return std::nullopt;
   }
-  const std::string which = inputs.size() == 1
-                                ? inputs[0].name + " is a text mask"
-                                : std::string("both masks are text masks");
-  return UsageError("", ImageOnlyOptions() + " apply to images; " + which);
+  if (inputs.size() == 1) {
+    return Raise<MessageId::kImageOptionsOnText>(
+        {}, Arg<"options">(ImageOnlyOptions()), Arg<"name">(inputs[0].name));
+  }
+  return Raise<MessageId::kImageOptionsOnTexts>(
+      {}, Arg<"options">(ImageOnlyOptions()));
 }
 
 Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {

@@ -207,9 +207,7 @@ Result<Mask> ToneMask(const PreparedImage& image, int columns, int rows,
         return row.find('#') != std::string::npos;
       });
   if (!any_ink) {
-    return InputError(Rule::kImage, {file},
-                      "image gives no ink in tone: it is all light; try "
-                      "{ink dark} or {ink light}");
+    return Raise<MessageId::kNoInkInTone>({file});
   }
   return Mask(std::move(text));
 }

@@ -258,10 +258,13 @@ Ink InkFor(const Image& image, Ink ink) {
   return ResolvedInk(ink, ink == Ink::kAuto && HasTransparency(image));
 }
 
-std::string InkNote(const Image& image, const ImageOptions& options) {
+std::optional<Message> InkNote(const Image& image,
+                               const ImageOptions& options) {
   // Of a threshold of grey, which is taken within the opaque area.
   const InkRow& ink = RowOf(InkFor(image, options.ink));
-  if (ink.plane != InkPlane::kGrey || !HasTransparency(image)) return {};
+  if (ink.plane != InkPlane::kGrey || !HasTransparency(image)) {
+    return std::nullopt;
+  }
   const std::vector<std::uint8_t> grey = Plane(image, false);
   const std::vector<std::uint8_t> alpha = Plane(image, true);
   std::vector<bool> opaque(alpha.size());
@@ -276,10 +279,9 @@ std::string InkNote(const Image& image, const ImageOptions& options) {
     ++opaque_count;
     ink_count += (grey[i] < threshold) == ink.ink_below;
   }
-  if (opaque_count == 0 || 2 * ink_count >= opaque_count) return {};
-  const long percent = 100 * ink_count / opaque_count;
-  return std::string(ink.name) + " ink covers " + std::to_string(percent) +
-         "% of the image's opaque area; {ink alpha} keeps all of it";
+  if (opaque_count == 0 || 2 * ink_count >= opaque_count) return std::nullopt;
+  return Say<MessageId::kInkCoversLittle>(
+      Arg<"ink">(ink.name), Arg<"percent">(100 * ink_count / opaque_count));
 }
 
 std::vector<std::uint8_t> GreyPixels(const Image& image) {
@@ -476,13 +478,16 @@ Diagnostic NoInk(const PreparedImage& image, const ImageOptions& options,
   const bool fill_helps =
       !options.fill &&
       AnyInk(FilledCells(image, ink, threshold, columns, rows));
-  const std::string at = ink.no_ink_at.empty()
-                             ? "at threshold " + std::to_string(threshold)
-                             : std::string(ink.no_ink_at);
-  return InputError(Rule::kImage, {file},
-                    "image gives no ink " + at + "; try " +
-                        (fill_helps ? "{fill} for its thin strokes, " : "") +
-                        std::string(ink.try_instead) + " or {threshold}");
+  const Location at{file};
+  const auto inks = Arg<"inks">(ink.try_instead);
+  if (ink.no_ink_at.empty()) {
+    const auto value = Arg<"threshold">(threshold);
+    return fill_helps ? Raise<MessageId::kNoInkAtThresholdThin>(at, value, inks)
+                      : Raise<MessageId::kNoInkAtThreshold>(at, value, inks);
+  }
+  const auto where = Arg<"where">(ink.no_ink_at);
+  return fill_helps ? Raise<MessageId::kNoInkWhereThin>(at, where, inks)
+                    : Raise<MessageId::kNoInkWhere>(at, where, inks);
 }
 
 }  // namespace
@@ -494,10 +499,9 @@ Result<Mask> ImageToMask(const PreparedImage& image,
     return *error;
   }
   if (!image.valid) {
-    return InputError(Rule::kImage, {file},
-                      "image of " + std::to_string(image.width) + " x " +
-                          std::to_string(image.height) + " pixels has " +
-                          std::to_string(image.values) + " pixel values");
+    return Raise<MessageId::kImageValues>({file}, Arg<"width">(image.width),
+                                          Arg<"height">(image.height),
+                                          Arg<"values">(image.values));
   }
   const int columns = ColumnsFor(image, options);
   const double exact_rows = static_cast<double>(image.height) * columns /
@@ -506,19 +510,15 @@ Result<Mask> ImageToMask(const PreparedImage& image,
     std::string rows = exact_rows < 1e9
                            ? std::to_string(std::lround(exact_rows))
                            : std::string("over a billion");
-    return InputError(Rule::kImage, {file},
-                      "mask would be " + rows + " rows tall; the limit is " +
-                          std::to_string(kMaxMaskHeight) +
-                          " (use fewer columns or a larger aspect)");
+    return Raise<MessageId::kMaskTooTall>({file}, Arg<"rows">(rows),
+                                          Arg<"limit">(kMaxMaskHeight));
   }
   const int rows = std::max(1, static_cast<int>(std::lround(exact_rows)));
   const InkRow& ink = RowOf(ResolvedInk(options.ink, image.transparent));
   const PlaneReader& reader = ReaderOf(ink.plane);
   if (reader.mask) return reader.mask(image, columns, rows, file);
   if (!HasPlane(image, ink.plane)) {
-    return InputError(
-        Rule::kImage, {file},
-        std::string(reader.absent) + "; try {ink dark} or {ink light}");
+    return Raise({file}, FillSlots(reader.absent, {}));
   }
   const int threshold = options.threshold   ? *options.threshold
                         : ink.threshold     ? *ink.threshold

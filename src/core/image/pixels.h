@@ -22,10 +22,10 @@ bool HasTransparency(const Image& image);
 /// The ink that `ink` means for `image`: kAuto resolved.
 Ink InkFor(const Image& image, Ink ink);
 
-/// A one-line note when the ink chosen for `image` covers less than half
-/// of its opaque area (the figure would lose most of itself), naming the
-/// option that keeps it; empty otherwise.
-std::string InkNote(const Image& image, const ImageOptions& options);
+/// The warning when the ink chosen for `image` covers less than half of
+/// its opaque area (the figure would lose most of itself), naming the
+/// option that keeps it; nothing otherwise.
+std::optional<Message> InkNote(const Image& image, const ImageOptions& options);
 
 /// The image as one grey byte a pixel: colour by the Rec. 709 weights
 /// (as libpng turns colour to grey), transparency composed over white.

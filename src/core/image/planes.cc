@@ -113,36 +113,35 @@ constexpr std::array<PlaneReader, kInkPlaneCount> kReaders = {{
     {.plane = InkPlane::kOpacity,
      .within_opaque = false,
      .has = nullptr,
-     .absent = "",
+     .absent = MessageId::kNoId,
      .pixel_below = OpacityPixel,
      .cells_below = OpacityCells,
      .mask = nullptr},
     {.plane = InkPlane::kGrey,
      .within_opaque = true,
      .has = nullptr,
-     .absent = "",
+     .absent = MessageId::kNoId,
      .pixel_below = GreyPixel,
      .cells_below = GreyCells,
      .mask = nullptr},
     {.plane = InkPlane::kColour,
      .within_opaque = true,
      .has = HasColour,
-     .absent = "image has no two colours to tell apart (it is grey, or of "
-               "one colour)",
+     .absent = MessageId::kNoTwoColours,
      .pixel_below = ColourPixel,
      .cells_below = ColourCells,
      .mask = nullptr},
     {.plane = InkPlane::kLocal,
      .within_opaque = true,
      .has = HasLocal,
-     .absent = "image has no part darker than its surroundings",
+     .absent = MessageId::kNoDarkerPart,
      .pixel_below = LocalPixel,
      .cells_below = LocalCells,
      .mask = nullptr},
     {.plane = InkPlane::kTone,
      .within_opaque = true,
      .has = nullptr,
-     .absent = "",
+     .absent = MessageId::kNoId,
      .pixel_below = nullptr,
      .cells_below = nullptr,
      .mask = ToneMask},
@@ -155,7 +154,10 @@ constexpr bool ReadersComplete() {
   for (size_t k = 0; k < kReaders.size(); ++k) {
     const PlaneReader& reader = kReaders[k];
     if (static_cast<size_t>(reader.plane) != k) return false;
-    if (reader.has && reader.absent.empty()) return false;
+    if (reader.has &&
+        (reader.absent == MessageId::kNoId || !SlotsFit(reader.absent, {}))) {
+      return false;
+    }
     const bool by_cells = reader.pixel_below && reader.cells_below;
     if (reader.mask ? reader.pixel_below || reader.cells_below : !by_cells) {
       return false;

@@ -25,8 +25,9 @@ struct PlaneReader {
   bool within_opaque;
   /// Whether `image` has the plane; null for a plane that every image has.
   bool (*has)(const PreparedImage& image);
-  /// The refusal of an image without it, before "; try ...".
-  std::string_view absent;
+  /// The refusal of an image without it, a row without slots; kNoId for
+  /// a plane that every image has.
+  MessageId absent;
   /// Whether the pixel at `x`, `y`, of opacity `opacity`, falls below
   /// `threshold`.
   bool (*pixel_below)(const PreparedImage& image, int x, int y, int opacity,

@@ -137,15 +137,9 @@ std::optional<Diagnostic> Sizer::WithComment(const std::vector<Mask>& masks,
     in_room.comment = InRoom(words);
     named = PictureMaker(program_, choice_, in_room).MakeAll(masks);
     if (words.size() > kCommentRoom) {
-      sized.notes.push_back(Note(Rule::kMake, Names(masks_.Inputs()),
-                                 "the leading comment holds no words: \"" +
-                                     words +
-                                     "\" is longer "
-                                     "than the " +
-                                     std::to_string(kCommentRoom) +
-                                     " characters that every size keeps for "
-                                     "them, and the pictures have "
-                                     "no room left"));
+      sized.notes.push_back(Raise<MessageId::kCommentHoldsNoWords>(
+          {Names(masks_.Inputs())}, Arg<"words">(words),
+          Arg<"room">(kCommentRoom)));
     }
   }
   if (named) sized.made = std::move(*named);
@@ -165,15 +159,13 @@ Result<Sized> Sizer::Finish(const Widths& widths, bool fit, int limit) {
   for (size_t k = 0; k < Count(); ++k) {
     const double off = sized.made.frames[k].cells.OffInk();
     if (off <= aim) continue;
-    sized.notes.push_back(Warning(
-        Rule::kMake, Names(masks_.Inputs()),
-        Named(k, Count(), "picture") + " differs from its mask in " +
-            Percent(off) + " of its ink cells" +
-            (fit ? ", past the " + Percent(aim) +
-                       " that {fit} aims for: its details are finer than "
-                       "the program's text, and a larger {width} keeps "
-                       "more of them"
-                 : "; {fit} sizes both masks for the program")));
+    const Location at{Names(masks_.Inputs())};
+    const auto picture = Arg<"picture">(Named(k, Count(), "picture"));
+    sized.notes.push_back(fit ? Raise<MessageId::kPictureOffFit>(
+                                    at, picture, Arg<"off">(Percent(off)),
+                                    Arg<"aim">(Percent(aim)))
+                              : Raise<MessageId::kPictureOffMask>(
+                                    at, picture, Arg<"off">(Percent(off))));
   }
   return sized;
 }

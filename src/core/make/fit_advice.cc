@@ -44,37 +44,34 @@ std::vector<Setting> AdviceOf(bool fit, const ImageOptions& image, int width) {
   return advice;
 }
 
-// "{fit} {width 101} works": `advice` as a message says it.
+// "{fit} {width 101}": `advice` as a message names it.
 std::string Works(const std::vector<Setting>& advice) {
   std::string words;
-  for (const Setting& setting : advice) words += Slot(setting) + " ";
-  return words + "works";
+  for (const Setting& setting : advice) {
+    words += (words.empty() ? "" : " ") + Slot(setting);
+  }
+  return words;
 }
 
-// "frame 2's mask holds too little ink for the program at 50 columns (339
-// ink cells)", with what makes it too little: mask `k` at `tried`.
-std::string ShortOfInk(FitMasks& masks, const Widths& tried, size_t k) {
-  const std::string at = tried[k] == 0 ? std::string("the size it is drawn")
-                                       : std::to_string(tried[k]) + " columns";
-  std::string message = Named(k, masks.Count(), "mask") +
-                        " holds too little ink for the program at " + at +
-                        " (" + std::to_string(masks.InkOf(k, tried[k])) +
-                        " ink cells)";
+// Why mask `k` at `tried` holds too little ink, each cause after "; ":
+// it is too detailed, or the masks' shapes take more codes than the ink
+// beyond the text gives.
+std::string CausesOfShortInk(FitMasks& masks, const Widths& tried, size_t k) {
+  std::string causes;
   long codes = 0;
   for (size_t j = 0; j < masks.Count(); ++j) {
     if (Result<Mask>& mask = masks.MaskOf(j, tried[j])) codes += CodesOf(*mask);
   }
   if (Result<Mask>& mask = masks.MaskOf(k, tried[k])) {
-    message += TooDetailed(*mask);
+    causes += TooDetailed(*mask);
   }
   const long ink = masks.InkOf(k, tried[k]);
   if (ink > masks.Floor() && codes > ink - masks.Floor()) {
     // More columns give more ink and as many more codes: the runs of ink
     // are short and the gaps between them long.
-    message += "; the masks' shapes alone take about " + std::to_string(codes) +
-               " codes, each a character that every picture holds";
+    causes += "; " + Say<MessageId::kShapesTakeCodes>(Arg<"codes">(codes)).text;
   }
-  return message;
+  return causes;
 }
 
 }  // namespace
@@ -108,40 +105,46 @@ Diagnostic TooSmall(FitMasks& masks, const Widths& tried, bool fit,
   for (size_t j = 0; j < masks.Count(); ++j) {
     if (masks.InkOf(j, tried[j]) < masks.InkOf(k, tried[k])) k = j;
   }
-  std::string message = ShortOfInk(masks, tried, k);
+  const Location at{masks.Inputs()[k]->name};
+  const auto mask = Arg<"mask">(Named(k, masks.Count(), "mask"));
+  const auto size =
+      Arg<"at">(tried[k] == 0 ? std::string("the size it is drawn")
+                              : std::to_string(tried[k]) + " columns");
+  const auto ink = Arg<"ink">(masks.InkOf(k, tried[k]));
+  const auto causes = Arg<"causes">(CausesOfShortInk(masks, tried, k));
+  const auto most = Arg<"most">(kMaxMaskWidth);
+  Diagnostic refusal;
   std::vector<Setting> suggestion;
   if (works) {
     suggestion = AdviceOf(fit, masks.Image(), *works);
-    message += "; " + Works(suggestion);
+    refusal = Raise<MessageId::kShortOfInkWorks>(
+        at, mask, size, ink, causes, Arg<"settings">(Works(suggestion)));
   } else if (filled) {
     ImageOptions with_fill = masks.Image();
     with_fill.fill = true;
     suggestion = AdviceOf(fit, with_fill, *filled);
-    message +=
-        "; no width up to " + std::to_string(kMaxMaskWidth) +
-        " holds it as drawn, but filled, as line art: " + Works(suggestion);
+    refusal = Raise<MessageId::kShortOfInkFilled>(
+        at, mask, size, ink, causes, most, Arg<"settings">(Works(suggestion)));
   } else {
-    message += "; no width up to " + std::to_string(kMaxMaskWidth) +
-               " holds it: use an image with more ink";
+    refusal = Raise<MessageId::kShortOfInk>(at, mask, size, ink, causes, most);
   }
-  return Refusal(masks.Inputs()[k]->name, message, std::move(suggestion));
+  refusal.suggestion = std::move(suggestion);
+  return refusal;
 }
 
 Diagnostic TooWide(const FitMasks& masks, size_t widest, int limit, bool fit,
                    std::optional<int> works) {
-  std::string message = "the pictures run past " + std::to_string(limit) +
-                        " columns, to " + std::to_string(widest) +
-                        ", where their masks' rows end inside a word that "
-                        "cannot break";
-  std::vector<Setting> suggestion;
-  if (works) {
-    suggestion = AdviceOf(fit, masks.Image(), *works);
-    message += "; " + Works(suggestion);
-  } else {
-    message +=
-        "; no width up to " + std::to_string(kMaxMaskWidth) + " holds them";
+  const Location at{Names(masks.Inputs())};
+  const auto past = Arg<"limit">(limit);
+  const auto to = Arg<"widest">(widest);
+  if (!works) {
+    return Raise<MessageId::kRunPast>(at, past, to, Arg<"most">(kMaxMaskWidth));
   }
-  return Refusal(Names(masks.Inputs()), message, std::move(suggestion));
+  std::vector<Setting> suggestion = AdviceOf(fit, masks.Image(), *works);
+  Diagnostic refusal = Raise<MessageId::kRunPastWorks>(
+      at, past, to, Arg<"settings">(Works(suggestion)));
+  refusal.suggestion = std::move(suggestion);
+  return refusal;
 }
 
 }  // namespace pictor

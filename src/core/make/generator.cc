@@ -26,38 +26,30 @@ constexpr int kMaxFillRounds = 40;
 
 namespace {
 
-// Why `text` cannot stand where `what` goes; empty when it can.
-std::string BadText(const std::string& text, const std::string& what,
-                    bool in_comment) {
-  if (text.empty()) return what + " is empty";
+// Why `text` cannot stand where `what` goes, the comment or the free
+// text; nothing when it can.
+std::optional<Message> BadText(const std::string& text, const std::string& what,
+                               bool in_comment) {
+  const auto of = Arg<"what">(what);
+  if (text.empty()) return Say<MessageId::kTextIsEmpty>(of);
   for (char c : text) {
-    if (c == ' ') {
-      return what + " holds a blank, which the squeeze would drop; use - or _";
-    }
-    if (c < 33 || c > 126) {
-      return what + " must be printable ASCII without blanks";
-    }
-    if (c == '"' || c == '\\') {
-      return what + " must not hold a double quote or a backslash";
-    }
+    if (c == ' ') return Say<MessageId::kTextHoldsBlank>(of);
+    if (c < 33 || c > 126) return Say<MessageId::kTextNotPrintable>(of);
+    if (c == '"' || c == '\\') return Say<MessageId::kTextHoldsQuote>(of);
   }
   if (text.find("??") != std::string::npos) {
-    return what + " must not hold \"??\", which starts a trigraph";
+    return Say<MessageId::kTextHoldsTrigraph>(of);
   }
   if (in_comment) {
     if (text.find("*/") != std::string::npos ||
         text.find("/*") != std::string::npos || text.front() == '/' ||
         text.back() == '/') {
-      return what +
-             " must not open or close a comment (no /* or */, and no "
-             "/ at either end)";
+      return Say<MessageId::kCommentOpensComment>();
     }
   } else if (text.front() >= '0' && text.front() <= '7') {
-    return what +
-           " must not start with a digit 0 to 7, which would join "
-           "the zero escape before it";
+    return Say<MessageId::kFreeTextStartsWithDigit>();
   }
-  return {};
+  return std::nullopt;
 }
 
 // The leading comment's text, and where its words stand in it.
@@ -97,7 +89,7 @@ struct Attempt {
   ProgramParts parts;
   std::vector<Layout> layouts;  // one per mask
   std::vector<std::string> pictures;
-  std::string error;
+  std::optional<Message> error;  // why no pad makes the pictures
 };
 
 class Generator {
@@ -179,7 +171,7 @@ class Generator {
       for (size_t i = 0; i < n; ++i) parts.shapes[i].assign(lengths[i], '#');
       Result<Stream> stream = BuildStream(program_, parts);
       if (!stream) {
-        at.error = stream.error().message;
+        at.error = Said(stream.error());
         return at;
       }
       at.layouts.clear();
@@ -210,7 +202,7 @@ class Generator {
       for (size_t i = 0; i < n; ++i) {
         parts.shapes[i] = PaddedShapeCodes(at.layouts[i], i > 0, lengths[i]);
         if (parts.shapes[i].empty()) {
-          at.error = "the shapes' runs cannot be split into enough codes";
+          at.error = Say<MessageId::kRunsUnsplit>();
           return at;
         }
       }
@@ -219,7 +211,7 @@ class Generator {
       at.fits = true;
       return at;
     }
-    at.error = "the shapes did not settle";
+    at.error = Say<MessageId::kShapesUnsettled>();
     return at;
   }
 
@@ -313,7 +305,7 @@ Attempt Fill(const Generator& generator, const CommentText& comment,
   for (int round = 0; round < kMaxFillRounds; ++round) {
     Attempt at = generator.FixedPoint(comment, free_text, length);
     if (!at.fits) {
-      if (!best || !at.error.empty()) {
+      if (!best || at.error) {
         best.reset();
         return at;
       }
@@ -339,23 +331,20 @@ Attempt Fill(const Generator& generator, const CommentText& comment,
   return failed;
 }
 
-// The refusal of a mask whose picture ends at `lines` of its rows while
-// another picture fills its own: the program that would fill it is too
-// long for the other.
-std::string EndsEarly(const Mask& mask, size_t lines,
-                      const std::string& which) {
-  return which + " is not filled to its end: the program's text runs out " +
-         "at row " + std::to_string(lines) + " of its " +
-         std::to_string(mask.Height()) +
-         ", and the text that would fill it does not fit the others";
+// The refusal of mask `which` whose picture ends at `lines` of its rows
+// while another picture fills its own: the program that would fill it is
+// too long for the other.
+Diagnostic EndsEarly(const Mask& mask, size_t lines, const std::string& which) {
+  return Raise<MessageId::kMaskNotFilled>(
+      {}, Arg<"mask">(which), Arg<"row">(lines), Arg<"rows">(mask.Height()));
 }
 
-// The refusal of a mask whose picture ends at `lines` of its rows, when
-// each picture does.
-std::string RunsOut(const Mask& mask, size_t lines, const std::string& which) {
-  return which + " cannot hold the program filled to its end: the " +
-         "program's text runs out at row " + std::to_string(lines) +
-         " of its " + std::to_string(mask.Height()) + TooDetailed(mask);
+// The refusal of mask `which` whose picture ends at `lines` of its rows,
+// when each picture does.
+Diagnostic RunsOut(const Mask& mask, size_t lines, const std::string& which) {
+  return Raise<MessageId::kMaskCannotFill>(
+      {}, Arg<"mask">(which), Arg<"row">(lines), Arg<"rows">(mask.Height()),
+      Arg<"causes">(TooDetailed(mask)));
 }
 
 PictureReport Report(const std::string& picture, const Layout& layout,
@@ -370,18 +359,18 @@ PictureReport Report(const std::string& picture, const Layout& layout,
   return report;
 }
 
-std::string TooSmall(const Attempt& at, const Mask& mask,
-                     const std::string& which) {
+// The refusal of mask `which` that could not hold the stream of `at`.
+Diagnostic TooSmall(const Attempt& at, const Mask& mask,
+                    const std::string& which) {
   double factor = std::sqrt(static_cast<double>(at.needed) /
                             std::max<size_t>(at.placed, 1));
   factor = std::ceil(factor * 1.05 * 10) / 10;
   char scale[32];
   std::snprintf(scale, sizeof scale, "%.1f", std::max(factor, 1.1));
-  std::string message =
-      which + " cannot hold the program: " + std::to_string(mask.InkCells()) +
-      " ink cells against " + std::to_string(at.needed) + " characters needed";
-  return message + TooDetailed(mask) + "; scaling it by " + scale +
-         " in each direction would suffice";
+  return Raise<MessageId::kMaskCannotHold>(
+      {}, Arg<"mask">(which), Arg<"ink">(mask.InkCells()),
+      Arg<"needed">(at.needed), Arg<"causes">(TooDetailed(mask)),
+      Arg<"scale">(scale));
 }
 
 // "the first mask" and "the second mask" of a pair; "frame 3's mask" of an
@@ -415,10 +404,10 @@ Result<Attempt> FillToEnds(const ProgramText& program,
     }
   }
   if (!best) {
-    if (!refused.error.empty()) return Refusal("", refused.error);
+    if (refused.error) return Raise({}, std::move(*refused.error));
     shortfall = {refused.needed, refused.placed, {}};
-    return Refusal("", TooSmall(refused, *masks[refused.failed],
-                                MaskName(refused.failed, masks.size())));
+    return TooSmall(refused, *masks[refused.failed],
+                    MaskName(refused.failed, masks.size()));
   }
   const std::vector<size_t> early = generator.EndingEarly(*best);
   if (early.empty()) return std::move(*best);
@@ -432,8 +421,8 @@ Result<Attempt> FillToEnds(const ProgramText& program,
                static_cast<size_t>(mask.InkCells() - layout.unfilled_ink),
                every ? std::vector<size_t>() : early};
   const std::string which = MaskName(k, masks.size());
-  return Refusal("", every ? RunsOut(mask, layout.lines.size(), which)
-                           : EndsEarly(mask, layout.lines.size(), which));
+  return every ? RunsOut(mask, layout.lines.size(), which)
+               : EndsEarly(mask, layout.lines.size(), which);
 }
 
 }  // namespace
@@ -443,12 +432,11 @@ std::string TooDetailed(const Mask& mask) {
   const double mean_run =
       runs ? static_cast<double>(mask.InkCells()) / runs : 0;
   if (mean_run >= 3.0) return {};
-  char detail[160];
-  std::snprintf(detail, sizeof detail,
-                "; it is too detailed: %ld runs of ink, %.1f cells long on "
-                "average, each needing a code of its own",
-                runs, mean_run);
-  return detail;
+  char mean[32];
+  std::snprintf(mean, sizeof mean, "%.1f", mean_run);
+  return "; " +
+         Say<MessageId::kTooDetailed>(Arg<"runs">(runs), Arg<"mean">(mean))
+             .text;
 }
 
 PictureMaker::PictureMaker(const ProgramText& program, ProgramChoice choice,
@@ -507,27 +495,26 @@ Result<Pictures> PictureMaker::Make(const Mask& first, const Mask& second) {
 Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given) {
   shortfall_ = {};
   if (!IsFrameCount(static_cast<long long>(given.size()))) {
-    return Refusal("", "an animation has " + FrameCountRange() + ", not " +
-                           std::to_string(given.size()));
+    return Raise<MessageId::kAnimationFrameCount>(
+        {}, Arg<"range">(FrameCountRange()), Arg<"count">(given.size()));
   }
   // Blank rows above or below the ink would make lines of their own.
   std::vector<Mask> masks;
   std::vector<const Mask*> pointers;
   for (const Mask& mask : given) masks.push_back(mask.Trimmed());
   for (const Mask& mask : masks) {
-    if (mask.Height() == 0) return Refusal("", "a mask has no ink");
+    if (mask.Height() == 0) return Raise<MessageId::kAMaskHasNoInk>({});
     pointers.push_back(&mask);
   }
   const std::string comment =
       options_.comment.empty() ? program_.comment : options_.comment;
   const std::string free_text =
       options_.free_text.empty() ? kDefaultFreeText : options_.free_text;
-  if (std::string bad = BadText(comment, "the comment", true); !bad.empty()) {
-    return Refusal("", bad);
+  if (std::optional<Message> bad = BadText(comment, "the comment", true)) {
+    return Raise({}, std::move(*bad));
   }
-  if (std::string bad = BadText(free_text, "the free text", false);
-      !bad.empty()) {
-    return Refusal("", bad);
+  if (std::optional<Message> bad = BadText(free_text, "the free text", false)) {
+    return Raise({}, std::move(*bad));
   }
   const Generator generator(program_, choice_, pointers);
   // Words longer than the rows they land on would widen the picture: then

@@ -90,9 +90,10 @@ class PictureMaker {
   std::vector<std::optional<Stream>> prefix_streams_;  // by pad
 };
 
-/// "; it is too detailed: ..." when the runs of ink of `mask` are under
-/// three cells long on average (each takes a code of its own, so such a
-/// mask holds little text for its ink); empty otherwise.
+/// "; it is too detailed: ...", the clause kTooDetailed for a refusal's
+/// causes, when the runs of ink of `mask` are under three cells long on
+/// average (each takes a code of its own, so such a mask holds little text
+/// for its ink); empty otherwise.
 std::string TooDetailed(const Mask& mask);
 
 }  // namespace pictor

@@ -96,10 +96,7 @@ Result<const ProgramText*> ProgramFor(const MakeRequest& request,
     return &program;
   }
   if (request.settings.Given(OptionId::kProgram)) {
-    return UsageError("",
-                      "{program} makes pairs by digit, 0 to 8 the first; an "
-                      "animation, or a pair of other {digits}, is made of "
-                      "the built-in program for it");
+    return Raise<MessageId::kProgramMakesPairs>({});
   }
   return &BuiltInProgram(choice.kind);
 }
@@ -108,10 +105,7 @@ Result<const ProgramText*> ProgramFor(const MakeRequest& request,
 void PairWarnings(std::span<const MaskInput> inputs,
                   const ImageOptions& options, Made& made) {
   if (made.pictures[0].picture == made.pictures[1].picture) {
-    made.warnings.push_back(Warning(
-        Rule::kMake, NamesOf(inputs),
-        "the two pictures are the same: the program prints itself at every "
-        "digit, and its partner is itself"));
+    made.warnings.push_back(Raise<MessageId::kPicturesSame>({NamesOf(inputs)}));
   } else if (std::optional<Diagnostic> alike =
                  AlikeWarning(inputs.first<2>(), options)) {
     made.warnings.push_back(std::move(*alike));
@@ -148,10 +142,7 @@ void AnimationWarnings(std::span<const MaskInput> inputs, Made& made) {
     }
     if (frames.size() < 2) continue;
     made.warnings.push_back(
-        Warning(Rule::kMake, names,
-                "the pictures of frames " + AndList(frames) +
-                    " are the same: the animation shows one picture in each of "
-                    "them"));
+        Raise<MessageId::kFramesSame>({names}, Arg<"frames">(AndList(frames))));
   }
 }
 
@@ -167,11 +158,9 @@ std::string FittedWords(const Made& made) {
 
 std::optional<Diagnostic> CheckMaskCount(size_t count) {
   if (IsFrameCount(static_cast<long long>(count))) return std::nullopt;
-  return UsageError("", "make takes " + std::to_string(kMinFrames) + " to " +
-                            std::to_string(kMaxFrames) +
-                            " masks, one a picture, or an animated GIF "
-                            "or WebP of as many frames; it was given " +
-                            std::to_string(count));
+  return Raise<MessageId::kMaskCount>({}, Arg<"least">(kMinFrames),
+                                      Arg<"most">(kMaxFrames),
+                                      Arg<"count">(count));
 }
 
 MakeOutcome Make(MakeRequest request) {
@@ -229,8 +218,7 @@ MakeOutcome Make(MakeRequest request) {
   if (!report.ok()) {
     out.diagnostics.insert(out.diagnostics.end(), report.violations.begin(),
                            report.violations.end());
-    out.diagnostics.push_back(Refusal(
-        name, "the generated picture fails the check; nothing written"));
+    out.diagnostics.push_back(Raise<MessageId::kMadeFailsCheck>({name}));
     out.refused_source = sized->made.source;
     return out;
   }

@@ -47,8 +47,7 @@ struct Diagnostic {
   /// Without the place. Where `mentions` is not empty, "{name}" and
   /// "{name value}" in it stand for options (see SpellOptions).
   std::string message;
-  /// The row that `message` is the text of; kNoId for one worded where it
-  /// was raised.
+  /// The row that `message` is the text of.
   MessageId id = MessageId::kNoId;
   /// The values that filled the row's slots.
   std::vector<Filled> slots;
@@ -103,34 +102,6 @@ Diagnostic Raise(Location location, SlotArg<kNames>... args) {
 
 /// What `d` says, to be raised again at another place.
 Message Said(const Diagnostic& d);
-
-// One factory per kind of rule, for a message worded where it is raised
-// (kNoId), until it is a row of the table. Messages of all but violations
-// may name options as "{name}" or "{name value}"; they are found and
-// listed as the diagnostic's mentions.
-
-/// A violation of a checker rule; its message is taken as it stands.
-Diagnostic Violation(Rule rule, Location location, std::string message);
-
-/// A mask, image or program file that cannot be used: `rule` is one of
-/// kind kInput.
-Diagnostic InputError(Rule rule, Location location, std::string message);
-
-/// A request that cannot be met as asked, with what would mend it.
-Diagnostic Refusal(std::string file, std::string message,
-                   std::vector<Setting> suggestion = {});
-
-/// A file that cannot be read or written.
-Diagnostic IoError(std::string file, std::string message);
-
-/// An option or argument out of its range.
-Diagnostic UsageError(std::string file, std::string message);
-
-/// A warning under `rule`, about a result that was made all the same.
-Diagnostic Warning(Rule rule, std::string file, std::string message);
-
-/// A note under `rule`: what was chosen where the options left it free.
-Diagnostic Note(Rule rule, std::string file, std::string message);
 
 }  // namespace pictor
 

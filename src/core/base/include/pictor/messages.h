@@ -26,7 +26,7 @@ enum class Severity : std::uint8_t {
 
 /// A message, used by id; its row is in pictor/messages.def.
 enum class MessageId : std::uint16_t {
-  /// A message worded where it is raised, not yet a row of the table.
+  /// No message: what a Message or Diagnostic says before one is given.
   kNoId,
 #define PICTOR_MESSAGE(id, rule, severity, text) id,
 #include "pictor/messages.def"
