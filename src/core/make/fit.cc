@@ -64,6 +64,8 @@ class Sizer {
 
   Result<Sized> Default();
   Result<Sized> Fit();
+  // The least limit up to `limit` at which Fit makes pictures.
+  std::optional<int> LeastFit(int limit);
 
  private:
   // The refusal of the masks at `tried` for want of ink; `works`: the
@@ -243,6 +245,18 @@ Result<Sized> Sizer::Fit() {
   return Finish(*within, true, limit);
 }
 
+std::optional<int> Sizer::LeastFit(int limit) {
+  masks_.ChooseLead();
+  const int probe = std::min(limit, kFitColumns);
+  if (masks_.MaskError(Widths(Count(), probe))) return std::nullopt;
+  // A bound from the masks alone, before any picture is made: none past
+  // the limit is worth a search.
+  if (masks_.FirstThatMayHold(1) > limit) return std::nullopt;
+  const std::optional<int> least = search_.VerifiedWidth(true, 1);
+  if (!least || *least > limit) return std::nullopt;
+  return least;
+}
+
 }  // namespace
 
 Result<Sized> SizeFrames(const ProgramText& program,
@@ -254,6 +268,17 @@ Result<Sized> SizeFrames(const ProgramText& program,
   for (const MaskInput& input : inputs) pointers.push_back(&input);
   Sizer sizer(program, choice, std::move(pointers), image, options);
   return fit ? sizer.Fit() : sizer.Default();
+}
+
+std::optional<int> LeastFitWidth(const ProgramText& program,
+                                 const ProgramChoice& choice,
+                                 std::span<const MaskInput> inputs,
+                                 const ImageOptions& image,
+                                 const MakeOptions& options, int limit) {
+  std::vector<const MaskInput*> pointers;
+  for (const MaskInput& input : inputs) pointers.push_back(&input);
+  Sizer sizer(program, choice, std::move(pointers), image, options);
+  return sizer.LeastFit(limit);
 }
 
 }  // namespace pictor

@@ -3,6 +3,7 @@
 #ifndef PICTOR_CORE_MAKE_FIT_H_
 #define PICTOR_CORE_MAKE_FIT_H_
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ Result<Sized> SizeFrames(const ProgramText& program,
                          const ProgramChoice& choice,
                          std::span<const MaskInput> inputs, bool fit,
                          const ImageOptions& image, const MakeOptions& options);
+
+/// The least `--width`, at most `limit`, at which SizeFrames with fit on
+/// makes the pictures of `inputs`, found as a refusal's advice is
+/// (FitSearch::VerifiedWidth): every width below it that the fit could
+/// take refuses. Nothing when no width up to `limit` makes them.
+std::optional<int> LeastFitWidth(const ProgramText& program,
+                                 const ProgramChoice& choice,
+                                 std::span<const MaskInput> inputs,
+                                 const ImageOptions& image,
+                                 const MakeOptions& options, int limit);
 
 }  // namespace pictor
 
