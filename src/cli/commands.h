@@ -16,11 +16,9 @@ struct CommandName {
   std::string_view name;
   CommandSet set;
 };
-inline constexpr CommandName kCommandNames[] = {{"check", kForCheck},
-                                                {"make", kForMake},
-                                                {"render", kForRender},
-                                                {"mask", kForMask},
-                                                {"play", kForPlay}};
+inline constexpr CommandName kCommandNames[] = {
+    {"check", kForCheck}, {"make", kForMake}, {"render", kForRender},
+    {"mask", kForMask},   {"play", kForPlay}, {"inks", kForInks}};
 
 /// Exit statuses.
 inline constexpr int kOk = 0;
