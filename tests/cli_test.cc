@@ -1445,7 +1445,7 @@ TEST(Completion, OffersWhatTheHelpLists) {
     GTEST_SKIP() << "bash-completion is not installed";
   }
   for (const std::string command :
-       {"", "check", "make", "render", "mask", "play"}) {
+       {"", "check", "make", "render", "mask", "play", "inks"}) {
     SCOPED_TRACE(command.empty() ? "no command" : command);
     std::vector<std::string> line = {"pictor"};
     if (!command.empty()) line.push_back(command);
@@ -1460,8 +1460,8 @@ TEST(Completion, OffersWhatTheHelpLists) {
       "alpha", "dark", "light", "colour", "dark-local", "light-local", "tone"};
   EXPECT_EQ(Completions({"pictor", "make", "--ink", ""}), inks);
   EXPECT_EQ(Completions({"pictor", "render", "--digit", ""}).size(), 10u);
-  const std::set<std::string> commands = {"check", "make", "render",
-                                          "mask",  "play", "help"};
+  const std::set<std::string> commands = {"check", "make", "render", "mask",
+                                          "play",  "inks", "help"};
   EXPECT_EQ(Completions({"pictor", ""}), commands);
 }
 

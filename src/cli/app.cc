@@ -210,7 +210,7 @@ struct Parser {
     global.Add(app, kForAll);
     app.require_subcommand(1);
     for (auto make : {NewCheckCommand, NewMakeCommand, NewRenderCommand,
-                      NewMaskCommand, NewPlayCommand}) {
+                      NewMaskCommand, NewPlayCommand, NewInksCommand}) {
       commands.push_back(make());
       CLI::App* sub = commands.back()->Add(app);
       LastOneCountsIn(*sub);

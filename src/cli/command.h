@@ -42,6 +42,7 @@ std::unique_ptr<Command> NewMakeCommand();
 std::unique_ptr<Command> NewRenderCommand();
 std::unique_ptr<Command> NewMaskCommand();
 std::unique_ptr<Command> NewPlayCommand();
+std::unique_ptr<Command> NewInksCommand();
 
 /// What the exit statuses mean, as the help lists them.
 inline constexpr std::string_view kExitStatus =

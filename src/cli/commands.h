@@ -17,11 +17,9 @@ struct CommandName {
   std::string_view name;
   CommandSet set;
 };
-inline constexpr CommandName kCommandNames[] = {{"check", kForCheck},
-                                                {"make", kForMake},
-                                                {"render", kForRender},
-                                                {"mask", kForMask},
-                                                {"play", kForPlay}};
+inline constexpr CommandName kCommandNames[] = {
+    {"check", kForCheck}, {"make", kForMake}, {"render", kForRender},
+    {"mask", kForMask},   {"play", kForPlay}, {"inks", kForInks}};
 
 /// Exit statuses.
 inline constexpr int kOk = 0;
@@ -40,8 +38,9 @@ struct Terminal {
   /// How long a make runs before its progress line shows, where standard
   /// error is a terminal.
   std::chrono::milliseconds progress_after = kProgressAfter;
-  /// The size of the terminal that standard output is, in characters;
-  /// 0 where it is not known.
+  /// The size to lay output out in, in characters: COLUMNS and LINES where
+  /// set, else the window of the terminal that standard output is; 0 where
+  /// neither says.
   int columns = 0;
   int rows = 0;
 };

@@ -23,12 +23,16 @@ int Number(const char* name) {
 }
 
 // The size of the terminal on standard output: COLUMNS and LINES where
-// set, as curses takes them, else the window's own.
+// set, as curses takes them (a command whose output is piped may be told
+// the width to lay it out in), else the window's own.
 void MeasureTerminal(pictor::cli::Terminal& terminal) {
   terminal.columns = Number("COLUMNS");
   terminal.rows = Number("LINES");
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+  if (!terminal.out_is_terminal ||
+      ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+    return;
+  }
   if (terminal.columns == 0) terminal.columns = size.ws_col;
   if (terminal.rows == 0) terminal.rows = size.ws_row;
 }
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
   pictor::cli::Terminal terminal;
   terminal.err_is_terminal = isatty(2) == 1;
   terminal.out_is_terminal = isatty(1) == 1;
-  if (terminal.out_is_terminal) MeasureTerminal(terminal);
+  MeasureTerminal(terminal);
   const char* no_color = std::getenv("NO_COLOR");
   terminal.no_color = no_color != nullptr && no_color[0] != '\0';
   int status = pictor::cli::Main(argc, argv, std::cout, std::cerr, terminal);

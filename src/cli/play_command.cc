@@ -59,11 +59,14 @@ class Screen {
 
 // The refusal of `frames` of `file` that the terminal cannot show whole,
 // its last row being the cursor's after a frame; nothing where they fit or
-// its size is not known.
+// its size is not known, or the frames go to no terminal.
 std::optional<Diagnostic> Scrolls(const std::vector<std::string>& frames,
                                   const std::string& file,
                                   const Terminal& terminal) {
-  if (terminal.columns <= 0 || terminal.rows <= 1) return std::nullopt;
+  if (!terminal.out_is_terminal || terminal.columns <= 0 ||
+      terminal.rows <= 1) {
+    return std::nullopt;
+  }
   size_t widest = 0;
   size_t lines = 0;
   for (const std::string& frame : frames) {

@@ -38,6 +38,8 @@ constexpr std::string_view kFrameChoices[] = {"digit", "step"};
 constexpr std::string_view kColors[] = {"auto", "always", "never"};
 
 constexpr std::uint8_t kForImages = kForMake | kForRender | kForMask;
+// The options of an image's ink and size, which inks takes as make does.
+constexpr std::uint8_t kForInked = kForImages | kForInks;
 
 // In the order of the enum, which is the order the help lists them in. A
 // row: id, name, flag, short flag, JavaScript key, kind of value, least and
@@ -112,15 +114,15 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      kMaxMaskWidth, {}, "N",
      "columns of the widest mask (default 80); with {fit}, the most it may "
      "take (default 1024)",
-     kForImages, false},
+     kForInked, false},
     {OptionId::kAspect, "aspect", "--aspect", "", "aspect", kPositive, 0, 0,
      {}, "A", "height of a terminal cell over its width (default 2)",
-     kForImages, false},
+     kForInked, false},
     {OptionId::kThreshold, "threshold", "--threshold", "", "threshold", kWhole,
      0, 255, {}, "T",
      "grey (0 to 255) that divides ink from ground (default: found by "
      "Otsu's method)",
-     kForImages, true},
+     kForInked, true},
     {OptionId::kInk, "ink", "--ink", "", "ink", kChoice, 0, 0, kInkNames,
      "",
      "which part of an image is ink: alpha (its opaque area), dark or light, "
@@ -129,19 +131,19 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "light-local (the rest: the figure less its drawing), or tone "
      "(its grey levels as runs of ink) (default: tone for a photo, else the "
      "one that keeps the most of the image, as make's note says)",
-     kForImages, true, kInkAliases},
+     kForInked, true, kInkAliases},
     {OptionId::kInvert, "invert", "--invert", "", "", kFlag, 0, 0, {}, "",
      "the same as {ink light}", kForImages, true},
     {OptionId::kEdges, "edges", "--edges", "", "edges", kFlag, 0, 0, {}, "",
      "keep strong edges inside the ink as blank cells, so that inner lines "
      "survive",
-     kForImages, true},
+     kForInked, true},
     {OptionId::kFill, "fill", "--fill", "", "fill", kFlag, 0, 0, {}, "",
      "ink everything that the ground, flooded from the image's border, does "
      "not reach, and keep thin strokes a cell wide: for line art and text "
      "(when the ink is left to it, make fills where that keeps more of the "
      "image, as its note says)",
-     kForImages, true},
+     kForInked, true},
     {OptionId::kListRules, "list-rules", "--list-rules", "", "", kFlag, 0, 0,
      {}, "", "list the rules that diagnostics name, and exit", kForCheck,
      false},

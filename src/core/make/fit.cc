@@ -65,6 +65,8 @@ class Sizer {
 
   Result<Sized> Default();
   Result<Sized> Fit();
+  // The least limit up to `limit` at which Fit makes pictures.
+  std::optional<int> LeastFit(int limit);
 
  private:
   // The refusal of the masks at `tried` for want of ink; `works`: the
@@ -237,6 +239,18 @@ Result<Sized> Sizer::Fit() {
   return Finish(*within, true, limit);
 }
 
+std::optional<int> Sizer::LeastFit(int limit) {
+  masks_.ChooseLead();
+  const int probe = std::min(limit, kFitColumns);
+  if (masks_.MaskError(Widths(Count(), probe))) return std::nullopt;
+  // A bound from the masks alone, before any picture is made: none past
+  // the limit is worth a search.
+  if (masks_.FirstThatMayHold(1) > limit) return std::nullopt;
+  const std::optional<int> least = search_.VerifiedWidth(true, 1);
+  if (!least || *least > limit) return std::nullopt;
+  return least;
+}
+
 }  // namespace
 
 Result<Sized> SizeFrames(
@@ -248,6 +262,18 @@ Result<Sized> SizeFrames(
   for (const MaskInput& input : inputs) pointers.push_back(&input);
   Sizer sizer(program, choice, std::move(pointers), image, options, tried);
   return fit ? sizer.Fit() : sizer.Default();
+}
+
+std::optional<int> LeastFitWidth(const ProgramText& program,
+                                 const ProgramChoice& choice,
+                                 std::span<const MaskInput> inputs,
+                                 const ImageOptions& image,
+                                 const MakeOptions& options, int limit) {
+  std::vector<const MaskInput*> pointers;
+  for (const MaskInput& input : inputs) pointers.push_back(&input);
+  const FitSearch::OnAttempt untold;
+  Sizer sizer(program, choice, std::move(pointers), image, options, untold);
+  return sizer.LeastFit(limit);
 }
 
 }  // namespace pictor

@@ -4,6 +4,7 @@
 #define PICTOR_CORE_MAKE_FIT_H_
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,6 +62,16 @@ Result<Sized> SizeFrames(
     std::span<const MaskInput> inputs, bool fit, const ImageOptions& image,
     const MakeOptions& options,
     const std::function<void(const std::vector<int>&)>& tried = {});
+
+/// The least `--width`, at most `limit`, at which SizeFrames with fit on
+/// makes the pictures of `inputs`, found as a refusal's advice is
+/// (FitSearch::VerifiedWidth): every width below it that the fit could
+/// take refuses. Nothing when no width up to `limit` makes them.
+std::optional<int> LeastFitWidth(const ProgramText& program,
+                                 const ProgramChoice& choice,
+                                 std::span<const MaskInput> inputs,
+                                 const ImageOptions& image,
+                                 const MakeOptions& options, int limit);
 
 }  // namespace pictor
 

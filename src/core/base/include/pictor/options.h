@@ -58,6 +58,7 @@ enum CommandSet : std::uint8_t {
   kForMask = 8,
   kForAll = 16,  ///< given before the command
   kForPlay = 32,
+  kForInks = 64,
 };
 
 /// Another spelling that a choice option takes for one of its choices,

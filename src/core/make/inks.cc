@@ -1,0 +1,172 @@
+// The candidate inks of a make's images: the ink choice's candidates, each
+// drawn small, marked where make takes it, and sized by the fit.
+#include "pictor/inks.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "image/choose.h"
+#include "image/ink.h"
+#include "image/mask_input.h"
+#include "make/fit.h"
+#include "pictor/digit_map.h"
+#include "pictor/messages.h"
+
+namespace pictor {
+namespace {
+
+bool SameRecipe(const InkRecipe& a, const InkRecipe& b) {
+  return a.ink == b.ink && a.threshold == b.threshold && a.edges == b.edges &&
+         a.fill == b.fill;
+}
+
+// The recipe that make takes for each input with `settings`: the one they
+// give, or the one that the ink choice makes, for a pair as a pair.
+std::vector<InkRecipe> ChosenRecipes(std::vector<MaskInput> inputs,
+                                     const Settings& settings) {
+  ChooseInks(inputs, settings, false);
+  std::vector<InkRecipe> chosen;
+  for (const MaskInput& input : inputs) {
+    chosen.push_back(settings.image.ink != Ink::kAuto
+                         ? static_cast<const InkRecipe&>(settings.image)
+                         : input.chosen);
+  }
+  return chosen;
+}
+
+// The scored candidates of `input`, the best first, of the settings' ink
+// alone where they give one, with `chosen` among them: a photo's are its
+// tone and dark, and a recipe that the settings give is scored as it is.
+std::vector<InkCandidate> CandidatesOf(const MaskInput& input,
+                                       const ImageOptions& reference, Ink only,
+                                       const InkRecipe& chosen) {
+  const InkChoice choice = ChooseInk(*input.prepared, reference);
+  std::vector<InkCandidate> candidates = choice.candidates;
+  if (candidates.empty()) {
+    if (choice.chosen.ink != Ink::kAuto) candidates.push_back(choice.chosen);
+    if (choice.runner_up) candidates.push_back(*choice.runner_up);
+  }
+  if (only != Ink::kAuto) {
+    std::erase_if(candidates,
+                  [&](const InkCandidate& c) { return c.ink != only; });
+  }
+  const bool listed =
+      std::any_of(candidates.begin(), candidates.end(),
+                  [&](const InkCandidate& c) { return SameRecipe(c, chosen); });
+  if (!listed && chosen.ink != Ink::kAuto) {
+    const ImageOptions inked = reference.Inked(chosen);
+    if (Result<Mask> mask = MaskAt(input, inked)) {
+      InkCandidate extra;
+      static_cast<InkRecipe&>(extra) = chosen;
+      extra.kept = StructureOf(*input.prepared, inked, *mask);
+      extra.mask = std::move(*mask);
+      candidates.push_back(std::move(extra));
+    }
+  }
+  return candidates;
+}
+
+// The least width within the budget at which the pair of `inputs`, each
+// inked by `recipe`, is fitted; the settings of that make into `shown`.
+void Size(const ProgramText& program, std::span<const MaskInput> inputs,
+          const Settings& settings, int budget, CandidateInk& shown) {
+  static const ProgramChoice kPair =
+      ChooseProgram(FrameChoice::kByDigit, 2, DefaultDigitMap(2));
+  const Settings at_budget = InkSettings(settings, shown.recipe, budget);
+  shown.sized = true;
+  shown.width = LeastFitWidth(program, kPair, inputs, at_budget.image,
+                              at_budget.make, budget);
+  shown.settings = shown.width
+                       ? InkSettings(settings, shown.recipe, *shown.width)
+                       : at_budget;
+}
+
+// `mask` as rows of '#' and ' ', each as wide as the mask.
+std::string Drawn(const Mask& mask) {
+  std::string text;
+  for (int r = 0; r < mask.Height(); ++r) {
+    for (int c = 0; c < mask.Width(); ++c) text += mask.Ink(r, c) ? '#' : ' ';
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+Settings InkSettings(const Settings& given, const InkRecipe& recipe,
+                     int width) {
+  Settings settings = given;
+  for (OptionId id :
+       {OptionId::kInk, OptionId::kInvert, OptionId::kThreshold,
+        OptionId::kEdges, OptionId::kFill, OptionId::kFit, OptionId::kWidth}) {
+    settings.given.reset(static_cast<size_t>(id));
+    settings.text[static_cast<size_t>(id)].clear();
+  }
+  settings.image = given.image.Inked(InkRecipe{});
+  // Each value is one that the options take, so no Set refuses.
+  Set(settings, OptionId::kInk, NameOf(recipe.ink));
+  if (recipe.threshold) {
+    Set(settings, OptionId::kThreshold, std::to_string(*recipe.threshold));
+  }
+  if (recipe.edges) Set(settings, OptionId::kEdges, "true");
+  if (recipe.fill) Set(settings, OptionId::kFill, "true");
+  Set(settings, OptionId::kFit, "true");
+  Set(settings, OptionId::kWidth, std::to_string(width));
+  return settings;
+}
+
+InksOutcome ListInks(MakeRequest request, int columns) {
+  InksOutcome out;
+  const Settings& settings = request.settings;
+  std::vector<MaskInput>& inputs = request.inputs;
+  out.budget = settings.image.width > 0 ? settings.image.width : kInksBudget;
+  if (inputs.empty() || inputs.size() > 2) {
+    out.diagnostics.push_back(Raise<MessageId::kInksImageCount>(
+        {}, Arg<"count">(static_cast<long long>(inputs.size()))));
+    return out;
+  }
+  for (const MaskInput& input : inputs) {
+    if (!IsImage(input)) {
+      out.diagnostics.push_back(Raise<MessageId::kInksOfImages>({input.name}));
+      return out;
+    }
+  }
+  const size_t images = inputs.size();
+  if (images == 1) inputs.push_back(inputs[0]);
+  out.diagnostics =
+      InkWarnings(std::span(inputs).first(images), settings.image);
+  const std::vector<InkRecipe> chosen = ChosenRecipes(inputs, settings);
+  ImageOptions reference =
+      settings.image.Inked({.threshold = settings.image.threshold,
+                            .edges = settings.image.edges,
+                            .fill = settings.image.fill});
+  reference.width = kDefaultColumns;
+  const ProgramText& program =
+      request.program ? *request.program : DefaultProgram();
+  for (size_t k = 0; k < images; ++k) {
+    ImageInks& shown = out.images.emplace_back();
+    shown.name = inputs[k].name;
+    for (const InkCandidate& candidate :
+         CandidatesOf(inputs[k], reference, settings.image.ink, chosen[k])) {
+      CandidateInk& ink = shown.candidates.emplace_back();
+      ink.recipe = candidate;
+      ink.edges_kept = candidate.kept.edges;
+      ink.chosen = SameRecipe(candidate, chosen[k]);
+      ImageOptions small = settings.image.Inked(candidate);
+      small.width = columns;
+      if (Result<Mask> mask = MaskAt(inputs[k], small)) ink.mask = Drawn(*mask);
+      ink.settings = InkSettings(settings, candidate, out.budget);
+      // The best few, and the chosen one wherever it stands.
+      if (shown.candidates.size() <= kInksSized || ink.chosen) {
+        Size(program, inputs, settings, out.budget, ink);
+      }
+    }
+    if (shown.candidates.empty()) {
+      out.diagnostics.push_back(Raise<MessageId::kInksNone>({shown.name}));
+    }
+  }
+  return out;
+}
+
+}  // namespace pictor
