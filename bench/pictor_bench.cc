@@ -86,8 +86,9 @@ const std::string& Portrait(int factor) {
   auto found = sources.find(factor);
   if (found != sources.end()) return found->second;
   if (factor == 1) return sources[1] = Read("portrait.cpp");
-  Result<Pictures> made = PictureMaker(Program(), ProgramChoice{}, {})
-                              .Make(PairMask(0, factor), PairMask(1, factor));
+  Result<Frames> made =
+      PictureMaker(Program(), ProgramChoice{}, {})
+          .MakeAll({PairMask(0, factor), PairMask(1, factor)});
   if (!made) Die(made.error().ToString());
   return sources[factor] = made->source;
 }
@@ -194,8 +195,8 @@ void BM_Make(benchmark::State& state) {
   const Mask& second = PairMask(1, factor);
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Pictures> made =
-        PictureMaker(Program(), ProgramChoice{}, {}).Make(first, second);
+    Result<Frames> made =
+        PictureMaker(Program(), ProgramChoice{}, {}).MakeAll({first, second});
     if (!made) state.SkipWithError("make failed");
     bytes = made ? made->source.size() : 0;
     benchmark::DoNotOptimize(bytes);
@@ -226,7 +227,7 @@ void BM_MakeAttempt(benchmark::State& state) {
   PictureMaker maker(Program(), ProgramChoice{}, {});
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Pictures> made = maker.Make(first, second);
+    Result<Frames> made = maker.MakeAll({first, second});
     if (!made) state.SkipWithError("make failed");
     bytes = made ? made->source.size() : 0;
     benchmark::DoNotOptimize(bytes);
@@ -265,8 +266,8 @@ void BM_MakeLength(benchmark::State& state) {
   const Mask& second = PairMask(1, kLengthScale);
   size_t bytes = 0;
   for (auto _ : state) {
-    Result<Pictures> made =
-        PictureMaker(Program(), ProgramChoice{}, options).Make(first, second);
+    Result<Frames> made = PictureMaker(Program(), ProgramChoice{}, options)
+                              .MakeAll({first, second});
     if (!made) {
       state.SkipWithError(made.error().ToString().c_str());
       break;

@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A mask read back from its own text is the same mask.
   pictor::Result<pictor::Mask> again = pictor::ParseMask(a->ToText(), "again");
   if (!again || again->ToText() != a->ToText()) __builtin_trap();
-  pictor::Result<pictor::Pictures> made =
+  pictor::Result<pictor::Frames> made =
       pictor::PictureMaker(Program(), pictor::ProgramChoice{},
                            pictor::MakeOptions{})
-          .Make(*a, *b);
+          .MakeAll({*a, *b});
   if (!made) return 0;
   pictor::Check(made->source, "made.cpp");
   return 0;

@@ -139,18 +139,18 @@ int CheckEveryAcceptedPair(const std::vector<Named>& first,
   int accepted = 0;
   for (const Named& a : first) {
     for (const Named& b : second) {
-      Result<Pictures> made = maker.Make(a.mask, b.mask);
+      Result<Frames> made = maker.MakeAll({a.mask, b.mask});
       if (!made) continue;
       ++accepted;
       // Every picture made runs to its mask's last row.
-      EXPECT_EQ(made->first.lines,
+      EXPECT_EQ(made->frames[0].lines,
                 static_cast<size_t>(a.mask.Trimmed().Height()))
           << a.name << " and " << b.name;
-      EXPECT_EQ(made->second.lines,
+      EXPECT_EQ(made->frames[1].lines,
                 static_cast<size_t>(b.mask.Trimmed().Height()))
           << a.name << " and " << b.name;
       const std::string pictures[] = {made->source,
-                                      made->second.picture + "\n"};
+                                      made->frames[1].picture + "\n"};
       for (const std::string& picture : pictures) {
         CheckReport report = Check(picture, "made.cpp");
         for (const Diagnostic& d : report.violations) {

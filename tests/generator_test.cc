@@ -26,10 +26,11 @@ ProgramText Program() {
 
 // The pictures of the pair `first` and `second` in the built-in program,
 // by the maker that the sizer makes them with.
-Result<Pictures> MadePictures(const Mask& first, const Mask& second,
-                              const MakeOptions& options = {}) {
+Result<Frames> MadePictures(const Mask& first, const Mask& second,
+                            const MakeOptions& options = {}) {
   const ProgramText program = Program();
-  return PictureMaker(program, ProgramChoice{}, options).Make(first, second);
+  return PictureMaker(program, ProgramChoice{}, options)
+      .MakeAll({first, second});
 }
 
 Mask MaskFile(const std::string& path) {
@@ -60,17 +61,17 @@ StoredTexts TextsOf(const std::string& source) {
 TEST(Generator, AnotherPairOfOtherSizesPrintsItselfWhenBuilt) {
   Mask first = MaskFile("tests/data/masks/ellipse.txt");
   Mask second = MaskFile("tests/data/masks/diamond.txt");
-  Result<Pictures> made = MadePictures(first, second);
+  Result<Frames> made = MadePictures(first, second);
   ASSERT_TRUE(made) << made.error().ToString();
-  std::string second_source = made->second.picture + "\n";
+  std::string second_source = made->frames[1].picture + "\n";
   for (const std::string* source : {&made->source, &second_source}) {
     CheckReport report = Check(*source, "made.cpp");
     for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
   }
   // The report's second picture is what the model prints for digit 9.
   EXPECT_EQ(RunProgram(TextsOf(made->source), '9').output, second_source);
-  EXPECT_EQ(made->first.lines, 38u);  // the ellipse's rows, all filled
-  EXPECT_LE(made->first.width, static_cast<size_t>(first.Width()));
+  EXPECT_EQ(made->frames[0].lines, 38u);  // the ellipse's rows, all filled
+  EXPECT_LE(made->frames[0].width, static_cast<size_t>(first.Width()));
 
   std::string dir = testing::MakeTempDir("generator_pair");
   testing::WriteFile(dir + "/made.cpp", made->source);
@@ -105,8 +106,8 @@ Mask Cup(int wall) {
 // more ink than its partner, its spare left blank at its rows' ends.
 TEST(Generator, EveryPictureRunsToItsMasksLastRowOrIsRefused) {
   const Mask thin = Cup(2);
-  Result<Pictures> refused = MadePictures(thin, thin);
-  ASSERT_FALSE(refused) << refused->first.lines << " lines of "
+  Result<Frames> refused = MadePictures(thin, thin);
+  ASSERT_FALSE(refused) << refused->frames[0].lines << " lines of "
                         << thin.Height();
   EXPECT_TRUE(testing::Says(
       refused.error(), MessageId::kMaskCannotFill,
@@ -121,13 +122,13 @@ TEST(Generator, EveryPictureRunsToItsMasksLastRowOrIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Result<Pictures> made = MadePictures(c.first, c.second);
+    Result<Frames> made = MadePictures(c.first, c.second);
     ASSERT_TRUE(made) << made.error().ToString();
-    EXPECT_EQ(made->first.lines, static_cast<size_t>(c.first.Height()));
-    EXPECT_EQ(made->second.lines, static_cast<size_t>(c.second.Height()));
-    EXPECT_EQ(made->first.cells.mask_rows, c.first.Height());
+    EXPECT_EQ(made->frames[0].lines, static_cast<size_t>(c.first.Height()));
+    EXPECT_EQ(made->frames[1].lines, static_cast<size_t>(c.second.Height()));
+    EXPECT_EQ(made->frames[0].cells.mask_rows, c.first.Height());
     for (const std::string& source :
-         {made->source, made->second.picture + "\n"}) {
+         {made->source, made->frames[1].picture + "\n"}) {
       EXPECT_TRUE(Check(source, "cup.cpp").ok());
     }
   }
@@ -140,10 +141,10 @@ TEST(Generator, TheDirectiveStartsItsLineWhereABlankFollowsTheComment) {
   const std::pair<Mask, Mask> pairs[] = {{Mask(notched), full},
                                          {full, Mask(notched)}};
   for (const auto& [first, second] : pairs) {
-    Result<Pictures> made = MadePictures(first, second);
+    Result<Frames> made = MadePictures(first, second);
     ASSERT_TRUE(made) << made.error().ToString();
     for (const std::string& source :
-         {made->source, made->second.picture + "\n"}) {
+         {made->source, made->frames[1].picture + "\n"}) {
       CheckReport report = Check(source, "made.cpp");
       for (const Diagnostic& d : report.violations) {
         ADD_FAILURE() << d.ToString();
@@ -178,8 +179,8 @@ TEST(Generator, ThePrefixStreamIsTheWholeStreamsStart) {
 TEST(Generator, SameResultOnEveryRun) {
   Mask first = MaskFile("shapes/first.txt");
   Mask second = MaskFile("shapes/second.txt");
-  Result<Pictures> a = MadePictures(first, second);
-  Result<Pictures> b = MadePictures(first, second);
+  Result<Frames> a = MadePictures(first, second);
+  Result<Frames> b = MadePictures(first, second);
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->source, b->source);
 }
@@ -188,8 +189,8 @@ TEST(Generator, TextsGivenByTheUserEndUpInThePicture) {
   MakeOptions options;
   options.comment = "Hello-world";
   options.free_text = "Pictures-by-a-test.";
-  Result<Pictures> made = MadePictures(MaskFile("shapes/first.txt"),
-                                       MaskFile("shapes/second.txt"), options);
+  Result<Frames> made = MadePictures(MaskFile("shapes/first.txt"),
+                                     MaskFile("shapes/second.txt"), options);
   ASSERT_TRUE(made) << made.error().ToString();
   StoredTexts texts = TextsOf(made->source);
   EXPECT_NE(texts.prefix.find("Hello-world"), std::string::npos);
@@ -256,7 +257,7 @@ TEST(Generator, RefusesWithReasons) {
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
-    Result<Pictures> made =
+    Result<Frames> made =
         MadePictures(c.first, MaskFile("shapes/second.txt"), c.options);
     ASSERT_FALSE(made);
     const Diagnostic& d = made.error();

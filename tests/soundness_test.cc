@@ -377,8 +377,8 @@ TEST(SoundnessTest, NoMutantOfTheProgramFileIsAFalseOk) {
       ++refused;
       continue;
     }
-    Result<Pictures> made =
-        PictureMaker(*program, ProgramChoice{}, {}).Make(*masks[0], *masks[1]);
+    Result<Frames> made = PictureMaker(*program, ProgramChoice{}, {})
+                              .MakeAll({*masks[0], *masks[1]});
     ASSERT_TRUE(made) << what << ": " << made.error().ToString();
     if (Check(made->source, "mutant.cpp", *program).ok()) {
       accepted_texts.push_back({"program", what, made->source});

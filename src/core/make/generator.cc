@@ -485,13 +485,6 @@ size_t PictureMaker::CommentPad(const std::vector<const Mask*>& masks,
   return best_pad;
 }
 
-Result<Pictures> PictureMaker::Make(const Mask& first, const Mask& second) {
-  Result<Frames> made = MakeAll({first, second});
-  if (!made) return made.error();
-  return Pictures{std::move(made->source), std::move(made->frames[0]),
-                  std::move(made->frames[1])};
-}
-
 Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given) {
   shortfall_ = {};
   if (!IsFrameCount(static_cast<long long>(given.size()))) {

@@ -28,12 +28,6 @@ struct PictureReport {
   size_t width = 0;  ///< length of its widest line
 };
 
-struct Pictures {
-  std::string source;  ///< the first-shape picture and its newline
-  PictureReport first;
-  PictureReport second;
-};
-
 /// The pictures of an animation, one per frame (Note [frames]).
 struct Frames {
   std::string source;  ///< the first frame's picture and its newline
@@ -50,9 +44,6 @@ class PictureMaker {
   /// maker.
   PictureMaker(const ProgramText& program, ProgramChoice choice,
                const MakeOptions& options);
-
-  /// The pictures of a pair: MakeAll of `first` and `second`.
-  Result<Pictures> Make(const Mask& first, const Mask& second);
 
   /// One picture for each of `masks` (2 to 10), in a program whose template
   /// holds as many shapes; where the program keeps its frame in its code,
