@@ -6,6 +6,7 @@ import { decodePng } from './png.js';
 import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
 import { setUpZoom, zoomPictures } from './zoom.js';
 import { showImage, showMask } from './mask_view.js';
+import { SVG_NAME, drawSvg } from './svg.js';
 import { DamagedLink, INPUTS_KEY, LINK_LIMIT, packInputs, unpackInputs } from './share.js';
 
 const $ = (id) => document.getElementById(id);
@@ -211,6 +212,19 @@ async function readFile(file) {
   if (NETPBM_NAME.test(file.name) || NETPBM_MAGIC.test(head)) {
     chosenAt = performance.now();
     return { mask: { kind: 'image', value: { bytes }, name: file.name, file }, said: 'a Netpbm image, read as pictor reads it' };
+  }
+  if (SVG_NAME.test(file.name) || file.type === 'image/svg+xml') {
+    chosenAt = performance.now();
+    // Drawn for the widest picture the controls may make of it.
+    const asked = number('width');
+    const columns = Number.isInteger(asked) && asked > 0 ? Math.min(asked, 1024) : ($('fit').checked ? 1024 : 80);
+    try {
+      const image = await drawSvg(file, columns);
+      return { mask: { kind: 'image', value: image, name: file.name, file },
+        said: `an SVG drawn at ${image.width} x ${image.height} pixels, for up to ${columns} columns` };
+    } catch {
+      return { lost: `${file.name}: an SVG that this browser cannot draw` };
+    }
   }
   if (file.type.startsWith('image/') || IMAGE_NAME.test(file.name)) {
     chosenAt = performance.now();

@@ -296,6 +296,46 @@ test('each picture is shown beside its image and the mask it was made for', asyn
   }
 });
 
+// An SVG, which the command line refuses, is drawn by the browser at two
+// pixels a cell for the widest fit: a circle left and a square right, the
+// circle taller, so its mask's first row is the circle's alone and its
+// middle rows hold both apart. Without its own size, its viewBox's shape.
+test('an SVG image makes a picture at the page\'s defaults, drawn at two pixels a cell', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-svg-'));
+  const shapes = '<circle cx="50" cy="50" r="40"/><rect x="120" y="20" width="60" height="60"/>';
+  const cases = [
+    { name: 'sized.svg', size: 'width="200" height="100"', image: [2048, 1024] },
+    { name: 'boxed.svg', size: 'viewBox="0 0 200 120"', image: [2048, 1229] },
+  ];
+  try {
+    for (const { name, size, image } of cases) {
+      const file = path.join(dir, name);
+      writeFileSync(file, `<svg xmlns="http://www.w3.org/2000/svg" ${size}>${shapes}</svg>`);
+      await choose(file, 'shapes/gallery/sun-moon/moon.png');
+      const said = await page.$eval('#status', (p) => p.textContent);
+      assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready', `${name}: ${said}`);
+      assert.ok((await page.$eval('#name-first', (p) => p.textContent)).endsWith(
+        `: an SVG drawn at ${image.join(' x ')} pixels, for up to 1024 columns`), name);
+      const seen = await seenBeside('first');
+      assert.deepEqual(seen.image, image, name);
+      const rows = seen.mask.split('\n').slice(0, -1);
+      const columns = Math.max(...rows.map((row) => row.length));
+      assert.ok(rows.length > 4, `${name}: ${seen.mask}`);
+      // The circle's top in the left two fifths; the middle row two runs of ink.
+      assert.ok(rows[0].trimEnd().length <= columns * 0.4, `${name}: ${rows[0]}`);
+      assert.deepEqual(rows[rows.length >> 1].trim().split(/ +/).length, 2, `${name}: ${seen.mask}`);
+    }
+    // One that is no SVG is refused in words, nothing made of it.
+    const broken = path.join(dir, 'broken.svg');
+    writeFileSync(broken, '<svg xmlns="http://www.w3.org/2000/svg"><circle');
+    await choose(broken, 'shapes/gallery/sun-moon/moon.png');
+    assert.equal(await page.$eval('#name-first', (p) => p.textContent), 'broken.svg: an SVG that this browser cannot draw');
+    assert.ok(await nothingMade());
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 /**
  * Sets a control of the Make tab as a user would, and waits for the pictures.
  * @param {string} id
