@@ -407,6 +407,21 @@ function status(state, text) {
 }
 
 /**
+ * How many diagnostics there are of each severity, in words: "an error",
+ * "an error and 2 notes".
+ * @param {object[]} diagnostics
+ * @returns {string}
+ */
+function counted(diagnostics) {
+  const words = ['error', 'warning', 'note'].map((severity) => {
+    const count = diagnostics.filter((d) => (d.severity ?? 'error') === severity).length;
+    if (!count) return null;
+    return count === 1 ? `${severity === 'error' ? 'an' : 'a'} ${severity}` : `${count} ${severity}s`;
+  }).filter(Boolean);
+  return words.length > 1 ? `${words.slice(0, -1).join(', ')} and ${words.at(-1)}` : words[0];
+}
+
+/**
  * One picture's figures, as the command line prints them.
  * @param {{lines:number, maskRows:number, widest:number, figures:string}} p
  * @returns {string}
@@ -751,7 +766,9 @@ async function update() {
     listDiagnostics($('problems'), error.diagnostics ?? []);
     showFixes(error.diagnostics ?? []);
     showAtFields(error.diagnostics ?? []);
-    status('refused', `Refused: ${error.message}`);
+    // The list says each diagnostic; the status only how many, as a make's warnings.
+    const listed = error.diagnostics?.length ? `, with ${counted(error.diagnostics)}:` : `: ${error.message}`;
+    status('refused', `Refused${listed}`);
     showOnPhone();
   }
 }

@@ -704,6 +704,11 @@ test('notes, warnings and errors are listed as what they are', async () => {
     // flags), after what it is.
     shown.forEach(([severity, text], k) => assert.ok(text.startsWith(`${severity}: ${said[k][1]}`), text));
     assert.notEqual(shown[0][2], shown[2][2], 'a note and an error in one colour');
+    // The refusal said once: the status counts what the list says.
+    const status = await page.$eval('#status', (p) => p.textContent);
+    assert.equal(status, 'Refused, with an error and 2 notes:');
+    const message = shown[2][1].replace(/^error: /, '').replace(/ \[\w+\]$/, '');
+    assert.equal(await page.$eval('#make', (tab, m) => tab.innerText.split(m).length - 1, message), 1, message);
   } finally {
     await setControl('fit', true);
   }
