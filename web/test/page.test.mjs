@@ -1340,6 +1340,18 @@ test('a link to the pictures of images carries them and their names, within its 
       }
       await other.close();
     }
+    // An animated image goes as its file, its frames chosen again as asked.
+    const gif = 'tests/data/images/anim_dispose_none.gif';
+    await setControl('frames', '3,1');
+    await page.$eval('#name-more', (p) => { p.textContent = ''; });
+    await (await page.$('#file-first')).uploadFile(path.resolve(root, gif));
+    await page.waitForFunction(() => document.getElementById('name-more').textContent.startsWith('anim_dispose_none.gif: ') &&
+      document.body.dataset.state === 'ready' && document.getElementById('share').dataset.carries === 'masks');
+    const other = await openLink(await page.$eval('#share', (a) => a.href));
+    assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`, pictorMake('--frames', '3,1', gif));
+    assert.match(await other.$eval('#name-first', (p) => p.textContent), /^anim_dispose_none\.gif#3: frame 1 of the 2/);
+    await other.close();
+    await setControl('frames', '');
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -1356,7 +1368,7 @@ test('a damaged link is refused plainly, and an old one opens as before', async 
     { slot: 'first', name: 'a.txt', text: true, size: sizes[0] },
     { slot: 'second', name: 'b.txt', text: true, size: sizes[1] }] })}\nXX  \n YY${tail}`);
   const cases = [
-    ['not base64url', 'abc$def', /not base64url/],
+    ['not base64url', 'abc$def', /damaged: its masks are not base64url/],
     ['not deflated', Buffer.from('plain text, not deflate').toString('base64url'), /cut short or damaged/],
     ['cut short', pair([3, 5]).slice(0, -8), /cut short or damaged/],
     ['a bomb', deflateRawSync(Buffer.alloc(9 * 1024 * 1024)).toString('base64url'), /inflate to more than 8388608 bytes/],
@@ -1366,13 +1378,11 @@ test('a damaged link is refused plainly, and an old one opens as before', async 
     ['wrong sizes', pair([3, 6]), /not the sizes it says/],
     ['an image cut short', packed(`${JSON.stringify({ version: 1, inputs: [
       { slot: 'first', name: 'star.png', type: 'image/png', size: 40 },
-      { slot: 'second', name: 'b.txt', text: true, size: 2 }] })}\n`, star.subarray(0, 40), 'XX'), /^star\.png: /],
+      { slot: 'second', name: 'b.txt', text: true, size: 2 }] })}\n`, star.subarray(0, 40), 'XX'), /^star\.png: /, 'name-first'],
   ];
-  for (const [what, value, said] of cases) {
+  for (const [what, value, said, where = 'status'] of cases) {
     const other = await openLink(`${origin}/#width=90&inputs=${value}`);
-    const text = await other.$eval('#status', (p) => p.textContent);
-    const names = await other.$eval('#name-first', (p) => p.textContent);
-    assert.match(said.source.startsWith('^') ? names : text, said, what);
+    assert.match(await other.$eval(`#${where}`, (p) => p.textContent), said, what);
     assert.notEqual(await other.$eval('body', (b) => b.dataset.state), 'ready', what);
     assert.equal(await other.$eval('#width', (w) => w.value), '90', what);
     assert.deepEqual(await pictures(other), ['', ''], what);
