@@ -6,11 +6,14 @@ import { decodePng } from './png.js';
 import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
 import { setUpZoom, zoomPictures } from './zoom.js';
 import { showImage, showMask } from './mask_view.js';
+import { SVG_NAME, drawSvg } from './svg.js';
+import { DamagedLink, INPUTS_KEY, LINK_LIMIT, packInputs, unpackInputs } from './share.js';
 
 const $ = (id) => document.getElementById(id);
 
-/** The two masks: {kind: 'text'|'image', value, name} or null each; an
- * image's value is its RGBA pixels, or {bytes} of a PBM or PGM file. */
+/** The two masks: {kind: 'text'|'image', value, name, file} or null each; an
+ * image's value is its RGBA pixels, or {bytes} of a PBM or PGM file, and
+ * its file what it was read from, for a link to carry. */
 const masks = { first: null, second: null };
 /** The masks after the first two, frames of an animation, in order. */
 let more = [];
@@ -208,7 +211,20 @@ async function readFile(file) {
   }
   if (NETPBM_NAME.test(file.name) || NETPBM_MAGIC.test(head)) {
     chosenAt = performance.now();
-    return { mask: { kind: 'image', value: { bytes }, name: file.name }, said: 'a Netpbm image, read as pictor reads it' };
+    return { mask: { kind: 'image', value: { bytes }, name: file.name, file }, said: 'a Netpbm image, read as pictor reads it' };
+  }
+  if (SVG_NAME.test(file.name) || file.type === 'image/svg+xml') {
+    chosenAt = performance.now();
+    // Drawn for the widest picture the controls may make of it.
+    const asked = number('width');
+    const columns = Number.isInteger(asked) && asked > 0 ? Math.min(asked, 1024) : ($('fit').checked ? 1024 : 80);
+    try {
+      const image = await drawSvg(file, columns);
+      return { mask: { kind: 'image', value: image, name: file.name, file },
+        said: `an SVG drawn at ${image.width} x ${image.height} pixels, for up to ${columns} columns` };
+    } catch {
+      return { lost: `${file.name}: an SVG that this browser cannot draw` };
+    }
   }
   if (file.type.startsWith('image/') || IMAGE_NAME.test(file.name)) {
     chosenAt = performance.now();
@@ -218,7 +234,7 @@ async function readFile(file) {
       const first = animated && typeof ImageDecoder === 'undefined'
         ? ' (its first frame: this browser cannot read the frames of an animated image, which pictor make on the command line takes)'
         : '';
-      return { mask: { kind: 'image', value: image, name: file.name }, said: `${image.width} x ${image.height} pixels${first}` };
+      return { mask: { kind: 'image', value: image, name: file.name, file }, said: `${image.width} x ${image.height} pixels${first}` };
     } catch (error) {
       if (error.diagnostics) return { lost: `${file.name}: ${error.message}`, diagnostics: error.diagnostics };
       return { lost: `${file.name}: this browser cannot decode it` };
@@ -391,6 +407,21 @@ function status(state, text) {
 }
 
 /**
+ * How many diagnostics there are of each severity, in words: "an error",
+ * "an error and 2 notes".
+ * @param {object[]} diagnostics
+ * @returns {string}
+ */
+function counted(diagnostics) {
+  const words = ['error', 'warning', 'note'].map((severity) => {
+    const count = diagnostics.filter((d) => (d.severity ?? 'error') === severity).length;
+    if (!count) return null;
+    return count === 1 ? `${severity === 'error' ? 'an' : 'a'} ${severity}` : `${count} ${severity}s`;
+  }).filter(Boolean);
+  return words.length > 1 ? `${words.slice(0, -1).join(', ')} and ${words.at(-1)}` : words[0];
+}
+
+/**
  * One picture's figures, as the command line prints them.
  * @param {{lines:number, maskRows:number, widest:number, figures:string}} p
  * @returns {string}
@@ -475,15 +506,12 @@ function showOnPhone() {
   $('status').scrollIntoView({ block: 'start' });
 }
 
-/** The most characters of text masks that a link carries. */
-const SHARED_TEXT = 16000;
-
 /**
- * The link fragment of the controls' values and of the masks when they are
- * text and short: `#width=100&first=...`; images stay out of it.
- * @returns {string}
+ * The controls' values as a link's fragment parameters: those that differ
+ * from the page's defaults.
+ * @returns {URLSearchParams}
  */
-function shareFragment() {
+function optionParams() {
   const params = new URLSearchParams();
   for (const control of document.querySelectorAll('.controls [data-key]')) {
     // A box ticked by default, such as Fit, goes in the link when cleared.
@@ -493,22 +521,80 @@ function shareFragment() {
       params.set(control.dataset.key, control.value);
     }
   }
-  const texts = ['first', 'second'].map((which) => masks[which]);
-  if (!more.length && texts.every((m) => m?.kind === 'text') &&
-      texts[0].value.length + texts[1].value.length <= SHARED_TEXT) {
-    params.set('first', texts[0].value);
-    params.set('second', texts[1].value);
-  }
-  return `#${params}`;
+  return params;
 }
 
 /**
- * Sets the controls and the text masks from a link's fragment; true when it
- * held both masks.
- * @param {string} fragment
- * @returns {boolean}
+ * The inputs the masks were made from, for a link: an animated image's
+ * file, or each mask's file or text; null when one has neither.
+ * @returns {Promise<object[]|null>}
  */
-function takeFragment(fragment) {
+async function sharedInputs() {
+  const fileInput = async (slot, file, name) =>
+    ({ slot, name, type: file.type, bytes: new Uint8Array(await file.arrayBuffer()) });
+  if (animatedFile) return [await fileInput('animation', animatedFile, animatedFile.name)];
+  const slots = [['first', masks.first], ['second', masks.second], ...more.map((mask) => ['more', mask])];
+  if (slots.some(([, mask]) => !mask || (mask.kind === 'image' && !mask.file))) return null;
+  return Promise.all(slots.map(([slot, mask]) => (mask.kind === 'text'
+    ? { slot, name: mask.name, text: mask.value }
+    : fileInput(slot, mask.file, mask.name))));
+}
+
+let sharing = 0;
+
+/**
+ * Sets the link to the pictures: the options, and the masks deflated in
+ * the fragment when the link stays within LINK_LIMIT; past it the link
+ * holds the options alone, and the note beside it says so.
+ */
+async function showShareLink() {
+  const ticket = ++sharing;
+  const link = $('share');
+  const note = $('share-note');
+  const params = optionParams();
+  link.href = `#${params}`;
+  delete link.dataset.carries;
+  note.hidden = true;
+  const inputs = await sharedInputs();
+  const packed = inputs && await packInputs(inputs);
+  if (ticket !== sharing) return;
+  if (packed) params.set(INPUTS_KEY, packed);
+  const fragment = `#${params}`;
+  const fits = packed !== null && fragment.length <= LINK_LIMIT;
+  if (fits) link.href = fragment;
+  link.dataset.carries = fits ? 'masks' : 'options';
+  note.hidden = fits;
+  const kib = (n) => `${Math.ceil(n / 1024)} KiB`;
+  note.textContent = packed
+    ? `This link carries the options only: with the masks it would be ${kib(fragment.length)}, over the ${kib(LINK_LIMIT)} a link is kept to.`
+    : 'This link carries the options only: the masks are too large for a link.';
+}
+
+/**
+ * What a link's inputs are as files read: each as readFile reads it, a
+ * text mask as itself.
+ * @param {object[]} inputs
+ * @returns {Promise<object[]>}
+ */
+function readInputs(inputs) {
+  return Promise.all(inputs.map(async (input) => {
+    if (input.text !== undefined) {
+      return { mask: { kind: 'text', value: input.text, name: input.name }, said: 'a text mask, from the link' };
+    }
+    const read = await readFile(new File([input.bytes], input.name, { type: input.type }));
+    if (read.said) read.said += ', from the link';
+    return read;
+  }));
+}
+
+/**
+ * Sets the controls and the masks from a link's fragment: the options,
+ * then the masks it carries (or the text masks of a link written before
+ * they were deflated).
+ * @param {string} fragment
+ * @returns {Promise<'masks'|'options'|'damaged'>} what it held
+ */
+async function takeFragment(fragment) {
   const params = new URLSearchParams(fragment.replace(/^#/, ''));
   for (const control of document.querySelectorAll('.controls [data-key]')) {
     const value = params.get(control.dataset.key);
@@ -516,12 +602,25 @@ function takeFragment(fragment) {
     if (control.type === 'checkbox') control.checked = value === 'true';
     else control.value = value;
   }
-  if (!params.has('first') || !params.has('second')) return false;
+  if (params.has(INPUTS_KEY)) {
+    let reads;
+    try {
+      reads = await readInputs(await unpackInputs(params.get(INPUTS_KEY)));
+    } catch (error) {
+      if (!(error instanceof DamagedLink)) throw error;
+      status('refused', `This link is damaged: ${error.message}. Its options are set; choose, drop or type two masks.`);
+      return 'damaged';
+    }
+    if (reads.length === 1) return takeRead('first', reads[0]) ? 'masks' : 'damaged';
+    const taken = [takeRead('first', reads[0]), takeRead('second', reads[1]), takeMore(reads.slice(2))];
+    return taken.every(Boolean) ? 'masks' : 'damaged';
+  }
+  if (!params.has('first') || !params.has('second')) return 'options';
   for (const which of ['first', 'second']) {
     $(`text-${which}`).value = params.get(which);
     $(`name-${which}`).textContent = 'from the link';
   }
-  return true;
+  return 'masks';
 }
 
 /** The frame the player shows, from 0. */
@@ -602,7 +701,8 @@ function showPictures() {
   $('download').disabled = $('copy').disabled = $('download-image').disabled = !made;
   $('download-image').textContent = animated ? 'Download the animation (SVG)' : 'Download as images (SVG)';
   $('share').hidden = !made;
-  if (made) $('share').href = shareFragment();
+  if (made) showShareLink();
+  else $('share-note').hidden = true;
 }
 
 let timer = null;
@@ -666,7 +766,9 @@ async function update() {
     listDiagnostics($('problems'), error.diagnostics ?? []);
     showFixes(error.diagnostics ?? []);
     showAtFields(error.diagnostics ?? []);
-    status('refused', `Refused: ${error.message}`);
+    // The list says each diagnostic; the status only how many, as a make's warnings.
+    const listed = error.diagnostics?.length ? `, with ${counted(error.diagnostics)}:` : `: ${error.message}`;
+    status('refused', `Refused${listed}`);
     showOnPhone();
   }
 }
@@ -799,15 +901,15 @@ export function setUpMaking() {
   setUpSaving();
   setUpZoom();
   // The menus' choices first, so that a link's choice finds its option.
-  call('options').then((table) => {
+  call('options').then(async (table) => {
     for (const { key, choices } of table) {
       const menu = document.querySelector(`.controls select[data-key="${key}"]`);
       if (menu?.options.length === 1 && choices) menu.append(...choices.map((c) => new Option(c, c)));
     }
-    const linked = takeFragment(location.hash);
+    const held = await takeFragment(location.hash);
     showWidthDefault();
-    if (linked) update();
-    else makeExample();
+    if (held === 'masks') update();
+    else if (held === 'options') makeExample();
   });
 }
 
@@ -821,12 +923,14 @@ async function makeExample() {
     const images = await Promise.all(pair.map(async (file) => {
       const response = await fetch(file);
       if (!response.ok) throw new Error(file);
-      return decode(await response.blob(), file);
+      const blob = await response.blob();
+      return { pixels: await decode(blob, file), file: new File([blob], file, { type: blob.type }) };
     }));
     if (masks.first || masks.second || $('text-first').value || $('text-second').value) return;
     ['first', 'second'].forEach((which, k) => {
-      masks[which] = { kind: 'image', value: images[k], name: pair[k] };
-      $(`name-${which}`).textContent = `${pair[k]}: the example, ${images[k].width} x ${images[k].height} pixels`;
+      const { pixels, file } = images[k];
+      masks[which] = { kind: 'image', value: pixels, name: pair[k], file };
+      $(`name-${which}`).textContent = `${pair[k]}: the example, ${pixels.width} x ${pixels.height} pixels`;
     });
     update();
   } catch {

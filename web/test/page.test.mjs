@@ -296,6 +296,46 @@ test('each picture is shown beside its image and the mask it was made for', asyn
   }
 });
 
+// An SVG, which the command line refuses, is drawn by the browser at two
+// pixels a cell for the widest fit: a circle left and a square right, the
+// circle taller, so its mask's first row is the circle's alone and its
+// middle rows hold both apart. Without its own size, its viewBox's shape.
+test('an SVG image makes a picture at the page\'s defaults, drawn at two pixels a cell', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-svg-'));
+  const shapes = '<circle cx="50" cy="50" r="40"/><rect x="120" y="20" width="60" height="60"/>';
+  const cases = [
+    { name: 'sized.svg', size: 'width="200" height="100"', image: [2048, 1024] },
+    { name: 'boxed.svg', size: 'viewBox="0 0 200 120"', image: [2048, 1229] },
+  ];
+  try {
+    for (const { name, size, image } of cases) {
+      const file = path.join(dir, name);
+      writeFileSync(file, `<svg xmlns="http://www.w3.org/2000/svg" ${size}>${shapes}</svg>`);
+      await choose(file, 'shapes/gallery/sun-moon/moon.png');
+      const said = await page.$eval('#status', (p) => p.textContent);
+      assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready', `${name}: ${said}`);
+      assert.ok((await page.$eval('#name-first', (p) => p.textContent)).endsWith(
+        `: an SVG drawn at ${image.join(' x ')} pixels, for up to 1024 columns`), name);
+      const seen = await seenBeside('first');
+      assert.deepEqual(seen.image, image, name);
+      const rows = seen.mask.split('\n').slice(0, -1);
+      const columns = Math.max(...rows.map((row) => row.length));
+      assert.ok(rows.length > 4, `${name}: ${seen.mask}`);
+      // The circle's top in the left two fifths; the middle row two runs of ink.
+      assert.ok(rows[0].trimEnd().length <= columns * 0.4, `${name}: ${rows[0]}`);
+      assert.deepEqual(rows[rows.length >> 1].trim().split(/ +/).length, 2, `${name}: ${seen.mask}`);
+    }
+    // One that is no SVG is refused in words, nothing made of it.
+    const broken = path.join(dir, 'broken.svg');
+    writeFileSync(broken, '<svg xmlns="http://www.w3.org/2000/svg"><circle');
+    await choose(broken, 'shapes/gallery/sun-moon/moon.png');
+    assert.equal(await page.$eval('#name-first', (p) => p.textContent), 'broken.svg: an SVG that this browser cannot draw');
+    assert.ok(await nothingMade());
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 /**
  * Sets a control of the Make tab as a user would, and waits for the pictures.
  * @param {string} id
@@ -664,6 +704,11 @@ test('notes, warnings and errors are listed as what they are', async () => {
     // flags), after what it is.
     shown.forEach(([severity, text], k) => assert.ok(text.startsWith(`${severity}: ${said[k][1]}`), text));
     assert.notEqual(shown[0][2], shown[2][2], 'a note and an error in one colour');
+    // The refusal said once: the status counts what the list says.
+    const status = await page.$eval('#status', (p) => p.textContent);
+    assert.equal(status, 'Refused, with an error and 2 notes:');
+    const message = shown[2][1].replace(/^error: /, '').replace(/ \[\w+\]$/, '');
+    assert.equal(await page.$eval('#make', (tab, m) => tab.innerText.split(m).length - 1, message), 1, message);
   } finally {
     await setControl('fit', true);
   }
@@ -1204,8 +1249,12 @@ test('a link to the pictures of text masks makes them again in a new page', asyn
     await choose('shapes/first.txt', 'shapes/second.txt');
     await setControl(id, value);
     await page.waitForFunction((key, v) => document.body.dataset.state === 'ready' &&
+      document.getElementById('share').dataset.carries === 'masks' &&
       document.getElementById('share').getAttribute('href').includes(`${key}=${v}`), {}, id, value);
     const link = await page.$eval('#share', (a) => a.href);
+    // The masks deflated: their 6 KB of text took 14.5 KB of a link as parameters.
+    console.log(`# a link to two text masks: ${link.length} characters`);
+    assert.ok(link.length < 4000, `${link.length}`);
     const other = await browser.newPage();
     other.on('request', (request) => requests.push(request.url()));
     await other.goto(link);
@@ -1217,6 +1266,133 @@ test('a link to the pictures of text masks makes them again in a new page', asyn
     await other.close();
     await setControl(id, reset);
   }
+});
+
+/**
+ * Opens `link` in a page of its own and waits until it is done: pictures
+ * made, or a refusal.
+ * @param {string} link
+ * @returns {Promise<import('puppeteer-core').Page>}
+ */
+async function openLink(link) {
+  const other = await browser.newPage();
+  other.on('request', (request) => requests.push(request.url()));
+  await other.goto(link);
+  // Done once the status has moved on from the one the page opens with.
+  await other.waitForFunction(() => document.getElementById('version').textContent !== '' &&
+    document.body.dataset.state !== 'working' &&
+    document.getElementById('status').textContent !== 'Choose, drop or type two masks.');
+  return other;
+}
+
+/** The text of both pictures on `on`. */
+const pictures = (on) => on.$$eval('#picture-first, #picture-second', (pres) => pres.map((pre) => pre.textContent));
+
+// A PGM of a plus sign whose every pixel carries four random bits: the same
+// mask at any threshold, but no deflating makes it small.
+function noisyPlus(dir) {
+  const side = 320;
+  const grey = Buffer.alloc(side * side);
+  for (let k = 0; k < grey.length; ++k) {
+    const x = k % side;
+    const y = Math.floor(k / side);
+    const ink = (x >= 130 && x < 190) || (y >= 130 && y < 190);
+    grey[k] = (ink ? 0 : 240) + Math.floor(Math.random() * 16);
+  }
+  const file = path.join(dir, 'noisy.pgm');
+  writeFileSync(file, Buffer.concat([Buffer.from(`P5\n${side} ${side}\n255\n`), grey]));
+  return file;
+}
+
+// A link to pictures of files carries the files and their names: a new page
+// makes the same pictures of them, not its example. Files too large for a
+// link leave it the options, and the page says so beside it.
+test('a link to the pictures of images carries them and their names, within its limit', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'pictor-link-'));
+  const noisy = noisyPlus(dir);
+  const cases = [
+    ['shapes/gallery/lock-star/lock.png', 'shapes/gallery/lock-star/star.png', true],
+    ['shapes/gallery/heart-spade/heart.pgm', 'shapes/gallery/heart-spade/spade.pbm', true],
+    [noisy, 'shapes/gallery/lock-star/star.png', false],
+  ];
+  try {
+    for (const [first, second, carried] of cases) {
+      await choose(first, second);
+      await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
+        document.getElementById('share').dataset.carries !== undefined);
+      const made = await pictures(page);
+      const link = await page.$eval('#share', (a) => a.href);
+      const note = await page.$eval('#share-note', (n) => (n.hidden ? '' : n.textContent));
+      console.log(`# a link to ${path.basename(first)} and ${path.basename(second)}: ${link.length} characters`);
+      assert.equal(await page.$eval('#share', (a) => a.dataset.carries), carried ? 'masks' : 'options', first);
+      if (!carried) {
+        assert.match(note, /carries the options only: with the masks it would be \d+ KiB, over the 32 KiB/);
+        assert.ok(!link.includes('inputs='));
+        continue;
+      }
+      assert.equal(note, '');
+      assert.ok(link.length <= 32 * 1024 + origin.length + 2, `${link.length}`);
+      const other = await openLink(link);
+      assert.equal(await other.$eval('body', (b) => b.dataset.state), 'ready');
+      assert.deepEqual(await pictures(other), made);
+      for (const [which, file] of [['first', first], ['second', second]]) {
+        assert.ok((await other.$eval(`#name-${which}`, (p) => p.textContent)).startsWith(`${path.basename(file)}:`), which);
+      }
+      await other.close();
+    }
+    // An animated image goes as its file, its frames chosen again as asked.
+    const gif = 'tests/data/images/anim_dispose_none.gif';
+    await setControl('frames', '3,1');
+    await page.$eval('#name-more', (p) => { p.textContent = ''; });
+    await (await page.$('#file-first')).uploadFile(path.resolve(root, gif));
+    await page.waitForFunction(() => document.getElementById('name-more').textContent.startsWith('anim_dispose_none.gif: ') &&
+      document.body.dataset.state === 'ready' && document.getElementById('share').dataset.carries === 'masks');
+    const other = await openLink(await page.$eval('#share', (a) => a.href));
+    assert.equal(`${await other.$eval('#picture-first', (pre) => pre.textContent)}\n`, pictorMake('--frames', '3,1', gif));
+    assert.match(await other.$eval('#name-first', (p) => p.textContent), /^anim_dispose_none\.gif#3: frame 1 of the 2/);
+    await other.close();
+    await setControl('frames', '');
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// A link's fragment is anyone's: each damaged one is refused in words, and
+// its options still set; one written before masks were deflated still
+// opens, text masks in its parameters.
+test('a damaged link is refused plainly, and an old one opens as before', async () => {
+  const { deflateRawSync } = await import('node:zlib');
+  const packed = (...parts) => deflateRawSync(Buffer.concat(parts.map((p) => Buffer.from(p)))).toString('base64url');
+  const star = readFileSync(path.join(root, 'shapes/gallery/lock-star/star.png'));
+  const pair = (sizes, tail = '') => packed(`${JSON.stringify({ version: 1, inputs: [
+    { slot: 'first', name: 'a.txt', text: true, size: sizes[0] },
+    { slot: 'second', name: 'b.txt', text: true, size: sizes[1] }] })}\nXX  \n YY${tail}`);
+  const cases = [
+    ['not base64url', 'abc$def', /damaged: its masks are not base64url/],
+    ['not deflated', Buffer.from('plain text, not deflate').toString('base64url'), /cut short or damaged/],
+    ['cut short', pair([3, 5]).slice(0, -8), /cut short or damaged/],
+    ['a bomb', deflateRawSync(Buffer.alloc(9 * 1024 * 1024)).toString('base64url'), /inflate to more than 8388608 bytes/],
+    ['no head', packed('{"version":1,"inputs":[]}'), /not in the form/],
+    ['a later version', packed('{"version":2,"inputs":[]}\n'), /not in the form/],
+    ['one mask', packed(`${JSON.stringify({ version: 1, inputs: [{ slot: 'first', name: 'a', text: true, size: 0 }] })}\n`), /not a pair/],
+    ['wrong sizes', pair([3, 6]), /not the sizes it says/],
+    ['an image cut short', packed(`${JSON.stringify({ version: 1, inputs: [
+      { slot: 'first', name: 'star.png', type: 'image/png', size: 40 },
+      { slot: 'second', name: 'b.txt', text: true, size: 2 }] })}\n`, star.subarray(0, 40), 'XX'), /^star\.png: /, 'name-first'],
+  ];
+  for (const [what, value, said, where = 'status'] of cases) {
+    const other = await openLink(`${origin}/#width=90&inputs=${value}`);
+    assert.match(await other.$eval(`#${where}`, (p) => p.textContent), said, what);
+    assert.notEqual(await other.$eval('body', (b) => b.dataset.state), 'ready', what);
+    assert.equal(await other.$eval('#width', (w) => w.value), '90', what);
+    assert.deepEqual(await pictures(other), ['', ''], what);
+    await other.close();
+  }
+  const params = new URLSearchParams({ width: '100', first: committed('shapes/first.txt'), second: committed('shapes/second.txt') });
+  const other = await openLink(`${origin}/#${params}`);
+  assert.equal((await pictures(other))[0] + '\n',
+    pictor(['make', '--fit', '--width', '100', 'shapes/first.txt', 'shapes/second.txt', '--comment', 'picture.cpp']));
+  await other.close();
 });
 
 // One visit is enough: the worker keeps every file of the page when it is
