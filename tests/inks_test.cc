@@ -133,8 +133,8 @@ TEST(ListInks, EachWidthIsTheLeastThatHolds) {
         ++holding;
         EXPECT_LE(*ink.width, outcome.budget);
         EXPECT_TRUE(MakeWith(c.paths, ink.settings).made);
-        const Settings below =
-            InkSettings(ink.settings, ink.recipe, *ink.width - 1);
+        const Settings below = InkSettings(
+            ink.settings, ink.recipe, *ink.width - 1, ink.settings.image.inks);
         EXPECT_FALSE(MakeWith(c.paths, below).made) << *ink.width - 1;
       }
     }
