@@ -179,6 +179,57 @@ TEST(MakeRequest, AnInkGivenForOneImageLeavesTheOtherToTheChoice) {
   EXPECT_TRUE(both.diagnostics.empty());
 }
 
+// An animation's frames whose ink is given keep it; the rest take the ink
+// chosen for the first of them, whose note says it is theirs alone.
+TEST(MakeRequest, AnAnimationsFramesLeftOpenShareTheirChoice) {
+  const auto plate = [](int from) {
+    return Plate(90, [from](int x, int) { return x > from && x < from + 40; });
+  };
+  const auto says = [](const MakeOutcome& outcome) {
+    std::vector<std::string> notes;
+    for (const Diagnostic& d : outcome.diagnostics) {
+      if (d.severity != Severity::kNote) continue;
+      notes.push_back(d.location.file + ": " + d.Slot("which").value_or(""));
+    }
+    return notes;
+  };
+  struct Case {
+    const char* inks;
+    std::vector<std::string> notes;
+    const char* first_ink;  ///< the first frame's, compared with its mask
+  };
+  const Case cases[] = {
+      {nullptr, {"0.png: every frame"}, nullptr},
+      {"light,auto", {"1.png: every frame left to it"}, "light"},
+      {"light,alpha", {}, "light"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inks ? c.inks : "none");
+    MakeRequest request;
+    request.inputs.clear();
+    for (int k = 0; k < 3; ++k) {
+      request.inputs.push_back(
+          ImageMaskInput(plate(40 + 30 * k), std::to_string(k) + ".png"));
+    }
+    const MaskInput first = request.inputs[0];
+    ASSERT_FALSE(Set(request.settings, OptionId::kFit, "true"));
+    if (c.inks) ASSERT_FALSE(Set(request.settings, OptionId::kInk, c.inks));
+    const MakeOutcome made = Make(std::move(request));
+    ASSERT_TRUE(made.made);
+    EXPECT_EQ(says(made), c.notes);
+    if (!c.first_ink) continue;
+    const MadePicture& picture = made.made->pictures[0];
+    Settings own;
+    ASSERT_FALSE(Set(own, OptionId::kInk, c.first_ink));
+    ASSERT_FALSE(
+        Set(own, OptionId::kWidth, std::to_string(picture.mask_width)));
+    const Result<CellGrid> grid = CompareWithInput(picture.picture, first, own);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->ink_cells, picture.cells.ink_cells);
+    EXPECT_EQ(grid->differing, picture.cells.differing);
+  }
+}
+
 // A pair made with an ink for each image draws each picture from the mask
 // that its image gives with its ink alone: compared with that mask, each
 // differs as the make says it does, and compared with the other ink's
