@@ -213,7 +213,9 @@ TEST(MakeRequest, AnAnimationsFramesLeftOpenShareTheirChoice) {
     }
     const MaskInput first = request.inputs[0];
     ASSERT_FALSE(Set(request.settings, OptionId::kFit, "true"));
-    if (c.inks) ASSERT_FALSE(Set(request.settings, OptionId::kInk, c.inks));
+    if (c.inks) {
+      ASSERT_FALSE(Set(request.settings, OptionId::kInk, c.inks));
+    }
     const MakeOutcome made = Make(std::move(request));
     ASSERT_TRUE(made.made);
     EXPECT_EQ(says(made), c.notes);
