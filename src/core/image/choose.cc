@@ -160,6 +160,7 @@ Diagnostics ChooseFramesInk(std::span<MaskInput> inputs,
     if (left(k)) {
       Take(inputs[k], choice.chosen);
     } else if (IsImage(inputs[k])) {
+      Take(inputs[k], Given(reference.For(k)).chosen);
       all = false;
     }
   }
