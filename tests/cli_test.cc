@@ -1875,6 +1875,66 @@ TEST(Advice, TheWidthARefusalNamesMakesThePicture) {
   EXPECT_EQ(notes(made.err), notes(refused.err));
 }
 
+// An ink for each image: a colour image and a grey one, which has no
+// colour to ink, are made with colour ink for the one and dark for the
+// other, though colour for both is refused; a refusal's advice spells the
+// list where the inks differ and one ink where they agree, and the width
+// it advises makes the pair. A list longer than the images is a usage
+// error, for mask's one image too.
+TEST(Advice, AnInkForEachImageIsSpelledAsAList) {
+  const std::string colour = testing::ImageFixture("shape_lossy.webp");
+  const std::string grey = testing::ImageFixture("shape_raw.pgm");
+  const std::string out = MakeTempDir("ink_list") + "/pair.cpp";
+  const CommandResult both =
+      Pictor({"make", colour, grey, "--ink", "colour", "-o", out});
+  EXPECT_EQ(both.status, 1) << both.err;
+  EXPECT_NE(both.err.find(grey + ": error: image has no two colours"),
+            std::string::npos)
+      << both.err;
+  struct Case {
+    const char* inks;
+    const char* advised;
+  };
+  const Case cases[] = {{"colour,dark", "--ink colour,dark --width "},
+                        {"color,dark", "--ink colour,dark --width "},
+                        {"auto,light", "--ink auto,light --width "},
+                        {"dark,dark", "--ink dark --width "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inks);
+    const CommandResult refused =
+        Pictor({"make", colour, grey, "--ink", c.inks, "-o", out});
+    ASSERT_EQ(refused.status, 1) << refused.err;
+    std::smatch works;
+    const std::regex advice(std::string(c.advised) + "([0-9]+) works");
+    ASSERT_TRUE(std::regex_search(refused.err, works, advice)) << refused.err;
+    const CommandResult made = Pictor({"make", colour, grey, "--ink", c.inks,
+                                       "--width", works[1].str(), "-o", out});
+    EXPECT_EQ(made.status, 0) << made.err;
+  }
+  struct Usage {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<Usage> usages = {
+      {{"make", colour, grey, "--ink", "dark,light,alpha"},
+       "pictor: error: --ink: dark,light,alpha gives 3 inks for 2 images; "
+       "give one ink an image, the last standing for the rest"},
+      {{"mask", "--ink", "dark,light", grey},
+       "pictor: error: --ink: dark,light gives 2 inks for one image"},
+      {{"mask", "--ink", "dark,dark", grey},
+       "pictor: error: --ink: dark,dark gives 2 inks for one image"},
+      {{"make", colour, grey, "--ink", "dark,lihgt"},
+       "pictor: error: --ink: lihgt is not alpha, dark, light, colour, "
+       "dark-local, light-local or tone; did you mean --ink dark,light?"},
+  };
+  for (const Usage& usage : usages) {
+    SCOPED_TRACE(usage.says);
+    const CommandResult r = Pictor(usage.args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.rfind(usage.says, 0), 0u) << r.err;
+  }
+}
+
 // An animation of three frames by step, from the committed masks: check
 // names its frames, render draws any of them and all of them as one
 // animated SVG, and play shows them in turn: once to a pipe, and on a

@@ -468,6 +468,104 @@ TEST(InkTableTest, AMisspeltChoiceSuggestsTheNearest) {
   }
 }
 
+// A list gives each image its ink in order, the last standing for the
+// rest, each item spelled as the table spells it and "auto" leaving its
+// image to the choice; it is said back as one ink where the items agree.
+TEST(InkTableTest, AListGivesEachImageItsInk) {
+  using enum Ink;
+  struct Case {
+    const char* value;
+    std::vector<Ink> images;  ///< images 0 to 3's inks
+    const char* stored;
+    const char* said;  ///< InkText
+  };
+  const Case cases[] = {
+      {"dark", {kDark, kDark, kDark, kDark}, "dark", "dark"},
+      {"dark,light",
+       {kDark, kLight, kLight, kLight},
+       "dark,light",
+       "dark,light"},
+      {"auto,light",
+       {kAuto, kLight, kLight, kLight},
+       "auto,light",
+       "auto,light"},
+      {"color,dark,alpha",
+       {kColour, kDark, kAlpha, kAlpha},
+       "colour,dark,alpha",
+       "colour,dark,alpha"},
+      {"light,light", {kLight, kLight, kLight, kLight}, "light,light", "light"},
+      {"auto,auto", {kAuto, kAuto, kAuto, kAuto}, "auto,auto", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Settings settings;
+    ASSERT_FALSE(Set(settings, OptionId::kInk, c.value));
+    for (size_t k = 0; k < c.images.size(); ++k) {
+      EXPECT_EQ(settings.image.InkOf(k), c.images[k]) << k;
+      EXPECT_EQ(settings.image.For(k).ink, c.images[k]) << k;
+      EXPECT_TRUE(settings.image.For(k).inks.empty());
+    }
+    EXPECT_EQ(settings.Text(OptionId::kInk), c.stored);
+    EXPECT_EQ(InkText(settings.image), c.said);
+  }
+}
+
+// A list's wrong item is the one the refusal names, its mend the whole
+// list with that item mended; a list longer than the images is refused
+// where the images are counted.
+TEST(InkTableTest, AListsWrongItemIsNamed) {
+  struct Case {
+    const char* value;
+    MessageId id;
+    std::vector<Filled> slots;
+    const char* mend;  ///< empty: none suggested
+  };
+  const Case cases[] = {
+      {"dark,lihgt",
+       MessageId::kNotAChoiceNear,
+       {{"value", "lihgt"}, {"nearest", "dark,light"}},
+       "dark,light"},
+      {"colr,dark,light",
+       MessageId::kNotAChoiceNear,
+       {{"value", "colr"}, {"nearest", "colour,dark,light"}},
+       "colour,dark,light"},
+      {"dark,grey", MessageId::kNotAChoice, {{"value", "grey"}}, ""},
+      {"dark,Auto", MessageId::kNotAChoice, {{"value", "Auto"}}, ""},
+      {"dark,,light",
+       MessageId::kInkItemEmpty,
+       {{"item", "2"}, {"value", "dark,,light"}},
+       ""},
+      {"dark,", MessageId::kInkItemEmpty, {{"item", "2"}}, ""},
+      {",dark", MessageId::kInkItemEmpty, {{"item", "1"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Settings settings;
+    const std::optional<Diagnostic> refused =
+        Set(settings, OptionId::kInk, c.value);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(settings.Given(OptionId::kInk));
+    EXPECT_TRUE(settings.image.inks.empty());
+    EXPECT_TRUE(testing::Says(*refused, c.id, c.slots));
+    if (*c.mend == '\0') {
+      EXPECT_TRUE(refused->suggestion.empty());
+    } else {
+      ASSERT_EQ(refused->suggestion.size(), 1u);
+      EXPECT_EQ(refused->suggestion[0].value, c.mend);
+    }
+  }
+  Settings settings;
+  ASSERT_FALSE(Set(settings, OptionId::kInk, "dark,light,alpha"));
+  EXPECT_FALSE(CheckInkCount(settings.image, 3));
+  EXPECT_FALSE(CheckInkCount(settings.image, 10));
+  const std::optional<Diagnostic> past = CheckInkCount(settings.image, 2);
+  ASSERT_TRUE(past);
+  EXPECT_TRUE(testing::Says(
+      *past, MessageId::kInksPastImages,
+      {{"value", "dark,light,alpha"}, {"count", "3"}, {"images", "2 images"}}));
+  EXPECT_FALSE(CheckInkCount(ImageOptions{}, 1));
+}
+
 // Every ink refuses an image it finds no ink in (or no plane of its own
 // in), and the other inks that the refusal suggests are ones the ink option
 // takes, never the ink refused.

@@ -94,15 +94,20 @@ TEST(ListInks, MarksTheInkThatMakeChooses) {
       }
       EXPECT_EQ(marked, 1);
     }
-    if (chosen.size() == 2 &&
-        (chosen[0].ink != chosen[1].ink || chosen[0].fill != chosen[1].fill)) {
+    // An ink for each image, the rest of the recipe for both.
+    if (chosen.size() == 2 && (chosen[0].fill != chosen[1].fill ||
+                               chosen[0].threshold != chosen[1].threshold ||
+                               chosen[0].edges != chosen[1].edges)) {
       continue;
     }
+    std::vector<Ink> inks;
+    for (const InkRecipe& recipe : chosen) inks.push_back(recipe.ink);
     MakeRequest own = RequestOf(c.paths, c.given);
     EXPECT_FALSE(Set(own.settings, OptionId::kFit, "true"));
     EXPECT_FALSE(
         Set(own.settings, OptionId::kWidth, std::to_string(outcome.budget)));
-    const Settings with = InkSettings(own.settings, chosen[0], outcome.budget);
+    const Settings with =
+        InkSettings(own.settings, chosen[0], outcome.budget, inks);
     const MakeOutcome by_itself = MakeWith(c.paths, own.settings);
     const MakeOutcome given = MakeWith(c.paths, with);
     ASSERT_EQ(by_itself.made.has_value(), given.made.has_value());
@@ -133,8 +138,8 @@ TEST(ListInks, EachWidthIsTheLeastThatHolds) {
         ++holding;
         EXPECT_LE(*ink.width, outcome.budget);
         EXPECT_TRUE(MakeWith(c.paths, ink.settings).made);
-        const Settings below =
-            InkSettings(ink.settings, ink.recipe, *ink.width - 1);
+        const Settings below = InkSettings(
+            ink.settings, ink.recipe, *ink.width - 1, ink.settings.image.inks);
         EXPECT_FALSE(MakeWith(c.paths, below).made) << *ink.width - 1;
       }
     }
@@ -184,6 +189,41 @@ TEST(InksCommand, FitsTheColumnsItIsGiven) {
                          " --ink dark --fit --width "),
               npos);
   }
+}
+
+// Of a pair, each candidate's command gives its image that ink and the
+// other image the one make chooses for it, one ink where the two agree.
+TEST(InksCommand, EachCommandGivesTheOtherImageMakesInk) {
+  const std::string dir = SourcePath("shapes/gallery/sun-moon/");
+  const std::vector<std::string> paths = {dir + "sun.png", dir + "moon.png"};
+  const InksOutcome outcome = ListInks(RequestOf(paths), 28);
+  ASSERT_EQ(outcome.images.size(), 2u);
+  std::string made_ink[2];
+  for (size_t k = 0; k < 2; ++k) {
+    for (const CandidateInk& ink : outcome.images[k].candidates) {
+      if (ink.chosen) made_ink[k] = NameOf(ink.recipe.ink);
+    }
+  }
+  int lists = 0;
+  for (size_t k = 0; k < 2; ++k) {
+    for (const CandidateInk& ink : outcome.images[k].candidates) {
+      std::string inks[2];
+      inks[k] = NameOf(ink.recipe.ink);
+      inks[1 - k] = made_ink[1 - k];
+      const std::string expected =
+          inks[0] == inks[1] ? inks[0] : inks[0] + "," + inks[1];
+      EXPECT_EQ(ink.settings.Text(OptionId::kInk), expected);
+      lists += inks[0] != inks[1];
+    }
+  }
+  EXPECT_GT(lists, 0) << "sun and moon have candidates of other inks";
+  const testing::CommandResult r =
+      testing::Run({testing::BinaryPath("pictor"), "inks", paths[0], paths[1]});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(". pictor make " + paths[0] + " " + paths[1] +
+                       " --ink " + made_ink[0] + ",light --fit --width "),
+            npos)
+      << r.out;
 }
 
 TEST(InksCommand, UsageErrorsSayWhatItTakes) {

@@ -9,6 +9,7 @@
 
 #include "image/mask.h"
 #include "image/mask_input.h"
+#include "io/inputs.h"
 #include "pictor/make.h"
 #include "test_support.h"
 
@@ -143,6 +144,139 @@ TEST(MakeRequest, APairsInksAreChosenToTellTheTwoApart) {
   ASSERT_TRUE(plain.made);
   EXPECT_TRUE(Notes(plain, MessageId::kInkChosenApart).empty());
   EXPECT_TRUE(Warns(*plain.made, MessageId::kPicturesAlike));
+}
+
+// With one ink given and the other left to pictor, the pair's choice that
+// tells the two apart is of the one left to it alone: the first plate kept
+// its disc, the second takes the ink that differs from a disc, and its
+// note alone says so. Both given, nothing is chosen and the discs stand.
+TEST(MakeRequest, AnInkGivenForOneImageLeavesTheOtherToTheChoice) {
+  const Image left = Plate(
+      90, [](int x, int) { return x < 100; }, 225);
+  const Image right = Plate(
+      90, [](int x, int) { return x >= 100; }, 225);
+  const MakeOutcome one = MakeOf(left, right, "alpha,auto");
+  ASSERT_TRUE(one.made);
+  EXPECT_EQ(Notes(one, MessageId::kInkChosenApart),
+            (std::vector<std::string>{"second"}));
+  EXPECT_TRUE(Notes(one, MessageId::kInkChosenFor).empty());
+  EXPECT_FALSE(Warns(*one.made, MessageId::kPicturesAlike));
+  EXPECT_FALSE(Warns(*one.made, MessageId::kPicturesSame));
+  const MadePicture& first = one.made->pictures[0];
+  Settings alpha;
+  ASSERT_FALSE(Set(alpha, OptionId::kInk, "alpha"));
+  ASSERT_FALSE(Set(alpha, OptionId::kWidth, std::to_string(first.mask_width)));
+  const Result<CellGrid> disc =
+      CompareWithInput(first.picture, ImageMaskInput(left, "first.png"), alpha);
+  ASSERT_TRUE(disc);
+  EXPECT_EQ(disc->ink_cells, first.cells.ink_cells);
+  EXPECT_EQ(disc->differing, first.cells.differing);
+  const MakeOutcome discs = MakeOf(left, right, "alpha");
+  ASSERT_TRUE(discs.made);
+  const MakeOutcome both = MakeOf(left, right, "alpha,alpha");
+  ASSERT_TRUE(both.made);
+  EXPECT_EQ(both.made->source, discs.made->source);
+  EXPECT_TRUE(both.diagnostics.empty());
+}
+
+// An animation's frames whose ink is given keep it; the rest take the ink
+// chosen for the first of them, whose note says it is theirs alone.
+TEST(MakeRequest, AnAnimationsFramesLeftOpenShareTheirChoice) {
+  const auto plate = [](int from) {
+    return Plate(90, [from](int x, int) { return x > from && x < from + 40; });
+  };
+  const auto says = [](const MakeOutcome& outcome) {
+    std::vector<std::string> notes;
+    for (const Diagnostic& d : outcome.diagnostics) {
+      if (d.severity != Severity::kNote) continue;
+      notes.push_back(d.location.file + ": " + d.Slot("which").value_or(""));
+    }
+    return notes;
+  };
+  struct Case {
+    const char* inks;
+    std::vector<std::string> notes;
+    const char* first_ink;  ///< the first frame's, compared with its mask
+  };
+  const Case cases[] = {
+      {nullptr, {"0.png: every frame"}, nullptr},
+      {"light,auto", {"1.png: every frame left to it"}, "light"},
+      {"light,alpha", {}, "light"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inks ? c.inks : "none");
+    MakeRequest request;
+    request.inputs.clear();
+    for (int k = 0; k < 3; ++k) {
+      request.inputs.push_back(
+          ImageMaskInput(plate(40 + 30 * k), std::to_string(k) + ".png"));
+    }
+    const MaskInput first = request.inputs[0];
+    ASSERT_FALSE(Set(request.settings, OptionId::kFit, "true"));
+    if (c.inks) {
+      ASSERT_FALSE(Set(request.settings, OptionId::kInk, c.inks));
+    }
+    const MakeOutcome made = Make(std::move(request));
+    ASSERT_TRUE(made.made);
+    EXPECT_EQ(says(made), c.notes);
+    if (!c.first_ink) continue;
+    const MadePicture& picture = made.made->pictures[0];
+    Settings own;
+    ASSERT_FALSE(Set(own, OptionId::kInk, c.first_ink));
+    ASSERT_FALSE(
+        Set(own, OptionId::kWidth, std::to_string(picture.mask_width)));
+    const Result<CellGrid> grid = CompareWithInput(picture.picture, first, own);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->ink_cells, picture.cells.ink_cells);
+    EXPECT_EQ(grid->differing, picture.cells.differing);
+  }
+}
+
+// A pair made with an ink for each image draws each picture from the mask
+// that its image gives with its ink alone: compared with that mask, each
+// differs as the make says it does, and compared with the other ink's
+// mask, it does not.
+TEST(MakeRequest, EachImageIsMaskedWithItsOwnInk) {
+  const std::string dir = testing::SourcePath("shapes/gallery/sun-moon/");
+  struct Case {
+    const char* inks;
+    const char* each[2];
+  };
+  const Case cases[] = {{"dark,light", {"dark", "light"}},
+                        {"light,dark", {"light", "dark"}},
+                        {"dark-local,dark", {"dark-local", "dark"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inks);
+    MakeRequest request;
+    for (size_t k = 0; k < 2; ++k) {
+      Result<MaskInput> read =
+          LoadMaskInput(dir + (k ? "moon.png" : "sun.png"));
+      ASSERT_TRUE(read);
+      request.inputs[k] = std::move(*read);
+    }
+    const std::vector<MaskInput> inputs = request.inputs;
+    ASSERT_FALSE(Set(request.settings, OptionId::kFit, "true"));
+    ASSERT_FALSE(Set(request.settings, OptionId::kInk, c.inks));
+    const MakeOutcome made = Make(std::move(request));
+    ASSERT_TRUE(made.made);
+    for (size_t k = 0; k < 2; ++k) {
+      const MadePicture& picture = made.made->pictures[k];
+      const auto against = [&](const char* ink) {
+        Settings one;
+        EXPECT_FALSE(Set(one, OptionId::kInk, ink));
+        EXPECT_FALSE(
+            Set(one, OptionId::kWidth, std::to_string(picture.mask_width)));
+        return CompareWithInput(picture.picture, inputs[k], one);
+      };
+      const Result<CellGrid> own = against(c.each[k]);
+      ASSERT_TRUE(own);
+      EXPECT_EQ(own->ink_cells, picture.cells.ink_cells) << k;
+      EXPECT_EQ(own->differing, picture.cells.differing) << k;
+      const Result<CellGrid> other = against(c.each[1 - k]);
+      ASSERT_TRUE(other);
+      EXPECT_GT(other->differing, 4 * picture.cells.differing) << k;
+    }
+  }
 }
 
 // Beside the cells that differ from its mask, a picture of an image says

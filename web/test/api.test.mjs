@@ -315,6 +315,23 @@ test('make reads PBM and PGM bytes as pictor make reads the files', () => {
     error.diagnostics[0].file === 'fake.pgm');
 });
 
+// The page's menu gives both images one ink; the API takes the option's
+// text as the command line does, a list giving each image its own.
+test('an ink for each image is the command line\'s list', async () => {
+  const { decodePng } = await import(pathToFileURL(path.join(webPage, 'png.js')).href);
+  const read = async (file) => decodePng(new Uint8Array(readFileSync(path.join(root, file))));
+  const files = ['shapes/gallery/sun-moon/sun.png', 'shapes/gallery/sun-moon/moon.png'];
+  const [sun, moon] = await Promise.all(files.map(read));
+  const options = { ink: 'dark,light', fit: true, comment: 'picture.cpp' };
+  const made = api.make(sun, moon, options);
+  assert.equal(made.source,
+    pictor(['make', '--ink', 'dark,light', '--fit', '--comment', 'picture.cpp', ...files]));
+  assert.notEqual(made.source, api.make(sun, moon, { ...options, ink: 'dark' }).source);
+  assert.throws(() => api.make(sun, moon, { ink: 'dark,lihgt' }),
+    (error) => error.diagnostics[0].message.endsWith('did you mean ink dark,light?') &&
+      error.diagnostics[0].suggestion.ink === 'dark,light');
+});
+
 // The page reads PNG files itself (png.js), as libpng reads them: every
 // colour type, depth and interlacing that the fixtures hold, and icons
 // with half-transparent edges, whose colour a canvas would round.

@@ -130,7 +130,9 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "(what is darker than its surroundings: a shaded icon's drawing) or "
      "light-local (the rest: the figure less its drawing), or tone "
      "(its grey levels as runs of ink) (default: tone for a photo, else the "
-     "one that keeps the most of the image, as make's note says)",
+     "one that keeps the most of the image, as make's note says); a list, "
+     "such as dark,light, gives each image its own, in order, the last for "
+     "the rest, auto leaving one to the default",
      kForInked, true, kInkAliases},
     {OptionId::kInvert, "invert", "--invert", "", "", kFlag, 0, 0, {}, "",
      "the same as {ink light}", kForImages, true},

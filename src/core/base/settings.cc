@@ -1,6 +1,7 @@
 // Setting options from their values, as typed.
 #include "pictor/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,19 +21,72 @@ std::string ChoiceList(const OptionInfo& info) {
 }
 
 // The refusal of `value`, which no choice of `info` spells, suggesting
-// the choice it is near.
-Diagnostic NotAChoice(const OptionInfo& info, std::string_view value) {
+// the choice it is near: `before` and `after` it, the rest of the list
+// that it is an item of.
+Diagnostic NotAChoice(const OptionInfo& info, std::string_view value,
+                      std::string_view before = {},
+                      std::string_view after = {}) {
   const std::string_view nearest = NearestChoice(info, value);
   if (nearest.empty()) {
     return Raise<MessageId::kNotAChoice>({}, Arg<"option">(info.name),
                                          Arg<"value">(value),
                                          Arg<"choices">(ChoiceList(info)));
   }
+  const std::string mended =
+      std::string(before) + std::string(nearest) + std::string(after);
   Diagnostic d = Raise<MessageId::kNotAChoiceNear>(
       {}, Arg<"option">(info.name), Arg<"value">(value),
-      Arg<"choices">(ChoiceList(info)), Arg<"nearest">(nearest));
-  d.suggestion = {{info.id, std::string(nearest)}};
+      Arg<"choices">(ChoiceList(info)), Arg<"nearest">(mended));
+  d.suggestion = {{info.id, mended}};
   return d;
+}
+
+// The items of the ink option's `value`, separated by commas.
+std::vector<std::string_view> InkItems(std::string_view value) {
+  std::vector<std::string_view> items;
+  for (size_t start = 0;;) {
+    const size_t comma = value.find(',', start);
+    items.push_back(value.substr(start, comma - start));
+    if (comma == std::string_view::npos) return items;
+    start = comma + 1;
+  }
+}
+
+// `value` of the ink option as the table spells each ink, into `spelled`;
+// the refusal of the first item that is no ink, naming it.
+std::optional<Diagnostic> SpellInks(const OptionInfo& info,
+                                    std::string_view value,
+                                    std::string& spelled) {
+  const std::vector<std::string_view> items = InkItems(value);
+  for (size_t k = 0; k < items.size(); ++k) {
+    const std::string_view item = items[k];
+    if (item.empty()) {
+      return Raise<MessageId::kInkItemEmpty>({}, Arg<"item">(k + 1),
+                                             Arg<"value">(value));
+    }
+    // "auto" leaves an image to pictor; the table holds the inks alone.
+    const std::string_view ink =
+        item == kAutoInk && items.size() > 1 ? item : ChoiceSpelled(info, item);
+    if (ink.empty()) {
+      const size_t at = static_cast<size_t>(item.data() - value.data());
+      return NotAChoice(info, item, value.substr(0, at),
+                        value.substr(at + item.size()));
+    }
+    spelled += (k == 0 ? "" : ",") + std::string(ink);
+  }
+  return std::nullopt;
+}
+
+// Sets `image`'s inks to those of `value`, the ink option's, spelled as
+// the table spells them.
+void SetInks(ImageOptions& image, std::string_view value) {
+  const std::vector<std::string_view> items = InkItems(value);
+  image.inks.clear();
+  for (std::string_view item : items) image.inks.push_back(InkNamed(item));
+  const bool agree = std::all_of(image.inks.begin(), image.inks.end(),
+                                 [&](Ink ink) { return ink == image.inks[0]; });
+  image.ink = agree ? image.inks[0] : Ink::kAuto;
+  if (items.size() == 1) image.inks.clear();
 }
 
 Diagnostic OutOfRange(const OptionInfo& info, std::string_view value) {
@@ -118,7 +172,7 @@ void Apply(Settings& settings, OptionId id, std::string_view value,
       image.threshold = static_cast<int>(whole);
       break;
     case OptionId::kInk:
-      image.ink = InkNamed(value);
+      SetInks(image, value);
       break;
     case OptionId::kInvert:
       if (value == "true") image.ink = Ink::kLight;
@@ -152,6 +206,7 @@ std::optional<Diagnostic> Set(Settings& settings, OptionId id,
   }
   long long whole = 0;
   double number = 0;
+  std::string spelled;
   switch (info.kind) {
     case ValueKind::kFlag:
       if (value != "true" && value != "false") {
@@ -174,6 +229,11 @@ std::optional<Diagnostic> Set(Settings& settings, OptionId id,
       break;
     }
     case ValueKind::kChoice: {
+      if (id == OptionId::kInk) {
+        if (auto bad = SpellInks(info, value, spelled)) return *bad;
+        value = spelled;
+        break;
+      }
       const std::string_view choice = ChoiceSpelled(info, value);
       if (choice.empty()) return NotAChoice(info, value);
       // Stored as the table spells it, so that it is said back so.
@@ -207,6 +267,40 @@ std::optional<Diagnostic> CheckTogether(const Settings& settings) {
     return Raise<MessageId::kDigitsByStep>({});
   }
   return std::nullopt;
+}
+
+namespace {
+
+// "auto,light": every ink of `inks`, in their order.
+std::string ListText(const std::vector<Ink>& inks) {
+  std::string text;
+  for (Ink ink : inks) {
+    text += (text.empty() ? "" : ",") +
+            std::string(ink == Ink::kAuto ? kAutoInk : NameOf(ink));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string InkText(const ImageOptions& image) {
+  const auto& inks = image.inks;
+  // Where they agree, `ink` is theirs.
+  if (std::all_of(inks.begin(), inks.end(),
+                  [&](Ink ink) { return ink == inks[0]; })) {
+    return std::string(NameOf(image.ink));
+  }
+  return ListText(inks);
+}
+
+std::optional<Diagnostic> CheckInkCount(const ImageOptions& options,
+                                        size_t images) {
+  if (options.inks.size() <= images) return std::nullopt;
+  return Raise<MessageId::kInksPastImages>(
+      {}, Arg<"value">(ListText(options.inks)),
+      Arg<"count">(static_cast<long long>(options.inks.size())),
+      Arg<"images">(images == 1 ? std::string("one image")
+                                : std::to_string(images) + " images"));
 }
 
 std::optional<Diagnostic> CheckImageOptions(const ImageOptions& options) {

@@ -16,9 +16,10 @@ bool IsImage(const MaskInput& input) {
 Diagnostics InkWarnings(std::span<const MaskInput> inputs,
                         const ImageOptions& options) {
   Diagnostics warnings;
-  for (const MaskInput& input : inputs) {
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    const MaskInput& input = inputs[k];
     if (input.is_text) continue;
-    if (std::optional<Message> note = InkNote(input.image, options)) {
+    if (std::optional<Message> note = InkNote(input.image, options.For(k))) {
       warnings.push_back(Raise({input.name}, std::move(*note)));
     }
   }
@@ -52,7 +53,7 @@ std::optional<Apart> HowFarApart(std::span<const MaskInput, 2> inputs,
   for (int k = 0; k < 2; ++k) {
     const MaskInput& input = inputs[k];
     if (!IsImage(input)) return std::nullopt;
-    ImageOptions grid = options;
+    ImageOptions grid = options.For(static_cast<size_t>(k));
     grid.width = kColumns;
     grid.aspect = static_cast<double>(input.prepared->height) * kColumns /
                   input.prepared->width / kRows;
@@ -96,8 +97,8 @@ void Take(MaskInput& input, const InkCandidate& candidate) {
 // tell them apart, where the inks chosen one by one give masks alike while
 // the images are not: of the best few of each, the two whose masks are not
 // alike with the best score together, each then the choice, its old one
-// the runner-up; the choices stand where none are. True when it took
-// others.
+// the runner-up; the choices stand where none are. An image whose ink is
+// given has that one candidate alone. True when it took others.
 bool TellApart(std::span<MaskInput, 2> inputs, std::span<InkChoice, 2> choices,
                const ImageOptions& options) {
   constexpr size_t kTried = 4;
@@ -130,21 +131,42 @@ bool TellApart(std::span<MaskInput, 2> inputs, std::span<InkChoice, 2> choices,
   return best[0] != nullptr;
 }
 
-// The ink of an animation, chosen for its first image among the plainer
-// candidates and taken by every image, so that the frames do not flicker
-// from one ink to another; the note says so.
+// The choice of an image whose ink `options` give: that recipe, its one
+// candidate.
+InkChoice Given(const ImageOptions& options) {
+  InkChoice choice;
+  static_cast<InkRecipe&>(choice.chosen) = options;
+  choice.candidates = {choice.chosen};
+  return choice;
+}
+
+// The ink of an animation, chosen for its first image left to pictor
+// among the plainer candidates and taken by every image left to it, so
+// that the frames do not flicker from one ink to another; the note says
+// so. A frame whose ink is given keeps it.
 Diagnostics ChooseFramesInk(std::span<MaskInput> inputs,
                             const ImageOptions& reference) {
-  const auto first = std::find_if(inputs.begin(), inputs.end(), IsImage);
-  if (first == inputs.end()) return {};
-  const InkChoice choice =
-      ChooseInk(*first->prepared, reference, Candidates::kPlainer);
+  const auto left = [&](size_t k) {
+    return IsImage(inputs[k]) && reference.InkOf(k) == Ink::kAuto;
+  };
+  size_t first = 0;
+  while (first < inputs.size() && !left(first)) ++first;
+  if (first == inputs.size()) return {};
+  const InkChoice choice = ChooseInk(
+      *inputs[first].prepared, reference.For(first), Candidates::kPlainer);
   if (choice.chosen.ink == Ink::kAuto) return {};
-  for (MaskInput& input : inputs) {
-    if (IsImage(input)) Take(input, choice.chosen);
+  bool all = true;
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    if (left(k)) {
+      Take(inputs[k], choice.chosen);
+    } else if (IsImage(inputs[k])) {
+      Take(inputs[k], Given(reference.For(k)).chosen);
+      all = false;
+    }
   }
-  return {Raise({first->name}, ExplainInk(choice, first->prepared->transparent,
-                                          "every frame"))};
+  return {Raise({inputs[first].name},
+                ExplainInk(choice, inputs[first].prepared->transparent,
+                           all ? "every frame" : "every frame left to it"))};
 }
 
 }  // namespace
@@ -161,17 +183,24 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
   std::vector<InkChoice> choices(inputs.size());
   for (size_t k = 0; k < inputs.size(); ++k) {
     if (!IsImage(inputs[k])) continue;
-    choices[k] = ChooseInk(*inputs[k].prepared, reference);
+    const ImageOptions own = reference.For(k);
+    choices[k] = own.ink == Ink::kAuto ? ChooseInk(*inputs[k].prepared, own)
+                                       : Given(own);
     Take(inputs[k], choices[k].chosen);
   }
+  const auto left = [&](size_t k) {
+    return IsImage(inputs[k]) && reference.InkOf(k) == Ink::kAuto;
+  };
   bool apart = false;
-  if (inputs.size() == 2 && IsImage(inputs[0]) && IsImage(inputs[1])) {
+  // Where both inks are given, there is nothing to tell apart by.
+  if (inputs.size() == 2 && IsImage(inputs[0]) && IsImage(inputs[1]) &&
+      (left(0) || left(1))) {
     apart =
         TellApart(inputs.first<2>(), std::span(choices).first<2>(), reference);
   }
   for (size_t k = 0; k < inputs.size(); ++k) {
     MaskInput& input = inputs[k];
-    if (!IsImage(input) || input.chosen.ink == Ink::kAuto) continue;
+    if (!left(k) || input.chosen.ink == Ink::kAuto) continue;
     const InkChoice& choice = choices[k];
     const char* which = name_them ? (k == 0 ? "first" : "second") : "";
     notes.push_back(

@@ -24,8 +24,9 @@ std::vector<Setting> ImageSettings(const ImageOptions& image) {
     settings.push_back(
         {OptionId::kThreshold, std::to_string(*image.threshold)});
   }
-  if (image.ink != Ink::kAuto) {
-    settings.push_back({OptionId::kInk, std::string(NameOf(image.ink))});
+  // Every image's ink, or a list where they differ.
+  if (std::string inks = InkText(image); !inks.empty()) {
+    settings.push_back({OptionId::kInk, std::move(inks)});
   }
   if (image.edges) settings.push_back({OptionId::kEdges, ""});
   if (image.fill) settings.push_back({OptionId::kFill, ""});

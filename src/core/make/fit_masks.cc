@@ -19,7 +19,7 @@ FitMasks::FitMasks(std::vector<const MaskInput*> inputs,
 Result<Mask>& FitMasks::MaskOf(size_t k, int width) {
   auto found = masks_[k].find(width);
   if (found != masks_[k].end()) return found->second;
-  ImageOptions sized = image_;
+  ImageOptions sized = image_.For(k);
   sized.width = width;
   return masks_[k].emplace(width, MaskAt(*inputs_[k], sized)).first->second;
 }

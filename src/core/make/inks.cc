@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "base/inks.h"
 #include "image/choose.h"
 #include "image/ink.h"
 #include "image/mask_input.h"
@@ -27,12 +28,41 @@ std::vector<InkRecipe> ChosenRecipes(std::vector<MaskInput> inputs,
                                      const Settings& settings) {
   ChooseInks(inputs, settings, false);
   std::vector<InkRecipe> chosen;
-  for (const MaskInput& input : inputs) {
-    chosen.push_back(settings.image.ink != Ink::kAuto
-                         ? static_cast<const InkRecipe&>(settings.image)
-                         : input.chosen);
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    const ImageOptions own = settings.image.For(k);
+    chosen.push_back(own.ink != Ink::kAuto ? static_cast<const InkRecipe&>(own)
+                                           : inputs[k].chosen);
   }
   return chosen;
+}
+
+// "dark,light": the ink option's value of `inks`, one ink where they
+// agree.
+std::string InksSpelled(std::span<const Ink> inks) {
+  std::string text(NameOf(inks[0]));
+  if (std::all_of(inks.begin(), inks.end(),
+                  [&](Ink ink) { return ink == inks[0]; })) {
+    return text;
+  }
+  for (Ink ink : inks.subspan(1)) text += "," + std::string(NameOf(ink));
+  return text;
+}
+
+// The inks of a make with `candidate` for image `k` of `images`: of a
+// pair, the other image's the one that make takes, `chosen` (its plain
+// ink where that is left open); of one image, none, the candidate's being
+// both.
+std::vector<Ink> PairInks(std::span<const MaskInput> inputs, size_t images,
+                          size_t k, const InkRecipe& candidate,
+                          const std::vector<InkRecipe>& chosen) {
+  if (images == 1) return {};
+  const size_t other = 1 - k;
+  std::vector<Ink> inks(2);
+  inks[k] = candidate.ink;
+  inks[other] = chosen[other].ink != Ink::kAuto
+                    ? chosen[other].ink
+                    : PlainInk(inputs[other].prepared->transparent);
+  return inks;
 }
 
 // The scored candidates of `input`, the best first, of the settings' ink
@@ -70,15 +100,16 @@ std::vector<InkCandidate> CandidatesOf(const MaskInput& input,
 // The least width within the budget at which the pair of `inputs`, each
 // inked by `recipe`, is fitted; the settings of that make into `shown`.
 void Size(const ProgramText& program, std::span<const MaskInput> inputs,
-          const Settings& settings, int budget, CandidateInk& shown) {
+          const Settings& settings, int budget, std::span<const Ink> inks,
+          CandidateInk& shown) {
   static const ProgramChoice kPair =
       ChooseProgram(FrameChoice::kByDigit, 2, DefaultDigitMap(2));
-  const Settings at_budget = InkSettings(settings, shown.recipe, budget);
+  const Settings at_budget = InkSettings(settings, shown.recipe, budget, inks);
   shown.sized = true;
   shown.width = LeastFitWidth(program, kPair, inputs, at_budget.image,
                               at_budget.make, budget);
   shown.settings = shown.width
-                       ? InkSettings(settings, shown.recipe, *shown.width)
+                       ? InkSettings(settings, shown.recipe, *shown.width, inks)
                        : at_budget;
 }
 
@@ -94,8 +125,8 @@ std::string Drawn(const Mask& mask) {
 
 }  // namespace
 
-Settings InkSettings(const Settings& given, const InkRecipe& recipe,
-                     int width) {
+Settings InkSettings(const Settings& given, const InkRecipe& recipe, int width,
+                     std::span<const Ink> inks) {
   Settings settings = given;
   for (OptionId id :
        {OptionId::kInk, OptionId::kInvert, OptionId::kThreshold,
@@ -105,7 +136,8 @@ Settings InkSettings(const Settings& given, const InkRecipe& recipe,
   }
   settings.image = given.image.Inked(InkRecipe{});
   // Each value is one that the options take, so no Set refuses.
-  Set(settings, OptionId::kInk, NameOf(recipe.ink));
+  Set(settings, OptionId::kInk,
+      inks.empty() ? std::string(NameOf(recipe.ink)) : InksSpelled(inks));
   if (recipe.threshold) {
     Set(settings, OptionId::kThreshold, std::to_string(*recipe.threshold));
   }
@@ -133,6 +165,10 @@ InksOutcome ListInks(MakeRequest request, int columns) {
     }
   }
   const size_t images = inputs.size();
+  if (std::optional<Diagnostic> bad = CheckInkCount(settings.image, images)) {
+    out.diagnostics.push_back(*bad);
+    return out;
+  }
   if (images == 1) inputs.push_back(inputs[0]);
   out.diagnostics =
       InkWarnings(std::span(inputs).first(images), settings.image);
@@ -147,8 +183,8 @@ InksOutcome ListInks(MakeRequest request, int columns) {
   for (size_t k = 0; k < images; ++k) {
     ImageInks& shown = out.images.emplace_back();
     shown.name = inputs[k].name;
-    for (const InkCandidate& candidate :
-         CandidatesOf(inputs[k], reference, settings.image.ink, chosen[k])) {
+    for (const InkCandidate& candidate : CandidatesOf(
+             inputs[k], reference, settings.image.InkOf(k), chosen[k])) {
       CandidateInk& ink = shown.candidates.emplace_back();
       ink.recipe = candidate;
       ink.edges_kept = candidate.kept.edges;
@@ -156,10 +192,12 @@ InksOutcome ListInks(MakeRequest request, int columns) {
       ImageOptions small = settings.image.Inked(candidate);
       small.width = columns;
       if (Result<Mask> mask = MaskAt(inputs[k], small)) ink.mask = Drawn(*mask);
-      ink.settings = InkSettings(settings, candidate, out.budget);
+      const std::vector<Ink> inks =
+          PairInks(inputs, images, k, candidate, chosen);
+      ink.settings = InkSettings(settings, candidate, out.budget, inks);
       // The best few, and the chosen one wherever it stands.
       if (shown.candidates.size() <= kInksSized || ink.chosen) {
-        Size(program, inputs, settings, out.budget, ink);
+        Size(program, inputs, settings, out.budget, inks, ink);
       }
     }
     if (shown.candidates.empty()) {

@@ -170,6 +170,11 @@ MakeOutcome Make(MakeRequest request) {
     out.diagnostics.push_back(*bad);
     return out;
   }
+  if (std::optional<Diagnostic> bad =
+          CheckInkCount(settings.image, request.inputs.size())) {
+    out.diagnostics.push_back(*bad);
+    return out;
+  }
   Result<ProgramChoice> choice = ChoiceFor(settings, request.inputs.size());
   Result<const ProgramText*> chosen =
       choice ? ProgramFor(request, *choice)
@@ -227,7 +232,7 @@ MakeOutcome Make(MakeRequest request) {
   for (size_t k = 0; k < inputs.size(); ++k) {
     made.pictures.push_back(PictureOf(sized->made.frames[k], sized->widths[k]));
     made.pictures[k].edges_kept =
-        EdgesKept(inputs[k], settings.image, sized->widths[k]);
+        EdgesKept(inputs[k], settings.image.For(k), sized->widths[k]);
   }
   made.fitted = settings.fit;
   made.warnings = std::move(sized->notes);
@@ -244,11 +249,15 @@ MaskOutcome MakeMaskText(MaskInput input, const Settings& settings) {
     out.diagnostics.push_back(*misused);
     return out;
   }
+  if (std::optional<Diagnostic> bad = CheckInkCount(settings.image, 1)) {
+    out.diagnostics.push_back(*bad);
+    return out;
+  }
   out.diagnostics = InkWarnings(inputs, settings.image);
   for (Diagnostic& note : ChooseInks({&input, 1}, settings, false)) {
     out.diagnostics.push_back(std::move(note));
   }
-  Result<Mask> mask = MaskAt(input, settings.image);
+  Result<Mask> mask = MaskAt(input, settings.image.For(0));
   if (!mask) {
     out.diagnostics.push_back(mask.error());
     return out;
@@ -259,8 +268,11 @@ MaskOutcome MakeMaskText(MaskInput input, const Settings& settings) {
 
 Result<CellGrid> CompareWithInput(std::string_view picture, MaskInput input,
                                   const Settings& settings) {
+  if (std::optional<Diagnostic> bad = CheckInkCount(settings.image, 1)) {
+    return *bad;
+  }
   ChooseInks({&input, 1}, settings, false);
-  Result<Mask> mask = MaskAt(input, settings.image);
+  Result<Mask> mask = MaskAt(input, settings.image.For(0));
   if (!mask) return mask.error();
   return Compare(picture, mask->Trimmed());
 }

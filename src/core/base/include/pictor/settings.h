@@ -3,12 +3,14 @@
 #ifndef PICTOR_SETTINGS_H_
 #define PICTOR_SETTINGS_H_
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pictor/diagnostic.h"
 #include "pictor/frames.h"
@@ -80,14 +82,39 @@ struct ImageOptions : InkRecipe {
   int width = 0;
   /// Height of a terminal cell over its width.
   double aspect = 2.0;
+  /// Each image's ink where the ink option lists more than one, in the
+  /// images' order, the last standing for the rest (kAuto: left to
+  /// pictor); `ink` is then theirs where they all agree, else kAuto.
+  /// Empty for a single ink, which `ink` is.
+  std::vector<Ink> inks;
 
-  /// The options with `recipe` in place of theirs.
+  /// The ink of image `k`, from 0.
+  Ink InkOf(size_t k) const {
+    return inks.empty() ? ink : inks[std::min(k, inks.size() - 1)];
+  }
+  /// The options of image `k` alone: its ink in place of the list.
+  ImageOptions For(size_t k) const {
+    ImageOptions one = *this;
+    one.ink = InkOf(k);
+    one.inks.clear();
+    return one;
+  }
+  /// The options with `recipe` in place of theirs, its ink every image's.
   ImageOptions Inked(const InkRecipe& recipe) const {
     ImageOptions inked = *this;
     static_cast<InkRecipe&>(inked) = recipe;
+    inked.inks.clear();
     return inked;
   }
 };
+
+/// The ink option's value that gives `image`'s inks, as the table spells
+/// them: one ink where every image's is the same ("dark"), else the list
+/// ("auto,light"); empty where every image's is left to pictor.
+std::string InkText(const ImageOptions& image);
+
+/// The ink option's spelling of an ink left to pictor, in a list.
+inline constexpr std::string_view kAutoInk = "auto";
 
 /// The texts that make stores beside the program.
 struct MakeOptions {
@@ -124,6 +151,10 @@ std::optional<Diagnostic> Set(Settings& settings, OptionId id,
 /// The settings' errors that no single value shows: options that exclude
 /// each other.
 std::optional<Diagnostic> CheckTogether(const Settings& settings);
+
+/// A usage error when `options` list more inks than `images` images take.
+std::optional<Diagnostic> CheckInkCount(const ImageOptions& options,
+                                        size_t images);
 
 /// A usage error when `options` are out of the ranges the options take
 /// (width 0 stands for the default); for callers that fill ImageOptions

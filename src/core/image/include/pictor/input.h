@@ -35,7 +35,8 @@ struct MaskInput {
   /// `image` prepared, shared by the copies of the input.
   std::shared_ptr<const PreparedImage> prepared;
   /// The recipe chosen for the image where the settings leave its ink to
-  /// pictor (kAuto: none chosen); see InkRecipe::With.
+  /// pictor, or the one they give it alone in a list of inks (kAuto: none
+  /// chosen); see InkRecipe::With.
   InkRecipe chosen;
 };
 

@@ -4,6 +4,7 @@
 #define PICTOR_INKS_H_
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,16 +55,20 @@ struct InksOutcome {
 
 /// The candidate inks of each image of `request` (one image or two; one
 /// is made a pair with itself), as make's ink choice scores them, with
-/// `settings.image.ink`, when given, keeping those of that ink alone; the
-/// one that make with these settings chooses is marked. Each candidate's
-/// make is of the pair with that ink for both images, as `--ink` is given
-/// (InkSettings). Masks are drawn `columns` wide. A text mask is refused:
-/// it has no ink to choose.
+/// each image's ink of `settings.image`, when given, keeping those of that
+/// ink alone; the one that make with these settings chooses is marked.
+/// Each candidate's make is of the pair with that ink for its image and
+/// the ink that make chooses for the other, as `--ink` is given
+/// (InkSettings); of one image, with that ink for both. Masks are drawn
+/// `columns` wide. A text mask is refused: it has no ink to choose.
 InksOutcome ListInks(MakeRequest request, int columns);
 
-/// The settings of the make with `recipe` for every image, fitted up to
-/// `width` columns: `given` with the ink options replaced by `recipe`'s.
-Settings InkSettings(const Settings& given, const InkRecipe& recipe, int width);
+/// The settings of the make with `recipe`'s threshold, edges and filling,
+/// fitted up to `width` columns, each image taking its ink of `inks` (as
+/// the ink option lists them; empty: `recipe`'s ink for every image):
+/// `given` with the ink options replaced.
+Settings InkSettings(const Settings& given, const InkRecipe& recipe, int width,
+                     std::span<const Ink> inks = {});
 
 }  // namespace pictor
 
