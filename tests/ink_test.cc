@@ -11,7 +11,7 @@
 #include <string>
 #include <tuple>
 
-#include "base/inks.h"
+#include "base/ink_table.h"
 #include "image/mask_input.h"
 #include "image/photo.h"
 #include "test_support.h"

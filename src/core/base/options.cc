@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "base/inks.h"
+#include "base/ink_table.h"
 #include "pictor/settings.h"
 
 namespace pictor {

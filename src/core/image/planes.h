@@ -1,5 +1,5 @@
 // How the inks read their planes: a reader for each plane of the table of
-// inks (base/inks.h), pixel by pixel for a filled figure and cell by cell
+// inks (base/ink_table.h), pixel by pixel for a filled figure and cell by cell
 // for a mask.
 #ifndef PICTOR_CORE_IMAGE_PLANES_H_
 #define PICTOR_CORE_IMAGE_PLANES_H_
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/inks.h"
+#include "base/ink_table.h"
 #include "image/mask.h"
 #include "image/prepared.h"
 #include "pictor/result.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "base/inks.h"
+#include "base/ink_table.h"
 #include "image/choose.h"
 #include "image/ink.h"
 #include "image/mask_input.h"

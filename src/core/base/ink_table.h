@@ -1,7 +1,7 @@
 // The table of inks: a row for each kind, all that it is but the reading
 // of its plane, which image/ does (Note [ink choice]).
-#ifndef PICTOR_CORE_BASE_INKS_H_
-#define PICTOR_CORE_BASE_INKS_H_
+#ifndef PICTOR_CORE_BASE_INK_TABLE_H_
+#define PICTOR_CORE_BASE_INK_TABLE_H_
 
 #include <array>
 #include <cstddef>
@@ -230,4 +230,4 @@ inline constexpr std::array<ProposalOf, ProposalCount()> kProposals = [] {
 
 }  // namespace pictor
 
-#endif  // PICTOR_CORE_BASE_INKS_H_
+#endif  // PICTOR_CORE_BASE_INK_TABLE_H_
