@@ -1445,6 +1445,31 @@ test('the worker keeps every file the page serves', () => {
   assert.deepEqual(kept, ['./', ...served.sort()]);
 });
 
+// The page's icon and manifest, from its own folder: the manifest names
+// the page and an icon that the browser draws.
+test('the page has an icon and a manifest of its own', async () => {
+  const found = await page.evaluate(async () => {
+    const href = (rel) => document.querySelector(`link[rel="${rel}"]`)?.href;
+    const manifest = await (await fetch(href('manifest'))).json();
+    const drawn = async (url) => {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      return image.naturalWidth;
+    };
+    const iconUrl = new URL(manifest.icons[0].src, href('manifest')).href;
+    return {
+      icon: href('icon'), manifest, iconUrl,
+      iconWidth: await drawn(href('icon')), manifestIconWidth: await drawn(iconUrl),
+    };
+  });
+  assert.equal(new URL(found.icon).origin, origin);
+  assert.equal(found.manifest.name, 'pictor');
+  assert.equal(found.manifest.start_url, './');
+  assert.equal(new URL(found.iconUrl).origin, origin);
+  assert.ok(found.iconWidth > 0 && found.manifestIconWidth > 0, JSON.stringify(found));
+});
+
 test('the page asks for nothing outside its own origin', () => {
   assert.ok(requests.length >= 5, requests.join('\n'));
   const outside = requests.filter((url) => !url.startsWith('blob:') && !url.startsWith('data:') &&
