@@ -133,6 +133,63 @@ test('the page makes a picture from two PNG images', async () => {
   await page.evaluate(() => window.scrollTo(0, 0));
 });
 
+// The candidates come after the pictures, from a worker of their own, as
+// pictor inks lists them; a press (from the keyboard) makes the pictures
+// with that one, as pictor make with its options does.
+test('under each image its candidate inks are listed, and pressing one makes with it', async () => {
+  const dir = 'shapes/gallery/sun-moon';
+  const pair = [`${dir}/sun.png`, `${dir}/moon.png`];
+  await choose(...pair);
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  assert.equal(await page.$eval('#inks-first', (box) => box.dataset.state), 'finding');
+  assert.match(await page.$eval('#inks-state-first', (p) => p.textContent), /Finding/);
+  await page.waitForFunction(() => ['first', 'second'].every((w) =>
+    document.getElementById(`inks-${w}`).dataset.state === 'listed'), { timeout: 120000 });
+  const listed = (which) => page.$$eval(`#inks-list-${which} button.ink`, (buttons) => buttons.map((b) => ({
+    ink: b.dataset.ink, chosen: b.dataset.chosen === 'true', pressed: b.getAttribute('aria-pressed'),
+    text: [...b.querySelectorAll('span')].map((span) => span.textContent).join('\n'),
+    drawn: b.querySelector('canvas').width > 0,
+  })));
+  const cli = pictor(['inks', ...pair]);
+  const sections = cli.split(/^(?=\S+\.png: )/m);
+  for (const [k, which] of ['first', 'second'].entries()) {
+    const buttons = await listed(which);
+    const [, count] = sections[k].match(/^\S+: (\d+) candidate inks/);
+    assert.equal(buttons.length, Number(count), which);
+    assert.ok(buttons.every((b) => b.drawn), which);
+    // Each make that holds, at the width the page says, pictor's choice
+    // marked and in use while the ink is left to it.
+    for (const [, number, star, width] of sections[k].matchAll(/^(\d+)([.*]) pictor make .* --width (\d+)/gm)) {
+      const button = buttons[Number(number) - 1];
+      assert.match(button.text, new RegExp(`holds at width ${width}$`, 'm'), `${which} ${number}`);
+      assert.equal(button.chosen, star === '*', `${which} ${number}`);
+    }
+    assert.deepEqual(buttons.map((b) => b.pressed === 'true'), buttons.map((b) => b.chosen), which);
+  }
+  const before = await madeSource();
+  const number = (await listed('first')).findIndex((b) => !b.chosen && /holds at/.test(b.text)) + 1;
+  assert.ok(number > 0);
+  await page.focus(`#inks-list-first button[data-number="${number}"]`);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((b) => document.body.dataset.state === 'ready' &&
+    `${document.getElementById('picture-first').textContent}\n` !== b, {}, before);
+  const [ink, second, threshold, edges, fill] = await page.evaluate(() => [
+    ...['ink-first', 'ink-second', 'threshold'].map((id) => document.getElementById(id).value),
+    ...['edges', 'fill'].map((id) => document.getElementById(id).checked)]);
+  const chosen = (await listed('first'))[number - 1];
+  assert.equal(ink, chosen.ink);
+  assert.equal(second, '');
+  assert.equal(chosen.pressed, 'true');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.number), String(number));
+  assert.equal(await madeSource(), pictorMake(...pair, '--ink', `${ink},auto`,
+    ...(threshold ? ['--threshold', threshold] : []), ...(edges ? ['--edges'] : []), ...(fill ? ['--fill'] : [])));
+  await setInks('');
+  await setControl('threshold', '');
+  await setControl('edges', false);
+  await setControl('fill', false);
+  await page.waitForSelector('body[data-state=ready]');
+});
+
 /**
  * A plus sign of bars 40 pixels wide on 240 x 240, as a 24-bit BMP, which
  * the browser decodes and pictor does not, and as a PGM of the same pixels,
@@ -347,6 +404,14 @@ async function setControl(id, value) {
     else control.value = v;
     control.dispatchEvent(new Event('input', { bubbles: true }));
   }, value);
+}
+
+/**
+ * Sets the ink of both images, as --ink with one ink.
+ * @param {string} value
+ */
+async function setInks(value) {
+  for (const id of ['ink-first', 'ink-second']) await setControl(id, value);
 }
 
 // An image with blank margins above and beside its figure: the page counts
@@ -657,7 +722,7 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
   assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
   assert.equal(await madeSource(), pictorMake(...rings));
   // Dark ink named, they are refused, and the refusal offers to fill them.
-  await setControl('ink', 'dark');
+  await setInks('dark');
   await page.waitForSelector('body[data-state=refused]');
   const refused = pictorRun(['make', '--fit', '--ink', 'dark', ...rings, '--comment',
     'picture.cpp']);
@@ -675,7 +740,7 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
   })), [true, true, wider]);
   assert.equal(await madeSource(), pictor(['make', '--fit', '--ink', 'dark', '--fill', '--width',
     wider, ...rings, '--comment', 'picture.cpp']));
-  await setControl('ink', '');
+  await setInks('');
   await setControl('fill', false);
   await setControl('width', '');
   rmSync(dir, { recursive: true, force: true });
@@ -861,12 +926,12 @@ test('the page refuses the PNG files that pictor mask refuses, and hands none to
 test('PGM and PBM images make what pictor make makes of them', async () => {
   const dir = 'shapes/gallery/heart-spade';
   // --invert is --ink light.
-  await setControl('ink', 'light');
+  await setInks('light');
   await setControl('width', '84');
   await choose(`${dir}/heart.pgm`, `${dir}/spade.pbm`);
   const state = await page.$eval('body', (b) => b.dataset.state);
   const source = await madeSource();
-  await setControl('ink', '');
+  await setInks('');
   await setControl('width', '');
   assert.equal(state, 'ready');
   assert.equal(source, pictorMake('--invert', '--width', '84', `${dir}/heart.pgm`, `${dir}/spade.pbm`));
