@@ -8,6 +8,7 @@ import { setUpZoom, zoomPictures } from './zoom.js';
 import { showImage, showMask } from './mask_view.js';
 import { showInks } from './inks_view.js';
 import { SVG_NAME, drawSvg } from './svg.js';
+import { pictureToPng } from './export.js';
 import { DamagedLink, INPUTS_KEY, LINK_LIMIT, packInputs, unpackInputs } from './share.js';
 
 const $ = (id) => document.getElementById(id);
@@ -747,8 +748,9 @@ function showPictures() {
   }
   zoomPictures();
   play();
-  $('download').disabled = $('copy').disabled = $('download-image').disabled = !made;
+  $('download').disabled = $('copy').disabled = $('download-image').disabled = $('download-png').disabled = !made;
   $('download-image').textContent = animated ? 'Download the animation (SVG)' : 'Download as images (SVG)';
+  $('download-png').textContent = animated ? 'Download the frames (PNG)' : 'Download as images (PNG)';
   $('share').hidden = !made;
   if (made) showShareLink();
   else $('share-note').hidden = true;
@@ -946,7 +948,7 @@ function fileName() {
 
 /**
  * Offers `contents` as a download named `name`.
- * @param {string} contents
+ * @param {string|Blob} contents
  * @param {string} type
  * @param {string} name
  */
@@ -956,6 +958,21 @@ function offer(contents, type, name) {
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+/**
+ * The pictures as SVG images, each with the name to save it under (no
+ * extension): a pair's as NAME-first and NAME-second, marked where the
+ * marks are asked for; an animation's frames as NAME-1, NAME-2...
+ * @returns {{svg: string, name: string}[]}
+ */
+function pictureSvgs() {
+  if (made.animation) return made.frames.map((frame, k) => ({ svg: frame.svg, name: `${fileName()}-${k + 1}` }));
+  const marks = $('marks').checked;
+  return ['first', 'second'].map((which) => {
+    const picture = made[which];
+    return { svg: marks && picture.svgMarked != null ? picture.svgMarked : picture.svg, name: `${fileName()}-${which}` };
+  });
 }
 
 /** The download of NAME.cpp, of the pictures as images (an animation's as one), and the copy. */
@@ -969,11 +986,16 @@ function setUpSaving() {
       offer(made.animation.svg, 'image/svg+xml', `${fileName()}.svg`);
       return;
     }
-    const marks = $('marks').checked;
-    for (const which of ['first', 'second']) {
-      const picture = made[which];
-      const svg = marks && picture.svgMarked != null ? picture.svgMarked : picture.svg;
-      offer(svg, 'image/svg+xml', `${fileName()}-${which}.svg`);
+    for (const { svg, name } of pictureSvgs()) offer(svg, 'image/svg+xml', `${name}.svg`);
+  });
+  $('download-png').addEventListener('click', async () => {
+    // Drawn from the pictures made when pressed, whatever is made meanwhile.
+    const pictures = pictureSvgs();
+    try {
+      const pngs = await Promise.all(pictures.map(({ svg }) => pictureToPng(svg)));
+      pngs.forEach((png, k) => offer(png, 'image/png', `${pictures[k].name}.png`));
+    } catch (error) {
+      status('ready', `The browser could not draw the pictures as PNG: ${error.message}`);
     }
   });
   $('copy').addEventListener('click', async () => {

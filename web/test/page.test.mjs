@@ -190,6 +190,44 @@ test('under each image its candidate inks are listed, and pressing one makes wit
   await page.waitForSelector('body[data-state=ready]');
 });
 
+// The PNG of each picture is its SVG drawn at twice its size: dark text on
+// white, and the marks in their colours where they are asked for.
+test('the pictures download as PNG images of their SVG, at twice its size', async () => {
+  const dir = 'shapes/gallery/sun-moon';
+  await choose(`${dir}/sun.png`, `${dir}/moon.png`);
+  await page.waitForSelector('body[data-state=ready]');
+  const names = (extension) => ['first', 'second'].map((which) => `picture-${which}.${extension}`);
+  const svgs = await downloads('#download-image', names('svg'));
+  // Shares of the pixels that are dark, white, and coloured (a mark's red or blue).
+  const shares = ({ rgba }) => {
+    const n = rgba.length / 4;
+    let dark = 0;
+    let white = 0;
+    let coloured = 0;
+    for (let k = 0; k < rgba.length; k += 4) {
+      const [r, g, b] = rgba.subarray(k, k + 3);
+      if (r + g + b < 200) ++dark;
+      if (r + g + b > 750) ++white;
+      if (Math.abs(r - b) > 40) ++coloured;
+    }
+    return { dark: dark / n, white: white / n, coloured: coloured / n };
+  };
+  for (const [k, png] of (await downloads('#download-png', names('png'))).entries()) {
+    const image = await readPng(png);
+    const [width, height] = svgSize(svgs[k].toString());
+    assert.deepEqual([image.width, image.height], [Math.ceil(2 * width), Math.ceil(2 * height)], names('png')[k]);
+    const { dark, white, coloured } = shares(image);
+    assert.ok(dark > 0.01 && white > 0.5 && coloured === 0, `${names('png')[k]}: ${dark} ${white} ${coloured}`);
+  }
+  await setControl('marks', true);
+  try {
+    const [first] = await downloads('#download-png', names('png'));
+    assert.ok(shares(await readPng(first)).coloured > 0.001);
+  } finally {
+    await setControl('marks', false);
+  }
+});
+
 /**
  * A plus sign of bars 40 pixels wide on 240 x 240, as a 24-bit BMP, which
  * the browser decodes and pictor does not, and as a PGM of the same pixels,
@@ -458,31 +496,64 @@ async function chooseMore(files) {
 }
 
 /**
- * What the page saves when `button` is pressed: the file `name`'s contents.
+ * What the page saves when `button` is pressed: the files `names`, their bytes.
  * @param {string} button a selector
- * @param {string} name
- * @returns {Promise<string>}
+ * @param {string[]} names
+ * @returns {Promise<Buffer[]>}
  */
-async function download(button, name) {
+async function downloads(button, names) {
   const dir = mkdtempSync(path.join(tmpdir(), 'pictor-download-'));
   const session = await page.createCDPSession();
   try {
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
     await page.click(button);
     // Chromium writes NAME.crdownload and renames it when done, though the
-    // name may stand, empty, a moment before: done is the file there with
-    // bytes in it and no partial download beside it.
-    const file = path.join(dir, name);
-    const done = () => existsSync(file) && statSync(file).size > 0 &&
+    // name may stand, empty, a moment before: done is each file there with
+    // bytes in it and no partial download beside them.
+    const files = names.map((name) => path.join(dir, name));
+    const done = () => files.every((file) => existsSync(file) && statSync(file).size > 0) &&
       !readdirSync(dir).some((entry) => entry.endsWith('.crdownload'));
     for (let k = 0; k < 200 && !done(); ++k) await new Promise((r) => setTimeout(r, 50));
-    return readFileSync(file, 'utf8');
+    return files.map((file) => readFileSync(file));
   } finally {
     await session.send('Browser.setDownloadBehavior', { behavior: 'default' });
     await session.detach();
     rmSync(dir, { recursive: true, force: true });
   }
 }
+
+/**
+ * What the page saves when `button` is pressed: the file `name`'s contents.
+ * @param {string} button a selector
+ * @param {string} name
+ * @returns {Promise<string>}
+ */
+async function download(button, name) {
+  const [bytes] = await downloads(button, [name]);
+  return bytes.toString('utf8');
+}
+
+/**
+ * The size a PNG's header gives, after checking its signature; the
+ * page's PNG reader decodes it, to the last chunk's check.
+ * @param {Buffer} png
+ * @returns {Promise<{width: number, height: number, rgba: Uint8Array}>}
+ */
+async function readPng(png) {
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  assert.equal(png.toString('latin1', 12, 16), 'IHDR');
+  const { decodePng } = await import(pathToFileURL(path.join(webPage, 'png.js')).href);
+  const image = await decodePng(new Uint8Array(png), 'download.png');
+  assert.deepEqual([image.width, image.height], [png.readUInt32BE(16), png.readUInt32BE(20)]);
+  return image;
+}
+
+/**
+ * The size an SVG of the core's declares.
+ * @param {string} svg
+ * @returns {[number, number]}
+ */
+const svgSize = (svg) => svg.match(/<svg [^>]*width="([\d.]+)" height="([\d.]+)"/).slice(1).map(Number);
 
 /** The frame the player shows, from 0, its text, and what it says it is. */
 const shownFrame = () => page.$eval('#player', (player) =>
@@ -679,7 +750,7 @@ test('the Check tab places a fault at its line and column', async () => {
 async function nothingMade() {
   return page.evaluate(() => document.getElementById('picture-first').textContent === '' &&
     document.getElementById('picture-second').textContent === '' &&
-    ['download', 'download-image', 'copy'].every((id) => document.getElementById(id).disabled));
+    ['download', 'download-image', 'download-png', 'copy'].every((id) => document.getElementById(id).disabled));
 }
 
 test('a refusal that a wider size mends offers the fix, and pressing it makes the pictures', async () => {
