@@ -8,7 +8,7 @@ import { setUpZoom, zoomPictures } from './zoom.js';
 import { showImage, showMask } from './mask_view.js';
 import { showInks } from './inks_view.js';
 import { SVG_NAME, drawSvg } from './svg.js';
-import { pictureToPng } from './export.js';
+import { animationToGif, pictureToPng } from './export.js';
 import { DamagedLink, INPUTS_KEY, LINK_LIMIT, packInputs, unpackInputs } from './share.js';
 
 const $ = (id) => document.getElementById(id);
@@ -751,6 +751,8 @@ function showPictures() {
   $('download').disabled = $('copy').disabled = $('download-image').disabled = $('download-png').disabled = !made;
   $('download-image').textContent = animated ? 'Download the animation (SVG)' : 'Download as images (SVG)';
   $('download-png').textContent = animated ? 'Download the frames (PNG)' : 'Download as images (PNG)';
+  $('download-gif').hidden = !animated;
+  $('download-gif').disabled = !animated;
   $('share').hidden = !made;
   if (made) showShareLink();
   else $('share-note').hidden = true;
@@ -996,6 +998,16 @@ function setUpSaving() {
       pngs.forEach((png, k) => offer(png, 'image/png', `${pictures[k].name}.png`));
     } catch (error) {
       status('ready', `The browser could not draw the pictures as PNG: ${error.message}`);
+    }
+  });
+  // The frames in the order the player shows them, each for as long.
+  $('download-gif').addEventListener('click', async () => {
+    const { frames, animation } = made;
+    const name = `${fileName()}.gif`;
+    try {
+      offer(await animationToGif(frames.map((frame) => frame.svg), animation.fps), 'image/gif', name);
+    } catch (error) {
+      status('ready', `The browser could not draw the animation as a GIF: ${error.message}`);
     }
   });
   $('copy').addEventListener('click', async () => {

@@ -12,6 +12,7 @@ import axe from 'axe-core';
 import { serve } from '../serve.mjs';
 import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
 import { damagedPngs } from './png_files.mjs';
+import { readGif } from './gif_reader.mjs';
 
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 let server;
@@ -621,12 +622,30 @@ async function animateWalk(walk, dir) {
   assert.match(await page.$eval('#download-image', (b) => b.textContent), /animation/);
   assert.equal(await download('#download-image', 'picture.svg'),
     pictor(['render', file, '--format', 'svg']));
+  // The GIF: a frame an image, in order, each at its own SVG's size on a
+  // canvas as large as the largest, shown for as long as the player shows it.
+  const sizes = [1, 2, 3].map((k) => svgSize(pictor(['render', file, '--frame', String(k), '--format', 'svg'])));
+  const gifOf = async (fps) => {
+    const gif = readGif(...await downloads('#download-gif', ['picture.gif']));
+    assert.equal(gif.frames.length, 3);
+    assert.deepEqual([gif.width, gif.height, gif.loop], [0, 1].map((d) => Math.ceil(Math.max(...sizes.map((s) => s[d]))))
+      .concat(0));
+    assert.deepEqual(gif.frames.map((f) => f.delay), Array(3).fill(100 / fps));
+    // Dark text on white, a different picture each frame.
+    for (const { indices } of gif.frames) {
+      const dark = indices.filter((k) => k < 8).length / indices.length;
+      assert.ok(dark > 0.01 && dark < 0.5, `${dark}`);
+    }
+    assert.equal(new Set(gif.frames.map((f) => f.indices.join(''))).size, 3);
+  };
+  await gifOf(4);
   // At another rate: the same pictures, an SVG that plays at it.
   await setControl('fps', '10');
   await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
     document.getElementById('player').dataset.fps === '10');
   assert.equal(await download('#download-image', 'picture.svg'),
     pictor(['render', file, '--format', 'svg', '--fps', '10']));
+  await gifOf(10);
   await setControl('fps', '0');
   await page.waitForSelector('body[data-state=refused]');
   assert.equal(await page.$eval('.field-error[data-key="fps"]', (n) => n.textContent),
@@ -646,6 +665,7 @@ async function animateWalk(walk, dir) {
   await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
     document.getElementById('player').hidden);
   assert.match(await page.$eval('#download-image', (b) => b.textContent), /images/);
+  assert.equal(await page.$eval('#download-gif', (b) => b.hidden), true);
 }
 
 // Chromium decodes the frames itself (ImageDecoder), each composed as the
