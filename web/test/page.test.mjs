@@ -1142,8 +1142,10 @@ test('the zoom shows the pictures fitted, at their own size or a step either way
 
 test('on a phone the controls are big enough to touch', async () => {
   await page.setViewport({ width: 390, height: 844 });
-  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select, .zoom button, button.about',
-    (targets) => targets.map((t) => [t.id || t.textContent, t.getBoundingClientRect()])
+  // Those shown: a control hidden, such as the GIF's download of no animation, is no target.
+  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select, .zoom button, button.about, button.ink',
+    (targets) => targets.filter((t) => !t.closest('[hidden]'))
+      .map((t) => [t.id || t.textContent, t.getBoundingClientRect()])
       .filter(([, r]) => r.width < 24 || r.height < 24)
       .map(([name, r]) => `${name} ${r.width}x${r.height}`));
   assert.deepEqual(small, []);
@@ -1287,6 +1289,11 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
     if (more.length) await chooseMore(more);
     assert.equal(await page.$eval('body', (b) => b.dataset.state), state, made);
     assert.equal(await page.$eval('#player', (p) => p.hidden), !more.length, made);
+    // Images: their candidate inks listed under them.
+    if (masks.some((mask) => mask.endsWith('.png'))) {
+      await page.waitForFunction(() => ['first', 'second'].every((w) =>
+        document.getElementById(`inks-${w}`).dataset.state === 'listed'), { timeout: 120000 });
+    }
     for (const [width, height, scheme] of views) {
       await page.setViewport({ width, height });
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
