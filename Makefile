@@ -92,7 +92,7 @@ serve: web
 web-test: all web
 	cd web && npm ci --no-audit --no-fund --loglevel=error
 	PICTOR_BUILD=$(BUILD) PICTOR_WEB_BUILD=$(WEB_BUILD) \
-	  node --test web/test/api.test.mjs web/test/png.test.mjs web/test/page.test.mjs
+	  node --test web/test/api.test.mjs web/test/png.test.mjs web/test/gif.test.mjs web/test/page.test.mjs
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(CLANGXX) \

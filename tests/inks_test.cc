@@ -1,9 +1,12 @@
 // The candidate inks of images: the one marked is make's, each width holds
-// where a width below it does not, and the command draws them side by side.
+// where a width below it does not, and the command draws them side by side,
+// as text or as an SVG sheet.
 #include "pictor/inks.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -226,6 +229,125 @@ TEST(InksCommand, EachCommandGivesTheOtherImageMakesInk) {
       << r.out;
 }
 
+// Whether `svg` is well-formed XML: xmllint's reading where it is
+// installed, else its tags opened and closed in order.
+bool WellFormed(const std::string& svg, const std::string& dir) {
+  if (testing::FileExists("/usr/bin/xmllint")) {
+    const std::string file = dir + "/sheet.svg";
+    testing::WriteFile(file, svg);
+    const testing::CommandResult r =
+        testing::Run({"/usr/bin/xmllint", "--noout", file});
+    EXPECT_EQ(r.err, "");
+    return r.status == 0;
+  }
+  std::vector<std::string> open;
+  const std::regex tag("<(/?)([a-z]+)[^>]*?(/?)>");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), tag), end; it != end;
+       ++it) {
+    if ((*it)[3] == "/") continue;
+    if ((*it)[1] == "") {
+      open.push_back((*it)[2]);
+    } else if (open.empty() || open.back() != (*it)[2]) {
+      return false;
+    } else {
+      open.pop_back();
+    }
+  }
+  return open.empty();
+}
+
+// The SVG sheet: a group a candidate, in the listing's order, each caption
+// naming its recipe, the share of edges it keeps, where it holds and the
+// command that makes it, make's choice marked; the same bytes on every
+// run, and to -o as to standard output.
+TEST(InksCommand, TheSvgSheetHasAGroupACandidateWithItsCaption) {
+  const std::string dir = SourcePath("shapes/gallery/sun-moon/");
+  const std::vector<std::string> paths = {dir + "sun.png", dir + "moon.png"};
+  const InksOutcome outcome = ListInks(RequestOf(paths), 28);
+  const std::vector<std::string> argv = {testing::BinaryPath("pictor"),
+                                         "inks",
+                                         paths[0],
+                                         paths[1],
+                                         "--format",
+                                         "svg"};
+  const testing::CommandResult r = testing::Run(argv);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string temp = testing::MakeTempDir("inks-svg");
+  EXPECT_TRUE(WellFormed(r.out, temp));
+  EXPECT_EQ(testing::Run(argv).out, r.out) << "the same on every run";
+  std::vector<std::string> groups;
+  const std::regex group("<g class=\"drawing\"[^>]*>([^]*?)</g>");
+  for (std::sregex_iterator it(r.out.begin(), r.out.end(), group), end;
+       it != end; ++it) {
+    groups.push_back((*it)[1]);
+  }
+  const std::regex text(">([^<]*)</text>");
+  size_t g = 0;
+  for (const ImageInks& image : outcome.images) {
+    EXPECT_NE(r.out.find(">" + image.name + ": " +
+                         std::to_string(image.candidates.size()) +
+                         " candidate inks, the best first</text>"),
+              npos);
+    for (size_t i = 0; i < image.candidates.size(); ++i, ++g) {
+      ASSERT_LT(g, groups.size());
+      const CandidateInk& ink = image.candidates[i];
+      std::string caption;
+      for (std::sregex_iterator it(groups[g].begin(), groups[g].end(), text),
+           end;
+           it != end; ++it) {
+        caption += std::string((*it)[1]) + " ";
+      }
+      SCOPED_TRACE(caption);
+      EXPECT_EQ(
+          caption.rfind(std::to_string(i + 1) + (ink.chosen ? "* " : ". ") +
+                            "--ink " + std::string(NameOf(ink.recipe.ink)),
+                        0),
+          0u);
+      EXPECT_NE(caption.find("keeps " +
+                             std::to_string(std::lround(100 * ink.edges_kept)) +
+                             "% of its edges"),
+                npos);
+      EXPECT_EQ(groups[g].find("#2257a8") != npos, ink.chosen);
+      if (ink.width) {
+        EXPECT_NE(
+            caption.find("holds at --width " + std::to_string(*ink.width)),
+            npos);
+        EXPECT_NE(caption.find("pictor make " + paths[0]), npos);
+        EXPECT_NE(caption.find("--fit --width " + std::to_string(*ink.width)),
+                  npos);
+      } else {
+        EXPECT_EQ(caption.find("pictor make"), npos);
+      }
+    }
+  }
+  EXPECT_EQ(g, groups.size());
+  // To a file: the same sheet, its commands naming no output of theirs.
+  const std::string file = temp + "/inks.svg";
+  std::vector<std::string> to_file = argv;
+  to_file.insert(to_file.end(), {"-o", file});
+  ASSERT_EQ(testing::Run(to_file).status, 0);
+  EXPECT_EQ(testing::ReadFile(file), r.out);
+  // Nor over an image it reads.
+  to_file.back() = paths[1];
+  const testing::CommandResult clash = testing::Run(to_file);
+  EXPECT_EQ(clash.status, 2) << clash.err;
+  EXPECT_NE(clash.err.find("moon.png"), npos) << clash.err;
+}
+
+// The text, too, goes to -o: drawn in '#' there, as off a terminal.
+TEST(InksCommand, TheTextGoesToTheOutputAsToStandardOutput) {
+  const std::string sun = SourcePath("shapes/gallery/sun-moon/sun.png");
+  const std::string file = testing::MakeTempDir("inks-text") + "/inks.txt";
+  const testing::CommandResult out =
+      testing::Run({testing::BinaryPath("pictor"), "inks", sun});
+  ASSERT_EQ(out.status, 0) << out.err;
+  ASSERT_EQ(
+      testing::Run({testing::BinaryPath("pictor"), "inks", sun, "-o", file})
+          .status,
+      0);
+  EXPECT_EQ(testing::ReadFile(file), out.out);
+}
+
 TEST(InksCommand, UsageErrorsSayWhatItTakes) {
   struct Usage {
     std::vector<std::string> args;
@@ -235,6 +357,9 @@ TEST(InksCommand, UsageErrorsSayWhatItTakes) {
       {{"inks"}, "IMAGE is required"},
       {{"inks", SourcePath("shapes/first.txt")}, "inks are of images"},
       {{"inks", SourcePath("portrait.cpp")}, "inks are of images"},
+      {{"inks", SourcePath("shapes/gallery/sun-moon/sun.png"), "--format",
+        "png"},
+       "--format"},
   };
   for (const Usage& usage : usages) {
     std::vector<std::string> argv = {testing::BinaryPath("pictor")};

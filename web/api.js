@@ -3,7 +3,7 @@
 // and what kind of value each is; the core checks the values.
 
 /** The commands' bits in the table's `commands`, as the core numbers them. */
-const FOR = { check: 1, make: 2, render: 4, mask: 8, play: 32 };
+const FOR = { check: 1, make: 2, render: 4, mask: 8, play: 32, inks: 64 };
 
 /**
  * An Error that carries diagnostics, as a refusal of the command line.
@@ -137,6 +137,16 @@ function makeArguments(args) {
  * pictor chose. With canvas, the image's {width, height} as its header
  * declares them, it refuses a canvas over the limits of an image and
  * frames taken that pass them together, before the page decodes any.
+ * inks([image, second], options) is what `pictor inks` lists of one image
+ * or a pair: the options of inks (width, aspect, ink, threshold, edges,
+ * fill), with names, an array of a name for each, and columns, the width
+ * that each candidate's mask is drawn at (28 when not given). Each image is
+ * {name, candidates}, the best first; a candidate is {ink, threshold,
+ * edges, fill, mask, edgesKept, chosen, sized, width, options}: its recipe,
+ * its mask as pictor mask writes it, the share of the image's strong edges
+ * it keeps, whether make takes it, whether it was sized and the least
+ * width at which make holds it (null where none within the budget does, or
+ * unsized), and the ink options of the make with it under their keys.
  * framesOf(source) is each frame of the animation that a source is a frame
  * of, as a build prints it; animationSvg(frames, {fps}) those frames as one
  * SVG that plays them, what `pictor render FILE --format svg` draws of an
@@ -150,6 +160,9 @@ function makeArguments(args) {
  *   selectFrames: (count: number, frames?: string, name?: string,
  *       canvas?: {width: number, height: number}) =>
  *     {indices: number[], notes: object[]},
+ *   inks: (images: Array<object>, options?: object) =>
+ *     {budget: number, images: Array<{name: string, candidates: object[]}>,
+ *      diagnostics: object[]},
  *   framesOf: (source: string, name?: string) => string[],
  *   animationSvg: (frames: string[], options?: {fps?: number}) => string,
  *   animation: (source: string, options?: {fps?: number}, name?: string) =>
@@ -187,6 +200,13 @@ export async function createPictor() {
       const chosen = core.selectFrames(count, optionText(table, 'make', { frames }), text('name', name), canvas);
       if (!chosen.ok) throw refusal('selectFrames', chosen.diagnostics);
       return { indices: chosen.indices, notes: chosen.notes };
+    },
+    inks(images, options = {}) {
+      const given = optionText(table, 'inks', options, ['names', 'columns']);
+      const names = options.names ?? (Array.isArray(images) ? images.map((_, k) => `image ${k + 1}`) : undefined);
+      const listed = core.inks(images, given, names, options.columns ?? 28);
+      if (!listed.ok) throw refusal('inks', listed.diagnostics);
+      return { budget: listed.budget, images: listed.images, diagnostics: listed.diagnostics };
     },
     framesOf(source, name = '<source>') {
       const found = core.framesOf(text('source', source), text('name', name));

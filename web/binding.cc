@@ -13,6 +13,7 @@
 #include "decode/netpbm.h"
 #include "pictor/check.h"
 #include "pictor/frame_list.h"
+#include "pictor/inks.h"
 #include "pictor/make.h"
 #include "pictor/print.h"
 #include "pictor/svg.h"
@@ -257,15 +258,19 @@ Result<std::vector<std::string>> NamesOf(const val& names, size_t count) {
   return out;
 }
 
-// The masks of `inputs` as a make request's inputs: counted, each of a
-// kind the binding takes and the images' pixels together within the limit
-// of one image, all before any is copied.
-Result<std::vector<MaskInput>> InputsOf(const val& inputs, const val& given) {
+// The refusal of `count` masks for a request, if it takes no such count.
+using CountCheck = std::optional<Diagnostic> (*)(size_t count);
+
+// The masks of `inputs` as a request's inputs: counted by `check`, each of
+// a kind the binding takes and the images' pixels together within the
+// limit of one image, all before any is copied.
+Result<std::vector<MaskInput>> InputsOf(const val& inputs, const val& given,
+                                        CountCheck check = &CheckMaskCount) {
   if (!IsArray(inputs)) {
     return Raise<MessageId::kMasksNotArray>({}, Arg<"value">(TextOf(inputs)));
   }
   const auto count = static_cast<size_t>(inputs["length"].as<double>());
-  if (auto bad = CheckMaskCount(count)) return *bad;
+  if (auto bad = check(count)) return *bad;
   Result<std::vector<std::string>> names = NamesOf(given, count);
   if (!names) return names.error();
   double pixels = 0;
@@ -327,6 +332,92 @@ val MakeFrom(const val& inputs, const val& options, const val& names) {
 /// are refused before any mask is copied.
 val Make(val inputs, val options, val names) {
   return Guarded([&] { return MakeFrom(inputs, options, names); });
+}
+
+// One image or two, as inks takes them.
+std::optional<Diagnostic> CheckInksCount(size_t count) {
+  if (count == 1 || count == 2) return std::nullopt;
+  return Raise<MessageId::kInksImageCount>(
+      {}, Arg<"count">(static_cast<long long>(count)));
+}
+
+// The ink options of `settings` under their keys, as the options spell
+// them: what a front end sets to make with that candidate.
+val InkOptionsOf(const Settings& settings) {
+  val out = val::object();
+  for (OptionId id : {OptionId::kInk, OptionId::kThreshold, OptionId::kEdges,
+                      OptionId::kFill}) {
+    if (!settings.Given(id)) continue;
+    const OptionInfo& info = InfoOf(id);
+    const std::string& text = settings.Text(id);
+    if (info.kind == ValueKind::kFlag) {
+      out.set(std::string(info.key), text == "true");
+    } else {
+      out.set(std::string(info.key), text);
+    }
+  }
+  return out;
+}
+
+val CandidateOf(const CandidateInk& ink) {
+  val out = val::object();
+  out.set("ink", std::string(NameOf(ink.recipe.ink)));
+  out.set("threshold",
+          ink.recipe.threshold ? val(*ink.recipe.threshold) : val::null());
+  out.set("edges", ink.recipe.edges);
+  out.set("fill", ink.recipe.fill);
+  out.set("mask", ink.mask);
+  out.set("edgesKept", ink.edges_kept);
+  out.set("chosen", ink.chosen);
+  out.set("sized", ink.sized);
+  out.set("width", ink.width ? val(*ink.width) : val::null());
+  out.set("options", InkOptionsOf(ink.settings));
+  return out;
+}
+
+// The most columns that a candidate is drawn at: a thumbnail, not a make.
+constexpr int kMostInkColumns = 200;
+
+/// What `pictor inks` lists of the images `inputs` (an array of one or
+/// two), named `names`, each candidate's mask drawn `columns` wide (1 to
+/// 200): {ok, diagnostics, budget, images}, images {name, candidates} in
+/// order, each candidate {ink, threshold, edges, fill, mask, edgesKept,
+/// chosen, sized, width, options}, options the ink options of the make
+/// with it under their keys. The count, the columns and the inputs are
+/// checked before any is copied.
+val InksOf(val inputs, val options, val names, val columns) {
+  return Guarded([&] {
+    if (!IsCount(columns) || columns.as<double>() < 1 ||
+        columns.as<double>() > kMostInkColumns) {
+      return Answer(false, {Raise<MessageId::kInksColumns>(
+                               {}, Arg<"value">(TextOf(columns)),
+                               Arg<"most">(kMostInkColumns))});
+    }
+    MakeRequest request;
+    if (auto bad = Fill(request.settings, options)) {
+      return Answer(false, {*bad});
+    }
+    Result<std::vector<MaskInput>> masks =
+        InputsOf(inputs, names, &CheckInksCount);
+    if (!masks) return Answer(false, {masks.error()});
+    request.inputs = std::move(*masks);
+    const InksOutcome outcome = ListInks(std::move(request), columns.as<int>());
+    val out = Answer(!outcome.images.empty(), outcome.diagnostics);
+    out.set("budget", outcome.budget);
+    val images = val::array();
+    for (const ImageInks& image : outcome.images) {
+      val shown = val::object();
+      shown.set("name", image.name);
+      val candidates = val::array();
+      for (const CandidateInk& ink : image.candidates) {
+        candidates.call<void>("push", CandidateOf(ink));
+      }
+      shown.set("candidates", candidates);
+      images.call<void>("push", shown);
+    }
+    out.set("images", images);
+    return out;
+  });
 }
 
 // The refusal of an animated image's canvas, `canvas` ({width, height} as
@@ -519,6 +610,7 @@ val OptionTable() {
 
 EMSCRIPTEN_BINDINGS(pictor) {
   emscripten::function("make", &pictor::web::Make);
+  emscripten::function("inks", &pictor::web::InksOf);
   emscripten::function("selectFrames", &pictor::web::SelectFramesOf);
   emscripten::function("framesOf", &pictor::web::FramesOfSource);
   emscripten::function("animationSvg", &pictor::web::AnimationSvgOf);

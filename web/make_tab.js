@@ -1,12 +1,14 @@
 // The Make tab: masks and options in, the two pictures (or an animation's
 // frames, playing) out, through the worker; download and copy of the source.
-import { call } from './core_client.js';
+import { SUPERSEDED, call, callAside } from './core_client.js';
 import { declaredCanvas } from './canvas.js';
 import { decodePng } from './png.js';
 import { dropOnPage, dropZone, listDiagnostics } from './ui.js';
 import { setUpZoom, zoomPictures } from './zoom.js';
 import { showImage, showMask } from './mask_view.js';
+import { showInks } from './inks_view.js';
 import { SVG_NAME, drawSvg } from './svg.js';
+import { animationToGif, pictureToPng } from './export.js';
 import { DamagedLink, INPUTS_KEY, LINK_LIMIT, packInputs, unpackInputs } from './share.js';
 
 const $ = (id) => document.getElementById(id);
@@ -63,6 +65,7 @@ function lose(which, why) {
   listDiagnostics($('problems'), []);
   showFixes([]);
   status('idle', why);
+  listInks();
 }
 
 /**
@@ -369,6 +372,56 @@ async function takeDropped(files, event) {
  */
 const number = (id) => ($(id).value.trim() === '' ? undefined : Number($(id).value));
 
+/** The menus of each image's ink: the first image's, and the second's for the rest. */
+const INK_MENUS = ['ink-first', 'ink-second'];
+
+/**
+ * The ink option's value that the two menus give, as the command line's
+ * --ink takes it: one ink where they agree ("dark"), else a list
+ * ("auto,light"); undefined where both leave it to pictor.
+ * @returns {string|undefined}
+ */
+function inkValue() {
+  const [first, second] = INK_MENUS.map((id) => $(id).value);
+  if (first === second) return first || undefined;
+  return `${first || 'auto'},${second || 'auto'}`;
+}
+
+/**
+ * Sets the two menus from an ink option's value: one ink for both, or a
+ * list, the first image's and then the second's (and the rest's).
+ * @param {string} value
+ */
+function setInkValue(value) {
+  const inks = String(value).split(',').map((ink) => (ink === 'auto' ? '' : ink));
+  $('ink-first').value = inks[0];
+  $('ink-second').value = inks[1] ?? inks[0];
+}
+
+/**
+ * The value of the option `key` as the controls give it: the ink from its
+ * two menus, a box as true or false, else the control's text.
+ * @param {string} key
+ * @returns {string}
+ */
+function valueOf(key) {
+  if (key === 'ink') return inkValue() ?? '';
+  const control = controlOf(key);
+  return String(control.type === 'checkbox' ? control.checked : control.value);
+}
+
+/**
+ * Sets the control of the option `key` to `value` (true ticks a box).
+ * @param {string} key
+ * @param {string|boolean} value
+ */
+function setValue(key, value) {
+  const control = controlOf(key);
+  if (key === 'ink') setInkValue(value);
+  else if (value === true || value === false) control.checked = value;
+  else control.value = value;
+}
+
 /**
  * The make options from the controls; the image-only ones when an image is used.
  * @returns {object}
@@ -389,7 +442,7 @@ function options() {
   };
   if ([masks.first, masks.second, ...more].some((mask) => mask?.kind === 'image')) {
     out.threshold = number('threshold');
-    out.ink = $('ink').value || undefined;
+    out.ink = inkValue();
     out.edges = $('edges').checked;
     out.fill = $('fill').checked;
   }
@@ -472,11 +525,8 @@ function showFixes(diagnostics) {
   for (const d of diagnostics) {
     // The suggestion names every setting that must come with it, as a
     // command line needs; the button names and sets only what changes.
-    const entries = Object.entries(d.suggestion ?? {}).filter(([key, value]) => {
-      const control = controlOf(key);
-      if (!control) return true;
-      return String(control.type === 'checkbox' ? control.checked : control.value) !== String(value);
-    });
+    const entries = Object.entries(d.suggestion ?? {}).filter(([key, value]) =>
+      !controlOf(key) || valueOf(key) !== String(value));
     const controls = entries.map(([key]) => controlOf(key));
     if (!entries.length || controls.some((c) => !c?.dataset.fix)) continue;
     const words = entries.map(([, value], k) =>
@@ -486,10 +536,7 @@ function showFixes(diagnostics) {
     button.className = 'fix';
     button.textContent = text[0].toUpperCase() + text.slice(1);
     button.addEventListener('click', () => {
-      entries.forEach(([, value], k) => {
-        if (value === true) controls[k].checked = true;
-        else controls[k].value = value;
-      });
+      for (const [key, value] of entries) setValue(key, value);
       clearTimeout(timer);
       update();
     });
@@ -514,8 +561,10 @@ function showOnPhone() {
 function optionParams() {
   const params = new URLSearchParams();
   for (const control of document.querySelectorAll('.controls [data-key]')) {
-    // A box ticked by default, such as Fit, goes in the link when cleared.
-    if (control.type === 'checkbox') {
+    if (control.dataset.key === 'ink') {
+      if (inkValue()) params.set('ink', inkValue());
+    } else if (control.type === 'checkbox') {
+      // A box ticked by default, such as Fit, goes in the link when cleared.
       if (control.checked !== control.defaultChecked) params.set(control.dataset.key, String(control.checked));
     } else if (control.value !== '' && control.value !== control.defaultValue) {
       params.set(control.dataset.key, control.value);
@@ -599,7 +648,8 @@ async function takeFragment(fragment) {
   for (const control of document.querySelectorAll('.controls [data-key]')) {
     const value = params.get(control.dataset.key);
     if (value === null) continue;
-    if (control.type === 'checkbox') control.checked = value === 'true';
+    if (control.dataset.key === 'ink') setInkValue(value);
+    else if (control.type === 'checkbox') control.checked = value === 'true';
     else control.value = value;
   }
   if (params.has(INPUTS_KEY)) {
@@ -698,8 +748,11 @@ function showPictures() {
   }
   zoomPictures();
   play();
-  $('download').disabled = $('copy').disabled = $('download-image').disabled = !made;
+  $('download').disabled = $('copy').disabled = $('download-image').disabled = $('download-png').disabled = !made;
   $('download-image').textContent = animated ? 'Download the animation (SVG)' : 'Download as images (SVG)';
+  $('download-png').textContent = animated ? 'Download the frames (PNG)' : 'Download as images (PNG)';
+  $('download-gif').hidden = !animated;
+  $('download-gif').disabled = !animated;
   $('share').hidden = !made;
   if (made) showShareLink();
   else $('share-note').hidden = true;
@@ -731,6 +784,7 @@ async function update() {
     showFixes([]);
     showAtFields([]);
     status('idle', 'Choose, drop or type two masks.');
+    listInks();
     return;
   }
   const ticket = ++latest;
@@ -759,6 +813,7 @@ async function update() {
     const warned = count ? `, with ${count === 1 ? 'a warning' : `${count} warnings`}:` : '.';
     status('ready', `Made: ${result.source.length} characters, checked${warned}`);
     timeFirstPicture();
+    listInks();
   } catch (error) {
     if (ticket !== latest) return;
     made = null;
@@ -770,7 +825,105 @@ async function update() {
     const listed = error.diagnostics?.length ? `, with ${counted(error.diagnostics)}:` : `: ${error.message}`;
     status('refused', `Refused${listed}`);
     showOnPhone();
+    listInks();
   }
+}
+
+/** Columns that each candidate ink's mask is drawn at. */
+const INK_COLUMNS = 24;
+/** The candidate inks listed last: the masks and sizes they are of, and what came (null while they are found). */
+let listing = null;
+
+/**
+ * The images among the first two masks, whose candidate inks are listed.
+ * @returns {{which: 'first'|'second', mask: object}[]}
+ */
+function inkImages() {
+  return ['first', 'second'].filter((which) => masks[which]?.kind === 'image')
+    .map((which) => ({ which, mask: masks[which] }));
+}
+
+/**
+ * Lists the candidate inks of the images under them, in the worker for
+ * slow listings, once the pictures are made: again only when the images or
+ * the size change, as the ink options are the candidates' to set.
+ */
+function listInks() {
+  const images = inkImages();
+  const width = number('width');
+  const aspect = number('aspect');
+  for (const which of ['first', 'second']) {
+    if (!images.some((image) => image.which === which)) showInks(which, { state: 'none' });
+  }
+  const same = listing && listing.width === width && listing.aspect === aspect &&
+    listing.images.length === images.length &&
+    listing.images.every((image, k) => image.mask === images[k].mask && image.which === images[k].which);
+  if (!images.length) listing = null;
+  if (!images.length || same) {
+    if (same) showListing();
+    return;
+  }
+  const mine = { images, width, aspect, result: null };
+  listing = mine;
+  showListing();
+  callAside('inks', images.map(({ mask }) => mask.value),
+    { names: images.map(({ mask }) => mask.name), width, aspect, columns: INK_COLUMNS })
+    .then((listed) => { mine.result = { listed }; })
+    .catch((error) => { mine.result = error === SUPERSEDED ? null : { error }; })
+    .then(() => { if (listing === mine && mine.result) showListing(); });
+}
+
+/**
+ * The candidate `candidate` of the image `which` is the one the controls
+ * make with: the image's ink, and the threshold, edges and filling, are
+ * its; with the ink left to pictor, pictor's choice is.
+ * @param {'first'|'second'} which
+ * @param {object} candidate
+ * @returns {boolean}
+ */
+function inUse(which, candidate) {
+  const ink = $(`ink-${which}`).value;
+  if (!ink) return candidate.chosen;
+  return ink === candidate.ink && $('threshold').value.trim() === String(candidate.threshold ?? '') &&
+    $('edges').checked === candidate.edges && $('fill').checked === candidate.fill;
+}
+
+/**
+ * Sets the controls to make the image `which` with `candidate`, as the
+ * command line's make of it: that image's ink, and the candidate's
+ * threshold, edges and filling; then makes the pictures.
+ * @param {'first'|'second'} which
+ * @param {object} candidate
+ */
+function pickInk(which, candidate) {
+  $(`ink-${which}`).value = candidate.ink;
+  $('threshold').value = candidate.threshold === null ? '' : String(candidate.threshold);
+  $('edges').checked = candidate.edges;
+  $('fill').checked = candidate.fill;
+  showListing();
+  clearTimeout(timer);
+  update();
+}
+
+/** Shows what is known of the listing under each of its images. */
+function showListing() {
+  const { images, result } = listing;
+  images.forEach(({ which }, k) => {
+    if (!result) {
+      showInks(which, { state: 'finding' });
+    } else if (result.error) {
+      showInks(which, { state: 'failed', message: result.error.message });
+    } else {
+      const { candidates, name } = result.listed.images[k];
+      const said = result.listed.diagnostics.find((d) => d.file === name);
+      if (!candidates.length) {
+        showInks(which, { state: 'failed', message: said?.message ?? 'none gives a mask of this image' });
+        return;
+      }
+      showInks(which, { state: 'listed', candidates, budget: result.listed.budget,
+        inUse: (c) => inUse(which, c), onPick: (c) => pickInk(which, c) });
+    }
+  });
 }
 
 /** Records how long the first picture took to show after images were chosen. */
@@ -797,7 +950,7 @@ function fileName() {
 
 /**
  * Offers `contents` as a download named `name`.
- * @param {string} contents
+ * @param {string|Blob} contents
  * @param {string} type
  * @param {string} name
  */
@@ -807,6 +960,21 @@ function offer(contents, type, name) {
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+/**
+ * The pictures as SVG images, each with the name to save it under (no
+ * extension): a pair's as NAME-first and NAME-second, marked where the
+ * marks are asked for; an animation's frames as NAME-1, NAME-2...
+ * @returns {{svg: string, name: string}[]}
+ */
+function pictureSvgs() {
+  if (made.animation) return made.frames.map((frame, k) => ({ svg: frame.svg, name: `${fileName()}-${k + 1}` }));
+  const marks = $('marks').checked;
+  return ['first', 'second'].map((which) => {
+    const picture = made[which];
+    return { svg: marks && picture.svgMarked != null ? picture.svgMarked : picture.svg, name: `${fileName()}-${which}` };
+  });
 }
 
 /** The download of NAME.cpp, of the pictures as images (an animation's as one), and the copy. */
@@ -820,11 +988,26 @@ function setUpSaving() {
       offer(made.animation.svg, 'image/svg+xml', `${fileName()}.svg`);
       return;
     }
-    const marks = $('marks').checked;
-    for (const which of ['first', 'second']) {
-      const picture = made[which];
-      const svg = marks && picture.svgMarked != null ? picture.svgMarked : picture.svg;
-      offer(svg, 'image/svg+xml', `${fileName()}-${which}.svg`);
+    for (const { svg, name } of pictureSvgs()) offer(svg, 'image/svg+xml', `${name}.svg`);
+  });
+  $('download-png').addEventListener('click', async () => {
+    // Drawn from the pictures made when pressed, whatever is made meanwhile.
+    const pictures = pictureSvgs();
+    try {
+      const pngs = await Promise.all(pictures.map(({ svg }) => pictureToPng(svg)));
+      pngs.forEach((png, k) => offer(png, 'image/png', `${pictures[k].name}.png`));
+    } catch (error) {
+      status('ready', `The browser could not draw the pictures as PNG: ${error.message}`);
+    }
+  });
+  // The frames in the order the player shows them, each for as long.
+  $('download-gif').addEventListener('click', async () => {
+    const { frames, animation } = made;
+    const name = `${fileName()}.gif`;
+    try {
+      offer(await animationToGif(frames.map((frame) => frame.svg), animation.fps), 'image/gif', name);
+    } catch (error) {
+      status('ready', `The browser could not draw the animation as a GIF: ${error.message}`);
     }
   });
   $('copy').addEventListener('click', async () => {
@@ -881,7 +1064,7 @@ export function setUpMaking() {
   });
   dropZone($('mask-more'), takeDropped);
   dropOnPage($('make'), takeDropped);
-  for (const id of ['width', 'fit', 'ink', 'threshold', 'aspect', 'edges', 'fill',
+  for (const id of ['width', 'fit', ...INK_MENUS, 'threshold', 'aspect', 'edges', 'fill',
     'comment', 'free-text', 'name', 'by', 'digits', 'fps']) {
     $(id).addEventListener('input', schedule);
   }
@@ -906,6 +1089,9 @@ export function setUpMaking() {
       const menu = document.querySelector(`.controls select[data-key="${key}"]`);
       if (menu?.options.length === 1 && choices) menu.append(...choices.map((c) => new Option(c, c)));
     }
+    // The second image's ink offers what the first's does.
+    const [first, second] = INK_MENUS.map($);
+    if (second.options.length === 1) second.append(...[...first.options].slice(1).map((o) => new Option(o.text, o.value)));
     const held = await takeFragment(location.hash);
     showWidthDefault();
     if (held === 'masks') update();

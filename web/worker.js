@@ -14,8 +14,8 @@ function messageOf(error) {
 }
 
 /**
- * Answers {id, op, args}: op is make, selectFrames, framesOf, animationSvg,
- * animation, check or render, args its arguments,
+ * Answers {id, op, args}: op is make, inks, selectFrames, framesOf,
+ * animationSvg, animation, check or render, args its arguments,
  * or version or options, the API's values;
  * the reply is {id, result} or {id, error: {message, diagnostics}}. A
  * failure that is no refusal of the core's (an abort, a failed allocation

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "io/inputs.h"
 #include "pictor/inks.h"
+#include "pictor/svg.h"
 
 namespace pictor::cli {
 namespace {
@@ -18,6 +19,9 @@ namespace {
 // Columns of a candidate's drawing, and the blank columns between two.
 constexpr int kThumbColumns = 28;
 constexpr int kGap = 3;
+// Of the SVG sheet: the drawings to a row, and the widest caption line.
+constexpr int kSheetAcross = 4;
+constexpr size_t kSheetCaption = 40;
 // The columns where the terminal's are not known.
 constexpr int kUnknownWidth = 80;
 
@@ -63,7 +67,11 @@ std::string MakeCommandLine(const std::vector<std::string>& images,
   for (const std::string& image : images) line += " " + ShellWord(image);
   for (OptionId id : order) {
     const OptionInfo& info = InfoOf(id);
-    if (!(info.commands & kForMake) || !settings.Given(id)) continue;
+    // The listing's own output is not the make's.
+    if (!(info.commands & kForMake) || !settings.Given(id) ||
+        id == OptionId::kOutput) {
+      continue;
+    }
     const std::string& value = settings.Text(id);
     if (info.kind == ValueKind::kFlag) {
       if (value == "true") line += " " + std::string(info.flag);
@@ -74,14 +82,15 @@ std::string MakeCommandLine(const std::vector<std::string>& images,
   return line;
 }
 
-// `text` broken at spaces into lines of at most kThumbColumns, the lines
-// after the first indented.
-std::vector<std::string> Wrapped(const std::string& text) {
+// `text` broken at spaces into lines of at most `width` (a word longer
+// stands alone), the lines after the first indented.
+std::vector<std::string> Wrapped(const std::string& text,
+                                 size_t width = kThumbColumns) {
   std::vector<std::string> lines;
   std::istringstream words(text);
   std::string line;
   for (std::string word; words >> word;) {
-    if (!line.empty() && line.size() + 1 + word.size() > kThumbColumns) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
       lines.push_back(line);
       line = "  ";
     }
@@ -91,12 +100,13 @@ std::vector<std::string> Wrapped(const std::string& text) {
   return lines;
 }
 
-// The lines under a candidate's drawing, each within its column.
+// The lines under a candidate's drawing, each within `width` columns.
 std::vector<std::string> Caption(size_t number, const CandidateInk& ink,
-                                 int budget) {
+                                 int budget, size_t width = kThumbColumns) {
   std::vector<std::string> lines =
       Wrapped(std::to_string(number) + (ink.chosen ? "* " : ". ") +
-              RecipeWords(ink.recipe));
+                  RecipeWords(ink.recipe),
+              width);
   lines.push_back("keeps " + std::to_string(std::lround(100 * ink.edges_kept)) +
                   "% of its edges");
   if (!ink.sized) {
@@ -189,15 +199,24 @@ class InksCommand : public Command {
         "drawn. --ink keeps the candidates of that ink alone. Drawings are " +
         std::to_string(kThumbColumns) +
         " columns wide, as many side by side as COLUMNS or the terminal "
-        "allows (80 when unknown).\n\n" +
+        "allows (80 when unknown); --format svg draws them on one SVG sheet, "
+        "each with its caption and command, make's choice framed.\n\n" +
         Examples({"inks sun.png", "inks sun.png moon.png --width 100",
-                  "inks --ink dark logo.png"}));
+                  "inks --ink dark logo.png",
+                  "inks sun.png moon.png --format svg -o inks.svg"}));
     return inks;
   }
 
   int Run(Context& context) override {
     std::optional<Settings> settings = SettingsOf(options_, context);
     if (!settings) return kUsage;
+    const std::string& output = settings->Text(OptionId::kOutput);
+    if (std::optional<Diagnostic> clash =
+            Overwrites(output, {{images_[0], "the image " + images_[0]},
+                                {images_[1], "the image " + images_[1]}})) {
+      context.report.Show(*clash);
+      return kUsage;
+    }
     MakeRequest request;
     request.settings = *settings;
     if (images_[1].empty()) {
@@ -213,8 +232,15 @@ class InksCommand : public Command {
     const InksOutcome outcome = ListInks(std::move(request), kThumbColumns);
     const int status = ShowAll(outcome.diagnostics, context);
     if (outcome.images.empty()) return status;
-    Print(context, outcome);
-    return status;
+    const bool to_terminal =
+        (output.empty() || output == "-") && context.terminal.out_is_terminal;
+    const int written =
+        WriteOutput(output,
+                    settings->Text(OptionId::kFormat) == "svg"
+                        ? Sheet(outcome)
+                        : Text(outcome, context.terminal.columns, to_terminal),
+                    context);
+    return written != kOk ? written : status;
   }
 
   std::vector<std::string> Inputs() const override {
@@ -227,13 +253,15 @@ class InksCommand : public Command {
     return {images_[0], images_[1].empty() ? images_[0] : images_[1]};
   }
 
-  void Print(Context& context, const InksOutcome& outcome) const {
-    const int columns =
-        context.terminal.columns > 0 ? context.terminal.columns : kUnknownWidth;
+  // The candidates as text, as many side by side as `terminal_columns`
+  // (0: unknown) allow, ink drawn as blocks on a terminal.
+  std::string Text(const InksOutcome& outcome, int terminal_columns,
+                   bool to_terminal) const {
+    const int columns = terminal_columns > 0 ? terminal_columns : kUnknownWidth;
     const size_t across = static_cast<size_t>(
         std::max(1, (columns + kGap) / (kThumbColumns + kGap)));
-    const std::string block = context.terminal.out_is_terminal ? "\u2588" : "#";
-    std::ostream& out = context.out;
+    const std::string block = to_terminal ? "\u2588" : "#";
+    std::ostringstream out;
     for (size_t k = 0; k < outcome.images.size(); ++k) {
       const ImageInks& image = outcome.images[k];
       if (k > 0) out << "\n";
@@ -251,6 +279,32 @@ class InksCommand : public Command {
             << MakeCommandLine(Pair(), ink.settings) << "\n";
       }
     }
+    return out.str();
+  }
+
+  // The candidates as an SVG sheet: a section an image, each candidate's
+  // mask with its caption and, where it holds, the command that makes it.
+  std::string Sheet(const InksOutcome& outcome) const {
+    std::vector<SheetSection> sections;
+    for (const ImageInks& image : outcome.images) {
+      SheetSection& section = sections.emplace_back();
+      section.title = image.name + ": " +
+                      std::to_string(image.candidates.size()) +
+                      " candidate inks, the best first";
+      for (size_t i = 0; i < image.candidates.size(); ++i) {
+        const CandidateInk& ink = image.candidates[i];
+        SheetDrawing& drawing = section.drawings.emplace_back();
+        drawing.mask = ink.mask;
+        drawing.marked = ink.chosen;
+        drawing.caption = Caption(i + 1, ink, outcome.budget, kSheetCaption);
+        if (!ink.width) continue;
+        for (std::string& line :
+             Wrapped(MakeCommandLine(Pair(), ink.settings), kSheetCaption)) {
+          drawing.caption.push_back(std::move(line));
+        }
+      }
+    }
+    return MaskSheetSvg(sections, kSheetAcross);
   }
 
   std::string images_[2];

@@ -332,6 +332,55 @@ test('an ink for each image is the command line\'s list', async () => {
       error.diagnostics[0].suggestion.ink === 'dark,light');
 });
 
+// The candidates that pictor inks lists, each drawn as pictor mask draws
+// it, and each one's options making what its command line makes.
+test('inks lists what pictor inks lists, and a candidate\'s options make its command\'s pictures', async () => {
+  const { decodePng } = await import(pathToFileURL(path.join(webPage, 'png.js')).href);
+  const files = ['shapes/gallery/sun-moon/sun.png', 'shapes/gallery/sun-moon/moon.png'];
+  const images = await Promise.all(files.map((file) => decodePng(new Uint8Array(readFileSync(path.join(root, file))))));
+  const listed = api.inks(images, { names: files, columns: 28 });
+  assert.equal(listed.budget, 120);
+  const cli = pictor(['inks', ...files]);
+  const commands = [...cli.matchAll(/^(\d+)([.*]) (pictor make .*)$/gm)];
+  const sections = cli.split(/^(?=\S+\.png: )/m);
+  for (const [k, image] of listed.images.entries()) {
+    assert.equal(image.name, files[k]);
+    assert.match(sections[k], new RegExp(`^${files[k]}: ${image.candidates.length} candidate inks`));
+    assert.equal(image.candidates.filter((c) => c.chosen).length, 1, files[k]);
+    for (const c of image.candidates) {
+      const recipe = ['--ink', c.ink, ...(c.threshold === null ? [] : ['--threshold', String(c.threshold)]),
+        ...(c.edges ? ['--edges'] : []), ...(c.fill ? ['--fill'] : [])];
+      const drawn = c.mask.split('\n').map((row) => row.trimEnd()).join('\n');
+      assert.equal(drawn, pictor(['mask', ...recipe, '--width', '28', files[k]]), recipe.join(' '));
+    }
+    // Each that holds at the width its command gives, and is make's choice where it says so.
+    for (const [, number, star, line] of commands.filter((m) => sections[k].includes(m[0]))) {
+      const c = image.candidates[Number(number) - 1];
+      assert.equal(`--width ${c.width}`, line.match(/--width \d+$/)[0], line);
+      assert.equal(c.chosen, star === '*', line);
+    }
+  }
+  // The make with a candidate's options, at its width, is its command's.
+  const [, number, , line] = commands.find(([, , star]) => star === '.');
+  const candidate = listed.images[0].candidates[Number(number) - 1];
+  const made = api.make(...images, { ...candidate.options, fit: true, width: candidate.width, comment: 'x' });
+  assert.equal(made.source, pictor([...line.split(' ').slice(1), '--comment', 'x']));
+  const refusals = [
+    { what: 'no image', call: () => api.inks([]), match: /given 0/ },
+    { what: 'three images', call: () => api.inks([images[0], images[0], images[0]]), match: /given 3/ },
+    { what: 'not an array', call: () => api.inks(images[0]), match: /masks: an object is not an array/ },
+    { what: 'a text mask', call: () => api.inks(['#\n']), match: /not an image/ },
+    { what: 'no columns', call: () => api.inks([images[0]], { columns: 0 }), match: /columns: 0 is not/ },
+    { what: 'too many columns', call: () => api.inks([images[0]], { columns: 201 }), match: /1 to 200/ },
+    { what: 'columns as text', call: () => api.inks([images[0]], { columns: '9' }), match: /columns: "9"/ },
+    { what: 'an option of make alone', call: () => api.inks([images[0]], { fit: true }), match: /inks has no option fit/ },
+    { what: 'a bad ink', call: () => api.inks([images[0]], { ink: 'grey' }), match: /ink/ },
+  ];
+  for (const { what, call, match } of refusals) {
+    assert.throws(call, (error) => error.diagnostics[0].rule === 'usage' && match.test(error.diagnostics[0].message), what);
+  }
+});
+
 // The page reads PNG files itself (png.js), as libpng reads them: every
 // colour type, depth and interlacing that the fixtures hold, and icons
 // with half-transparent edges, whose colour a canvas would round.

@@ -12,6 +12,7 @@ import axe from 'axe-core';
 import { serve } from '../serve.mjs';
 import { committed, pictor, pictorRun, root, webBuild, webPage } from './support.mjs';
 import { damagedPngs } from './png_files.mjs';
+import { readGif } from './gif_reader.mjs';
 
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 let server;
@@ -131,6 +132,101 @@ test('the page makes a picture from two PNG images', async () => {
   await page.screenshot({ path: path.join(webBuild, 'page-phone.png') });
   await page.setViewport({ width: 1280, height: 1000 });
   await page.evaluate(() => window.scrollTo(0, 0));
+});
+
+// The candidates come after the pictures, from a worker of their own, as
+// pictor inks lists them; a press (from the keyboard) makes the pictures
+// with that one, as pictor make with its options does.
+test('under each image its candidate inks are listed, and pressing one makes with it', async () => {
+  const dir = 'shapes/gallery/sun-moon';
+  const pair = [`${dir}/sun.png`, `${dir}/moon.png`];
+  await choose(...pair);
+  assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
+  assert.equal(await page.$eval('#inks-first', (box) => box.dataset.state), 'finding');
+  assert.match(await page.$eval('#inks-state-first', (p) => p.textContent), /Finding/);
+  await page.waitForFunction(() => ['first', 'second'].every((w) =>
+    document.getElementById(`inks-${w}`).dataset.state === 'listed'), { timeout: 120000 });
+  const listed = (which) => page.$$eval(`#inks-list-${which} button.ink`, (buttons) => buttons.map((b) => ({
+    ink: b.dataset.ink, chosen: b.dataset.chosen === 'true', pressed: b.getAttribute('aria-pressed'),
+    text: [...b.querySelectorAll('span')].map((span) => span.textContent).join('\n'),
+    drawn: b.querySelector('canvas').width > 0,
+  })));
+  const cli = pictor(['inks', ...pair]);
+  const sections = cli.split(/^(?=\S+\.png: )/m);
+  for (const [k, which] of ['first', 'second'].entries()) {
+    const buttons = await listed(which);
+    const [, count] = sections[k].match(/^\S+: (\d+) candidate inks/);
+    assert.equal(buttons.length, Number(count), which);
+    assert.ok(buttons.every((b) => b.drawn), which);
+    // Each make that holds, at the width the page says, pictor's choice
+    // marked and in use while the ink is left to it.
+    for (const [, number, star, width] of sections[k].matchAll(/^(\d+)([.*]) pictor make .* --width (\d+)/gm)) {
+      const button = buttons[Number(number) - 1];
+      assert.match(button.text, new RegExp(`holds at width ${width}$`, 'm'), `${which} ${number}`);
+      assert.equal(button.chosen, star === '*', `${which} ${number}`);
+    }
+    assert.deepEqual(buttons.map((b) => b.pressed === 'true'), buttons.map((b) => b.chosen), which);
+  }
+  const before = await madeSource();
+  const number = (await listed('first')).findIndex((b) => !b.chosen && /holds at/.test(b.text)) + 1;
+  assert.ok(number > 0);
+  await page.focus(`#inks-list-first button[data-number="${number}"]`);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((b) => document.body.dataset.state === 'ready' &&
+    `${document.getElementById('picture-first').textContent}\n` !== b, {}, before);
+  const [ink, second, threshold, edges, fill] = await page.evaluate(() => [
+    ...['ink-first', 'ink-second', 'threshold'].map((id) => document.getElementById(id).value),
+    ...['edges', 'fill'].map((id) => document.getElementById(id).checked)]);
+  const chosen = (await listed('first'))[number - 1];
+  assert.equal(ink, chosen.ink);
+  assert.equal(second, '');
+  assert.equal(chosen.pressed, 'true');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.number), String(number));
+  assert.equal(await madeSource(), pictorMake(...pair, '--ink', `${ink},auto`,
+    ...(threshold ? ['--threshold', threshold] : []), ...(edges ? ['--edges'] : []), ...(fill ? ['--fill'] : [])));
+  await setInks('');
+  await setControl('threshold', '');
+  await setControl('edges', false);
+  await setControl('fill', false);
+  await page.waitForSelector('body[data-state=ready]');
+});
+
+// The PNG of each picture is its SVG drawn at twice its size: dark text on
+// white, and the marks in their colours where they are asked for.
+test('the pictures download as PNG images of their SVG, at twice its size', async () => {
+  const dir = 'shapes/gallery/sun-moon';
+  await choose(`${dir}/sun.png`, `${dir}/moon.png`);
+  await page.waitForSelector('body[data-state=ready]');
+  const names = (extension) => ['first', 'second'].map((which) => `picture-${which}.${extension}`);
+  const svgs = await downloads('#download-image', names('svg'));
+  // Shares of the pixels that are dark, white, and coloured (a mark's red or blue).
+  const shares = ({ rgba }) => {
+    const n = rgba.length / 4;
+    let dark = 0;
+    let white = 0;
+    let coloured = 0;
+    for (let k = 0; k < rgba.length; k += 4) {
+      const [r, g, b] = rgba.subarray(k, k + 3);
+      if (r + g + b < 200) ++dark;
+      if (r + g + b > 750) ++white;
+      if (Math.abs(r - b) > 40) ++coloured;
+    }
+    return { dark: dark / n, white: white / n, coloured: coloured / n };
+  };
+  for (const [k, png] of (await downloads('#download-png', names('png'))).entries()) {
+    const image = await readPng(png);
+    const [width, height] = svgSize(svgs[k].toString());
+    assert.deepEqual([image.width, image.height], [Math.ceil(2 * width), Math.ceil(2 * height)], names('png')[k]);
+    const { dark, white, coloured } = shares(image);
+    assert.ok(dark > 0.01 && white > 0.5 && coloured === 0, `${names('png')[k]}: ${dark} ${white} ${coloured}`);
+  }
+  await setControl('marks', true);
+  try {
+    const [first] = await downloads('#download-png', names('png'));
+    assert.ok(shares(await readPng(first)).coloured > 0.001);
+  } finally {
+    await setControl('marks', false);
+  }
 });
 
 /**
@@ -349,6 +445,14 @@ async function setControl(id, value) {
   }, value);
 }
 
+/**
+ * Sets the ink of both images, as --ink with one ink.
+ * @param {string} value
+ */
+async function setInks(value) {
+  for (const id of ['ink-first', 'ink-second']) await setControl(id, value);
+}
+
 // An image with blank margins above and beside its figure: the page counts
 // what pictor make counts, and marks what pictor render --mask marks, cell
 // for cell, at the width that make fitted the image to.
@@ -393,31 +497,64 @@ async function chooseMore(files) {
 }
 
 /**
- * What the page saves when `button` is pressed: the file `name`'s contents.
+ * What the page saves when `button` is pressed: the files `names`, their bytes.
  * @param {string} button a selector
- * @param {string} name
- * @returns {Promise<string>}
+ * @param {string[]} names
+ * @returns {Promise<Buffer[]>}
  */
-async function download(button, name) {
+async function downloads(button, names) {
   const dir = mkdtempSync(path.join(tmpdir(), 'pictor-download-'));
   const session = await page.createCDPSession();
   try {
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
     await page.click(button);
     // Chromium writes NAME.crdownload and renames it when done, though the
-    // name may stand, empty, a moment before: done is the file there with
-    // bytes in it and no partial download beside it.
-    const file = path.join(dir, name);
-    const done = () => existsSync(file) && statSync(file).size > 0 &&
+    // name may stand, empty, a moment before: done is each file there with
+    // bytes in it and no partial download beside them.
+    const files = names.map((name) => path.join(dir, name));
+    const done = () => files.every((file) => existsSync(file) && statSync(file).size > 0) &&
       !readdirSync(dir).some((entry) => entry.endsWith('.crdownload'));
     for (let k = 0; k < 200 && !done(); ++k) await new Promise((r) => setTimeout(r, 50));
-    return readFileSync(file, 'utf8');
+    return files.map((file) => readFileSync(file));
   } finally {
     await session.send('Browser.setDownloadBehavior', { behavior: 'default' });
     await session.detach();
     rmSync(dir, { recursive: true, force: true });
   }
 }
+
+/**
+ * What the page saves when `button` is pressed: the file `name`'s contents.
+ * @param {string} button a selector
+ * @param {string} name
+ * @returns {Promise<string>}
+ */
+async function download(button, name) {
+  const [bytes] = await downloads(button, [name]);
+  return bytes.toString('utf8');
+}
+
+/**
+ * The size a PNG's header gives, after checking its signature; the
+ * page's PNG reader decodes it, to the last chunk's check.
+ * @param {Buffer} png
+ * @returns {Promise<{width: number, height: number, rgba: Uint8Array}>}
+ */
+async function readPng(png) {
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  assert.equal(png.toString('latin1', 12, 16), 'IHDR');
+  const { decodePng } = await import(pathToFileURL(path.join(webPage, 'png.js')).href);
+  const image = await decodePng(new Uint8Array(png), 'download.png');
+  assert.deepEqual([image.width, image.height], [png.readUInt32BE(16), png.readUInt32BE(20)]);
+  return image;
+}
+
+/**
+ * The size an SVG of the core's declares.
+ * @param {string} svg
+ * @returns {[number, number]}
+ */
+const svgSize = (svg) => svg.match(/<svg [^>]*width="([\d.]+)" height="([\d.]+)"/).slice(1).map(Number);
 
 /** The frame the player shows, from 0, its text, and what it says it is. */
 const shownFrame = () => page.$eval('#player', (player) =>
@@ -485,12 +622,30 @@ async function animateWalk(walk, dir) {
   assert.match(await page.$eval('#download-image', (b) => b.textContent), /animation/);
   assert.equal(await download('#download-image', 'picture.svg'),
     pictor(['render', file, '--format', 'svg']));
+  // The GIF: a frame an image, in order, each at its own SVG's size on a
+  // canvas as large as the largest, shown for as long as the player shows it.
+  const sizes = [1, 2, 3].map((k) => svgSize(pictor(['render', file, '--frame', String(k), '--format', 'svg'])));
+  const gifOf = async (fps) => {
+    const gif = readGif(...await downloads('#download-gif', ['picture.gif']));
+    assert.equal(gif.frames.length, 3);
+    assert.deepEqual([gif.width, gif.height, gif.loop], [0, 1].map((d) => Math.ceil(Math.max(...sizes.map((s) => s[d]))))
+      .concat(0));
+    assert.deepEqual(gif.frames.map((f) => f.delay), Array(3).fill(100 / fps));
+    // Dark text on white, a different picture each frame.
+    for (const { indices } of gif.frames) {
+      const dark = indices.filter((k) => k < 8).length / indices.length;
+      assert.ok(dark > 0.01 && dark < 0.5, `${dark}`);
+    }
+    assert.equal(new Set(gif.frames.map((f) => f.indices.join(''))).size, 3);
+  };
+  await gifOf(4);
   // At another rate: the same pictures, an SVG that plays at it.
   await setControl('fps', '10');
   await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
     document.getElementById('player').dataset.fps === '10');
   assert.equal(await download('#download-image', 'picture.svg'),
     pictor(['render', file, '--format', 'svg', '--fps', '10']));
+  await gifOf(10);
   await setControl('fps', '0');
   await page.waitForSelector('body[data-state=refused]');
   assert.equal(await page.$eval('.field-error[data-key="fps"]', (n) => n.textContent),
@@ -510,6 +665,7 @@ async function animateWalk(walk, dir) {
   await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
     document.getElementById('player').hidden);
   assert.match(await page.$eval('#download-image', (b) => b.textContent), /images/);
+  assert.equal(await page.$eval('#download-gif', (b) => b.hidden), true);
 }
 
 // Chromium decodes the frames itself (ImageDecoder), each composed as the
@@ -614,7 +770,7 @@ test('the Check tab places a fault at its line and column', async () => {
 async function nothingMade() {
   return page.evaluate(() => document.getElementById('picture-first').textContent === '' &&
     document.getElementById('picture-second').textContent === '' &&
-    ['download', 'download-image', 'copy'].every((id) => document.getElementById(id).disabled));
+    ['download', 'download-image', 'download-png', 'copy'].every((id) => document.getElementById(id).disabled));
 }
 
 test('a refusal that a wider size mends offers the fix, and pressing it makes the pictures', async () => {
@@ -657,7 +813,7 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
   assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready');
   assert.equal(await madeSource(), pictorMake(...rings));
   // Dark ink named, they are refused, and the refusal offers to fill them.
-  await setControl('ink', 'dark');
+  await setInks('dark');
   await page.waitForSelector('body[data-state=refused]');
   const refused = pictorRun(['make', '--fit', '--ink', 'dark', ...rings, '--comment',
     'picture.cpp']);
@@ -675,7 +831,7 @@ test('a refusal that filling mends offers to fill the drawing, and pressing it m
   })), [true, true, wider]);
   assert.equal(await madeSource(), pictor(['make', '--fit', '--ink', 'dark', '--fill', '--width',
     wider, ...rings, '--comment', 'picture.cpp']));
-  await setControl('ink', '');
+  await setInks('');
   await setControl('fill', false);
   await setControl('width', '');
   rmSync(dir, { recursive: true, force: true });
@@ -861,12 +1017,12 @@ test('the page refuses the PNG files that pictor mask refuses, and hands none to
 test('PGM and PBM images make what pictor make makes of them', async () => {
   const dir = 'shapes/gallery/heart-spade';
   // --invert is --ink light.
-  await setControl('ink', 'light');
+  await setInks('light');
   await setControl('width', '84');
   await choose(`${dir}/heart.pgm`, `${dir}/spade.pbm`);
   const state = await page.$eval('body', (b) => b.dataset.state);
   const source = await madeSource();
-  await setControl('ink', '');
+  await setInks('');
   await setControl('width', '');
   assert.equal(state, 'ready');
   assert.equal(source, pictorMake('--invert', '--width', '84', `${dir}/heart.pgm`, `${dir}/spade.pbm`));
@@ -986,8 +1142,10 @@ test('the zoom shows the pictures fitted, at their own size or a step either way
 
 test('on a phone the controls are big enough to touch', async () => {
   await page.setViewport({ width: 390, height: 844 });
-  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select, .zoom button, button.about',
-    (targets) => targets.map((t) => [t.id || t.textContent, t.getBoundingClientRect()])
+  // Those shown: a control hidden, such as the GIF's download of no animation, is no target.
+  const small = await page.$$eval('input[type=checkbox], .save button, [role=tab], select, .zoom button, button.about, button.ink',
+    (targets) => targets.filter((t) => !t.closest('[hidden]'))
+      .map((t) => [t.id || t.textContent, t.getBoundingClientRect()])
       .filter(([, r]) => r.width < 24 || r.height < 24)
       .map(([name, r]) => `${name} ${r.width}x${r.height}`));
   assert.deepEqual(small, []);
@@ -1131,6 +1289,11 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
     if (more.length) await chooseMore(more);
     assert.equal(await page.$eval('body', (b) => b.dataset.state), state, made);
     assert.equal(await page.$eval('#player', (p) => p.hidden), !more.length, made);
+    // Images: their candidate inks listed under them.
+    if (masks.some((mask) => mask.endsWith('.png'))) {
+      await page.waitForFunction(() => ['first', 'second'].every((w) =>
+        document.getElementById(`inks-${w}`).dataset.state === 'listed'), { timeout: 120000 });
+    }
     for (const [width, height, scheme] of views) {
       await page.setViewport({ width, height });
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);

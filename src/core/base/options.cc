@@ -66,14 +66,14 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      kForRender, false},
     {OptionId::kFormat, "format", "--format", "", "", kChoice, 0, 0, kFormats,
      "",
-     "text (the default), or svg: the picture drawn as an image, with "
-     "{mask}'s cells marked",
-     kForRender, false},
+     "text (the default), or svg: drawn as an image (of render, the "
+     "picture, with {mask}'s cells marked; of inks, the sheet of candidates)",
+     kForRender | kForInks, false},
     {OptionId::kOutput, "output", "--output", "-o", "fileName", kPath, 0, 0,
      {}, "OUT",
      "write to OUT, atomically; through a link, to the file it points to; a "
      "device or a pipe as it stands (default, or -: standard output)",
-     kForMake | kForRender | kForMask, false},
+     kForMake | kForRender | kForMask | kForInks, false},
     {OptionId::kComment, "comment", "--comment", "", "comment", kText, 0, 256,
      {}, "TEXT",
      "text of the leading comment (default: the output's file name), where "

@@ -1,4 +1,4 @@
-// Writing a picture as SVG.
+// Writing a picture, or a sheet of masks, as SVG.
 #include "pictor/svg.h"
 
 #include <algorithm>
@@ -55,7 +55,6 @@ void AppendMarks(std::string& out, const CellGrid& cells) {
   }
 }
 
-
 // The lines of `picture`, any final newline dropped.
 std::vector<std::string> LinesOf(std::string_view picture) {
   if (!picture.empty() && picture.back() == '\n') picture.remove_suffix(1);
@@ -111,6 +110,123 @@ int Widest(const std::vector<std::string>& lines) {
   return static_cast<int>(widest);
 }
 
+// The length of the UTF-8 sequence that starts `text` (1 to 4), or 0
+// where it starts with no well-formed one; ASCII control characters count
+// as none, since XML takes no such character.
+size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](size_t k) {
+    return static_cast<unsigned char>(text[k]);
+  };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7f ? 1 : 0;
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xbf;  // the second byte's range
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;   // no overlong form
+    if (lead == 0xed) high = 0x9f;  // no surrogate
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (size_t k = 2; k < length; ++k) {
+    if (byte(k) < 0x80 || byte(k) > 0xbf) return 0;
+  }
+  return length;
+}
+
+// `text` as XML character data: escaped, and each byte that begins no
+// well-formed character as U+FFFD, so that any name makes a document.
+void AppendXmlText(std::string& out, std::string_view text) {
+  while (!text.empty()) {
+    const size_t length = Utf8Length(text);
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      text.remove_prefix(1);
+      continue;
+    }
+    AppendEscaped(out, text.substr(0, length));
+    text.remove_prefix(length);
+  }
+}
+
+// A sheet's measures, in tenths of a pixel: a mask's cell, the caption's
+// font (a monospace character 0.6 of its size wide) and lines, the
+// titles', and the room around and between the drawings.
+constexpr int kSheetCellWidth = 80;
+constexpr int kSheetCellHeight = 160;
+constexpr int kCaptionFontSize = 11;
+constexpr int kCaptionCharWidth = 66;
+constexpr int kCaptionLine = 140;
+constexpr int kTitleFontSize = 14;
+constexpr int kTitleLine = 260;
+constexpr int kFramePadding = 60;
+constexpr int kSheetGap = 160;
+
+// The rows of a drawing's mask.
+std::vector<std::string> MaskRows(const SheetDrawing& drawing) {
+  return LinesOf(drawing.mask);
+}
+
+// The mask's ink as one path: a rectangle a run of ink of each row, from
+// (`x`, `y`).
+std::string InkPath(const std::vector<std::string>& rows, int x, int y) {
+  std::string d;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const std::string& row = rows[r];
+    for (size_t c = row.find('#'); c != std::string::npos;) {
+      size_t end = row.find_first_not_of('#', c);
+      if (end == std::string::npos) end = row.size();
+      d += "M" + Tenths(x + static_cast<int>(c) * kSheetCellWidth) + " " +
+           Tenths(y + static_cast<int>(r) * kSheetCellHeight) + "h" +
+           Tenths(static_cast<int>(end - c) * kSheetCellWidth) + "v" +
+           Tenths(kSheetCellHeight) + "h-" +
+           Tenths(static_cast<int>(end - c) * kSheetCellWidth) + "z";
+      c = row.find('#', end);
+    }
+  }
+  return d;
+}
+
+// One text element at (`x`, `y`), the baseline.
+void AppendSheetText(std::string& out, int x, int y, std::string_view text,
+                     const std::string& attributes) {
+  out += "<text x=\"" + Tenths(x) + "\" y=\"" + Tenths(y) + "\"" + attributes +
+         ">";
+  AppendXmlText(out, text);
+  out += "</text>\n";
+}
+
+// The drawing `drawing` in a group at (`x`, `y`): its frame `width` wide and
+// `frame_height` high, its mask within it, its caption under it.
+void AppendDrawing(std::string& out, const SheetDrawing& drawing, int x, int y,
+                   int width, int frame_height) {
+  out += "<g class=\"drawing\" transform=\"translate(" + Tenths(x) + " " +
+         Tenths(y) + ")\">\n";
+  out += "<rect width=\"" + Tenths(width) + "\" height=\"" +
+         Tenths(frame_height) + "\" fill=\"none\" stroke=\"" +
+         (drawing.marked ? "#2257a8\" stroke-width=\"3" : "#c9c6bb") + "\"/>\n";
+  const std::string ink =
+      InkPath(MaskRows(drawing), kFramePadding, kFramePadding);
+  if (!ink.empty()) out += "<path d=\"" + ink + "\"/>\n";
+  for (size_t k = 0; k < drawing.caption.size(); ++k) {
+    // An indent as a place, since SVG drops leading blanks.
+    const std::string_view line = drawing.caption[k];
+    const size_t indent = std::min(line.find_first_not_of(' '), line.size());
+    AppendSheetText(out, static_cast<int>(indent) * kCaptionCharWidth,
+                    frame_height + static_cast<int>(k + 1) * kCaptionLine,
+                    line.substr(indent),
+                    drawing.marked && k == 0 ? " font-weight=\"bold\"" : "");
+  }
+  out += "</g>\n";
+}
+
 }  // namespace
 
 std::string PictureSvg(std::string_view picture, const CellGrid* cells) {
@@ -162,6 +278,56 @@ std::string AnimationSvg(const std::vector<std::string>& frames, double fps) {
   }
   out += "</svg>\n";
   return out;
+}
+
+std::string MaskSheetSvg(const std::vector<SheetSection>& sections,
+                         int across) {
+  across = std::max(across, 1);
+  // Every drawing as wide as the widest mask or caption.
+  int width = 0;
+  for (const SheetSection& section : sections) {
+    for (const SheetDrawing& drawing : section.drawings) {
+      width = std::max(width, Widest(MaskRows(drawing)) * kSheetCellWidth +
+                                  2 * kFramePadding);
+      width = std::max(width, Widest(drawing.caption) * kCaptionCharWidth);
+    }
+  }
+  std::string body;
+  int y = kMargin, widest = 0;
+  for (const SheetSection& section : sections) {
+    y += kTitleLine;
+    AppendSheetText(body, kMargin, y - kTitleLine / 3, section.title,
+                    " font-size=\"" + std::to_string(kTitleFontSize) +
+                        "\" font-weight=\"bold\"");
+    const std::vector<SheetDrawing>& drawings = section.drawings;
+    for (size_t from = 0; from < drawings.size(); from += across) {
+      const size_t to = std::min(drawings.size(), from + across);
+      int rows = 0, lines = 0;
+      for (size_t k = from; k < to; ++k) {
+        rows = std::max(rows, static_cast<int>(MaskRows(drawings[k]).size()));
+        lines = std::max(lines, static_cast<int>(drawings[k].caption.size()));
+      }
+      const int frame_height = rows * kSheetCellHeight + 2 * kFramePadding;
+      for (size_t k = from; k < to; ++k) {
+        const int x =
+            kMargin + static_cast<int>(k - from) * (width + kSheetGap);
+        AppendDrawing(body, drawings[k], x, y, width, frame_height);
+        widest = std::max(widest, x + width);
+      }
+      y += frame_height + lines * kCaptionLine + kSheetGap;
+    }
+  }
+  const int sheet_width = std::max(widest, kMargin) + kMargin;
+  const int sheet_height = y + kMargin;
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         Tenths(sheet_width) + "\" height=\"" + Tenths(sheet_height) +
+         "\" viewBox=\"0 0 " + Tenths(sheet_width) + " " +
+         Tenths(sheet_height) +
+         "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+         "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" "
+         "font-size=\"" +
+         std::to_string(kCaptionFontSize) + "\" fill=\"#1a1a1a\">\n" + body +
+         "</g>\n</svg>\n";
 }
 
 }  // namespace pictor

@@ -1,5 +1,6 @@
 // Pictures as images: a picture drawn in a monospace font as SVG, with the
-// cells that differ from its mask marked when a mask is given.
+// cells that differ from its mask marked when a mask is given; masks drawn
+// small on a sheet, each with its caption.
 #ifndef PICTOR_SVG_H_
 #define PICTOR_SVG_H_
 
@@ -26,6 +27,29 @@ std::string PictureSvg(std::string_view picture,
 /// plays no animation shows the first). The same frames give the same
 /// bytes on every run.
 std::string AnimationSvg(const std::vector<std::string>& frames, double fps);
+
+/// One drawing of a sheet: a mask ('#' ink, any other character ground, a
+/// line a row), the lines of its caption, and whether it is marked.
+struct SheetDrawing {
+  std::string mask;
+  std::vector<std::string> caption;
+  bool marked = false;
+};
+
+/// A titled row of drawings of a sheet.
+struct SheetSection {
+  std::string title;
+  std::vector<SheetDrawing> drawings;
+};
+
+/// `sections` as one SVG document on a white ground: each title, then its
+/// drawings `across` to a row (at least one), each mask as blocks of ink
+/// in a frame (a cell twice as high as wide), its caption under it in a
+/// monospace font, a marked one framed in blue. Each drawing is one group
+/// of class "drawing", in order; text that is not UTF-8, or control
+/// characters, are written as U+FFFD. The same sections give the same
+/// bytes on every run.
+std::string MaskSheetSvg(const std::vector<SheetSection>& sections, int across);
 
 }  // namespace pictor
 
