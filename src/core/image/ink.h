@@ -20,6 +20,12 @@ struct Structure {
   double tone = 0;    ///< how much darker the ink cells are than the rest
   double ground = 0;  ///< share of the border's cells that are ink
   double ink = 0;     ///< share of all the cells that are ink
+  /// Share of the ink cells in runs of a row one or two cells long: strokes
+  /// that thin read faintly among the code's own texture.
+  double thin = 0;
+  /// Share of the ink cells in strokes under two cells thick: in a run of
+  /// a row one or two cells long, or of a column one cell long.
+  double outline = 0;
   /// Edges first; tone and ground as the tie-breaks they are.
   double Score() const { return edges + 0.5 * tone - ground; }
 };
