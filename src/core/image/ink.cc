@@ -119,10 +119,8 @@ std::optional<InkCandidate> Proposal(const PreparedImage& image,
   return Recipe(proposed.ink, split);
 }
 
-// True when most of `candidate`'s ink lies in thin runs: it reads as no
-// figure at the size drawn, however many edges it keeps.
 bool MostlyThin(const InkCandidate& candidate) {
-  return candidate.kept.thin >= kMostlyThin;
+  return MostlyThin(candidate.kept);
 }
 
 // The share of `figure`'s cells that `drawing` keeps, where it is drawn
@@ -278,6 +276,8 @@ void StrokesOf(const Mask& mask, int rows, int columns, long ink,
 }
 
 }  // namespace
+
+bool MostlyThin(const Structure& kept) { return kept.thin >= kMostlyThin; }
 
 Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
                       const Mask& mask) {
@@ -456,15 +456,6 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
 
 namespace {
 
-// The words of `c`'s recipe in a note: "dark within the opaque area at
-// threshold 120, filled".
-std::string RecipeWords(const InkCandidate& c, bool transparent) {
-  return std::string(InkWords(c.ink, transparent)) +
-         (c.threshold ? " at threshold " + std::to_string(*c.threshold)
-                      : std::string()) +
-         (c.fill ? ", filled" : "") + (c.edges ? ", with its edges" : "");
-}
-
 // Why `choice` passed over its runner-up, where that keeps more of the
 // edges as the note rounds them; nothing where it keeps no more.
 std::optional<MessageId> PassedOver(const InkChoice& choice) {
@@ -485,6 +476,13 @@ std::optional<MessageId> PassedOver(const InkChoice& choice) {
 }
 
 }  // namespace
+
+std::string RecipeWords(const InkRecipe& c, bool transparent) {
+  return std::string(InkWords(c.ink, transparent)) +
+         (c.threshold ? " at threshold " + std::to_string(*c.threshold)
+                      : std::string()) +
+         (c.fill ? ", filled" : "") + (c.edges ? ", with its edges" : "");
+}
 
 Message ExplainInk(const InkChoice& choice, bool transparent,
                    std::string_view which, bool apart) {
