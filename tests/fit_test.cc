@@ -364,6 +364,10 @@ TEST(Advice, EveryAdviceFollowedMakesThePictures) {
                        output + "'");
           Settings given;
           ASSERT_FALSE(Set(given, OptionId::kWidth, std::to_string(width)));
+          // An ink given, so that a refusal is not made good by another.
+          if (!first.is_text && !second.is_text) {
+            ASSERT_FALSE(Set(given, OptionId::kInk, "dark"));
+          }
           if (fit) {
             ASSERT_FALSE(Set(given, OptionId::kFit, "true"));
           }

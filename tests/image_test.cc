@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "decode/format.h"
+#include "image/mask_input.h"
 #include "image/pixels.h"
 #include "io/files.h"
 #include "io/inputs.h"
@@ -1091,6 +1092,41 @@ TEST(TranslucentTest, ADrawingTranslucentAllOverGivesTheOpaqueOnesMask) {
 // of the two pixels beside it. A 200-px plate with a dark line across and
 // specks of dark scattered on it, at 40 columns: the line's row goes
 // blank, the specks, which draw nothing, leave the ink whole.
+// A blank a column wide between ink reads as none among the code's own
+// spaces: an image's mask inks it, pinholes among them; a gap two columns
+// wide, a blank at a row's end and a blank row stay.
+TEST(NarrowGapsTest, AGapAColumnWideIsInkedAndWiderOnesStay) {
+  const struct {
+    std::vector<std::string> rows;
+    const char* want;
+  } cases[] = {
+      {{"# #"}, "###\n"},
+      {{"#  #"}, "#  #\n"},
+      {{" ## "}, " ##\n"},
+      {{"# # #"}, "#####\n"},
+      {{"###", "# #", "###"}, "###\n###\n###\n"},
+      {{"####", "#  #", "####"}, "####\n#  #\n####\n"},
+      {{"##", "  ", "##"}, "##\n\n##\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Mask(c.rows).WithoutNarrowGaps().ToText(), c.want) << c.rows[0];
+  }
+  // Through the make's masks: a dark bar beside a 1-px gap, 4 px a cell,
+  // keeps no gap; the same image's raw cells keep it.
+  const Image image = testing::Painted(16, [](int x, int) {
+    return std::pair<int, int>{x >= 4 && x < 8 ? 255 : 0, 255};
+  });
+  ImageOptions options = Square();
+  options.width = 4;
+  options.ink = Ink::kDark;
+  Result<Mask> raw = ImageToMask(image, options, "bars.png");
+  ASSERT_TRUE(raw) << raw.error().ToString();
+  EXPECT_EQ(raw->ToText().substr(0, 5), "# ##\n");
+  Result<Mask> drawn = MaskAt(ImageMaskInput(image, "bars.png"), options);
+  ASSERT_TRUE(drawn) << drawn.error().ToString();
+  EXPECT_EQ(drawn->ToText().substr(0, 5), "####\n");
+}
+
 TEST(EdgesTest, BlanksLinesOneCellThickAndNoSpecks) {
   ImageOptions options;
   options.width = 40;

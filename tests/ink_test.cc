@@ -113,6 +113,25 @@ TEST(InkChoiceTest, KeepsWhatTheImageShows) {
          return {d >= 50 * 50 && d < 80 * 80 ? 0 : 255, 255};
        }),
        Ink::kDark},
+      // A ring drawn a cell thick at the size drawn (5 px a cell): its
+      // strokes read faintly and cost a code every cell or two, so the
+      // disc filled takes their place though the ring keeps more edges,
+      // the ring's inner edge drawn in it as a line.
+      {"a ring drawn a cell thick",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         const int d = (x - 100) * (x - 100) + (y - 100) * (y - 100);
+         return {d >= 70 * 70 && d < 75 * 75 ? 0 : 255, 255};
+       }),
+       Ink::kDark, true, true},
+      // A grey plate hatched with dark lines a cell wide: dark keeps more
+      // of the edges, but as runs of a cell, which read as no figure; the
+      // plate stays.
+      {"a plate hatched with thin dark lines",
+       Painted([](int x, int y) -> std::pair<int, int> {
+         if (!InDisc(x, y, 90)) return {255, 0};
+         return {x % 15 < 5 ? 20 : 200, 255};
+       }),
+       Ink::kAlpha},
       // A grey sheet, opaque to its border but for a clear band at the
       // left, with a small dark square on it: the opaque area keeps the
       // band's edge and inks most of the border; dark keeps the square and
@@ -300,9 +319,12 @@ TEST(InkChoiceTest, TheChoiceIsExplained) {
   // A photo's tone is set beside dark, the plain ink it replaces.
   const MaskInput photo = ImageMaskInput(PaintedPhoto(), "photo.png");
   const InkChoice tone = ChooseInk(*photo.prepared, options);
-  EXPECT_TRUE(testing::Says(Raise({}, ExplainInk(tone, false)),
-                            MessageId::kInkChosenOver,
-                            {{"ink", "tone, for a photo"}, {"other", "dark"}}));
+  // It keeps fewer of the edges than dark, and the note says why.
+  EXPECT_TRUE(testing::Says(
+      Raise({}, ExplainInk(tone, false)), MessageId::kInkChosenOverWhy,
+      {{"ink", "tone, for a photo"},
+       {"other", "dark"},
+       {"why", std::string(InfoOf(MessageId::kPassedOverPhoto).text)}}));
   ASSERT_TRUE(tone.runner_up);
   EXPECT_EQ(tone.runner_up->ink, Ink::kDark);
 }

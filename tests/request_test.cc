@@ -146,6 +146,41 @@ TEST(MakeRequest, APairsInksAreChosenToTellTheTwoApart) {
   EXPECT_TRUE(Warns(*plain.made, MessageId::kPicturesAlike));
 }
 
+// A disc checkered in squares of 10 px: dark keeps nearly every edge, but
+// its runs need more codes than 80 columns hold. Made at the default width,
+// the pictures take another candidate that holds there, and the note says
+// which and that the first did not; with the ink given, nothing is taken in
+// its place and the make is refused, as before.
+TEST(MakeRequest, AnInkThatHoldsNowhereGivesWayToOneThatHolds) {
+  const Image checker = testing::Painted(200, [](int x, int y) {
+    if ((x - 100) * (x - 100) + (y - 100) * (y - 100) > 90 * 90) {
+      return std::pair<int, int>{255, 255};
+    }
+    return std::pair<int, int>{(x / 10 + y / 10) % 2 ? 220 : 20, 255};
+  });
+  const auto make = [&](const char* ink) {
+    MakeRequest request;
+    request.inputs[0] = ImageMaskInput(checker, "first.png");
+    request.inputs[1] = ImageMaskInput(checker, "second.png");
+    if (ink) EXPECT_FALSE(Set(request.settings, OptionId::kInk, ink));
+    return Make(std::move(request));
+  };
+  const MakeOutcome taken = make(nullptr);
+  ASSERT_TRUE(taken.made);
+  EXPECT_FALSE(Notes(taken, MessageId::kInkThatHolds).empty());
+  for (const Diagnostic& d : taken.diagnostics) {
+    if (d.id != MessageId::kInkThatHolds) continue;
+    EXPECT_EQ(d.Slot("other"), "dark");
+    EXPECT_NE(d.Slot("ink"), "dark");
+  }
+  for (const MadePicture& picture : taken.made->pictures) {
+    EXPECT_LE(picture.mask_width, 80);
+  }
+  const MakeOutcome given = make("dark");
+  EXPECT_FALSE(given.made);
+  EXPECT_TRUE(Notes(given, MessageId::kInkThatHolds).empty());
+}
+
 // With one ink given and the other left to pictor, the pair's choice that
 // tells the two apart is of the one left to it alone: the first plate kept
 // its disc, the second takes the ink that differs from a disc, and its

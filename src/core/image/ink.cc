@@ -34,6 +34,13 @@ constexpr double kLeastInk = 0.05;
 // A filled figure replaces its strokes only where they were thin: where it
 // inks this many times the cells they ink (see FillsBetter).
 constexpr double kFilledInk = 2;
+// Runs of a row this long or shorter are thin strokes; strokes of which
+// this share of the cells is thin are an outline, which gives way to the
+// figure filled, and a candidate thinner still reads as no figure at all
+// (see Note [reading at the size drawn]).
+constexpr int kThinRun = 2;
+constexpr double kOutline = 0.3;
+constexpr double kMostlyThin = 0.5;
 
 // The figure chosen gives way to a drawing inside it (see BestDrawing): one
 // that keeps this share of its cells, inks this little outside it and
@@ -71,6 +78,8 @@ std::optional<InkCandidate> Scored(const PreparedImage& image,
   const ImageOptions one = options.Inked(recipe);
   Result<Mask> mask = ImageToMask(image, one, "");
   if (!mask) return std::nullopt;
+  // Scored as it is drawn (see MaskAt).
+  if (candidate.ink != Ink::kTone) *mask = mask->WithoutNarrowGaps();
   candidate.kept = StructureOf(image, one, *mask);
   candidate.mask = std::move(*mask);
   return candidate;
@@ -108,6 +117,10 @@ std::optional<InkCandidate> Proposal(const PreparedImage& image,
       p.at == ProposedAt::kOtsuLow ? image.otsu_low : image.otsu_high;
   if (!all || options.threshold || split <= 0) return std::nullopt;
   return Recipe(proposed.ink, split);
+}
+
+bool MostlyThin(const InkCandidate& candidate) {
+  return MostlyThin(candidate.kept);
 }
 
 // The share of `figure`'s cells that `drawing` keeps, where it is drawn
@@ -155,7 +168,10 @@ std::vector<InkCandidate>::const_iterator BestDrawing(
     const bool drawn =
         a.edges >= f.edges + kMoreDrawn ||
         (a.inner >= f.inner + kMoreDrawn && a.edges >= f.edges - kAlike);
-    if (!drawn || a.ground > f.ground || (it->edges && !with_edges)) continue;
+    if (!drawn || a.ground > f.ground || (it->edges && !with_edges) ||
+        MostlyThin(*it)) {
+      continue;
+    }
     const std::optional<double> silhouette = SilhouetteKept(*it, *figure);
     if (!silhouette) continue;
     const double rank = a.edges + a.inner + *silhouette;
@@ -209,11 +225,59 @@ std::vector<InkCandidate>::const_iterator InsteadOfARing(
 // edges and the strokes were thin. Its tone is always the poorer, as it
 // inks the paper inside the strokes, so it is weighed against them alone.
 bool FillsBetter(const InkCandidate& filled, const InkCandidate& strokes) {
-  return filled.kept.edges >= strokes.kept.edges + kAlike &&
-         filled.kept.ink >= kFilledInk * strokes.kept.ink;
+  if (filled.kept.ink < kFilledInk * strokes.kept.ink) return false;
+  return filled.kept.edges >= strokes.kept.edges + kAlike ||
+         strokes.kept.outline >= kOutline;
+}
+
+// The length of the run of ink through each cell of `mask`, along its
+// rows or along its columns; 0 for a blank cell.
+std::vector<int> RunLengths(const Mask& mask, int rows, int columns,
+                            bool along_rows) {
+  std::vector<int> length(static_cast<size_t>(rows) * columns, 0);
+  const int lines = along_rows ? rows : columns;
+  const int cells = along_rows ? columns : rows;
+  const auto at = [&](int line, int cell) {
+    return along_rows ? static_cast<size_t>(line) * columns + cell
+                      : static_cast<size_t>(cell) * columns + line;
+  };
+  const auto ink = [&](int line, int cell) {
+    return along_rows ? mask.Ink(line, cell) : mask.Ink(cell, line);
+  };
+  for (int line = 0; line < lines; ++line) {
+    for (int cell = 0; cell < cells;) {
+      if (!ink(line, cell)) {
+        ++cell;
+        continue;
+      }
+      int end = cell;
+      while (end < cells && ink(line, end)) ++end;
+      for (int k = cell; k < end; ++k) length[at(line, k)] = end - cell;
+      cell = end;
+    }
+  }
+  return length;
+}
+
+// How thin `mask`'s strokes are: its `thin` and `outline` shares.
+void StrokesOf(const Mask& mask, int rows, int columns, long ink,
+               Structure& kept) {
+  if (ink == 0) return;
+  const std::vector<int> across = RunLengths(mask, rows, columns, true);
+  const std::vector<int> down = RunLengths(mask, rows, columns, false);
+  long thin = 0, outline = 0;
+  for (size_t i = 0; i < across.size(); ++i) {
+    if (across[i] == 0) continue;
+    thin += across[i] <= kThinRun;
+    outline += across[i] <= kThinRun || down[i] <= 1;
+  }
+  kept.thin = static_cast<double>(thin) / static_cast<double>(ink);
+  kept.outline = static_cast<double>(outline) / static_cast<double>(ink);
 }
 
 }  // namespace
+
+bool MostlyThin(const Structure& kept) { return kept.thin >= kMostlyThin; }
 
 Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
                       const Mask& mask) {
@@ -270,6 +334,7 @@ Structure StructureOf(const PreparedImage& image, const ImageOptions& options,
   }
   kept.ground = border ? static_cast<double>(border_ink) / border : 0;
   kept.ink = static_cast<double>(ink) / static_cast<double>(ink + blank);
+  StrokesOf(mask, rows, columns, ink, kept);
   return kept;
 }
 
@@ -321,11 +386,14 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
       scored.push_back(std::move(*edged));
     }
   }
-  // Best first; among scores alike, the plainer, as listed.
+  // Best first; among scores alike, the plainer, as listed; those mostly
+  // thin after every other.
   std::stable_sort(scored.begin(), scored.end(),
                    [](const InkCandidate& a, const InkCandidate& b) {
                      return a.kept.Score() > b.kept.Score() + kAlike;
                    });
+  std::stable_partition(scored.begin(), scored.end(),
+                        [](const InkCandidate& c) { return !MostlyThin(c); });
   return scored;
 }
 
@@ -361,7 +429,7 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
     const Structure& b = best->kept;
     const bool more_edges = image.transparent && a.edges < kFewEdges &&
                             b.edges >= a.edges + kMoreEdges &&
-                            b.ink >= kLeastInk;
+                            b.ink >= kLeastInk && !MostlyThin(*best);
     const bool off_the_ground =
         a.ground >= kGroundInked && b.ground <= a.ground - kLessGround;
     const bool reads_better = more_edges || off_the_ground;
@@ -386,31 +454,66 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
   return choice;
 }
 
+namespace {
+
+// Why `choice` passed over its runner-up, where that keeps more of the
+// edges as the note rounds them; nothing where it keeps no more.
+std::optional<MessageId> PassedOver(const InkChoice& choice) {
+  const InkCandidate& chosen = choice.chosen;
+  const InkCandidate& other = *choice.runner_up;
+  if (Percent(other.kept.edges) <= Percent(chosen.kept.edges)) {
+    return std::nullopt;
+  }
+  if (chosen.ink == Ink::kTone) return MessageId::kPassedOverPhoto;
+  const bool its_strokes =
+      chosen.fill && !other.fill && other.ink == chosen.ink;
+  if (its_strokes || MostlyThin(other) ||
+      other.kept.outline > chosen.kept.outline + kOutline) {
+    return MessageId::kPassedOverThin;
+  }
+  if (other.kept.inner < chosen.kept.inner) return MessageId::kPassedOverInside;
+  return MessageId::kPassedOverPlain;
+}
+
+}  // namespace
+
+std::string RecipeWords(const InkRecipe& c, bool transparent) {
+  return std::string(InkWords(c.ink, transparent)) +
+         (c.threshold ? " at threshold " + std::to_string(*c.threshold)
+                      : std::string()) +
+         (c.fill ? ", filled" : "") + (c.edges ? ", with its edges" : "");
+}
+
 Message ExplainInk(const InkChoice& choice, bool transparent,
                    std::string_view which, bool apart) {
-  const auto words = [&](const InkCandidate& c) {
-    return std::string(InkWords(c.ink, transparent)) +
-           (c.threshold ? " at threshold " + std::to_string(*c.threshold)
-                        : std::string()) +
-           (c.fill ? ", filled" : "") + (c.edges ? ", with its edges" : "");
-  };
-  const auto ink = Arg<"ink">(words(choice.chosen));
+  const auto ink = Arg<"ink">(RecipeWords(choice.chosen, transparent));
   const auto kept = Arg<"kept">(Percent(choice.chosen.kept.edges));
   const auto of = Arg<"which">(which);
-  if (!choice.runner_up) {
+  // A runner-up said in the same words is the choice itself.
+  const bool other_differs =
+      choice.runner_up && RecipeWords(*choice.runner_up, transparent) !=
+                              RecipeWords(choice.chosen, transparent);
+  if (!other_differs) {
     return which.empty() ? Say<MessageId::kInkChosen>(ink, kept)
                          : Say<MessageId::kInkChosenFor>(of, ink, kept);
   }
-  const auto other = Arg<"other">(words(*choice.runner_up));
+  const auto other = Arg<"other">(RecipeWords(*choice.runner_up, transparent));
   const auto other_kept =
       Arg<"other_kept">(Percent(choice.runner_up->kept.edges));
+  if (apart && !which.empty()) {
+    return Say<MessageId::kInkChosenApart>(of, ink, kept, other, other_kept);
+  }
+  if (const std::optional<MessageId> why = PassedOver(choice)) {
+    const auto reason = Arg<"why">(std::string(InfoOf(*why).text));
+    return which.empty() ? Say<MessageId::kInkChosenOverWhy>(ink, kept, other,
+                                                             other_kept, reason)
+                         : Say<MessageId::kInkChosenForOverWhy>(
+                               of, ink, kept, other, other_kept, reason);
+  }
   if (which.empty()) {
     return Say<MessageId::kInkChosenOver>(ink, kept, other, other_kept);
   }
-  return apart
-             ? Say<MessageId::kInkChosenApart>(of, ink, kept, other, other_kept)
-             : Say<MessageId::kInkChosenForOver>(of, ink, kept, other,
-                                                 other_kept);
+  return Say<MessageId::kInkChosenForOver>(of, ink, kept, other, other_kept);
 }
 
 }  // namespace pictor

@@ -20,9 +20,20 @@ struct Structure {
   double tone = 0;    ///< how much darker the ink cells are than the rest
   double ground = 0;  ///< share of the border's cells that are ink
   double ink = 0;     ///< share of all the cells that are ink
+  /// Share of the ink cells in runs of a row one or two cells long: strokes
+  /// that thin read faintly among the code's own texture.
+  double thin = 0;
+  /// Share of the ink cells in strokes under two cells thick: in a run of
+  /// a row one or two cells long, or of a column one cell long.
+  double outline = 0;
   /// Edges first; tone and ground as the tie-breaks they are.
   double Score() const { return edges + 0.5 * tone - ground; }
 };
+
+/// True when half of `kept`'s ink or more lies in runs of a row one or two
+/// cells long: it reads as no figure at the size drawn (Note [reading at
+/// the size drawn]).
+bool MostlyThin(const Structure& kept);
 
 /// The structure that `mask` keeps of `image`; the mask must have the
 /// cells that `options` give the image (its width and aspect).
@@ -89,6 +100,10 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
 /// transparency or not; said of `which` ("first", "every frame") where
 /// that is not empty. `apart`: a pair's choice taken to tell the two apart,
 /// its runner-up the ink it had.
+/// `recipe` in a note's words, of an image with transparency or not: "dark
+/// within the opaque area at threshold 120, filled, with its edges".
+std::string RecipeWords(const InkRecipe& recipe, bool transparent);
+
 Message ExplainInk(const InkChoice& choice, bool transparent,
                    std::string_view which = {}, bool apart = false);
 

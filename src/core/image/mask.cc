@@ -68,6 +68,16 @@ Mask Mask::Scaled(int factor) const {
   return Mask(std::move(rows));
 }
 
+Mask Mask::WithoutNarrowGaps() const {
+  std::vector<std::string> rows = rows_;
+  for (std::string& row : rows) {
+    for (size_t c = 1; c + 1 < row.size(); ++c) {
+      if (row[c] == ' ' && row[c - 1] == '#' && row[c + 1] == '#') row[c] = '#';
+    }
+  }
+  return Mask(std::move(rows));
+}
+
 Mask Mask::Trimmed() const {
   auto blank = [](const std::string& r) {
     return r.find('#') == std::string::npos;

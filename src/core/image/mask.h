@@ -46,6 +46,10 @@ class Mask {
   Mask Scaled(int factor) const;
   /// The same mask without the blank rows above and below its ink.
   Mask Trimmed() const;
+  /// The same mask with every blank cell that has ink either side of it
+  /// in its row inked: a gap a column wide, or a pinhole, which reads as
+  /// none among the code's own spaces (Note [reading at the size drawn]).
+  Mask WithoutNarrowGaps() const;
 
  private:
   std::vector<std::string> rows_;

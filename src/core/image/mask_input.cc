@@ -89,7 +89,10 @@ std::optional<Diagnostic> ImageOnlyOptionsOnText(
 
 Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
   if (!input.is_text) {
-    return Masked(input, options.Inked(options.With(input.chosen)));
+    const ImageOptions inked = options.Inked(options.With(input.chosen));
+    Result<Mask> mask = Masked(input, inked);
+    if (!mask || inked.ink == Ink::kTone) return mask;
+    return mask->WithoutNarrowGaps();
   }
   if (options.width == 0) return *input.text;
   ImageOptions square = options;

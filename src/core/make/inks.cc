@@ -11,22 +11,32 @@
 #include "image/ink.h"
 #include "image/mask_input.h"
 #include "make/fit.h"
+#include "make/other_inks.h"
 #include "pictor/digit_map.h"
 #include "pictor/messages.h"
 
 namespace pictor {
 namespace {
 
-bool SameRecipe(const InkRecipe& a, const InkRecipe& b) {
-  return a.ink == b.ink && a.threshold == b.threshold && a.edges == b.edges &&
-         a.fill == b.fill;
-}
-
-// The recipe that make takes for each input with `settings`: the one they
-// give, or the one that the ink choice makes, for a pair as a pair.
+// The recipe that make takes for each input with `settings`, fitted up to
+// `budget` columns: the one they give, or the one that the ink choice
+// makes, for a pair as a pair, or where that holds at no width the one that
+// make takes in its place (SizeWithOtherInks).
 std::vector<InkRecipe> ChosenRecipes(std::vector<MaskInput> inputs,
-                                     const Settings& settings) {
+                                     const Settings& settings,
+                                     const ProgramText& program, int budget) {
   ChooseInks(inputs, settings, false);
+  static const ProgramChoice kPair =
+      ChooseProgram(FrameChoice::kByDigit, 2, DefaultDigitMap(2));
+  Settings fitted = settings;
+  fitted.fit = true;
+  fitted.image.width = budget;
+  const Result<Sized> sized =
+      SizeFrames(program, kPair, inputs, true, fitted.image, fitted.make);
+  if (!sized && RefusedForRoom(sized.error())) {
+    Diagnostics notes;
+    SizeWithOtherInks(program, kPair, inputs, fitted, fitted.make, notes);
+  }
   std::vector<InkRecipe> chosen;
   for (size_t k = 0; k < inputs.size(); ++k) {
     const ImageOptions own = settings.image.For(k);
@@ -83,7 +93,7 @@ std::vector<InkCandidate> CandidatesOf(const MaskInput& input,
   }
   const bool listed =
       std::any_of(candidates.begin(), candidates.end(),
-                  [&](const InkCandidate& c) { return SameRecipe(c, chosen); });
+                  [&](const InkCandidate& c) { return c == chosen; });
   if (!listed && chosen.ink != Ink::kAuto) {
     const ImageOptions inked = reference.Inked(chosen);
     if (Result<Mask> mask = MaskAt(input, inked)) {
@@ -172,14 +182,15 @@ InksOutcome ListInks(MakeRequest request, int columns) {
   if (images == 1) inputs.push_back(inputs[0]);
   out.diagnostics =
       InkWarnings(std::span(inputs).first(images), settings.image);
-  const std::vector<InkRecipe> chosen = ChosenRecipes(inputs, settings);
+  const ProgramText& program =
+      request.program ? *request.program : DefaultProgram();
+  const std::vector<InkRecipe> chosen =
+      ChosenRecipes(inputs, settings, program, out.budget);
   ImageOptions reference =
       settings.image.Inked({.threshold = settings.image.threshold,
                             .edges = settings.image.edges,
                             .fill = settings.image.fill});
   reference.width = kDefaultColumns;
-  const ProgramText& program =
-      request.program ? *request.program : DefaultProgram();
   for (size_t k = 0; k < images; ++k) {
     ImageInks& shown = out.images.emplace_back();
     shown.name = inputs[k].name;
@@ -188,7 +199,7 @@ InksOutcome ListInks(MakeRequest request, int columns) {
       CandidateInk& ink = shown.candidates.emplace_back();
       ink.recipe = candidate;
       ink.edges_kept = candidate.kept.edges;
-      ink.chosen = SameRecipe(candidate, chosen[k]);
+      ink.chosen = candidate == chosen[k];
       ImageOptions small = settings.image.Inked(candidate);
       small.width = columns;
       if (Result<Mask> mask = MaskAt(inputs[k], small)) ink.mask = Drawn(*mask);

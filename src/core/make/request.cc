@@ -6,6 +6,7 @@
 #include "base/lists.h"
 #include "image/choose.h"
 #include "make/fit.h"
+#include "make/other_inks.h"
 #include "pictor/check.h"
 #include "pictor/digit_map.h"
 #include "pictor/make.h"
@@ -99,6 +100,25 @@ Result<const ProgramText*> ProgramFor(const MakeRequest& request,
     return Raise<MessageId::kProgramMakesPairs>({});
   }
   return &BuiltInProgram(choice.kind);
+}
+
+// `notes` of inks taken in place of those chosen first, each in place of
+// the note that said its image's first choice.
+void ReplaceInkNotes(Diagnostics& notes, Diagnostics& said) {
+  for (Diagnostic& note : notes) {
+    const auto first =
+        std::find_if(said.begin(), said.end(), [&](const auto& d) {
+          return d.severity == Severity::kNote &&
+                 d.location.file == note.location.file &&
+                 InfoOf(d.id).rule == Rule::kImage &&
+                 d.Slot("which") == note.Slot("which");
+        });
+    if (first == said.end()) {
+      said.push_back(std::move(note));
+    } else {
+      *first = std::move(note);
+    }
+  }
 }
 
 // The made pictures' warnings of a pair: the same, or nearly.
@@ -210,6 +230,17 @@ MakeOutcome Make(MakeRequest request) {
                  [&tell](const std::vector<int>& widths) {
                    tell(MakeProgress::Stage::kTryingWidths, widths);
                  });
+  if (!sized && RefusedForRoom(sized.error())) {
+    Diagnostics held;
+    if (std::optional<Sized> other = SizeWithOtherInks(
+            program, *choice, inputs, settings, texts, held,
+            [&tell](const std::vector<int>& widths) {
+              tell(MakeProgress::Stage::kTryingWidths, widths);
+            })) {
+      ReplaceInkNotes(held, out.diagnostics);
+      sized = std::move(*other);
+    }
+  }
   if (!sized) {
     Diagnostic refusal = sized.error();
     if (refusal.location.file.empty()) refusal.location.file = NamesOf(inputs);

@@ -62,6 +62,8 @@ struct InkRecipe {
   /// art and text become figures.
   bool fill = false;
 
+  bool operator==(const InkRecipe&) const = default;
+
   /// This recipe where it leaves the ink to pictor, `chosen` taking its
   /// place: `chosen`'s ink, threshold where this gives none, and its
   /// edges and filling besides this one's; this recipe as it is otherwise.
