@@ -162,7 +162,9 @@ TEST(MakeRequest, AnInkThatHoldsNowhereGivesWayToOneThatHolds) {
     MakeRequest request;
     request.inputs[0] = ImageMaskInput(checker, "first.png");
     request.inputs[1] = ImageMaskInput(checker, "second.png");
-    if (ink) EXPECT_FALSE(Set(request.settings, OptionId::kInk, ink));
+    if (ink) {
+      EXPECT_FALSE(Set(request.settings, OptionId::kInk, ink));
+    }
     return Make(std::move(request));
   };
   const MakeOutcome taken = make(nullptr);
