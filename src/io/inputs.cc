@@ -3,13 +3,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <future>
 #include <system_error>
 
 #include "decode/animation.h"
 #include "decode/format.h"
+#include "decode/text.h"
 #include "decode/webp.h"
 #include "io/files.h"
+#include "io/fonts.h"
 
 namespace pictor {
 
@@ -118,6 +121,30 @@ Result<std::array<MaskInput, 2>> LoadMaskInputs(const std::string& first,
   if (!second_input) return second_input.error();
   return std::array<MaskInput, 2>{std::move(*first_input),
                                   std::move(*second_input)};
+}
+
+std::string TextInputName(const std::string& words) {
+  std::string shown;
+  for (char c : BreakLines(words))
+    shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return "text \"" + shown + "\"";
+}
+
+Result<std::vector<MaskInput>> LoadTextInputs(
+    const std::vector<std::string>& texts, const std::string& font,
+    const ImageOptions& sizes) {
+  Result<FontData> data = LoadFont(font);
+  if (!data) return data.error();
+  std::vector<std::string> names;
+  for (const std::string& text : texts) names.push_back(TextInputName(text));
+  Result<SetWords> set =
+      SetTexts(texts, names, *data, std::max(sizes.width, kDecodeColumns));
+  if (!set) return set.error();
+  std::vector<MaskInput> inputs;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    inputs.push_back(ImageMaskInput(std::move(set->images[k]), names[k]));
+  }
+  return inputs;
 }
 
 std::string_view SureImageFormat(std::string_view bytes) {
