@@ -1,17 +1,14 @@
 // Declaring the table's options for CLI11.
 #include "cli/options.h"
 
-#include "pictor/messages.h"
-
 namespace pictor::cli {
 namespace {
 
-// Checks each value of a repeated option as the core checks one, an empty
-// one refused in words of its own; the settings keep the first.
+// Checks each value of a repeated option as the core checks one; the
+// settings keep the first.
 std::optional<Diagnostic> SetEach(Settings& settings, const OptionInfo& info,
                                   const std::vector<std::string>& values) {
   for (const std::string& value : values) {
-    if (value.empty()) return Raise<MessageId::kWordsEmpty>({});
     Settings each;
     if (std::optional<Diagnostic> bad = Set(each, info.id, value)) return bad;
   }

@@ -112,7 +112,7 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "(\\n, or a line feed, breaks a line)",
      kForMake | kForMask, false, {}, true},
     {OptionId::kFont, "font", "--font", "", "", kPath, 0, 0, {}, "FONT",
-     "the font of {text}: a fontconfig pattern, such as 'DejaVu Serif:bold', "
+     "the font of {text}: a fontconfig pattern, such as DejaVu Serif:bold, "
      "or a TrueType or OpenType file (default sans-serif:bold)",
      kForMake | kForMask, false},
     {OptionId::kFit, "fit", "--fit", "", "fit", kFlag, 0, 0, {}, "",
