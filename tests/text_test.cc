@@ -114,7 +114,7 @@ std::string MaskOf(MaskInput input, int width) {
 TEST(SetTexts, AWordIsItsGlyphsAsFreeTypeSetsThem) {
   SKIP_WITHOUT_FONT();
   Result<std::vector<MaskInput>> set =
-      LoadTextInputs({"Waving"}, kFontFile, {});
+      LoadTextInputs({"Waving"}, kFontFile, {}, false);
   ASSERT_TRUE(set) << set.error().ToString();
   const Image& ours = (*set)[0].image;
   // The canvas is the ink's, at two pixels a cell of the widest decode.
@@ -141,7 +141,7 @@ TEST(SetTexts, AWordIsItsGlyphsAsFreeTypeSetsThem) {
 TEST(SetTexts, FramesShareOneCanvasAndOneBaseline) {
   SKIP_WITHOUT_FONT();
   Result<std::vector<MaskInput>> set =
-      LoadTextInputs({"3", "2", "1", "7"}, kFontFile, {});
+      LoadTextInputs({"3", "2", "1", "7"}, kFontFile, {}, true);
   ASSERT_TRUE(set) << set.error().ToString();
   std::vector<size_t> bottoms;
   for (const MaskInput& input : *set) {
@@ -160,10 +160,11 @@ TEST(SetTexts, FramesShareOneCanvasAndOneBaseline) {
         << "frame " << k + 1;
   }
   Result<std::vector<MaskInput>> lines =
-      LoadTextInputs({"AB\\nCD", "AB\nCD"}, kFontFile, {});
+      LoadTextInputs({"AB\\nCD", "AB\nCD"}, kFontFile, {}, true);
   ASSERT_TRUE(lines);
   EXPECT_EQ((*lines)[0].image.pixels, (*lines)[1].image.pixels);
-  Result<std::vector<MaskInput>> one = LoadTextInputs({"AB"}, kFontFile, {});
+  Result<std::vector<MaskInput>> one =
+      LoadTextInputs({"AB"}, kFontFile, {}, false);
   ASSERT_TRUE(one);
   // Two lines are about twice as tall as one, at the same width.
   const double ratio =
@@ -173,11 +174,32 @@ TEST(SetTexts, FramesShareOneCanvasAndOneBaseline) {
   EXPECT_LT(ratio, 3.0);
 }
 
+// A pair's two are each set alone, on a canvas of its own ink: the pair's
+// sizer gives each its own width, and a shared canvas would pad the
+// shorter with blank.
+TEST(SetTexts, APairsTextsAreSetEachAlone) {
+  SKIP_WITHOUT_FONT();
+  Result<std::vector<MaskInput>> alone =
+      LoadTextInputs({"1", "1000"}, kFontFile, {}, false);
+  ASSERT_TRUE(alone);
+  Result<std::vector<MaskInput>> together =
+      LoadTextInputs({"1", "1000"}, kFontFile, {}, true);
+  ASSERT_TRUE(together);
+  for (const MaskInput& input : *alone) {
+    EXPECT_GE(input.image.width, 800);
+    EXPECT_LT(input.image.width, 820);
+  }
+  EXPECT_GT((*alone)[0].image.height, 3 * (*alone)[1].image.height);
+  EXPECT_EQ((*together)[0].image.width, (*together)[1].image.width);
+  EXPECT_EQ((*together)[0].image.height, (*together)[1].image.height);
+}
+
 TEST(SetTexts, AWiderMaskAskedSetsLargerText) {
   SKIP_WITHOUT_FONT();
   ImageOptions wide;
   wide.width = 1000;
-  Result<std::vector<MaskInput>> set = LoadTextInputs({"Hi"}, kFontFile, wide);
+  Result<std::vector<MaskInput>> set =
+      LoadTextInputs({"Hi"}, kFontFile, wide, false);
   ASSERT_TRUE(set);
   EXPECT_GE((*set)[0].image.width, 2000);
 }

@@ -166,7 +166,7 @@ class MakeCommand : public Command {
 
   // The inputs in `given`, in order: with no text, as Load reads them;
   // else each file read in its place (an animated one's frames with
-  // {frames}), and the texts set beforehand, together, at one size.
+  // {frames}), and the texts set beforehand.
   std::optional<Diagnostic> LoadGiven(const std::vector<Given>& given,
                                       const Settings& settings,
                                       std::vector<MaskInput>& inputs,
@@ -176,8 +176,11 @@ class MakeCommand : public Command {
       (one.is_text ? texts : files).push_back(one.value);
     }
     if (texts.empty()) return Load(files, settings, inputs, notes);
+    // The frames of an animation share one size and canvas; a pair's two
+    // are set each alone (Note [text masks]).
     Result<std::vector<MaskInput>> set =
-        LoadTextInputs(texts, settings.Text(OptionId::kFont), settings.image);
+        LoadTextInputs(texts, settings.Text(OptionId::kFont), settings.image,
+                       given.size() > 2);
     if (!set) return set.error();
     const std::string& frames = settings.Text(OptionId::kFrames);
     Result<FrameList> list = ParseFrameList(frames.empty() ? "all" : frames);

@@ -132,17 +132,24 @@ std::string TextInputName(const std::string& words) {
 
 Result<std::vector<MaskInput>> LoadTextInputs(
     const std::vector<std::string>& texts, const std::string& font,
-    const ImageOptions& sizes) {
+    const ImageOptions& sizes, bool together) {
   Result<FontData> data = LoadFont(font);
   if (!data) return data.error();
-  std::vector<std::string> names;
-  for (const std::string& text : texts) names.push_back(TextInputName(text));
-  Result<SetWords> set =
-      SetTexts(texts, names, *data, std::max(sizes.width, kDecodeColumns));
-  if (!set) return set.error();
+  const int columns = std::max(sizes.width, kDecodeColumns);
   std::vector<MaskInput> inputs;
-  for (size_t k = 0; k < texts.size(); ++k) {
-    inputs.push_back(ImageMaskInput(std::move(set->images[k]), names[k]));
+  // A pair's two pictures are sized each by its ink (Note [sizing]), which
+  // a shared canvas would only pad with blank.
+  const size_t group = together ? texts.size() : 1;
+  for (size_t k = 0; k < texts.size(); k += group) {
+    const std::vector<std::string> some(texts.begin() + k,
+                                        texts.begin() + k + group);
+    std::vector<std::string> names;
+    for (const std::string& text : some) names.push_back(TextInputName(text));
+    Result<SetWords> set = SetTexts(some, names, *data, columns);
+    if (!set) return set.error();
+    for (size_t j = 0; j < some.size(); ++j) {
+      inputs.push_back(ImageMaskInput(std::move(set->images[j]), names[j]));
+    }
   }
   return inputs;
 }
