@@ -56,7 +56,7 @@ struct Placed {
   std::vector<std::uint8_t> coverage;
 };
 
-// One text as laid out: its glyphs and its lines' advances.
+// One text as laid out: its glyphs, placed.
 struct Laid {
   std::vector<Placed> glyphs;
 };
@@ -307,16 +307,6 @@ Result<SetWords> SetTexts(const std::vector<std::string>& texts,
              (face->style_name ? face->style_name : "");
   for (const Laid& one : laid) set.images.push_back(Draw(one, box));
   return set;
-}
-
-std::string FreeTypeVersion() {
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return "?";
-  FT_Int major = 0, minor = 0, patch = 0;
-  FT_Library_Version(library, &major, &minor, &patch);
-  FT_Done_FreeType(library);
-  return std::to_string(major) + "." + std::to_string(minor) + "." +
-         std::to_string(patch);
 }
 
 }  // namespace pictor

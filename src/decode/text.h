@@ -46,9 +46,6 @@ Result<SetWords> SetTexts(const std::vector<std::string>& texts,
                           const std::vector<std::string>& names,
                           const FontData& font, int columns);
 
-/// The FreeType version that the tool runs with, "2.12.1".
-std::string FreeTypeVersion();
-
 }  // namespace pictor
 
 #endif  // PICTOR_DECODE_TEXT_H_

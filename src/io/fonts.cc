@@ -125,11 +125,4 @@ Result<FontData> LoadFont(const std::string& font) {
   return FontData{file, std::move(*bytes)};
 }
 
-std::string FontconfigVersion() {
-  const int version = FcGetVersion();
-  return std::to_string(version / 10000) + "." +
-         std::to_string(version / 100 % 100) + "." +
-         std::to_string(version % 100);
-}
-
 }  // namespace pictor

@@ -24,9 +24,6 @@ bool IsFontFile(const std::string& font);
 /// family (sans-serif, serif, monospace...).
 Result<FontData> LoadFont(const std::string& font);
 
-/// The fontconfig version that the tool runs with, "2.14.1".
-std::string FontconfigVersion();
-
 }  // namespace pictor
 
 #endif  // PICTOR_IO_FONTS_H_
