@@ -48,7 +48,8 @@ class MakeCommand : public Command {
         "WebP, PBM or PGM images), or an animation's three to ten, and write "
         "the first picture");
     make->add_option("FIRST", masks_[0],
-                     "the first picture's mask (- for standard input)");
+                     "the first picture's mask (- for standard input); none "
+                     "where --text gives the masks");
     make->add_option("SECOND", masks_[1],
                      "the second picture's mask (none when FIRST is an "
                      "animated GIF or WebP, whose frames make an animation)");
