@@ -28,8 +28,18 @@ struct FaceFree {
 using Face = std::unique_ptr<FT_FaceRec_, FaceFree>;
 
 std::string Reason(FT_Error error) {
-  const char* text = FT_Error_String(error);
-  return text ? text : "FreeType error " + std::to_string(error);
+  if (const char* text = FT_Error_String(error)) return text;
+  // FreeType built without its error strings: the ones a bad file meets.
+  switch (error) {
+    case FT_Err_Unknown_File_Format:
+      return "unknown file format";
+    case FT_Err_Invalid_File_Format:
+      return "broken file";
+    case FT_Err_Out_Of_Memory:
+      return "out of memory";
+    default:
+      return "FreeType error " + std::to_string(error);
+  }
 }
 
 // "'é'" for a character that prints, else nothing to show but its code.
@@ -255,14 +265,15 @@ Result<SetWords> SetTexts(const std::vector<std::string>& texts,
                           const FontData& font, int columns) {
   FT_Library raw_library = nullptr;
   if (FT_Error error = FT_Init_FreeType(&raw_library)) {
-    return Raise<MessageId::kFontLibrary>({}, Arg<"reason">(Reason(error)));
+    return Raise<MessageId::kFontLibrary>({names.empty() ? "" : names[0]},
+                                          Arg<"reason">(Reason(error)));
   }
   Library library(raw_library);
   FT_Face raw_face = nullptr;
   if (FT_Error error = FT_New_Memory_Face(
           library.get(), reinterpret_cast<const FT_Byte*>(font.bytes.data()),
           static_cast<FT_Long>(font.bytes.size()), 0, &raw_face)) {
-    return Raise<MessageId::kFontUnread>({}, Arg<"file">(font.file),
+    return Raise<MessageId::kFontUnread>({font.file}, Arg<"file">(font.file),
                                          Arg<"reason">(Reason(error)));
   }
   Face face(raw_face);
