@@ -179,11 +179,11 @@ class MakeCommand : public Command {
     if (texts.empty()) return Load(files, settings, inputs, notes);
     // The frames of an animation share one size and canvas; a pair's two
     // are set each alone (Note [text masks]).
-    const bool animation = given.size() > 2 ||
-                           settings.by == FrameChoice::kByStep ||
-                           settings.Given(OptionId::kDigits);
+    const bool together = given.size() > 2 ||
+                          settings.by == FrameChoice::kByStep ||
+                          settings.Given(OptionId::kDigits);
     Result<std::vector<MaskInput>> set = LoadTextInputs(
-        texts, settings.Text(OptionId::kFont), settings.image, animation);
+        texts, settings.Text(OptionId::kFont), settings.image, together);
     if (!set) return set.error();
     const std::string& frames = settings.Text(OptionId::kFrames);
     Result<FrameList> list = ParseFrameList(frames.empty() ? "all" : frames);
