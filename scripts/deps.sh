@@ -3,7 +3,8 @@
 # missing ones when it can (root with apt-get), else names them.
 # usage: scripts/deps.sh build|test|bench|web|campaign
 set -eu
-build=(cmake make g++ libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
+build=(cmake make g++ pkgconf libpng-dev libjpeg62-turbo-dev libgif-dev
+       libwebp-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
        libcli11-dev help2man)
 test=("${build[@]}" clang-14 libgtest-dev libgmock-dev libclang-rt-14-dev
       bash-completion

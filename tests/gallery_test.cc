@@ -204,6 +204,91 @@ INSTANTIATE_TEST_SUITE_P(Animations, GalleryAnimation,
                            return name;
                          });
 
+// Words set as masks, in the font pinned by its file so that the pictures
+// are the same wherever they are made again.
+constexpr char kWordsFont[] =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct Worded {
+  std::string folder;
+  std::vector<std::string> args;  ///< after "make", before "-o"
+  ProgramKind kind;
+  size_t frames;
+};
+
+void PrintTo(const Worded& worded, std::ostream* os) {
+  *os << worded.folder << ": " << worded.frames << " pictures";
+}
+
+const Worded kWorded[] = {
+    {"shapes/gallery/words",
+     {"--fit", "--font", kWordsFont, "--text", "pictor", "--text", "C++"},
+     ProgramKind::kPair,
+     2},
+    {"shapes/gallery/countdown",
+     {"--fit", "--by", "step", "--font", kWordsFont, "--text", "3", "--text",
+      "2", "--text", "1"},
+     ProgramKind::kByStep,
+     3},
+};
+
+class GalleryWords : public ::testing::TestWithParam<Worded> {};
+
+// As for the pairs and the animations: the committed picture is what make
+// gives, it checks, and built at 0 and 9 it prints what its program
+// chooses.
+TEST_P(GalleryWords, IsWhatMakeGivesAndPrintsWhenBuilt) {
+  if (!FileExists(kWordsFont)) {
+    GTEST_SKIP() << kWordsFont
+                 << " is not installed (Debian: fonts-dejavu-core), and the "
+                    "gallery's words are set in it";
+  }
+  const Worded& worded = GetParam();
+  const std::string name = worded.folder.substr(worded.folder.rfind('/') + 1);
+  const std::string dir = MakeTempDir("gallery_" + name);
+  const std::string made_path = dir + "/" + name + ".cpp";
+  std::vector<std::string> argv = {BinaryPath("pictor"), "make"};
+  argv.insert(argv.end(), worded.args.begin(), worded.args.end());
+  argv.insert(argv.end(), {"-o", made_path});
+  CommandResult made = testing::Run(argv);
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string picture = ReadFile(made_path);
+  EXPECT_EQ(picture, ReadFile(SourcePath(worded.folder + "/" + name + ".cpp")))
+      << "the committed picture is stale";
+  const CheckReport report =
+      Check(picture, name + ".cpp", BuiltInProgram(worded.kind));
+  for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
+  const Animation animation = FramesOf(picture, name + ".cpp");
+  ASSERT_TRUE(animation.ok());
+  ASSERT_EQ(animation.frames.size(), worded.frames);
+  const std::string svg = SourcePath(worded.folder + "/" + name + ".svg");
+  if (FileExists(svg)) {
+    EXPECT_EQ(ReadFile(svg), testing::Run({BinaryPath("pictor"), "render",
+                                           made_path, "--format", "svg"})
+                                 .out)
+        << "the committed SVG is stale";
+  }
+  testing::Compiler compiler = testing::Compilers().front();
+  for (char digit : {'0', '9'}) {
+    const std::string binary = dir + "/program" + digit;
+    CommandResult built = testing::BuildProgram(
+        compiler, made_path, binary, digit,
+        {"-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror"});
+    ASSERT_EQ(built.status, 0) << built.err;
+    const size_t shown = worded.kind == ProgramKind::kByStep ? 1
+                         : digit == '9'                      ? 1
+                                                             : 0;
+    EXPECT_EQ(testing::Run({binary}).out, animation.frames[shown])
+        << "built at " << digit;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, GalleryWords, ::testing::ValuesIn(kWorded),
+                         [](const ::testing::TestParamInfo<Worded>& info) {
+                           return info.param.folder.substr(
+                               info.param.folder.rfind('/') + 1);
+                         });
+
 TEST(Gallery, BadImagesAreRefusedWithoutOutput) {
   struct Case {
     const char* image;

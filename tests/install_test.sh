@@ -52,7 +52,7 @@ gzip -t "$manual" 2>/dev/null || fail "the man page is not gzip-compressed"
 page=$(MANWIDTH=80 man -l "$manual" 2>&1)
 grep -q "pictor - make and check self-printing pictures" <<<"$page" ||
   fail "the man page has no NAME line: $page"
-grep -q "Usage: make \[OPTIONS\] FIRST \[SECOND\]" <<<"$page" ||
+grep -q "Usage: make \[OPTIONS\] \[FIRST\] \[SECOND\]" <<<"$page" ||
   fail "the man page lacks the make command's options"
 # Every command of the usage has its section, as the man page is written
 # from the usage, not from a list of its own.

@@ -230,6 +230,11 @@ struct Parser {
 
   static void LastOneCountsIn(CLI::App& command) {
     for (CLI::Option* option : command.get_options()) {
+      // A repeated option keeps every value (OptionInfo::repeated).
+      if (option->get_multi_option_policy() ==
+          CLI::MultiOptionPolicy::TakeAll) {
+        continue;
+      }
       option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
   }

@@ -12,6 +12,7 @@
 #include "cli/progress.h"
 #include "io/inputs.h"
 #include "pictor/make.h"
+#include "pictor/messages.h"
 
 namespace pictor::cli {
 namespace {
@@ -47,8 +48,8 @@ class MakeCommand : public Command {
         "WebP, PBM or PGM images), or an animation's three to ten, and write "
         "the first picture");
     make->add_option("FIRST", masks_[0],
-                     "the first picture's mask (- for standard input)")
-        ->required();
+                     "the first picture's mask (- for standard input); none "
+                     "where --text gives the masks");
     make->add_option("SECOND", masks_[1],
                      "the second picture's mask (none when FIRST is an "
                      "animated GIF or WebP, whose frames make an animation)");
@@ -56,12 +57,15 @@ class MakeCommand : public Command {
                      "up to eight masks more: three or more make an "
                      "animation, a picture a frame (see --by and --digits)");
     options_.Add(*make, kForMake);
-    make->footer(
-        Examples({"make --fit sun.png moon.png -o sun-moon.cpp",
-                  "make --fit --by step sun.png moon.png sun.png -o turns.cpp",
-                  "make --fit --digits 0-4/5-9 sun.png moon.png -o halves.cpp",
-                  "make --width 72 --edges sun.png moon.png -o edges.cpp",
-                  "make shapes/first.txt shapes/second.txt -o portrait.cpp"}));
+    make_ = make;
+    make->footer(Examples(
+        {"make --fit sun.png moon.png -o sun-moon.cpp",
+         "make --fit --by step sun.png moon.png sun.png -o turns.cpp",
+         "make --fit --digits 0-4/5-9 sun.png moon.png -o halves.cpp",
+         "make --width 72 --edges sun.png moon.png -o edges.cpp",
+         "make --fit --text HELLO --text WORLD -o hello.cpp",
+         "make --fit --by step --text 3 --text 2 --text 1 -o count.cpp",
+         "make shapes/first.txt shapes/second.txt -o portrait.cpp"}));
     return make;
   }
 
@@ -70,12 +74,16 @@ class MakeCommand : public Command {
     if (!settings) return kUsage;
     const std::string& output = settings->Text(OptionId::kOutput);
     const std::string& program_file = settings->Text(OptionId::kProgram);
-    std::vector<std::string> masks = {masks_[0]};
-    if (!masks_[1].empty()) masks.push_back(masks_[1]);
-    masks.insert(masks.end(), more_.begin(), more_.end());
+    const std::vector<Given> given = InOrder();
+    if (given.empty()) {
+      context.report.Show(Raise<MessageId::kMakeNoMasks>({}));
+      return kUsage;
+    }
     std::vector<Input> inputs_named;
-    for (const std::string& mask : masks) {
-      inputs_named.push_back({mask, "the input mask " + mask});
+    for (const Given& one : given) {
+      if (!one.is_text) {
+        inputs_named.push_back({one.value, "the input mask " + one.value});
+      }
     }
     inputs_named.push_back({program_file, "the program " + program_file});
     if (std::optional<Diagnostic> clash = Overwrites(output, inputs_named)) {
@@ -94,7 +102,7 @@ class MakeCommand : public Command {
                           context.terminal.progress_after);
     progress.Say("pictor make: reading the masks");
     if (std::optional<Diagnostic> error =
-            Load(masks, *settings, request.inputs, notes)) {
+            LoadGiven(given, *settings, request.inputs, notes)) {
       progress.Clear();
       return ShowAll({*error}, context);
     }
@@ -123,12 +131,91 @@ class MakeCommand : public Command {
   }
 
   std::vector<std::string> Inputs() const override {
-    std::vector<std::string> inputs = {masks_[0], masks_[1]};
-    inputs.insert(inputs.end(), more_.begin(), more_.end());
+    std::vector<std::string> inputs;
+    for (const Given& one : InOrder()) {
+      inputs.push_back(one.is_text ? TextInputName(one.value) : one.value);
+    }
     return inputs;
   }
 
  private:
+  // A mask as the command line gives it: a file, or words to set.
+  struct Given {
+    bool is_text = false;
+    std::string value;
+  };
+
+  // The masks and the texts in the order the command line gives them.
+  std::vector<Given> InOrder() const {
+    const CLI::Option* text = options_.Declared(OptionId::kText);
+    const std::vector<std::string>& texts = options_.Values(OptionId::kText);
+    std::vector<std::string> files = {masks_[0]};
+    if (!masks_[1].empty()) files.push_back(masks_[1]);
+    files.insert(files.end(), more_.begin(), more_.end());
+    if (files[0].empty()) files.clear();
+    std::vector<Given> given;
+    size_t next_text = 0, next_file = 0;
+    for (const CLI::Option* option : make_->parse_order()) {
+      if (option == text && next_text < texts.size()) {
+        given.push_back({true, texts[next_text++]});
+      } else if (option->get_positional() && next_file < files.size()) {
+        given.push_back({false, files[next_file++]});
+      }
+    }
+    return given;
+  }
+
+  // The inputs in `given`, in order: with no text, as Load reads them;
+  // else each file read in its place (an animated one's frames with
+  // {frames}), and the texts set beforehand.
+  std::optional<Diagnostic> LoadGiven(const std::vector<Given>& given,
+                                      const Settings& settings,
+                                      std::vector<MaskInput>& inputs,
+                                      Diagnostics& notes) {
+    std::vector<std::string> files, texts;
+    for (const Given& one : given) {
+      (one.is_text ? texts : files).push_back(one.value);
+    }
+    if (texts.empty()) return Load(files, settings, inputs, notes);
+    // The frames of an animation share one size and canvas; a pair's two
+    // are set each alone (Note [text masks]).
+    const bool together = given.size() > 2 ||
+                          settings.by == FrameChoice::kByStep ||
+                          settings.Given(OptionId::kDigits);
+    Result<std::vector<MaskInput>> set = LoadTextInputs(
+        texts, settings.Text(OptionId::kFont), settings.image, together);
+    if (!set) return set.error();
+    const std::string& frames = settings.Text(OptionId::kFrames);
+    Result<FrameList> list = ParseFrameList(frames.empty() ? "all" : frames);
+    if (!list) return list.error();
+    made_from_.clear();
+    size_t next_text = 0;
+    for (const Given& one : given) {
+      if (one.is_text) {
+        made_from_.push_back((*set)[next_text].name);
+        inputs.push_back(std::move((*set)[next_text++]));
+        continue;
+      }
+      if (!settings.Given(OptionId::kFrames)) {
+        Result<MaskInput> input = LoadMaskInput(one.value, settings.image);
+        if (!input) return input.error();
+        made_from_.push_back(one.value);
+        inputs.push_back(std::move(*input));
+        continue;
+      }
+      Result<AnimationInput> animation =
+          LoadAnimationInput(one.value, *list, settings.image);
+      if (!animation) return animation.error();
+      if (animation->note)
+        notes.push_back(Raise({one.value}, *animation->note));
+      for (MaskInput& frame : animation->frames) {
+        made_from_.push_back(frame.name);
+        inputs.push_back(std::move(frame));
+      }
+    }
+    return std::nullopt;
+  }
+
   // The inputs in `masks`: two read side by side, and any more after; or,
   // for one mask alone or with --frames, the frames each holds. Notes say
   // which frames were taken where the choice was pictor's.
@@ -170,6 +257,7 @@ class MakeCommand : public Command {
   std::vector<std::string> made_from_;
   std::vector<std::string> more_;
   OptionSet options_;
+  CLI::App* make_ = nullptr;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pictor/settings.h"
 
@@ -21,9 +22,19 @@ class OptionSet {
   /// Sets each option given into `settings`; the usage error of the first
   /// value that the core refuses, or of options that exclude each other.
   std::optional<Diagnostic> Fill(Settings& settings) const;
+  /// The values of a repeated option, in the order given.
+  const std::vector<std::string>& Values(OptionId id) const {
+    return lists_[static_cast<size_t>(id)];
+  }
+  /// The parser's option for `id`, or null where the command lacks it: the
+  /// command's parse order names it.
+  const CLI::Option* Declared(OptionId id) const {
+    return declared_[static_cast<size_t>(id)];
+  }
 
  private:
   std::array<std::string, kOptionCount> values_;
+  std::array<std::vector<std::string>, kOptionCount> lists_;
   std::array<bool, kOptionCount> flags_{};
   std::array<CLI::Option*, kOptionCount> declared_{};
 };

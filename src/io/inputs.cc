@@ -3,13 +3,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <future>
 #include <system_error>
 
 #include "decode/animation.h"
 #include "decode/format.h"
+#include "decode/text.h"
 #include "decode/webp.h"
 #include "io/files.h"
+#include "io/fonts.h"
 
 namespace pictor {
 
@@ -118,6 +122,67 @@ Result<std::array<MaskInput, 2>> LoadMaskInputs(const std::string& first,
   if (!second_input) return second_input.error();
   return std::array<MaskInput, 2>{std::move(*first_input),
                                   std::move(*second_input)};
+}
+
+std::string TextInputName(const std::string& words) {
+  const std::string text = BreakLines(words);
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    // A character as itself; a line break, a control or a byte that is no
+    // UTF-8 spelled out, so that a message shows what was given.
+    size_t length = 1;
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80) {
+      length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : 2;
+      if (!DecodeUtf8(std::string_view(text).substr(i, length))) length = 0;
+    }
+    if (byte == '\n') {
+      shown += "\\n";
+    } else if (length == 0 || byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+      length = 1;
+    } else {
+      shown.append(text, i, length);
+    }
+    i += length;
+  }
+  return "text \"" + shown + "\"";
+}
+
+Result<std::vector<MaskInput>> LoadTextInputs(
+    const std::vector<std::string>& texts, const std::string& font,
+    const ImageOptions& sizes, bool together) {
+  Result<FontData> data = LoadFont(font);
+  if (!data) {
+    // A font that cannot be had is the texts' failure: named after them.
+    Diagnostic error = data.error();
+    if (error.location.file.empty()) {
+      for (const std::string& text : texts) {
+        error.location.file +=
+            (error.location.file.empty() ? "" : ", ") + TextInputName(text);
+      }
+    }
+    return error;
+  }
+  const int columns = std::max(sizes.width, kDecodeColumns);
+  std::vector<MaskInput> inputs;
+  // A pair's two pictures are sized each by its ink (Note [sizing]), which
+  // a shared canvas would only pad with blank.
+  const size_t group = together ? texts.size() : 1;
+  for (size_t k = 0; k < texts.size(); k += group) {
+    const std::vector<std::string> some(texts.begin() + k,
+                                        texts.begin() + k + group);
+    std::vector<std::string> names;
+    for (const std::string& text : some) names.push_back(TextInputName(text));
+    Result<SetWords> set = SetTexts(some, names, *data, columns);
+    if (!set) return set.error();
+    for (size_t j = 0; j < some.size(); ++j) {
+      inputs.push_back(ImageMaskInput(std::move(set->images[j]), names[j]));
+    }
+  }
+  return inputs;
 }
 
 std::string_view SureImageFormat(std::string_view bytes) {

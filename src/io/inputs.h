@@ -59,6 +59,20 @@ Result<AnimationInput> LoadAnimationInput(const std::string& path,
                                           const FrameList& list,
                                           const ImageOptions& sizes);
 
+/// The name that messages and figures give words set as a mask:
+/// `text "HELLO"`, a line break shown as \n.
+std::string TextInputName(const std::string& words);
+
+/// Each of `texts` set in `font` (a fontconfig pattern or a file; empty:
+/// the default) as one image input named by TextInputName, wide enough
+/// for masks of `sizes.width` columns or of the widest a decode keeps
+/// pixels for: with `together` (the frames of an animation), all at one
+/// size on one canvas (see SetTexts); else each alone, on its own canvas.
+/// Errors: those of LoadFont and of SetTexts.
+Result<std::vector<MaskInput>> LoadTextInputs(
+    const std::vector<std::string>& texts, const std::string& font,
+    const ImageOptions& sizes, bool together);
+
 /// The name of the image format ("PNG") that `bytes` surely start as, of
 /// those we decode; empty when they do not. A Netpbm magic number counts
 /// only with the white space that must follow it.

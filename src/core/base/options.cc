@@ -106,6 +106,15 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "(the default: every frame, ten evenly spaced of more) or a list such "
      "as 1,3,5 or 1-8",
      kForMake, true},
+    {OptionId::kText, "text", "--text", "", "", kText, 0, 256, {}, "WORDS",
+     "in place of a mask, WORDS set as an image in the font of {font}, "
+     "taken in order with the masks; given again for each further picture "
+     "(\\n, or a line feed, breaks a line)",
+     kForMake | kForMask, false, {}, true},
+    {OptionId::kFont, "font", "--font", "", "", kPath, 0, 0, {}, "FONT",
+     "the font of {text}: a fontconfig pattern, such as DejaVu Serif:bold, "
+     "or a TrueType or OpenType file (default sans-serif:bold)",
+     kForMake | kForMask, false},
     {OptionId::kFit, "fit", "--fit", "", "fit", kFlag, 0, 0, {}, "",
      "size both masks to the least ink that holds the program within 4% of "
      "the masks' ink, up to {width} columns (1024 when not given)",

@@ -103,6 +103,8 @@ Diagnostic NotPositive(const OptionInfo& info, std::string_view value) {
 // The message for an empty value of `info`.
 Diagnostic Empty(const OptionInfo& info) {
   const auto option = Arg<"option">(info.name);
+  // Words have no default to fall back on.
+  if (info.id == OptionId::kText) return Raise<MessageId::kWordsEmpty>({});
   switch (info.kind) {
     case ValueKind::kText:
       return Raise<MessageId::kEmptyText>({}, option);

@@ -24,6 +24,8 @@ enum class OptionId : std::uint8_t {
   kBy,
   kDigits,
   kFrames,
+  kText,
+  kFont,
   kFit,
   kWidth,
   kAspect,
@@ -90,6 +92,9 @@ struct OptionInfo {
   /// For kChoice: the other spellings it takes, which no list of its
   /// choices (the help, a menu, the completion) shows.
   std::span<const ChoiceAlias> aliases = {};
+  /// Given once for each of several values, each kept, in order: the
+  /// command takes them as it takes its arguments, not into Settings.
+  bool repeated = false;
 };
 
 /// Every option, in the order the help lists them.
