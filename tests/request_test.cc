@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,31 @@ TEST(MakeRequest, PicturesAlikeFromImagesApartAreWarnedOf) {
   });
   const MakeOutcome discs = MakeOf(across, down, "alpha");
   ASSERT_TRUE(discs.made);
-  EXPECT_TRUE(Warns(*discs.made, MessageId::kPicturesAlike));
+  // The warning names an ink that tells them apart, and that ink does.
+  std::optional<std::string> advised;
+  for (const Diagnostic& d : discs.made->warnings) {
+    if (d.id == MessageId::kPicturesAlikeTry) advised = d.Slot("ink");
+  }
+  ASSERT_TRUE(advised);
+  const MakeOutcome followed = MakeOf(across, down, advised->c_str());
+  ASSERT_TRUE(followed.made);
+  EXPECT_FALSE(Warns(*followed.made, MessageId::kPicturesAlikeTry));
+  EXPECT_FALSE(Warns(*followed.made, MessageId::kPicturesAlike));
   const MakeOutcome chosen = MakeOf(across, down, "dark");
   ASSERT_TRUE(chosen.made);
+  // Dark covers little of each plate, but the opaque area, which keeps all
+  // of it, is what made them alike: no warning steers back to it.
+  for (const Diagnostic& d : chosen.diagnostics) {
+    EXPECT_NE(d.id, MessageId::kInkCoversLittle) << d.ToString();
+  }
+  Settings one;
+  EXPECT_FALSE(Set(one, OptionId::kInk, "dark"));
+  bool warned = false;
+  for (const Diagnostic& d :
+       MakeMaskText(ImageMaskInput(across, "across.png"), one).diagnostics) {
+    warned |= d.id == MessageId::kInkCoversLittle;
+  }
+  EXPECT_TRUE(warned) << "an image alone is still told";
   EXPECT_FALSE(Warns(*chosen.made, MessageId::kPicturesAlike));
   EXPECT_FALSE(Warns(*chosen.made, MessageId::kPicturesSame));
 }
@@ -132,9 +155,11 @@ TEST(MakeRequest, APairsInksAreChosenToTellTheTwoApart) {
   EXPECT_EQ(Notes(pair, MessageId::kInkChosenApart),
             (std::vector<std::string>{"first", "second"}));
   EXPECT_FALSE(Warns(*pair.made, MessageId::kPicturesAlike));
+  // Asked for as discs, the two are the same, and the warning names the ink
+  // that tells them apart.
   const MakeOutcome discs = MakeOf(left, right, "alpha");
   ASSERT_TRUE(discs.made);
-  EXPECT_TRUE(Warns(*discs.made, MessageId::kPicturesSame));
+  EXPECT_TRUE(Warns(*discs.made, MessageId::kPicturesSameTry));
 
   const Image grey = Plate(
       90, [](int, int) { return false; }, 60);
@@ -144,6 +169,65 @@ TEST(MakeRequest, APairsInksAreChosenToTellTheTwoApart) {
   ASSERT_TRUE(plain.made);
   EXPECT_TRUE(Notes(plain, MessageId::kInkChosenApart).empty());
   EXPECT_TRUE(Warns(*plain.made, MessageId::kPicturesAlike));
+}
+
+// Edges or filling asked for where they leave a mask as it was are said to
+// change nothing, and the ink's note does not claim them; where they
+// change it, nothing is said.
+TEST(MakeRequest, EdgesOrFillingThatChangeNothingAreSaidToChangeNothing) {
+  const Image plain = Plate(90, [](int, int) { return false; });
+  // Its sides on the cells' (2.5 px a column, 5 a row at 80 columns), so
+  // that filling, which keeps a cell a stroke crosses, finds none.
+  const Image square = testing::Painted(200, [](int x, int y) {
+    const bool in = x >= 40 && x < 160 && y >= 40 && y < 160;
+    return std::pair<int, int>{0, in ? 255 : 0};
+  });
+  const Image barred = Plate(90, [](int, int y) { return y > 90 && y < 110; });
+  const Image ring = testing::Painted(200, [](int x, int y) {
+    const int d = (x - 100) * (x - 100) + (y - 100) * (y - 100);
+    return std::pair<int, int>{0, d >= 70 * 70 && d < 72 * 72 ? 255 : 0};
+  });
+  const struct {
+    const char* what;
+    const Image& image;
+    OptionId option;
+    std::optional<MessageId> said;
+    const char* ink = nullptr;
+  } cases[] = {
+      {"a plain disc, edges", plain, OptionId::kEdges, MessageId::kEdgesIdle},
+      {"a barred disc as a disc, edges", barred, OptionId::kEdges, std::nullopt,
+       "alpha"},
+      {"a square, filled", square, OptionId::kFill, MessageId::kFillIdle},
+      {"a ring a pixel thin, filled", ring, OptionId::kFill, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeRequest request;
+    request.inputs[0] = ImageMaskInput(c.image, "first.png");
+    request.inputs[1] = ImageMaskInput(c.image, "second.png");
+    EXPECT_FALSE(Set(request.settings, OptionId::kFit, "true"));
+    EXPECT_FALSE(Set(request.settings, c.option, "true"));
+    if (c.ink) {
+      EXPECT_FALSE(Set(request.settings, OptionId::kInk, c.ink));
+    }
+    const MakeOutcome outcome = Make(std::move(request));
+    ASSERT_TRUE(outcome.made);
+    int idle = 0;
+    for (const Diagnostic& d : outcome.diagnostics) {
+      if (d.id == MessageId::kEdgesIdle || d.id == MessageId::kFillIdle) {
+        EXPECT_EQ(std::optional(d.id), c.said);
+        ++idle;
+      }
+      const std::string ink = d.Slot("ink").value_or("");
+      if (c.said == MessageId::kEdgesIdle) {
+        EXPECT_EQ(ink.find("with its edges"), std::string::npos) << ink;
+      }
+      if (c.said == MessageId::kFillIdle) {
+        EXPECT_EQ(ink.find("filled"), std::string::npos) << d.ToString();
+      }
+    }
+    EXPECT_EQ(idle, c.said ? 2 : 0);
+  }
 }
 
 // A disc checkered in squares of 10 px: dark keeps nearly every edge, but

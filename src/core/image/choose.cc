@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ink_table.h"
 #include "image/ink.h"
 
 namespace pictor {
@@ -13,13 +14,24 @@ bool IsImage(const MaskInput& input) {
   return !input.is_text && input.prepared && input.prepared->valid;
 }
 
+namespace {
+
+// True when image `k` of a pair, inked as its opaque area (and the other
+// too, where one ink is given for both), would make the pair's pictures
+// alike: advice to take it would lose what tells them apart.
+bool AlphaMakesAlike(std::span<const MaskInput> inputs,
+                     const ImageOptions& options, size_t k);
+
+}  // namespace
+
 Diagnostics InkWarnings(std::span<const MaskInput> inputs,
                         const ImageOptions& options) {
   Diagnostics warnings;
   for (size_t k = 0; k < inputs.size(); ++k) {
     const MaskInput& input = inputs[k];
     if (input.is_text) continue;
-    if (std::optional<Message> note = InkNote(input.image, options.For(k))) {
+    std::optional<Message> note = InkNote(input.image, options.For(k));
+    if (note && !AlphaMakesAlike(inputs, options, k)) {
       warnings.push_back(Raise({input.name}, std::move(*note)));
     }
   }
@@ -79,12 +91,61 @@ std::optional<Apart> HowFarApart(std::span<const MaskInput, 2> inputs,
 
 }  // namespace
 
+namespace {}  // namespace
+
+std::string InkThatTellsApart(std::span<const MaskInput, 2> inputs,
+                              const ImageOptions& options) {
+  const std::optional<Apart> now = HowFarApart(inputs, options);
+  if (!now || now->images < kApartImages) return {};
+  std::vector<Ink> inks;
+  for (const InkRow& row : kInks) {
+    if (row.ink != Ink::kTone) inks.push_back(row.ink);
+  }
+  const auto apart = [&](Ink a, Ink b) {
+    ImageOptions tried = options.Inked({.threshold = options.threshold,
+                                        .edges = options.edges,
+                                        .fill = options.fill});
+    tried.inks = {a, b};
+    const std::optional<Apart> far = HowFarApart(inputs, tried);
+    return far && !far->Alike();
+  };
+  for (Ink ink : inks) {
+    if (apart(ink, ink)) return std::string(NameOf(ink));
+  }
+  for (Ink a : inks) {
+    for (Ink b : inks) {
+      if (a != b && apart(a, b)) {
+        return std::string(NameOf(a)) + "," + std::string(NameOf(b));
+      }
+    }
+  }
+  return {};
+}
+
+namespace {
+
+bool AlphaMakesAlike(std::span<const MaskInput> inputs,
+                     const ImageOptions& options, size_t k) {
+  if (inputs.size() != 2) return false;
+  // One ink for both is changed for both, as the advice is followed.
+  ImageOptions tried = options;
+  tried.inks = {options.InkOf(0), options.InkOf(1)};
+  if (options.inks.empty()) tried.inks = {Ink::kAlpha, Ink::kAlpha};
+  tried.inks[k] = Ink::kAlpha;
+  const std::optional<Apart> apart = HowFarApart(inputs.first<2>(), tried);
+  return apart && apart->Alike();
+}
+
+}  // namespace
+
 std::optional<Diagnostic> AlikeWarning(std::span<const MaskInput, 2> inputs,
                                        const ImageOptions& options) {
   const std::optional<Apart> apart = HowFarApart(inputs, options);
   if (!apart || !apart->Alike()) return std::nullopt;
-  return Raise<MessageId::kPicturesAlike>(
-      {inputs[0].name + ", " + inputs[1].name});
+  const Location where{inputs[0].name + ", " + inputs[1].name};
+  const std::string ink = InkThatTellsApart(inputs, options);
+  if (ink.empty()) return Raise<MessageId::kPicturesAlike>(where);
+  return Raise<MessageId::kPicturesAlikeTry>(where, Arg<"ink">(ink));
 }
 
 namespace {
@@ -171,6 +232,24 @@ Diagnostics ChooseFramesInk(std::span<MaskInput> inputs,
 
 }  // namespace
 
+namespace {
+
+// True when image `input`'s mask with `own` (its ink chosen) is the same
+// with `flag` of its recipe off, at the width inks are chosen at.
+bool Idle(const MaskInput& input, const ImageOptions& own,
+          bool InkRecipe::*flag) {
+  ImageOptions with = own.Inked(own.With(input.chosen));
+  with.width = kDefaultColumns;
+  if (!(with.*flag)) return false;
+  ImageOptions without = with;
+  without.*flag = false;
+  Result<Mask> a = MaskAt(input, with);
+  Result<Mask> b = MaskAt(input, without);
+  return a && b && a->ToText() == b->ToText();
+}
+
+}  // namespace
+
 Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
                        bool name_them) {
   Diagnostics notes;
@@ -201,11 +280,32 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
   for (size_t k = 0; k < inputs.size(); ++k) {
     MaskInput& input = inputs[k];
     if (!left(k) || input.chosen.ink == Ink::kAuto) continue;
-    const InkChoice& choice = choices[k];
+    // Edges or filling asked for that change nothing go unsaid here; the
+    // note of IdleOptionNotes says so.
+    InkChoice choice = choices[k];
+    const ImageOptions own = reference.For(k);
+    if (Idle(input, own, &InkRecipe::edges)) choice.chosen.edges = false;
+    if (Idle(input, own, &InkRecipe::fill)) choice.chosen.fill = false;
     const char* which = name_them ? (k == 0 ? "first" : "second") : "";
     notes.push_back(
         Raise({input.name},
               ExplainInk(choice, input.prepared->transparent, which, apart)));
+  }
+  return notes;
+}
+
+Diagnostics IdleOptionNotes(std::span<const MaskInput> inputs,
+                            const ImageOptions& options) {
+  Diagnostics notes;
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    if (!IsImage(inputs[k])) continue;
+    const ImageOptions own = options.For(k);
+    if (options.edges && Idle(inputs[k], own, &InkRecipe::edges)) {
+      notes.push_back(Raise<MessageId::kEdgesIdle>({inputs[k].name}));
+    }
+    if (options.fill && Idle(inputs[k], own, &InkRecipe::fill)) {
+      notes.push_back(Raise<MessageId::kFillIdle>({inputs[k].name}));
+    }
   }
   return notes;
 }

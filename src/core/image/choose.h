@@ -17,12 +17,25 @@ namespace pictor {
 /// whose ink can be chosen and whose structure a mask keeps.
 bool IsImage(const MaskInput& input);
 
+/// The notes for each image of `inputs` whose mask `options`' edges or
+/// filling, asked for, leave as it was (with the ink chosen for it).
+Diagnostics IdleOptionNotes(std::span<const MaskInput> inputs,
+                            const ImageOptions& options);
+
 /// The warnings for each image of `inputs` whose ink loses most of it.
 Diagnostics InkWarnings(std::span<const MaskInput> inputs,
                         const ImageOptions& options);
 
+/// The ink option's value that tells two images apart whose masks with
+/// `options` are alike while the images are not: one ink for both, tried
+/// in the table's order, else one for each ("colour,dark"); empty where
+/// the images do not differ or no ink tells them apart.
+std::string InkThatTellsApart(std::span<const MaskInput, 2> inputs,
+                              const ImageOptions& options);
+
 /// The warning for two images whose masks are nearly the same while the
-/// images are not; nothing otherwise.
+/// images are not, naming the ink that tells them apart where one does;
+/// nothing otherwise.
 std::optional<Diagnostic> AlikeWarning(std::span<const MaskInput, 2> inputs,
                                        const ImageOptions& options);
 

@@ -125,7 +125,11 @@ void ReplaceInkNotes(Diagnostics& notes, Diagnostics& said) {
 void PairWarnings(std::span<const MaskInput> inputs,
                   const ImageOptions& options, Made& made) {
   if (made.pictures[0].picture == made.pictures[1].picture) {
-    made.warnings.push_back(Raise<MessageId::kPicturesSame>({NamesOf(inputs)}));
+    const std::string ink = InkThatTellsApart(inputs.first<2>(), options);
+    made.warnings.push_back(
+        ink.empty() ? Raise<MessageId::kPicturesSame>({NamesOf(inputs)})
+                    : Raise<MessageId::kPicturesSameTry>({NamesOf(inputs)},
+                                                         Arg<"ink">(ink)));
   } else if (std::optional<Diagnostic> alike =
                  AlikeWarning(inputs.first<2>(), options)) {
     made.warnings.push_back(std::move(*alike));
@@ -217,6 +221,9 @@ MakeOutcome Make(MakeRequest request) {
   out.diagnostics = InkWarnings(inputs, settings.image);
   tell(MakeProgress::Stage::kChoosingInk);
   for (Diagnostic& note : ChooseInks(inputs, settings, true)) {
+    out.diagnostics.push_back(std::move(note));
+  }
+  for (Diagnostic& note : IdleOptionNotes(inputs, settings.image)) {
     out.diagnostics.push_back(std::move(note));
   }
   MakeOptions texts = settings.make;
