@@ -1289,5 +1289,118 @@ TEST(ToneTest, AllWhiteIsRefusedWithOtherInks) {
                    "white.pgm", MessageId::kNoInkInTone);
 }
 
+// A plate with a light symbol: a disc shaded from dark at its top to middle
+// grey at its foot, on a clear ground, with a white cross inside it.
+Image PlateWithCross() {
+  return pictor::testing::Painted(64, [](int x, int y) {
+    const int dx = x - 32, dy = y - 32;
+    if (dx * dx + dy * dy > 28 * 28) return std::pair{255, 0};
+    const bool cross =
+        (std::abs(dx) < 5 || std::abs(dy) < 5) && dx * dx + dy * dy <= 18 * 18;
+    return std::pair{cross ? 250 : 30 + 2 * y, 255};
+  });
+}
+
+// The patches of `mask`'s cells alike with `ink` (cells touching at a side,
+// within what `within` marks): the size of each that `inner` holds whole.
+std::vector<int> Patches(const Mask& mask, bool ink,
+                         const std::function<bool(int, int)>& within,
+                         const std::function<bool(int, int)>& inner) {
+  std::vector<int> sizes;
+  std::vector<std::vector<bool>> seen(mask.Height(),
+                                      std::vector<bool>(mask.Width(), false));
+  const auto of = [&](int r, int c) {
+    return r >= 0 && r < mask.Height() && c >= 0 && c < mask.Width() &&
+           !seen[r][c] && mask.Ink(r, c) == ink && within(r, c);
+  };
+  for (int r = 0; r < mask.Height(); ++r) {
+    for (int c = 0; c < mask.Width(); ++c) {
+      if (!of(r, c)) continue;
+      std::vector<std::pair<int, int>> stack = {{r, c}};
+      seen[r][c] = true;
+      int size = 0;
+      bool whole = true;
+      while (!stack.empty()) {
+        const auto [y, x] = stack.back();
+        stack.pop_back();
+        ++size;
+        whole = whole && inner(y, x);
+        for (const auto& [dy, dx] :
+             {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
+          if (!of(y + dy, x + dx)) continue;
+          seen[y + dy][x + dx] = true;
+          stack.emplace_back(y + dy, x + dx);
+        }
+      }
+      if (whole) sizes.push_back(size);
+    }
+  }
+  return sizes;
+}
+
+// Dither keeps a plate's light symbol as a blank area and its shading as
+// ink, at every width drawn, without a patch of ink or of blank inside the
+// plate under three cells.
+TEST(DitherTest, KeepsTheLightSymbolBlankWithoutSpecks) {
+  for (const int width : {24, 32, 48, 64}) {
+    SCOPED_TRACE(width);
+    ImageOptions options;
+    options.width = width;
+    options.ink = Ink::kDither;
+    Result<Mask> mask = ImageToMask(PlateWithCross(), options, "plate.png");
+    ASSERT_TRUE(mask) << mask.error().ToString();
+    SCOPED_TRACE(mask->ToText());
+    // A cell's middle in pixels, and where it lies.
+    const double across = 64.0 / width;
+    const double down = 64.0 / mask->Height();
+    const auto distance = [&](int r, int c, int* dx, int* dy) {
+      const double x = (c + 0.5) * across - 32, y = (r + 0.5) * down - 32;
+      if (dx) *dx = static_cast<int>(std::lround(x));
+      if (dy) *dy = static_cast<int>(std::lround(y));
+      return std::sqrt(x * x + y * y);
+    };
+    long plate = 0, plate_ink = 0;
+    for (int r = 0; r < mask->Height(); ++r) {
+      for (int c = 0; c < width; ++c) {
+        int dx = 0, dy = 0;
+        const double from_middle = distance(r, c, &dx, &dy);
+        const bool in_cross =
+            (std::abs(dx) <= 2 || std::abs(dy) <= 2) && from_middle <= 16;
+        const bool by_cross =
+            (std::abs(dx) <= 7 || std::abs(dy) <= 7) && from_middle <= 21;
+        if (from_middle > 29) {
+          EXPECT_FALSE(mask->Ink(r, c)) << "the ground at " << r << ", " << c;
+        } else if (in_cross) {
+          EXPECT_FALSE(mask->Ink(r, c)) << "the cross at " << r << ", " << c;
+        } else if (!by_cross && from_middle < 26) {
+          ++plate;
+          plate_ink += mask->Ink(r, c);
+        }
+      }
+    }
+    EXPECT_GT(plate_ink, plate / 2);
+    // Of blank, the patches inside the plate: its rim is half clear.
+    const auto opaque = [&](int r, int c) {
+      return distance(r, c, nullptr, nullptr) < 28;
+    };
+    const auto inner = [&](int r, int c) {
+      return distance(r, c, nullptr, nullptr) < 25;
+    };
+    for (const bool ink : {true, false}) {
+      for (int size : Patches(*mask, ink, opaque, inner)) {
+        EXPECT_GE(size, 3) << (ink ? "a speck of ink" : "a speck of blank");
+      }
+    }
+  }
+}
+
+TEST(DitherTest, AllWhiteIsRefusedWithOtherInks) {
+  ImageOptions options;
+  options.width = 40;
+  options.ink = Ink::kDither;
+  ExpectImageError(ImageToMask(GreyRamp(255, 255), options, "white.pgm"),
+                   "white.pgm", MessageId::kNoInkInDither);
+}
+
 }  // namespace
 }  // namespace pictor
