@@ -387,22 +387,46 @@ TEST(ImageToMaskTest, WidthAndAspectGiveTheMaskSize) {
   }
 }
 
+// `image` with each pixel a block of `factor` x `factor`: the same means
+// over every cell, of an image too large for its one-pixel strokes to be
+// kept through the cells (KeepsStrokes), so that the means alone decide.
+Image Enlarged(const Image& image, int factor) {
+  Image large = image;
+  large.width = image.width * factor;
+  large.height = image.height * factor;
+  large.pixels.clear();
+  const auto channels = static_cast<size_t>(image.channels);
+  for (int y = 0; y < large.height; ++y) {
+    for (int x = 0; x < large.width; ++x) {
+      const size_t at = (static_cast<size_t>(y / factor) * image.width +
+                         static_cast<size_t>(x / factor)) *
+                        channels;
+      large.pixels.insert(large.pixels.end(), image.pixels.begin() + at,
+                          image.pixels.begin() + at + channels);
+    }
+  }
+  return large;
+}
+
 TEST(ImageToMaskTest, CellsTakeTheMeanOfTheirArea) {
   // 2 x 2 blocks with means 0, 191.25, 63.75, 255 / 127.5, 191.25, 100,
   // 127.5. Sampling a corner or the middle of each block would differ.
   std::string path = ImageFixture("averaging.pgm");
+  Result<MaskInput> input = LoadMaskInput(path);
+  ASSERT_TRUE(input) << input.error().ToString();
+  const Image image = Enlarged(input->image, 13);
   ImageOptions options = Square();
   options.width = 4;
   options.threshold = 128;
-  Result<Mask> mask = LoadMask(path, options);
+  Result<Mask> mask = ImageToMask(image, options, path);
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->ToText(), "# #\n# ##\n");
   options.threshold = 127;  // the 127.5 blocks turn blank
-  mask = LoadMask(path, options);
+  mask = ImageToMask(image, options, path);
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->ToText(), "# #\n  #\n");
   options.threshold = 192;  // the 191.25 blocks turn ink
-  mask = LoadMask(path, options);
+  mask = ImageToMask(image, options, path);
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->ToText(), "###\n####\n");
 }
@@ -410,7 +434,7 @@ TEST(ImageToMaskTest, CellsTakeTheMeanOfTheirArea) {
 TEST(ImageToMaskTest, CellsWeighPixelsTheyCoverInPart) {
   // Three pixels into two cells: the first covers pixel 0 and half of pixel
   // 1, a mean of (0 + 127.5) / 1.5 = 85.
-  Image image{3, 1, {0, 255, 255}};
+  const Image image = Enlarged(Image{3, 1, {0, 255, 255}}, 17);
   ImageOptions options = Square();
   options.width = 2;
   options.threshold = 86;
@@ -437,7 +461,7 @@ TEST(ImageToMaskTest, AMeanOnTheThresholdIsNotBelowIt) {
   // means (3 * 90 + 130) / 4, (130 + 70) / 2 and (70 + 3 * 110) / 4, all
   // 100 exactly; summing thirds in floating point gives 99.99999999999999
   // for the first two.
-  Image image{4, 1, {90, 130, 70, 110}};
+  const Image image = Enlarged(Image{4, 1, {90, 130, 70, 110}}, 13);
   ImageOptions options = Square();
   options.width = 3;
   options.threshold = 100;
