@@ -18,6 +18,7 @@
 
 #include "decode/format.h"
 #include "image/pixels.h"
+#include "image/strokes.h"
 #include "io/files.h"
 #include "io/inputs.h"
 #include "test_support.h"
@@ -1424,6 +1425,98 @@ TEST(DitherTest, AllWhiteIsRefusedWithOtherInks) {
   options.ink = Ink::kDither;
   ExpectImageError(ImageToMask(GreyRamp(255, 255), options, "white.pgm"),
                    "white.pgm", MessageId::kNoInkInDither);
+}
+
+// A 16 px icon: two bars four pixels wide with a one-pixel gap between
+// them, and beside them a stroke one pixel wide, all from row 2 to row 13;
+// standing, or lying when `lying` (its rows and columns swapped).
+Image BarsGapAndStroke(bool lying) {
+  Image image{16, 16, std::vector<uint8_t>(256, 255)};
+  for (int y = 2; y <= 13; ++y) {
+    for (int x = 2; x <= 12; ++x) {
+      if (x == 6 || x == 11) continue;  // the gap, and the stroke's margin
+      const int at = lying ? x * 16 + y : y * 16 + x;
+      image.pixels[static_cast<size_t>(at)] = 0;
+    }
+  }
+  return image;
+}
+
+// A small image's one-pixel stroke and one-pixel gap survive cells of one
+// and a third pixels and of two, where each cell's mean alone would lose
+// them: the stroke keeps a cell in every row it runs through, and the gap
+// keeps the bars apart. (A gap split between two cells, under two fifths
+// of each, is lost: blanking either would cut into the bars.)
+TEST(StrokesTest, OnePixelStrokesAndGapsSurviveTheCells) {
+  for (const bool lying : {false, true}) {
+    for (const int width : {8, 12}) {
+      SCOPED_TRACE(std::string(lying ? "lying" : "standing") + " at " +
+                   std::to_string(width));
+      ImageOptions options = Square();
+      options.width = width;
+      options.ink = Ink::kDark;
+      Result<Mask> mask = ImageToMask(BarsGapAndStroke(lying), options, "");
+      ASSERT_TRUE(mask) << mask.error().ToString();
+      SCOPED_TRACE(mask->ToText());
+      const double cell = 16.0 / width;
+      const auto at = [&](double pixel) {
+        return static_cast<int>(pixel / cell);
+      };
+      const auto ink = [&](int across, int along) {
+        return lying ? mask->Ink(across, along) : mask->Ink(along, across);
+      };
+      // The cells wholly along the bars' run, from pixel 2 to 14.
+      for (int along = at(2) + 1; along < at(14); ++along) {
+        EXPECT_TRUE(ink(at(12.5), along)) << "the stroke at " << along;
+        EXPECT_FALSE(ink(at(6.5), along)) << "the gap at " << along;
+        EXPECT_TRUE(ink(at(3.5), along)) << "the first bar at " << along;
+        EXPECT_TRUE(ink(at(9.5), along)) << "the second bar at " << along;
+      }
+    }
+  }
+}
+
+// Thinning leaves lines one pixel wide that connect as the figure did: a
+// bar becomes a line along it, and a ring stays a ring around its hole.
+TEST(StrokesTest, ThinningKeepsLinesAndHoles) {
+  const int w = 20, h = 12;
+  std::vector<bool> bar(w * h, false), ring(w * h, false);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bar[y * w + x] = x >= 2 && x <= 17 && y >= 4 && y <= 7;
+      const bool outer = x >= 2 && x <= 17 && y >= 1 && y <= 10;
+      const bool hole = x >= 7 && x <= 12 && y >= 4 && y <= 7;
+      ring[y * w + x] = outer && !hole;
+    }
+  }
+  const std::vector<bool> line = Thinned(bar, w, h);
+  for (int x = 4; x <= 15; ++x) {
+    int across = 0;
+    for (int y = 0; y < h; ++y) across += line[y * w + x];
+    EXPECT_EQ(across, 1) << "column " << x;
+  }
+  const std::vector<bool> thin = Thinned(ring, w, h);
+  long kept = 0;
+  for (int i = 0; i < w * h; ++i) {
+    EXPECT_TRUE(!thin[i] || ring[i]) << "outside the ring at " << i;
+    kept += thin[i];
+  }
+  EXPECT_LT(kept, 40);
+  // The hole stays closed: the ground inside it reaches no border.
+  std::vector<bool> reached(w * h, false);
+  std::vector<int> stack = {0};
+  reached[0] = true;
+  while (!stack.empty()) {
+    const int i = stack.back();
+    stack.pop_back();
+    for (const int j : {i - 1, i + 1, i - w, i + w}) {
+      if (j < 0 || j >= w * h || reached[j] || thin[j]) continue;
+      if ((j == i - 1 && i % w == 0) || (j == i + 1 && j % w == 0)) continue;
+      reached[j] = true;
+      stack.push_back(j);
+    }
+  }
+  EXPECT_FALSE(reached[5 * w + 9]) << "the hole opened";
 }
 
 }  // namespace

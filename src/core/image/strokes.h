@@ -1,6 +1,6 @@
 // Strokes kept: a small drawing's one-pixel strokes and gaps carried
 // through to its cells by the skeletons of its ink and its ground. See
-// Note [strokes kept] in docs/notes.md.
+// Note [ink choice] in docs/notes.md.
 #ifndef PICTOR_CORE_IMAGE_STROKES_H_
 #define PICTOR_CORE_IMAGE_STROKES_H_
 
