@@ -20,7 +20,7 @@ enum class InkPlane : std::uint8_t {
   kColour,   ///< the figure of its colour, of two (image/colour.h)
   kLocal,    ///< the details darker than their surroundings (image/local.h)
   kTone,     ///< the grey levels, drawn as runs of ink (image/photo.h)
-  kDither,   ///< the grey levels, diffused along edges (image/dither.h)
+  kDither,   ///< the grey levels, diffused up to edges (image/dither.h)
 };
 inline constexpr size_t kInkPlaneCount = 6;
 
@@ -157,8 +157,7 @@ inline constexpr InkRow kInks[] = {
      .proposals = {{}, {}},
      .no_ink_at = "",
      .try_instead = ""},
-    // Drawn by a mask of its own (Note [dither]), and only when asked for:
-    // it read no better than the candidates on any image it was tried on.
+    // Drawn by a mask of its own, and only when asked for (Note [dither]).
     {.ink = Ink::kDither,
      .name = "dither",
      .words = "its grey levels dithered",

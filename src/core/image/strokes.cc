@@ -88,31 +88,25 @@ std::vector<bool> Thinned(std::vector<bool> pixels, int width, int height) {
   // beside a pixel removed since.
   std::vector<size_t> rim;
   std::vector<bool> queued(pixels.size(), false);
+  const auto queue = [&](size_t i) {
+    if (!pixels[i] || queued[i]) return;
+    queued[i] = true;
+    rim.push_back(i);
+  };
   const auto queue_around = [&](size_t i) {
     const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
     for (const auto& [dx, dy] : kAround) {
       const int nx = x + dx, ny = y + dy;
       if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
-      const size_t j = static_cast<size_t>(ny) * width + nx;
-      if (pixels[j] && !queued[j]) {
-        queued[j] = true;
-        rim.push_back(j);
-      }
+      queue(static_cast<size_t>(ny) * width + nx);
     }
   };
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    if (!pixels[i]) queue_around(i);
-  }
-  for (int x = 0; x < width; ++x) {
-    for (const int y : {0, height - 1}) {
-      const size_t i = static_cast<size_t>(y) * width + x;
-      if (pixels[i] && !queued[i]) rim.push_back(i), queued[i] = true;
-    }
-  }
   for (int y = 0; y < height; ++y) {
-    for (const int x : {0, width - 1}) {
+    for (int x = 0; x < width; ++x) {
       const size_t i = static_cast<size_t>(y) * width + x;
-      if (pixels[i] && !queued[i]) rim.push_back(i), queued[i] = true;
+      // Beyond the border is background too.
+      if (x == 0 || y == 0 || x + 1 == width || y + 1 == height) queue(i);
+      if (!pixels[i]) queue_around(i);
     }
   }
   std::sort(rim.begin(), rim.end());

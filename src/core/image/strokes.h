@@ -16,8 +16,8 @@ namespace pictor {
 std::vector<bool> Thinned(std::vector<bool> pixels, int width, int height);
 
 /// Whether `image`'s masks keep their strokes: the image is small (48 px or
-/// less on its longer side, as its file holds it) and at `columns` x `rows` a cell spans more
-/// than a pixel one way or the other.
+/// less on its longer side, as its file holds it) and at `columns` x `rows` a
+/// cell spans more than a pixel one way or the other.
 bool KeepsStrokes(const PreparedImage& image, int columns, int rows);
 
 /// `text`, the `columns` x `rows` cells of the ink `ink` (`width` x
