@@ -1041,6 +1041,12 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        "",
        "pictor: error: --ink: colr is not alpha, dark, light, colour, "
        "dark-local, light-local, tone or dither; did you mean --ink colour?"},
+      {"the dithered ink, drawn by a mask of its own",
+       {"mask", png, "--ink", "dither"},
+       "",
+       0,
+       "###      ####\n#####    ####\n###########\n",
+       ""},
       {"the American spelling of an ink",
        {"make", first, second, "--ink", "color"},
        "",
