@@ -22,7 +22,7 @@ if [ $# -ne 3 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
 fi
 pictor=$1 image=$2 sheet=$3
 height=${HEIGHT:-230}
-inks=${INKS:-alpha dark light colour dark-local light-local}
+inks=${INKS:-alpha dark light colour dark-local light-local dither}
 extra=${OPTIONS:-}
 name=ink_sheet
 # shellcheck source=bench/sheet_tools.sh

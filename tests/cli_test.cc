@@ -1033,14 +1033,20 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
        2,
        "",
        "pictor: error: --ink: grey is not alpha, dark, light, colour, "
-       "dark-local, light-local or tone"},
+       "dark-local, light-local, tone or dither"},
       {"an ink a slip away from one",
        {"make", first, second, "--ink", "colr"},
        "",
        2,
        "",
        "pictor: error: --ink: colr is not alpha, dark, light, colour, "
-       "dark-local, light-local or tone; did you mean --ink colour?"},
+       "dark-local, light-local, tone or dither; did you mean --ink colour?"},
+      {"the dithered ink, drawn by a mask of its own",
+       {"mask", png, "--ink", "dither"},
+       "",
+       0,
+       "###      ####\n#####    ####\n###########\n",
+       ""},
       {"the American spelling of an ink",
        {"make", first, second, "--ink", "color"},
        "",
@@ -1456,8 +1462,9 @@ TEST(Completion, OffersWhatTheHelpLists) {
   const std::set<std::string> formats = {"text", "svg"};
   EXPECT_EQ(Completions({"pictor", "render", "x.cpp", "--format", ""}),
             formats);
-  const std::set<std::string> inks = {
-      "alpha", "dark", "light", "colour", "dark-local", "light-local", "tone"};
+  const std::set<std::string> inks = {"alpha",  "dark",       "light",
+                                      "colour", "dark-local", "light-local",
+                                      "tone",   "dither"};
   EXPECT_EQ(Completions({"pictor", "make", "--ink", ""}), inks);
   EXPECT_EQ(Completions({"pictor", "render", "--digit", ""}).size(), 10u);
   const std::set<std::string> commands = {"check", "make", "render", "mask",
@@ -1925,7 +1932,8 @@ TEST(Advice, AnInkForEachImageIsSpelledAsAList) {
        "pictor: error: --ink: dark,dark gives 2 inks for one image"},
       {{"make", colour, grey, "--ink", "dark,lihgt"},
        "pictor: error: --ink: lihgt is not alpha, dark, light, colour, "
-       "dark-local, light-local or tone; did you mean --ink dark,light?"},
+       "dark-local, light-local, tone or dither; did you mean --ink "
+       "dark,light?"},
   };
   for (const Usage& usage : usages) {
     SCOPED_TRACE(usage.says);

@@ -19,6 +19,7 @@
 #include "decode/format.h"
 #include "image/mask_input.h"
 #include "image/pixels.h"
+#include "image/strokes.h"
 #include "io/files.h"
 #include "io/inputs.h"
 #include "test_support.h"
@@ -388,22 +389,46 @@ TEST(ImageToMaskTest, WidthAndAspectGiveTheMaskSize) {
   }
 }
 
+// `image` with each pixel a block of `factor` x `factor`: the same means
+// over every cell, of an image too large for its one-pixel strokes to be
+// kept through the cells (KeepsStrokes), so that the means alone decide.
+Image Enlarged(const Image& image, int factor) {
+  Image large = image;
+  large.width = image.width * factor;
+  large.height = image.height * factor;
+  large.pixels.clear();
+  const auto channels = static_cast<size_t>(image.channels);
+  for (int y = 0; y < large.height; ++y) {
+    for (int x = 0; x < large.width; ++x) {
+      const size_t at = (static_cast<size_t>(y / factor) * image.width +
+                         static_cast<size_t>(x / factor)) *
+                        channels;
+      large.pixels.insert(large.pixels.end(), image.pixels.begin() + at,
+                          image.pixels.begin() + at + channels);
+    }
+  }
+  return large;
+}
+
 TEST(ImageToMaskTest, CellsTakeTheMeanOfTheirArea) {
   // 2 x 2 blocks with means 0, 191.25, 63.75, 255 / 127.5, 191.25, 100,
   // 127.5. Sampling a corner or the middle of each block would differ.
   std::string path = ImageFixture("averaging.pgm");
+  Result<MaskInput> input = LoadMaskInput(path);
+  ASSERT_TRUE(input) << input.error().ToString();
+  const Image image = Enlarged(input->image, 13);
   ImageOptions options = Square();
   options.width = 4;
   options.threshold = 128;
-  Result<Mask> mask = LoadMask(path, options);
+  Result<Mask> mask = ImageToMask(image, options, path);
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->ToText(), "# #\n# ##\n");
   options.threshold = 127;  // the 127.5 blocks turn blank
-  mask = LoadMask(path, options);
+  mask = ImageToMask(image, options, path);
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->ToText(), "# #\n  #\n");
   options.threshold = 192;  // the 191.25 blocks turn ink
-  mask = LoadMask(path, options);
+  mask = ImageToMask(image, options, path);
   ASSERT_TRUE(mask) << mask.error().ToString();
   EXPECT_EQ(mask->ToText(), "###\n####\n");
 }
@@ -411,7 +436,7 @@ TEST(ImageToMaskTest, CellsTakeTheMeanOfTheirArea) {
 TEST(ImageToMaskTest, CellsWeighPixelsTheyCoverInPart) {
   // Three pixels into two cells: the first covers pixel 0 and half of pixel
   // 1, a mean of (0 + 127.5) / 1.5 = 85.
-  Image image{3, 1, {0, 255, 255}};
+  const Image image = Enlarged(Image{3, 1, {0, 255, 255}}, 17);
   ImageOptions options = Square();
   options.width = 2;
   options.threshold = 86;
@@ -438,7 +463,7 @@ TEST(ImageToMaskTest, AMeanOnTheThresholdIsNotBelowIt) {
   // means (3 * 90 + 130) / 4, (130 + 70) / 2 and (70 + 3 * 110) / 4, all
   // 100 exactly; summing thirds in floating point gives 99.99999999999999
   // for the first two.
-  Image image{4, 1, {90, 130, 70, 110}};
+  const Image image = Enlarged(Image{4, 1, {90, 130, 70, 110}}, 13);
   ImageOptions options = Square();
   options.width = 3;
   options.threshold = 100;
@@ -1323,6 +1348,211 @@ TEST(ToneTest, AllWhiteIsRefusedWithOtherInks) {
   options.ink = Ink::kTone;
   ExpectImageError(ImageToMask(GreyRamp(255, 255), options, "white.pgm"),
                    "white.pgm", MessageId::kNoInkInTone);
+}
+
+// A plate with a light symbol: a disc shaded from dark at its top to middle
+// grey at its foot, on a clear ground, with a white cross inside it.
+Image PlateWithCross() {
+  return pictor::testing::Painted(64, [](int x, int y) {
+    const int dx = x - 32, dy = y - 32;
+    if (dx * dx + dy * dy > 28 * 28) return std::pair{255, 0};
+    const bool cross =
+        (std::abs(dx) < 5 || std::abs(dy) < 5) && dx * dx + dy * dy <= 18 * 18;
+    return std::pair{cross ? 250 : 30 + 2 * y, 255};
+  });
+}
+
+// The patches of `mask`'s cells alike with `ink` (cells touching at a side,
+// within what `within` marks): the size of each that `inner` holds whole.
+std::vector<int> Patches(const Mask& mask, bool ink,
+                         const std::function<bool(int, int)>& within,
+                         const std::function<bool(int, int)>& inner) {
+  std::vector<int> sizes;
+  std::vector<std::vector<bool>> seen(mask.Height(),
+                                      std::vector<bool>(mask.Width(), false));
+  const auto of = [&](int r, int c) {
+    return r >= 0 && r < mask.Height() && c >= 0 && c < mask.Width() &&
+           !seen[r][c] && mask.Ink(r, c) == ink && within(r, c);
+  };
+  for (int r = 0; r < mask.Height(); ++r) {
+    for (int c = 0; c < mask.Width(); ++c) {
+      if (!of(r, c)) continue;
+      std::vector<std::pair<int, int>> stack = {{r, c}};
+      seen[r][c] = true;
+      int size = 0;
+      bool whole = true;
+      while (!stack.empty()) {
+        const auto [y, x] = stack.back();
+        stack.pop_back();
+        ++size;
+        whole = whole && inner(y, x);
+        for (const auto& [dy, dx] :
+             {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
+          if (!of(y + dy, x + dx)) continue;
+          seen[y + dy][x + dx] = true;
+          stack.emplace_back(y + dy, x + dx);
+        }
+      }
+      if (whole) sizes.push_back(size);
+    }
+  }
+  return sizes;
+}
+
+// Dither keeps a plate's light symbol as a blank area and its shading as
+// ink, at every width drawn, without a patch of ink or of blank inside the
+// plate under three cells.
+TEST(DitherTest, KeepsTheLightSymbolBlankWithoutSpecks) {
+  for (const int width : {24, 32, 48, 64}) {
+    SCOPED_TRACE(width);
+    ImageOptions options;
+    options.width = width;
+    options.ink = Ink::kDither;
+    Result<Mask> mask = ImageToMask(PlateWithCross(), options, "plate.png");
+    ASSERT_TRUE(mask) << mask.error().ToString();
+    SCOPED_TRACE(mask->ToText());
+    // A cell's middle in pixels, and where it lies.
+    const double across = 64.0 / width;
+    const double down = 64.0 / mask->Height();
+    const auto distance = [&](int r, int c, int* dx, int* dy) {
+      const double x = (c + 0.5) * across - 32, y = (r + 0.5) * down - 32;
+      if (dx) *dx = static_cast<int>(std::lround(x));
+      if (dy) *dy = static_cast<int>(std::lround(y));
+      return std::sqrt(x * x + y * y);
+    };
+    long plate = 0, plate_ink = 0;
+    for (int r = 0; r < mask->Height(); ++r) {
+      for (int c = 0; c < width; ++c) {
+        int dx = 0, dy = 0;
+        const double from_middle = distance(r, c, &dx, &dy);
+        const bool in_cross =
+            (std::abs(dx) <= 2 || std::abs(dy) <= 2) && from_middle <= 16;
+        const bool by_cross =
+            (std::abs(dx) <= 7 || std::abs(dy) <= 7) && from_middle <= 21;
+        if (from_middle > 29) {
+          EXPECT_FALSE(mask->Ink(r, c)) << "the ground at " << r << ", " << c;
+        } else if (in_cross) {
+          EXPECT_FALSE(mask->Ink(r, c)) << "the cross at " << r << ", " << c;
+        } else if (!by_cross && from_middle < 26) {
+          ++plate;
+          plate_ink += mask->Ink(r, c);
+        }
+      }
+    }
+    EXPECT_GT(plate_ink, plate / 2);
+    // Of blank, the patches inside the plate: its rim is half clear.
+    const auto opaque = [&](int r, int c) {
+      return distance(r, c, nullptr, nullptr) < 28;
+    };
+    const auto inner = [&](int r, int c) {
+      return distance(r, c, nullptr, nullptr) < 25;
+    };
+    for (const bool ink : {true, false}) {
+      for (int size : Patches(*mask, ink, opaque, inner)) {
+        EXPECT_GE(size, 3) << (ink ? "a speck of ink" : "a speck of blank");
+      }
+    }
+  }
+}
+
+TEST(DitherTest, AllWhiteIsRefusedWithOtherInks) {
+  ImageOptions options;
+  options.width = 40;
+  options.ink = Ink::kDither;
+  ExpectImageError(ImageToMask(GreyRamp(255, 255), options, "white.pgm"),
+                   "white.pgm", MessageId::kNoInkInDither);
+}
+
+// A 16 px icon: two bars four pixels wide with a one-pixel gap between
+// them, and beside them a stroke one pixel wide, all from row 2 to row 13;
+// standing, or lying when `lying` (its rows and columns swapped).
+Image BarsGapAndStroke(bool lying) {
+  Image image{16, 16, std::vector<uint8_t>(256, 255)};
+  for (int y = 2; y <= 13; ++y) {
+    for (int x = 2; x <= 12; ++x) {
+      if (x == 6 || x == 11) continue;  // the gap, and the stroke's margin
+      const int at = lying ? x * 16 + y : y * 16 + x;
+      image.pixels[static_cast<size_t>(at)] = 0;
+    }
+  }
+  return image;
+}
+
+// A small image's one-pixel stroke and one-pixel gap survive cells of one
+// and a third pixels and of two, where each cell's mean alone would lose
+// them: the stroke keeps a cell in every row it runs through, and the gap
+// keeps the bars apart. (A gap split between two cells, under two fifths
+// of each, is lost: blanking either would cut into the bars.)
+TEST(StrokesTest, OnePixelStrokesAndGapsSurviveTheCells) {
+  for (const bool lying : {false, true}) {
+    for (const int width : {8, 12}) {
+      SCOPED_TRACE(std::string(lying ? "lying" : "standing") + " at " +
+                   std::to_string(width));
+      ImageOptions options = Square();
+      options.width = width;
+      options.ink = Ink::kDark;
+      Result<Mask> mask = ImageToMask(BarsGapAndStroke(lying), options, "");
+      ASSERT_TRUE(mask) << mask.error().ToString();
+      SCOPED_TRACE(mask->ToText());
+      const double cell = 16.0 / width;
+      const auto at = [&](double pixel) {
+        return static_cast<int>(pixel / cell);
+      };
+      const auto ink = [&](int across, int along) {
+        return lying ? mask->Ink(across, along) : mask->Ink(along, across);
+      };
+      // The cells wholly along the bars' run, from pixel 2 to 14.
+      for (int along = at(2) + 1; along < at(14); ++along) {
+        EXPECT_TRUE(ink(at(12.5), along)) << "the stroke at " << along;
+        EXPECT_FALSE(ink(at(6.5), along)) << "the gap at " << along;
+        EXPECT_TRUE(ink(at(3.5), along)) << "the first bar at " << along;
+        EXPECT_TRUE(ink(at(9.5), along)) << "the second bar at " << along;
+      }
+    }
+  }
+}
+
+// Thinning leaves lines one pixel wide that connect as the figure did: a
+// bar becomes a line along it, and a ring stays a ring around its hole.
+TEST(StrokesTest, ThinningKeepsLinesAndHoles) {
+  const int w = 20, h = 12;
+  std::vector<bool> bar(w * h, false), ring(w * h, false);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bar[y * w + x] = x >= 2 && x <= 17 && y >= 4 && y <= 7;
+      const bool outer = x >= 2 && x <= 17 && y >= 1 && y <= 10;
+      const bool hole = x >= 7 && x <= 12 && y >= 4 && y <= 7;
+      ring[y * w + x] = outer && !hole;
+    }
+  }
+  const std::vector<bool> line = Thinned(bar, w, h);
+  for (int x = 4; x <= 15; ++x) {
+    int across = 0;
+    for (int y = 0; y < h; ++y) across += line[y * w + x];
+    EXPECT_EQ(across, 1) << "column " << x;
+  }
+  const std::vector<bool> thin = Thinned(ring, w, h);
+  long kept = 0;
+  for (int i = 0; i < w * h; ++i) {
+    EXPECT_TRUE(!thin[i] || ring[i]) << "outside the ring at " << i;
+    kept += thin[i];
+  }
+  EXPECT_LT(kept, 40);
+  // The hole stays closed: the ground inside it reaches no border.
+  std::vector<bool> reached(w * h, false);
+  std::vector<int> stack = {0};
+  reached[0] = true;
+  while (!stack.empty()) {
+    const int i = stack.back();
+    stack.pop_back();
+    for (const int j : {i - 1, i + 1, i - w, i + w}) {
+      if (j < 0 || j >= w * h || reached[j] || thin[j]) continue;
+      if ((j == i - 1 && i % w == 0) || (j == i + 1 && j % w == 0)) continue;
+      reached[j] = true;
+      stack.push_back(j);
+    }
+  }
+  EXPECT_FALSE(reached[5 * w + 9]) << "the hole opened";
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ Image CanvasFrame(const std::uint8_t* rgba, int width, int height,
   image.channels = 4;
   image.width = width / reduction;
   image.height = height / reduction;
+  image.reduced = reduction;
   const size_t line = static_cast<size_t>(image.width) * 4;
   image.pixels.resize(line * static_cast<size_t>(image.height));
   if (reduction == 1) {

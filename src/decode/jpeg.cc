@@ -31,6 +31,7 @@ struct JpegState {
   JDIMENSION width = 0;
   JDIMENSION height = 0;
   DecodeHint hint;
+  int reduced = 1;  // the scaled inverse DCT's divisor
   std::vector<std::uint8_t> pixels;
 };
 
@@ -87,9 +88,9 @@ bool DecodeRows(JpegState* state, Bytes bytes) {
   info->out_color_space = JCS_GRAYSCALE;
   // The scaled inverse DCT: a block of d x d pixels for the price of one.
   info->scale_num = 1;
-  info->scale_denom = static_cast<unsigned>(
-      ReductionFor(static_cast<int>(state->width),
-                   static_cast<int>(state->height), state->hint));
+  state->reduced = ReductionFor(static_cast<int>(state->width),
+                                static_cast<int>(state->height), state->hint);
+  info->scale_denom = static_cast<unsigned>(state->reduced);
   jpeg_start_decompress(info);
   state->width = info->output_width;
   state->height = info->output_height;
@@ -154,6 +155,7 @@ Result<Image> DecodeJpeg(Bytes bytes, const std::string& file,
   image.height = static_cast<int>(state.height);
   image.channels = 1;
   image.pixels = std::move(state.pixels);
+  image.reduced = state.reduced;
   return image;
 }
 

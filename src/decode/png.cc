@@ -346,6 +346,7 @@ Result<Image> DecodePng(Bytes bytes, const std::string& file,
   image.height = static_cast<int>(state.height) / state.reduction;
   image.channels = state.channels;
   image.pixels = std::move(state.raw);
+  image.reduced = state.reduction;
   return image;
 }
 

@@ -107,6 +107,7 @@ Result<Image> DecodeWebp(Bytes bytes, const std::string& file,
   image.width = config.output.width;
   image.height = config.output.height;
   image.channels = 4;
+  image.reduced = reduction;
   const size_t line = static_cast<size_t>(image.width) * 4;
   if (!GrowPixels(image.pixels, line * static_cast<size_t>(image.height))) {
     WebPFreeDecBuffer(&config.output);

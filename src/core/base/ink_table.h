@@ -20,8 +20,9 @@ enum class InkPlane : std::uint8_t {
   kColour,   ///< the figure of its colour, of two (image/colour.h)
   kLocal,    ///< the details darker than their surroundings (image/local.h)
   kTone,     ///< the grey levels, drawn as runs of ink (image/photo.h)
+  kDither,   ///< the grey levels, diffused up to edges (image/dither.h)
 };
-inline constexpr size_t kInkPlaneCount = 5;
+inline constexpr size_t kInkPlaneCount = 6;
 
 /// When the ink choice proposes a candidate of an ink.
 enum class Proposed : std::uint8_t {
@@ -156,17 +157,28 @@ inline constexpr InkRow kInks[] = {
      .proposals = {{}, {}},
      .no_ink_at = "",
      .try_instead = ""},
+    // Drawn by a mask of its own, and only when asked for (Note [dither]).
+    {.ink = Ink::kDither,
+     .name = "dither",
+     .words = "its grey levels dithered",
+     .words_within = "its grey levels dithered within the opaque area",
+     .plane = InkPlane::kDither,
+     .ink_below = true,
+     .threshold = std::nullopt,
+     .proposals = {{}, {}},
+     .no_ink_at = "",
+     .try_instead = ""},
 };
 inline constexpr size_t kInkCount = std::size(kInks);
 
-/// True when kInks holds a row for each ink but kAuto (kTone the last), in
-/// enum order, each reading a plane that has a reader.
+/// True when kInks holds a row for each ink but kAuto (kDither the last),
+/// in enum order, each reading a plane that has a reader.
 constexpr bool RowsInEnumOrder() {
   for (size_t k = 0; k < kInkCount; ++k) {
     if (static_cast<size_t>(kInks[k].ink) != k + 1) return false;
     if (static_cast<size_t>(kInks[k].plane) >= kInkPlaneCount) return false;
   }
-  return static_cast<size_t>(Ink::kTone) == kInkCount;
+  return static_cast<size_t>(Ink::kDither) == kInkCount;
 }
 static_assert(RowsInEnumOrder(),
               "kInks must hold a row for each ink but kAuto, in enum order");

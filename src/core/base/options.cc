@@ -137,8 +137,9 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      "which part of an image is ink: alpha (its opaque area), dark or light, "
      "colour (the figure's colour, of the two it is split into), dark-local "
      "(what is darker than its surroundings: a shaded icon's drawing) or "
-     "light-local (the rest: the figure less its drawing), or tone "
-     "(its grey levels as runs of ink) (default: tone for a photo, else the "
+     "light-local (the rest: the figure less its drawing), tone (its grey "
+     "levels as runs of ink), or dither (its grey levels diffused, its edges "
+     "and a light symbol kept) (default: tone for a photo, else the "
      "one that keeps the most of the image, as make's note says); a list, "
      "such as dark,light, gives each image its own, in order, the last for "
      "the rest, auto leaving one to the default",

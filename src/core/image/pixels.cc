@@ -12,6 +12,7 @@
 #include "image/local.h"
 #include "image/planes.h"
 #include "image/resample.h"
+#include "image/strokes.h"
 
 namespace pictor {
 namespace {
@@ -181,23 +182,33 @@ Ink ResolvedInk(Ink ink, bool transparent) {
   return ink != Ink::kAuto ? ink : PlainInk(transparent);
 }
 
+// The pixels of `ink` at `threshold`: with transparency, none more
+// transparent than opaque where the plane is read within the opaque area.
+std::vector<bool> InkPixels(const PreparedImage& image, const InkRow& ink,
+                            int threshold) {
+  const PlaneReader& reader = ReaderOf(ink.plane);
+  std::vector<bool> pixels(static_cast<size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const int opacity = image.transparent ? image.alpha.At(x, y) : 255;
+      if (reader.within_opaque && opacity < 128) continue;
+      pixels[static_cast<size_t>(y) * image.width + x] =
+          reader.pixel_below(image, x, y, opacity, threshold) == ink.ink_below;
+    }
+  }
+  return pixels;
+}
+
 // The figure of line art: every pixel that the ground, the pixels that are
 // not ink flooded from the image's border, does not reach; 255 against 0.
 std::vector<std::uint8_t> Figure(const PreparedImage& image, const InkRow& ink,
                                  int threshold) {
   const size_t count = static_cast<size_t>(image.width) * image.height;
   std::vector<std::uint8_t> figure(count, 255);
-  const PlaneReader& reader = ReaderOf(ink.plane);
-  auto is_ink = [&](size_t i) {
-    const int x = static_cast<int>(i % image.width);
-    const int y = static_cast<int>(i / image.width);
-    const int opacity = image.transparent ? image.alpha.At(x, y) : 255;
-    if (reader.within_opaque && opacity < 128) return false;
-    return reader.pixel_below(image, x, y, opacity, threshold) == ink.ink_below;
-  };
+  const std::vector<bool> is_ink = InkPixels(image, ink, threshold);
   std::vector<size_t> stack;
   auto flood = [&](size_t i) {
-    if (figure[i] == 0 || is_ink(i)) return;
+    if (figure[i] == 0 || is_ink[i]) return;
     figure[i] = 0;
     stack.push_back(i);
   };
@@ -213,6 +224,17 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, const InkRow& ink,
   }
   Spread(stack, w, h, flood);
   return figure;
+}
+
+// The pixels that the cells of `ink` at `threshold` are drawn from: its
+// figure where it is filled, else its own.
+std::vector<bool> DrawnPixels(const PreparedImage& image, const InkRow& ink,
+                              int threshold, bool fill) {
+  if (!fill) return InkPixels(image, ink, threshold);
+  const std::vector<std::uint8_t> figure = Figure(image, ink, threshold);
+  std::vector<bool> pixels(figure.size());
+  for (size_t i = 0; i < figure.size(); ++i) pixels[i] = figure[i] > 0;
+  return pixels;
 }
 
 // The cells of the figure: those that it covers half of, and, for strokes
@@ -378,6 +400,8 @@ PreparedImage Prepare(const Image& image) {
   prepared.height = image.height;
   prepared.values = image.pixels.size();
   prepared.valid = true;
+  prepared.longer_side =
+      std::max(image.width, image.height) * std::max(1, image.reduced);
   prepared.transparent = HasTransparency(image);
   const int w = image.width;
   const int h = image.height;
@@ -527,6 +551,10 @@ Result<Mask> ImageToMask(const PreparedImage& image,
   std::vector<std::string> text =
       options.fill ? FilledCells(image, ink, threshold, columns, rows)
                    : ThresholdCells(image, ink, threshold, columns, rows);
+  if (KeepsStrokes(image, columns, rows)) {
+    KeepStrokes(DrawnPixels(image, ink, threshold, options.fill), image.width,
+                image.height, columns, rows, text);
+  }
   if (!AnyInk(text)) {
     return NoInk(image, options, ink, threshold, columns, rows, file);
   }

@@ -48,10 +48,11 @@ PreparedImage Prepare(const Image& image);
 /// round(height * columns / width / aspect) rows tall (at least one row),
 /// each cell taking the mean grey (and opacity) of the image area it
 /// covers; with transparency, a cell more transparent than opaque is never
-/// ink. Errors, with
-/// rule "image" and naming `file`: options out of range, an image whose
-/// pixels do not match its size, a mask taller than kMaxMaskHeight and a
-/// mask without ink.
+/// ink. A small image keeps its one-pixel strokes and gaps where a cell
+/// spans more than a pixel (KeepsStrokes): a cell that a stroke crosses is
+/// ink, whatever its mean. Errors, with rule "image" and naming `file`: options
+/// out of range, an image whose pixels do not match its size, a mask taller
+/// than kMaxMaskHeight and a mask without ink.
 Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
                          const std::string& file);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "image/dither.h"
 #include "image/photo.h"
 
 namespace pictor {
@@ -145,6 +146,13 @@ constexpr std::array<PlaneReader, kInkPlaneCount> kReaders = {{
      .pixel_below = nullptr,
      .cells_below = nullptr,
      .mask = ToneMask},
+    {.plane = InkPlane::kDither,
+     .within_opaque = true,
+     .has = nullptr,
+     .absent = MessageId::kNoId,
+     .pixel_below = nullptr,
+     .cells_below = nullptr,
+     .mask = DitherMask},
 }};
 
 // Each plane's reader at its place, and complete: a plane that an image

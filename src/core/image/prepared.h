@@ -17,6 +17,9 @@ namespace pictor {
 struct PreparedImage {
   int width = 0;
   int height = 0;
+  /// The longer side of the image as its file holds it, before a reduced
+  /// decode divided it.
+  int longer_side = 0;
   size_t values = 0;   ///< the image's pixel values, for a message
   bool valid = false;  ///< the pixels match the size and channels
   bool transparent = false;

@@ -28,6 +28,10 @@ struct Image {
   int height = 0;
   std::vector<std::uint8_t> pixels;
   int channels = 1;
+  /// Each side of the file's image divided by this as it was decoded
+  /// (1: every pixel it holds), so that what depends on the image's own
+  /// size reads the same of a reduced decode.
+  int reduced = 1;
 };
 
 /// A header value, with its digits as written for messages.

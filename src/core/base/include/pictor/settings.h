@@ -36,6 +36,7 @@ enum class Ink : std::uint8_t {
   kDarkLocal,   ///< darker than its surroundings (within the opaque area)
   kLightLocal,  ///< the rest (of the opaque area): the figure less its details
   kTone,  ///< the grey levels as ink density: short runs, longer where dark
+  kDither,  ///< the grey levels diffused, keeping a light symbol's outline
 };
 
 /// `ink` as the ink option spells it ("dark"); empty for kAuto.
