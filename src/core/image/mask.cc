@@ -78,6 +78,28 @@ Mask Mask::Trimmed() const {
   return Mask(std::vector<std::string>(first, last));
 }
 
+int Mask::BlankRowsAbove() const {
+  int row = 0;
+  while (row < Height() && rows_[row].find('#') == std::string::npos) ++row;
+  return row;
+}
+
+Mask Mask::Trimmed(int above) const {
+  auto blank = [](const std::string& r) {
+    return r.find('#') == std::string::npos;
+  };
+  auto first = rows_.begin() + std::clamp(above, 0, Height());
+  auto last = std::find_if_not(rows_.rbegin(), rows_.rend(), blank).base();
+  if (first >= last) return Mask();
+  return Mask(std::vector<std::string>(first, last));
+}
+
+int BlankRowsAboveAll(const std::vector<Mask>& masks) {
+  int above = masks.empty() ? 0 : masks[0].BlankRowsAbove();
+  for (const Mask& mask : masks) above = std::min(above, mask.BlankRowsAbove());
+  return above;
+}
+
 Result<Mask> ParseMask(std::string_view text, const std::string& file) {
   auto at = [&](int line, int column) -> Location {
     return {file, Within::kFile, line, column};

@@ -46,12 +46,21 @@ class Mask {
   Mask Scaled(int factor) const;
   /// The same mask without the blank rows above and below its ink.
   Mask Trimmed() const;
+  /// The same mask without its first `above` rows and the blank rows below
+  /// its ink: empty when it has no ink below them.
+  Mask Trimmed(int above) const;
+  /// The blank rows above its ink: its height when it has none.
+  int BlankRowsAbove() const;
 
  private:
   std::vector<std::string> rows_;
   int width_ = 0;
   std::vector<long> ink_from_;  // InkCellsFrom for each row, and a 0
 };
+
+/// The blank rows above the ink of every one of `masks`: the rows that
+/// frames which share one origin drop together.
+int BlankRowsAboveAll(const std::vector<Mask>& masks);
 
 /// Reads a text mask from `text`, the contents of `file` (named in errors).
 /// Line ends are line feeds; blank rows above and below the ink are dropped.

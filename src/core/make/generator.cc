@@ -485,7 +485,8 @@ size_t PictureMaker::CommentPad(const std::vector<const Mask*>& masks,
   return best_pad;
 }
 
-Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given) {
+Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
+                                     Origin origin) {
   shortfall_ = {};
   if (!IsFrameCount(static_cast<long long>(given.size()))) {
     return Raise<MessageId::kAnimationFrameCount>(
@@ -494,7 +495,11 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given) {
   // Blank rows above or below the ink would make lines of their own.
   std::vector<Mask> masks;
   std::vector<const Mask*> pointers;
-  for (const Mask& mask : given) masks.push_back(mask.Trimmed());
+  const int above = origin == Origin::kShared ? BlankRowsAboveAll(given) : 0;
+  for (const Mask& mask : given) {
+    masks.push_back(origin == Origin::kShared ? mask.Trimmed(above)
+                                              : mask.Trimmed());
+  }
   for (const Mask& mask : masks) {
     if (mask.Height() == 0) return Raise<MessageId::kAMaskHasNoInk>({});
     pointers.push_back(&mask);

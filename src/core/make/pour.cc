@@ -132,7 +132,16 @@ class Pourer {
 Layout Pourer::Run() {
   Layout out;
   const size_t n = text_.size();
+  // Blank rows above the ink (a frame below the others' top) take their
+  // one character where the ink starts, not at the far left.
   int first_col = 0;
+  int top = 0;
+  while (top < mask_.Height() - 1 &&
+         mask_.InkCellsFrom(top + 1) == mask_.InkCellsFrom(0)) {
+    ++top;
+  }
+  while (first_col < mask_.Width() && !mask_.Ink(top, first_col)) ++first_col;
+  if (first_col == mask_.Width()) first_col = 0;
   for (int row = 0; row < mask_.Height() && p_ < n; ++row) {
     std::string line;
     bool forced_end = PourRow(row, line);
