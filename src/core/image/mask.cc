@@ -11,6 +11,13 @@ Mask::Mask(std::vector<std::string> rows) : rows_(std::move(rows)) {
     row.erase(row.find_last_not_of(' ') + 1);
     width_ = std::max(width_, static_cast<int>(row.size()));
   }
+  spans_.reserve(rows_.size());
+  for (const std::string& row : rows_) {
+    const size_t first = row.find('#');
+    spans_.emplace_back(
+        first == std::string::npos ? -1 : static_cast<int>(first),
+        static_cast<int>(row.size()) - 1);
+  }
   ink_from_.assign(rows_.size() + 1, 0);
   for (size_t r = rows_.size(); r-- > 0;) {
     ink_from_[r] =

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pictor/result.h"
@@ -26,6 +27,11 @@ class Mask {
     const std::string& r = rows_[row];
     return column < static_cast<int>(r.size()) && r[column] == '#';
   }
+  /// The first and last ink columns of `row`; -1 for a blank row.
+  int FirstInk(int row) const { return spans_[row].first; }
+  int LastInk(int row) const { return spans_[row].second; }
+  /// The cells of `row`, '#' for ink, up to its last ink cell.
+  const std::string& Row(int row) const { return rows_[row]; }
   /// Number of ink cells.
   long InkCells() const;
   /// Number of horizontal runs of ink.
@@ -56,6 +62,7 @@ class Mask {
   std::vector<std::string> rows_;
   int width_ = 0;
   std::vector<long> ink_from_;  // InkCellsFrom for each row, and a 0
+  std::vector<std::pair<int, int>> spans_;  // FirstInk and LastInk by row
 };
 
 /// The blank rows above the ink of every one of `masks`: the rows that

@@ -171,33 +171,32 @@ Layout Pourer::Run() {
 constexpr int kLeastEndRun = 3;
 
 void Pourer::RowSpan(int row, int& first, int& last) {
-  last = mask_.Width() - 1;
-  while (last >= 0 && !mask_.Ink(row, last)) --last;
-  first = 0;
-  while (first <= last && !mask_.Ink(row, first)) ++first;
+  last = mask_.LastInk(row);
+  first = last < 0 ? 0 : mask_.FirstInk(row);
   if (spare_ <= 0 || first > last) return;
   const long ink_left = mask_.InkCellsFrom(row);
   const long row_ink = ink_left - mask_.InkCellsFrom(row + 1);
   owed_ += static_cast<double>(spare_) * static_cast<double>(row_ink) /
            static_cast<double>(mask_.InkCellsFrom(0));
-  auto end_run = [&](bool left) {
-    int run = 0;
-    if (left) {
-      while (first + run <= last && mask_.Ink(row, first + run)) ++run;
-    } else {
-      while (last - run >= first && mask_.Ink(row, last - run)) ++run;
-    }
-    return run;
-  };
+  // The runs of ink at each end, counted once: a cell given from an end
+  // shortens that end's run by one, and the other's only where it spans
+  // what is left, since the end given from is always in a run longer than
+  // kLeastEndRun.
+  const std::string& cells = mask_.Row(row);
+  int runs[2] = {0, 0};  // right, left
+  while (first + runs[1] <= last && cells[first + runs[1]] == '#') ++runs[1];
+  while (last - runs[0] >= first && cells[last - runs[0]] == '#') ++runs[0];
   while (owed_ >= 1) {
     bool left = left_;
-    if (end_run(left) <= kLeastEndRun) left = !left;
-    if (end_run(left) <= kLeastEndRun) break;
+    if (runs[left] <= kLeastEndRun) left = !left;
+    if (runs[left] <= kLeastEndRun) break;
     if (left) {
       ++first;
     } else {
       --last;
     }
+    --runs[left];
+    runs[!left] = std::min(runs[!left], last - first + 1);
     left_ = !left;
     owed_ -= 1;
     ++skipped_;
@@ -213,8 +212,12 @@ bool Pourer::PourRow(int row, std::string& line) {
   // The last blank column of the stretch that the text is running on
   // into, if any.
   int bridge_end = -1;
-  for (int col = 0; col <= last && p_ < n; ++col) {
-    bool ink = col >= first && mask_.Ink(row, col);
+  const std::string& cells = mask_.Row(row);
+  // Up to the first ink cell the line is blank.
+  const int start = p_ < n && first <= last ? first : 0;
+  line.append(static_cast<size_t>(start), ' ');
+  for (int col = start; col <= last && p_ < n; ++col) {
+    bool ink = col >= first && cells[static_cast<size_t>(col)] == '#';
     if (chars_ == 0) {
       if (ink) {
         Place(line);
