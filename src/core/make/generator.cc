@@ -387,12 +387,12 @@ Result<Attempt> FillToEnds(const ProgramText& program,
                            const ProgramChoice& choice,
                            const std::vector<const Mask*>& masks,
                            const CommentText& comment,
-                           const std::string& free_text,
+                           const std::string& free_text, bool spread_first,
                            PictureMaker::Shortfall& shortfall) {
-  const Generator generator(program, choice, masks);
+  const Generator generator(program, choice, masks, spread_first);
   std::optional<Attempt> best;
   Attempt refused = Fill(generator, comment, free_text, best);
-  if (best && !generator.EndingEarly(*best).empty()) {
+  if (best && !spread_first && !generator.EndingEarly(*best).empty()) {
     // Made again, spreading the ink left over, so that the pictures that
     // hold more reach their ends too.
     const Generator spreading(program, choice, masks, true);
@@ -527,7 +527,10 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
   const CommentText padded = PaddedComment(comment, pad, keep_words_);
 
   Result<Attempt> best =
-      FillToEnds(program_, choice_, pointers, padded, free_text, shortfall_);
+      // Frames of one scale hold more ink than the least of them, and end
+      // early unless spread: they are spread from the start.
+      FillToEnds(program_, choice_, pointers, padded, free_text,
+                 origin == Origin::kShared, shortfall_);
   if (!best) return best.error();
   Frames made;
   made.source = best->pictures[0] + "\n";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "program/shape.h"
 
@@ -147,7 +148,7 @@ Layout Pourer::Run() {
     bool forced_end = PourRow(row, line);
     if (p_ < n) SettleRowEnd(line, first_col, forced_end);
     if (p_ >= n) {
-      out.lines.push_back(line);
+      out.lines.push_back(std::move(line));
       break;
     }
     if (o_) {
@@ -155,7 +156,7 @@ Layout Pourer::Run() {
       ++out.instring_breaks;
     }
     first_col = static_cast<int>(line.find_first_not_of(' '));
-    out.lines.push_back(line);
+    out.lines.push_back(std::move(line));
   }
   out.complete = p_ >= n;
   out.left_over = n - p_;
