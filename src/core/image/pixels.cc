@@ -185,23 +185,28 @@ Ink ResolvedInk(Ink ink, bool transparent) {
 std::vector<std::uint8_t> Figure(const PreparedImage& image, const InkRow& ink,
                                  int threshold) {
   const size_t count = static_cast<size_t>(image.width) * image.height;
-  std::vector<std::uint8_t> figure(count, 255);
+  // Each pixel read once, since the fill asks of a pixel from each side:
+  // kOpen until the fill reaches it, then kGround; kInk stops it.
+  constexpr std::uint8_t kGround = 0;
+  constexpr std::uint8_t kInk = 1;
+  constexpr std::uint8_t kOpen = 2;
+  std::vector<std::uint8_t> figure(count, kOpen);
   const PlaneReader& reader = ReaderOf(ink.plane);
   const int w = image.width;
   const int h = image.height;
-  // Each pixel read once: the flood asks of a pixel from each neighbour.
-  std::vector<std::uint8_t> is_ink(count, 0);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const int opacity = image.transparent ? image.alpha.At(x, y) : 255;
       if (reader.within_opaque && opacity < 128) continue;
-      is_ink[static_cast<size_t>(y) * w + x] =
-          reader.pixel_below(image, x, y, opacity, threshold) == ink.ink_below;
+      if (reader.pixel_below(image, x, y, opacity, threshold) ==
+          ink.ink_below) {
+        figure[static_cast<size_t>(y) * w + x] = kInk;
+      }
     }
   }
   // A fill by spans of a row: the ground is what the border reaches, in
   // any order, and a span costs one division where a pixel cost two.
-  const auto open = [&](size_t i) { return figure[i] != 0 && !is_ink[i]; };
+  const auto open = [&](size_t i) { return figure[i] == kOpen; };
   std::vector<size_t> stack;
   for (int x = 0; x < w; ++x) {
     stack.push_back(static_cast<size_t>(x));
@@ -223,7 +228,7 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, const InkRow& ink,
     while (left > row && open(left - 1)) --left;
     while (right + 1 < row + width && open(right + 1)) ++right;
     std::fill(figure.begin() + static_cast<std::ptrdiff_t>(left),
-              figure.begin() + static_cast<std::ptrdiff_t>(right) + 1, 0);
+              figure.begin() + static_cast<std::ptrdiff_t>(right) + 1, kGround);
     // A seed for each open run above and below the span.
     for (const size_t next : {y - 1, y + 1}) {
       if (next >= static_cast<size_t>(h)) continue;  // above the first too
@@ -235,6 +240,7 @@ std::vector<std::uint8_t> Figure(const PreparedImage& image, const InkRow& ink,
       }
     }
   }
+  for (std::uint8_t& pixel : figure) pixel = pixel == kGround ? 0 : 255;
   return figure;
 }
 
