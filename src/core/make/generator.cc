@@ -109,13 +109,16 @@ class Generator {
   // that differ from the masks in the rows that the prefix fills above
   // its last one, the row that "C(" starts. Only the prefix matters: "C("
   // starts a line of its own, so what comes after it leaves the rows above
-  // as they are.
-  long CommentCost(const Stream& prefix) const {
+  // as they are. Once the cost reaches `bound` the rest of the masks are
+  // not poured: the cost returned is `bound` or more.
+  long CommentCost(const Stream& prefix,
+                   long bound = std::numeric_limits<long>::max()) const {
     long cost = 0;
     for (const Mask* mask : masks_) {
       Layout layout = Pour(prefix, *mask);
       if (!layout.complete) return std::numeric_limits<long>::max();
       cost += CountDiffering(layout.lines, *mask, layout.lines.size() - 1);
+      if (cost >= bound) return cost;
     }
     return cost;
   }
@@ -475,7 +478,8 @@ size_t PictureMaker::CommentPad(const std::vector<const Mask*>& masks,
   long best_cost = std::numeric_limits<long>::max();
   for (size_t pad = 0; pad <= 2 * widest; ++pad) {
     const Stream* prefix = PrefixStream(comment, pad);
-    const long cost = prefix ? generator.CommentCost(*prefix)
+    // A pad that costs the best one's so far cannot be the first best.
+    const long cost = prefix ? generator.CommentCost(*prefix, best_cost)
                              : std::numeric_limits<long>::max();
     if (cost < best_cost) {
       best_cost = cost;
