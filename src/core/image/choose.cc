@@ -234,8 +234,9 @@ Diagnostics ChooseFramesInk(std::span<MaskInput> inputs,
   take(choice.chosen);
   const bool apart = TellFramesApart(inputs, choice, reference, take);
   bool all = true;
-  for (size_t k = 0; k < inputs.size(); ++k)
-    all = all && (left(k) || !IsImage(inputs[k]));
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    if (IsImage(inputs[k]) && !left(k)) all = false;
+  }
   const char* which = all ? "every frame" : "every frame left to it";
   const Message said =
       ExplainInk(choice, inputs[first].prepared->transparent, which, apart);
