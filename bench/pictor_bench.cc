@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "decode/format.h"
+#include "image/choose.h"
+#include "image/ink.h"
 #include "image/local.h"
 #include "image/mask.h"
 #include "image/mask_input.h"
 #include "image/pixels.h"
 #include "io/files.h"
+#include "io/inputs.h"
 #include "large_png.h"
 #include "make/fit.h"
 #include "make/generator.h"
@@ -419,6 +422,81 @@ void BM_LargePng(benchmark::State& state) {
   state.counters["decoded"] = decoded;
 }
 
+// An input read as make reads it: a real image, not one drawn for the tool.
+const MaskInput& Loaded(const std::string& path) {
+  static std::map<std::string, MaskInput> inputs;
+  auto found = inputs.find(path);
+  if (found != inputs.end()) return found->second;
+  Result<MaskInput> input = LoadMaskInput(path);
+  if (!input) Die(input.error().ToString());
+  return inputs[path] = *input;
+}
+
+// A 512-px colour icon with transparency from adwaita-icon-theme, as the
+// campaign's pairs use them (bench/README.md).
+constexpr char kIcon[] =
+    "/usr/share/icons/Adwaita/512x512/devices/input-keyboard.png";
+
+// The ink choice of one image, as make chooses it for each image of a pair
+// (ChooseInks): every candidate made and scored at 80 columns.
+void BM_ChooseInk(benchmark::State& state) {
+  const MaskInput& icon = Loaded(kIcon);
+  const Settings settings;
+  for (auto _ : state) {
+    MaskInput input = icon;
+    Diagnostics notes = ChooseInks({&input, 1}, settings, false);
+    benchmark::DoNotOptimize(notes.data());
+  }
+  ZeroCounters(state);
+  state.counters["pixels"] =
+      static_cast<double>(icon.image.width) * icon.image.height;
+}
+
+// The icon prepared for its masks: its planes' tables, its thresholds, its
+// colour figure (two-means in CIELAB) and its details.
+void BM_PrepareIcon(benchmark::State& state) {
+  const MaskInput& icon = Loaded(kIcon);
+  for (auto _ : state) {
+    PreparedImage prepared = Prepare(icon.image);
+    benchmark::DoNotOptimize(prepared.colour.Bytes());
+  }
+  ZeroCounters(state);
+  state.counters["pixels"] =
+      static_cast<double>(icon.image.width) * icon.image.height;
+}
+
+// make of the gallery's Tux walking, eight real frames (supertux-data's
+// walk-0.png to walk-7.png, 64 x 80 px), by step, at --width 214 (the
+// least near the fit's that makes them) without --fit (range(0) 0), and
+// with --fit (1): the inks chosen, the masks sized, the pictures made.
+void BM_MakeWalk(benchmark::State& state) {
+  const bool fit = state.range(0) != 0;
+  std::vector<MaskInput> frames;
+  for (int k = 0; k < 8; ++k) {
+    frames.push_back(Loaded(
+        Path("shapes/gallery/tux-walk/walk-" + std::to_string(k) + ".png")));
+  }
+  const ProgramChoice choice = ChooseProgram(FrameChoice::kByStep, 8, "");
+  Settings settings;
+  settings.fit = fit;
+  settings.image.width = fit ? 0 : 214;
+  int columns = 0;
+  for (auto _ : state) {
+    std::vector<MaskInput> inputs = frames;
+    ChooseInks(inputs, settings, false);
+    Result<Sized> sized = SizeFrames(BuiltInProgram(choice.kind), choice,
+                                     inputs, fit, settings.image, {});
+    if (!sized) {
+      state.SkipWithError(sized.error().ToString().c_str());
+      break;
+    }
+    columns = *std::max_element(sized->widths.begin(), sized->widths.end());
+  }
+  ZeroCounters(state);
+  state.counters["frames"] = 8;
+  state.counters["columns"] = columns;
+}
+
 void Scales(benchmark::internal::Benchmark* b) {
   for (int factor : {1, 2, 4, 8}) b->Arg(factor);
 }
@@ -454,6 +532,9 @@ BENCHMARK(BM_LocallyDark)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargePng)->Arg(7000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooseInk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareIcon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeLength)
     ->ArgsProduct({{1024, 2048, 4096, 8192, 16384}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

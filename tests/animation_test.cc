@@ -131,17 +131,38 @@ TEST(FrameListTest, PicksTheFramesOfAFile) {
     std::vector<int> indices;
     std::string note;  // words of the note; empty: none
   };
+  // The notes of a whole step, and of the spacing where there is none.
+  const auto note_of = [](int count, const std::vector<int>& indices) {
+    const int step = indices[1] - indices[0];
+    return count % step == 0 && count / step == static_cast<int>(indices.size())
+               ? MessageId::kFramesStepped
+               : MessageId::kFramesTaken;
+  };
   const Case cases[] = {
       {{}, 1, {0}, ""},
       {{}, 3, {0, 1, 2}, ""},
       {{}, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, ""},
-      // Ten of eleven: only the middle one is left out.
-      {{}, 11, {0, 1, 2, 3, 4, 6, 7, 8, 9, 10}, "holds 11 frames"},
+      // Of more than ten, every step-th, the step whole and the count the
+      // most up to ten, so that the turn and the return to the first are
+      // even.
+      {{}, 12, {0, 2, 4, 6, 8, 10}, "taking one frame in 2, 6 at an even"},
+      {{}, 14, {0, 2, 4, 6, 8, 10, 12}, "one frame in 2, 7 at"},
+      {{}, 15, {0, 3, 6, 9, 12}, "one frame in 3, 5 at"},
+      {{}, 16, {0, 2, 4, 6, 8, 10, 12, 14}, "one frame in 2, 8 at"},
+      {{}, 20, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}, "one frame in 2, 10 at"},
+      {{}, 24, {0, 3, 6, 9, 12, 15, 18, 21}, "one frame in 3, 8 at"},
       {{},
        40,
-       {0, 4, 9, 13, 17, 22, 26, 30, 35, 39},
-       "the image holds 40 frames, more than an animation's 10: taking 10 "
-       "evenly spaced, frames 1, 5, 10, 14, 18, 23, 27, 31, 36 and 40"},
+       {0, 4, 8, 12, 16, 20, 24, 28, 32, 36},
+       "the image holds 40 frames, more than an animation's 10: taking one "
+       "frame in 4, 10 at an even step round the cycle, frames 1, 5, 9, 13, "
+       "17, 21, 25, 29, 33 and 37"},
+      {{}, 63, {0, 7, 14, 21, 28, 35, 42, 49, 56}, "one frame in 7, 9 at"},
+      // No whole step takes three or more (a prime, or twice one): ten
+      // spaced round the cycle as evenly as whole frames go.
+      {{}, 11, {0, 1, 2, 3, 4, 6, 7, 8, 9, 10}, "taking 10 evenly spaced"},
+      {{}, 13, {0, 1, 3, 4, 5, 7, 8, 9, 10, 12}, "holds 13 frames"},
+      {{}, 22, {0, 2, 4, 7, 9, 11, 13, 15, 18, 20}, "holds 22 frames"},
       {{1, 3, 5}, 8, {0, 2, 4}, ""},
       {{8, 1, 8}, 8, {7, 0, 7}, ""},
       {{1, 1}, 1, {0, 0}, ""},
@@ -160,7 +181,7 @@ TEST(FrameListTest, PicksTheFramesOfAFile) {
       EXPECT_FALSE(selection->note) << selection->note->text;
     } else {
       ASSERT_TRUE(selection->note);
-      EXPECT_EQ(selection->note->id, MessageId::kFramesTaken);
+      EXPECT_EQ(selection->note->id, note_of(c.count, c.indices));
       EXPECT_NE(selection->note->text.find(c.note), std::string::npos)
           << selection->note->text;
     }
@@ -519,12 +540,12 @@ TEST(LoadAnimationTest, FramesAreNamedByTheirNumbers) {
               {{"frame", "4"}, {"count", "3"}});
 }
 
-TEST(LoadAnimationTest, ManyFramesAreSpacedEvenlyAndSaidSo) {
+TEST(LoadAnimationTest, ManyFramesAreTakenAtAnEvenStepAndSaidSo) {
   const std::string path = ImageFixture("anim_12_greys.gif");
   Result<AnimationInput> input = LoadAnimationInput(path, {}, {});
   ASSERT_TRUE(input) << input.error().ToString();
-  // Of twelve frames of greys 20 to 240, ten from the first to the last.
-  const std::vector<int> numbers = {1, 2, 3, 5, 6, 7, 8, 10, 11, 12};
+  // Of twelve frames of greys 20 to 240, every second.
+  const std::vector<int> numbers = {1, 3, 5, 7, 9, 11};
   ASSERT_EQ(input->frames.size(), numbers.size());
   for (size_t i = 0; i < numbers.size(); ++i) {
     EXPECT_EQ(input->frames[i].name, path + "#" + std::to_string(numbers[i]));
@@ -532,7 +553,8 @@ TEST(LoadAnimationTest, ManyFramesAreSpacedEvenlyAndSaidSo) {
   }
   ASSERT_TRUE(input->note);
   EXPECT_TRUE(testing::Says(Raise({path}, *input->note),
-                            MessageId::kFramesTaken, {{"count", "12"}}));
+                            MessageId::kFramesStepped,
+                            {{"count", "12"}, {"step", "2"}, {"taken", "6"}}));
   Result<FrameList> late = ParseFrameList("12-11");
   ASSERT_TRUE(late);
   Result<AnimationInput> two = LoadAnimationInput(path, *late, {});

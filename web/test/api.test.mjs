@@ -490,7 +490,8 @@ test('check places a fault in an animation\'s frame as pictor check does', () =>
 test('selectFrames takes the frames of an animated image as pictor make does', () => {
   const cases = [
     { count: 3, indices: [0, 1, 2], notes: 0 },
-    { count: 25, indices: [0, 3, 5, 8, 11, 13, 16, 19, 21, 24], notes: 1 },
+    { count: 25, indices: [0, 5, 10, 15, 20], notes: 1 },
+    { count: 13, indices: [0, 1, 3, 4, 5, 7, 8, 9, 10, 12], notes: 1 },
     { count: 9, frames: '2-4,1', indices: [1, 2, 3, 0], notes: 0 },
     { count: 9, frames: '5-3', indices: [4, 3, 2], notes: 0 },
   ];
@@ -502,7 +503,7 @@ test('selectFrames takes the frames of an animated image as pictor make does', (
   // The note names the option as the API spells it.
   const [note] = api.selectFrames(25, undefined, 'walk.gif').notes;
   assert.equal(note.severity, 'note');
-  assert.match(note.message, /taking 10 evenly spaced, frames 1, 4, .* \(frames chooses others\)$/);
+  assert.match(note.message, /taking one frame in 5, 5 at an even step round the cycle, frames 1, 6, .* \(frames chooses others\)$/);
 });
 
 test('animations refuse what the command line refuses, in its words', () => {

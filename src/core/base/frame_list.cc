@@ -60,6 +60,10 @@ std::optional<Diagnostic> AddItem(std::string_view item,
   return std::nullopt;
 }
 
+// The fewest frames that a whole step through a long animation may take:
+// fewer would be no animation, or a pair.
+constexpr int kLeastStepped = 3;
+
 // "frames 1, 5, 9 and 40", from indices counted from 0.
 std::string NumbersText(const std::vector<int>& indices) {
   std::vector<std::string> numbers;
@@ -104,19 +108,32 @@ Result<FrameSelection> SelectFrames(const FrameList& list, int count,
     }
     return selection;
   }
-  const int taken = std::min(count, kMaxFrames);
+  if (count <= kMaxFrames) {
+    for (int i = 0; i < count; ++i) selection.indices.push_back(i);
+    return selection;
+  }
+  // The frames go round a cycle: an even turn takes every step-th frame,
+  // the step whole, and the last comes back to the first by a step too.
+  int taken = kMaxFrames;
+  while (taken >= kLeastStepped && count % taken != 0) --taken;
+  if (taken >= kLeastStepped) {
+    const int step = count / taken;
+    for (int i = 0; i < taken; ++i) selection.indices.push_back(i * step);
+    selection.note = Say<MessageId::kFramesStepped>(
+        Arg<"count">(count), Arg<"most">(kMaxFrames), Arg<"step">(step),
+        Arg<"taken">(taken), Arg<"frames">(NumbersText(selection.indices)));
+    return selection;
+  }
+  // No whole step leaves an animation: the most, spaced round the cycle
+  // as evenly as whole frames go, rounded to the nearest, half up.
+  taken = kMaxFrames;
   for (int i = 0; i < taken; ++i) {
-    // Rounded to the nearest, half up: the first and the last are taken.
-    const long long spaced =
-        taken < 2 ? i
-                  : (2LL * i * (count - 1) + (taken - 1)) / (2LL * (taken - 1));
+    const long long spaced = (2LL * i * count + taken) / (2LL * taken);
     selection.indices.push_back(static_cast<int>(spaced));
   }
-  if (count > kMaxFrames) {
-    selection.note = Say<MessageId::kFramesTaken>(
-        Arg<"count">(count), Arg<"most">(kMaxFrames), Arg<"taken">(taken),
-        Arg<"frames">(NumbersText(selection.indices)));
-  }
+  selection.note = Say<MessageId::kFramesTaken>(
+      Arg<"count">(count), Arg<"most">(kMaxFrames), Arg<"taken">(taken),
+      Arg<"frames">(NumbersText(selection.indices)));
   return selection;
 }
 

@@ -103,8 +103,9 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
     {OptionId::kFrames, "frames", "--frames", "", "frames", kText, 0, 64, {},
      "LIST",
      "the frames of an animated GIF or WebP that the animation takes: all "
-     "(the default: every frame, ten evenly spaced of more) or a list such "
-     "as 1,3,5 or 1-8",
+     "(the default: every frame; of more than ten, one in a whole step, the "
+     "most up to ten, such as every second of 12) or a list such as 1,3,5 "
+     "or 1-8",
      kForMake, true},
     {OptionId::kText, "text", "--text", "", "", kText, 0, 256, {}, "WORDS",
      "in place of a mask, WORDS set as an image in the font of {font}, "

@@ -201,6 +201,73 @@ InkChoice Given(const ImageOptions& options) {
   return choice;
 }
 
+// Frames are told apart where, of the cells at which one frame's image
+// differs strongly from the next one's, their masks differ at this share.
+constexpr double kToldFrames = 0.25;
+
+// How well the masks of `inputs`, an animation's frames with the inks they
+// have now, tell them apart, compared on one grid: of the cells where a
+// frame's image differs strongly from the next one's (the last's from the
+// first's), the share where their masks differ too. Nothing where no two
+// images differ so, or a frame is not an image or gives no mask.
+std::optional<double> FramesTold(std::span<const MaskInput> inputs,
+                                 const ImageOptions& options) {
+  constexpr int kColumns = 48;
+  std::vector<Mask> masks;
+  std::vector<std::vector<double>> dark;
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    const MaskInput& input = inputs[k];
+    if (!IsImage(input)) return std::nullopt;
+    ImageOptions grid = options.For(k);
+    grid.width = kColumns;
+    grid.edges = false;
+    Result<Mask> mask = MaskAt(input, grid);
+    if (!mask) return std::nullopt;
+    dark.push_back(Darkness(*input.prepared, kColumns, mask->Height()));
+    masks.push_back(std::move(*mask));
+  }
+  long changed = 0;
+  long told = 0;
+  for (size_t k = 0; k < masks.size(); ++k) {
+    const size_t next = (k + 1) % masks.size();
+    if (dark[k].size() != dark[next].size()) return std::nullopt;
+    for (size_t i = 0; i < dark[k].size(); ++i) {
+      if (std::abs(dark[k][i] - dark[next][i]) < kStrongCellStep) continue;
+      const int r = static_cast<int>(i / kColumns);
+      const int c = static_cast<int>(i % kColumns);
+      ++changed;
+      told += masks[k].Ink(r, c) != masks[next].Ink(r, c);
+    }
+  }
+  if (changed == 0) return std::nullopt;
+  return static_cast<double>(told) / static_cast<double>(changed);
+}
+
+// Where the ink chosen gives an animation's frames masks that do not tell
+// them apart while their images differ, the best of the few next
+// candidates that does, taken by every frame left to it (`take`), the
+// choice then its runner-up; the choice stands where none does. True when
+// it took another.
+template <typename Take>
+bool TellFramesApart(std::span<MaskInput> inputs, InkChoice& choice,
+                     const ImageOptions& options, const Take& take) {
+  constexpr size_t kTried = 6;
+  const std::optional<double> now = FramesTold(inputs, options);
+  if (!now || *now >= kToldFrames) return false;
+  for (size_t i = 0; i < std::min(kTried, choice.candidates.size()); ++i) {
+    const InkCandidate& candidate = choice.candidates[i];
+    take(candidate);
+    const std::optional<double> told = FramesTold(inputs, options);
+    if (told && *told >= kToldFrames) {
+      choice.runner_up = choice.chosen;
+      choice.chosen = candidate;
+      return true;
+    }
+  }
+  take(choice.chosen);
+  return false;
+}
+
 // The ink of an animation, chosen for its first image left to pictor
 // among the plainer candidates and taken by every image left to it, so
 // that the frames do not flicker from one ink to another; the note says
@@ -213,21 +280,36 @@ Diagnostics ChooseFramesInk(std::span<MaskInput> inputs,
   size_t first = 0;
   while (first < inputs.size() && !left(first)) ++first;
   if (first == inputs.size()) return {};
-  const InkChoice choice = ChooseInk(
-      *inputs[first].prepared, reference.For(first), Candidates::kPlainer);
+  InkChoice choice = ChooseInk(*inputs[first].prepared, reference.For(first),
+                               Candidates::kPlainer);
   if (choice.chosen.ink == Ink::kAuto) return {};
+  const auto take = [&](const InkRecipe& recipe) {
+    for (size_t k = 0; k < inputs.size(); ++k) {
+      if (left(k)) {
+        inputs[k].chosen = recipe;
+      } else if (IsImage(inputs[k])) {
+        Take(inputs[k], Given(reference.For(k)).chosen);
+      }
+    }
+  };
+  take(choice.chosen);
+  const bool apart = TellFramesApart(inputs, choice, reference, take);
   bool all = true;
   for (size_t k = 0; k < inputs.size(); ++k) {
-    if (left(k)) {
-      Take(inputs[k], choice.chosen);
-    } else if (IsImage(inputs[k])) {
-      Take(inputs[k], Given(reference.For(k)).chosen);
-      all = false;
-    }
+    if (IsImage(inputs[k]) && !left(k)) all = false;
   }
-  return {Raise({inputs[first].name},
-                ExplainInk(choice, inputs[first].prepared->transparent,
-                           all ? "every frame" : "every frame left to it"))};
+  const char* which = all ? "every frame" : "every frame left to it";
+  const Message said =
+      ExplainInk(choice, inputs[first].prepared->transparent, which, apart);
+  if (!apart) return {Raise({inputs[first].name}, said)};
+  // The pair's words, of the frames.
+  const Diagnostic pair = Raise({}, said);
+  return {Raise<MessageId::kInkChosenFramesApart>(
+      {inputs[first].name}, Arg<"which">(which),
+      Arg<"ink">(pair.Slot("ink").value_or("")),
+      Arg<"kept">(pair.Slot("kept").value_or("")),
+      Arg<"other">(pair.Slot("other").value_or("")),
+      Arg<"other_kept">(pair.Slot("other_kept").value_or("")))};
 }
 
 }  // namespace

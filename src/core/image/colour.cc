@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace pictor {
 namespace {
@@ -37,6 +39,35 @@ Lab ToLab(const std::uint8_t* p, const std::array<double, 256>& linear) {
   const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
   return {116 * F(y) - 16, 500 * (F(x) - F(y)), 200 * (F(y) - F(z))};
 }
+
+// The colours of an image converted once each: an icon's pixels share a
+// few thousand colours, and each conversion takes three cube roots. A
+// colour's slot is a hash of it; a colour met in a slot that holds
+// another is converted again and takes the slot.
+class LabCache {
+ public:
+  explicit LabCache(const std::array<double, 256>& linear)
+      : linear_(linear), keys_(kSlots, kEmpty), labs_(kSlots) {}
+
+  const Lab& Of(const std::uint8_t* p) {
+    const std::uint32_t key = static_cast<std::uint32_t>(p[0]) << 16 |
+                              static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+    const size_t slot = (key * 2654435761u) >> (32 - kBits);
+    if (keys_[slot] != key) {
+      keys_[slot] = key;
+      labs_[slot] = ToLab(p, linear_);
+    }
+    return labs_[slot];
+  }
+
+ private:
+  static constexpr int kBits = 14;
+  static constexpr size_t kSlots = size_t{1} << kBits;
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;  // no colour's key
+  const std::array<double, 256>& linear_;
+  std::vector<std::uint32_t> keys_;
+  std::vector<Lab> labs_;
+};
 
 double Distance2(const Lab& a, const Lab& b) {
   double d = 0;
@@ -99,11 +130,12 @@ std::vector<std::uint8_t> ColourFigure(const Image& image,
   for (int v = 0; v < 256; ++v) {
     linear[v] = Linear(static_cast<std::uint8_t>(v));
   }
+  LabCache lab(linear);
   auto is_opaque = [&](size_t i) { return opaque.empty() || opaque[i]; };
   const size_t stride = std::max<size_t>(1, count / kSamples);
   std::vector<Lab> samples;
   for (size_t i = 0; i < count; i += stride) {
-    if (is_opaque(i)) samples.push_back(ToLab(&image.pixels[i * step], linear));
+    if (is_opaque(i)) samples.push_back(lab.Of(&image.pixels[i * step]));
   }
   if (samples.size() < 2) return {};
   const std::array<Lab, 2> centre = TwoMeans(samples);
@@ -115,7 +147,7 @@ std::vector<std::uint8_t> ColourFigure(const Image& image,
   std::array<size_t, 2> pixels = {0, 0}, border = {0, 0};
   for (size_t i = 0; i < count; ++i) {
     if (!is_opaque(i)) continue;
-    const Lab c = ToLab(&image.pixels[i * step], linear);
+    const Lab& c = lab.Of(&image.pixels[i * step]);
     const int k = Distance2(c, centre[1]) < Distance2(c, centre[0]);
     side[i] = static_cast<std::uint8_t>(k);
     ++pixels[k];

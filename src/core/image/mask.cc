@@ -11,6 +11,13 @@ Mask::Mask(std::vector<std::string> rows) : rows_(std::move(rows)) {
     row.erase(row.find_last_not_of(' ') + 1);
     width_ = std::max(width_, static_cast<int>(row.size()));
   }
+  spans_.reserve(rows_.size());
+  for (const std::string& row : rows_) {
+    const size_t first = row.find('#');
+    spans_.emplace_back(
+        first == std::string::npos ? -1 : static_cast<int>(first),
+        static_cast<int>(row.size()) - 1);
+  }
   ink_from_.assign(rows_.size() + 1, 0);
   for (size_t r = rows_.size(); r-- > 0;) {
     ink_from_[r] =
@@ -86,6 +93,28 @@ Mask Mask::Trimmed() const {
   auto last = std::find_if_not(rows_.rbegin(), rows_.rend(), blank).base();
   if (first >= last) return Mask();
   return Mask(std::vector<std::string>(first, last));
+}
+
+int Mask::BlankRowsAbove() const {
+  int row = 0;
+  while (row < Height() && rows_[row].find('#') == std::string::npos) ++row;
+  return row;
+}
+
+Mask Mask::Trimmed(int above) const {
+  auto blank = [](const std::string& r) {
+    return r.find('#') == std::string::npos;
+  };
+  auto first = rows_.begin() + std::clamp(above, 0, Height());
+  auto last = std::find_if_not(rows_.rbegin(), rows_.rend(), blank).base();
+  if (first >= last) return Mask();
+  return Mask(std::vector<std::string>(first, last));
+}
+
+int BlankRowsAboveAll(const std::vector<Mask>& masks) {
+  int above = masks.empty() ? 0 : masks[0].BlankRowsAbove();
+  for (const Mask& mask : masks) above = std::min(above, mask.BlankRowsAbove());
+  return above;
 }
 
 Result<Mask> ParseMask(std::string_view text, const std::string& file) {

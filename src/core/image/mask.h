@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pictor/result.h"
@@ -26,6 +27,11 @@ class Mask {
     const std::string& r = rows_[row];
     return column < static_cast<int>(r.size()) && r[column] == '#';
   }
+  /// The first and last ink columns of `row`; -1 for a blank row.
+  int FirstInk(int row) const { return spans_[row].first; }
+  int LastInk(int row) const { return spans_[row].second; }
+  /// The cells of `row`, '#' for ink, up to its last ink cell.
+  const std::string& Row(int row) const { return rows_[row]; }
   /// Number of ink cells.
   long InkCells() const;
   /// Number of horizontal runs of ink.
@@ -50,12 +56,22 @@ class Mask {
   /// in its row inked: a gap a column wide, or a pinhole, which reads as
   /// none among the code's own spaces (Note [reading at the size drawn]).
   Mask WithoutNarrowGaps() const;
+  /// The same mask without its first `above` rows and the blank rows below
+  /// its ink: empty when it has no ink below them.
+  Mask Trimmed(int above) const;
+  /// The blank rows above its ink: its height when it has none.
+  int BlankRowsAbove() const;
 
  private:
   std::vector<std::string> rows_;
   int width_ = 0;
   std::vector<long> ink_from_;  // InkCellsFrom for each row, and a 0
+  std::vector<std::pair<int, int>> spans_;  // FirstInk and LastInk by row
 };
+
+/// The blank rows above the ink of every one of `masks`: the rows that
+/// frames which share one origin drop together.
+int BlankRowsAboveAll(const std::vector<Mask>& masks);
 
 /// Reads a text mask from `text`, the contents of `file` (named in errors).
 /// Line ends are line feeds; blank rows above and below the ink are dropped.

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "image/colour.h"
-#include "image/flood.h"
 #include "image/local.h"
 #include "image/planes.h"
 #include "image/resample.h"
@@ -204,25 +203,55 @@ std::vector<bool> InkPixels(const PreparedImage& image, const InkRow& ink,
 std::vector<std::uint8_t> Figure(const PreparedImage& image, const InkRow& ink,
                                  int threshold) {
   const size_t count = static_cast<size_t>(image.width) * image.height;
-  std::vector<std::uint8_t> figure(count, 255);
+  // Each pixel read once, since the fill asks of a pixel from each side:
+  // kOpen until the fill reaches it, then kGround; kInk stops it.
+  constexpr std::uint8_t kGround = 0;
+  constexpr std::uint8_t kInk = 1;
+  constexpr std::uint8_t kOpen = 2;
+  std::vector<std::uint8_t> figure(count, kOpen);
   const std::vector<bool> is_ink = InkPixels(image, ink, threshold);
-  std::vector<size_t> stack;
-  auto flood = [&](size_t i) {
-    if (figure[i] == 0 || is_ink[i]) return;
-    figure[i] = 0;
-    stack.push_back(i);
-  };
+  for (size_t i = 0; i < count; ++i) {
+    if (is_ink[i]) figure[i] = kInk;
+  }
   const int w = image.width;
   const int h = image.height;
+  // A fill by spans of a row: the ground is what the border reaches, in
+  // any order, and a span costs one division where a pixel cost two.
+  const auto open = [&](size_t i) { return figure[i] == kOpen; };
+  std::vector<size_t> stack;
   for (int x = 0; x < w; ++x) {
-    flood(static_cast<size_t>(x));
-    flood(static_cast<size_t>(h - 1) * w + x);
+    stack.push_back(static_cast<size_t>(x));
+    stack.push_back(static_cast<size_t>(h - 1) * w + x);
   }
   for (int y = 0; y < h; ++y) {
-    flood(static_cast<size_t>(y) * w);
-    flood(static_cast<size_t>(y) * w + w - 1);
+    stack.push_back(static_cast<size_t>(y) * w);
+    stack.push_back(static_cast<size_t>(y) * w + w - 1);
   }
-  Spread(stack, w, h, flood);
+  const size_t width = static_cast<size_t>(w);
+  while (!stack.empty()) {
+    const size_t i = stack.back();
+    stack.pop_back();
+    if (!open(i)) continue;
+    const size_t y = i / width;
+    const size_t row = y * width;
+    size_t left = i;
+    size_t right = i;
+    while (left > row && open(left - 1)) --left;
+    while (right + 1 < row + width && open(right + 1)) ++right;
+    std::fill(figure.begin() + static_cast<std::ptrdiff_t>(left),
+              figure.begin() + static_cast<std::ptrdiff_t>(right) + 1, kGround);
+    // A seed for each open run above and below the span.
+    for (const size_t next : {y - 1, y + 1}) {
+      if (next >= static_cast<size_t>(h)) continue;  // above the first too
+      bool run = false;
+      for (size_t x = left - row; x <= right - row; ++x) {
+        const bool here = open(next * width + x);
+        if (here && !run) stack.push_back(next * width + x);
+        run = here;
+      }
+    }
+  }
+  for (std::uint8_t& pixel : figure) pixel = pixel == kGround ? 0 : 255;
   return figure;
 }
 

@@ -105,17 +105,6 @@ AreaSums::AreaSums(const std::vector<std::uint8_t>& plane, int width,
   }
 }
 
-int AreaSums::At(int x, int y) const {
-  const size_t stride = static_cast<size_t>(width_) + 1;
-  const size_t a = static_cast<size_t>(y) * stride + x;
-  const size_t b = a + stride;
-  if (narrow()) {
-    return static_cast<int>(narrow_[b + 1] - narrow_[b] - narrow_[a + 1] +
-                            narrow_[a]);
-  }
-  return static_cast<int>(wide_[b + 1] - wide_[b] - wide_[a + 1] + wide_[a]);
-}
-
 std::vector<std::uint64_t> AreaSums::CellSums(int columns, int rows) const {
   return narrow() ? Sums(narrow_, width_, height_, columns, rows)
                   : Sums(wide_, width_, height_, columns, rows);

@@ -39,8 +39,18 @@ class AreaSums {
   /// compares with a threshold exactly.
   std::vector<std::uint64_t> CellSums(int columns, int rows) const;
 
-  /// The plane's byte at pixel `x`, `y`, from the four corners around it.
-  int At(int x, int y) const;
+  /// The plane's byte at pixel `x`, `y`, from the four corners around it;
+  /// defined here, since a fill reads every pixel of a plane.
+  int At(int x, int y) const {
+    const size_t stride = static_cast<size_t>(width_) + 1;
+    const size_t a = static_cast<size_t>(y) * stride + static_cast<size_t>(x);
+    const size_t b = a + stride;
+    if (narrow()) {
+      return static_cast<int>(narrow_[b + 1] - narrow_[b] - narrow_[a + 1] +
+                              narrow_[a]);
+    }
+    return static_cast<int>(wide_[b + 1] - wide_[b] - wide_[a + 1] + wide_[a]);
+  }
 
  private:
   int width_ = 0;

@@ -60,7 +60,8 @@ class Sizer {
         options_(options),
         tried_(tried),
         sizing_(Reserved(options)),
-        masks_(std::move(inputs), image, TextFloor(program, sizing_)),
+        masks_(std::move(inputs), image, TextFloor(program, sizing_),
+               choice.kind != ProgramKind::kPair),
         search_(program, choice, sizing_, masks_, tried) {}
 
   Result<Sized> Default();
@@ -130,14 +131,15 @@ std::optional<int> Sizer::WorksFilled(bool fit) {
 std::optional<Diagnostic> Sizer::WithComment(const std::vector<Mask>& masks,
                                              int limit, Sized& sized) {
   PictureMaker naming(program_, choice_, options_);
-  Result<Frames> named = naming.MakeAll(masks);
+  Result<Frames> named = naming.MakeAll(masks, masks_.OriginOf());
   if (!named && naming.shortfall().needed == 0) return named.error();
   const std::string& words =
       options_.comment.empty() ? program_.comment : options_.comment;
   if (!named || static_cast<int>(Widest(*named)) > limit) {
     MakeOptions in_room = options_;
     in_room.comment = InRoom(words);
-    named = PictureMaker(program_, choice_, in_room).MakeAll(masks);
+    named = PictureMaker(program_, choice_, in_room)
+                .MakeAll(masks, masks_.OriginOf());
     if (words.size() > kCommentRoom) {
       sized.notes.push_back(Raise<MessageId::kCommentHoldsNoWords>(
           {Names(masks_.Inputs())}, Arg<"words">(words),
@@ -156,11 +158,17 @@ Result<Sized> Sizer::Finish(const Widths& widths, bool fit, int limit) {
           WithComment(masks_.MasksAt(widths), limit, sized)) {
     return *error;
   }
+  if (const std::string sizes = masks_.SizesApart(); !sizes.empty()) {
+    sized.notes.push_back(Raise<MessageId::kFramesSizedAlone>(
+        {Names(masks_.Inputs())}, Arg<"sizes">(sizes)));
+  }
   // What --fit aims for is said of every picture it writes.
   const double aim = fit ? kFitMismatch : kNoteMismatch;
   for (size_t k = 0; k < Count(); ++k) {
+    // Frames of one scale leave blank what the least of them cannot
+    // fill (Note [frames]); the rest is said.
     const double off = sized.made.frames[k].cells.OffInk();
-    if (off <= aim) continue;
+    if (off - masks_.Unfillable(k, widths) <= aim) continue;
     const Location at{Names(masks_.Inputs())};
     const auto picture = Arg<"picture">(Named(k, Count(), "picture"));
     sized.notes.push_back(fit ? Raise<MessageId::kPictureOffFit>(

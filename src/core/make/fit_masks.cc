@@ -5,16 +5,43 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/lists.h"
 #include "make/fit.h"
 
 namespace pictor {
 
+bool SameSizeImages(const std::vector<const MaskInput*>& inputs) {
+  return std::all_of(inputs.begin(), inputs.end(), [&](const MaskInput* in) {
+    return !in->is_text && in->prepared && in->prepared->valid &&
+           in->prepared->width == inputs[0]->prepared->width &&
+           in->prepared->height == inputs[0]->prepared->height;
+  });
+}
+
 FitMasks::FitMasks(std::vector<const MaskInput*> inputs,
-                   const ImageOptions& image, long floor)
+                   const ImageOptions& image, long floor, bool animation)
     : inputs_(std::move(inputs)),
       image_(image),
       floor_(floor),
+      animation_(animation),
+      shared_(animation && !inputs_.empty() && SameSizeImages(inputs_)),
       masks_(inputs_.size()) {}
+
+std::string FitMasks::SizesApart() const {
+  if (!animation_ || shared_) return "";
+  std::vector<std::string> sizes;
+  for (const MaskInput* input : inputs_) {
+    if (input->is_text || !input->prepared || !input->prepared->valid) {
+      continue;
+    }
+    const std::string size = std::to_string(input->prepared->width) + "x" +
+                             std::to_string(input->prepared->height);
+    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) {
+      sizes.push_back(size);
+    }
+  }
+  return sizes.size() > 1 ? AndList(sizes) : "";
+}
 
 Result<Mask>& FitMasks::MaskOf(size_t k, int width) {
   auto found = masks_[k].find(width);
@@ -27,6 +54,16 @@ Result<Mask>& FitMasks::MaskOf(size_t k, int width) {
 long FitMasks::InkOf(size_t k, int width) {
   Result<Mask>& mask = MaskOf(k, width);
   return mask ? mask->InkCells() : 0;
+}
+
+double FitMasks::Unfillable(size_t k, const Widths& widths) {
+  if (!shared_) return 0;
+  long least = InkOf(k, widths[k]);
+  for (size_t j = 0; j < Count(); ++j) {
+    least = std::min(least, InkOf(j, widths[j]));
+  }
+  const long ink = std::max(1L, InkOf(k, widths[k]));
+  return static_cast<double>(ink - least) / static_cast<double>(ink);
 }
 
 std::vector<Mask> FitMasks::MasksAt(const Widths& widths) {
@@ -64,6 +101,7 @@ int FitMasks::WidthMatching(size_t k, long ink, int most) {
 }
 
 Widths FitMasks::Pair(int lead_width) {
+  if (shared_) return Widths(Count(), lead_width);
   Widths widths(Count());
   widths[lead_] = lead_width;
   const long ink = InkOf(lead_, lead_width);

@@ -5,10 +5,12 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "image/mask.h"
 #include "image/mask_input.h"
+#include "make/generator.h"
 #include "pictor/result.h"
 #include "pictor/settings.h"
 
@@ -18,16 +20,34 @@ namespace pictor {
 /// mask as drawn.
 using Widths = std::vector<int>;
 
+/// Whether `inputs` are images of one size in pixels, each read and
+/// prepared: the frames of an animation that share one scale and origin.
+bool SameSizeImages(const std::vector<const MaskInput*>& inputs);
+
 /// The masks of a make's inputs, each made once at each width asked for,
 /// and the widths at which they hold about the same ink: the input with
 /// the least ink at a fixed width leads, and each other takes the width
-/// at which it holds as much as the lead (Note [sizing]).
+/// at which it holds as much as the lead (Note [sizing]). The frames of an
+/// animation of images of one size take one width, the lead's, and one
+/// origin instead (Note [frames]).
 class FitMasks {
  public:
   /// `inputs` and `image` must outlive the masks; `floor` is the characters
-  /// that every picture holds whatever its shapes.
+  /// that every picture holds whatever its shapes; `animation`: the inputs
+  /// are an animation's frames, which share a scale where SameSizeImages.
   FitMasks(std::vector<const MaskInput*> inputs, const ImageOptions& image,
-           long floor);
+           long floor, bool animation = false);
+
+  /// Where the inputs are an animation's frames, two or more of them
+  /// images of different sizes: those sizes, "64x80 and 60x80", which the
+  /// note that each is sized alone names; empty otherwise.
+  std::string SizesApart() const;
+  /// Whether every mask takes the lead width and one origin, the box
+  /// around the ink of them all: the pictures' rows stand as the images'
+  /// do, and only the rows above every mask's ink are dropped.
+  bool Shared() const { return shared_; }
+  /// How pictures are made of MasksAt: PictureMaker::MakeAll's origin.
+  Origin OriginOf() const { return shared_ ? Origin::kShared : Origin::kEach; }
 
   size_t Count() const { return inputs_.size(); }
   const std::vector<const MaskInput*>& Inputs() const { return inputs_; }
@@ -38,6 +58,10 @@ class FitMasks {
   Result<Mask>& MaskOf(size_t k, int width);
   /// Its ink cells; 0 when there is no such mask.
   long InkOf(size_t k, int width);
+  /// The share of input `k`'s ink at `widths` that no picture can fill
+  /// where the masks share a scale: what it holds beyond the mask with the
+  /// least, since every picture holds the same text; 0 otherwise.
+  double Unfillable(size_t k, const Widths& widths);
   /// The masks at `widths`, each of which must be made.
   std::vector<Mask> MasksAt(const Widths& widths);
   /// The first input's error at `widths`, if any.
@@ -69,6 +93,8 @@ class FitMasks {
   std::vector<const MaskInput*> inputs_;
   const ImageOptions& image_;
   const long floor_;
+  const bool animation_;
+  const bool shared_;
   size_t lead_ = 0;
   std::vector<std::map<int, Result<Mask>>> masks_;
 };

@@ -58,7 +58,8 @@ const FitSearch::Tried& FitSearch::Attempt(const Widths& widths) {
     return tried_.emplace(widths, Tried{*error, {}}).first->second;
   }
   if (on_attempt_) on_attempt_(widths);
-  Result<Frames> made = maker_.MakeAll(masks_.MasksAt(widths));
+  Result<Frames> made =
+      maker_.MakeAll(masks_.MasksAt(widths), masks_.OriginOf());
   return tried_.emplace(widths, Tried{std::move(made), maker_.shortfall()})
       .first->second;
 }
@@ -67,6 +68,8 @@ const FitSearch::Tried& FitSearch::Attempt(const Widths& widths) {
 // when `k` leads, the others wider (as wide as the lead at most); `widths`
 // as they are where no column is left to move.
 Widths FitSearch::Eased(const Widths& widths, size_t k) {
+  // Frames of one scale keep it: no mask moves alone.
+  if (masks_.Shared()) return widths;
   const size_t lead = masks_.Lead();
   Widths eased = widths;
   if (k != lead) {
@@ -179,6 +182,15 @@ std::optional<Widths> FitSearch::DefaultWithin(int width) {
   return WithinLimit(widths, width);
 }
 
+double FitSearch::Off(const Frames& made, const Widths& widths) {
+  double worst = 0;
+  for (size_t k = 0; k < made.frames.size(); ++k) {
+    worst = std::max(
+        worst, made.frames[k].cells.OffInk() - masks_.Unfillable(k, widths));
+  }
+  return worst;
+}
+
 std::optional<Widths> FitSearch::FitWithin(int limit, int& widest) {
   // The search does not depend on the limit, so the first width that works
   // is the one that --fit --width N finds for any N from it on.
@@ -189,16 +201,17 @@ std::optional<Widths> FitSearch::FitWithin(int limit, int& widest) {
   // pictures run past the limit are passed over, so that a limit at least
   // as wide as the pictures chosen without one chooses the same.
   int best = *first;
-  double best_worst = Worst(*Attempt(Settled(best)).made);
+  double best_worst = Off(*Attempt(Settled(best)).made, Settled(best));
   const int step = std::max(1, *first / 100);
   for (int tries = 1, width = *first + step;
        tries <= kWiderTries && width <= limit && best_worst > kFitMismatch;
        ++tries, width += step) {
-    const Result<Frames>& made = Attempt(Settled(width)).made;
-    if (made && Worst(*made) < best_worst &&
+    const Widths widths = Settled(width);
+    const Result<Frames>& made = Attempt(widths).made;
+    if (made && Off(*made, widths) < best_worst &&
         static_cast<int>(Widest(*made)) <= limit) {
       best = width;
-      best_worst = Worst(*made);
+      best_worst = Off(*made, widths);
     }
   }
   widest = static_cast<int>(Widest(*Attempt(Settled(best)).made));

@@ -67,6 +67,10 @@ class FitSearch {
   /// What `--fit --width limit` makes; `widest` is set to the widest line
   /// of the pictures it chose before holding them to the limit.
   std::optional<Widths> FitWithin(int limit, int& widest);
+  /// How far the pictures of `made`, made at `widths`, are from their
+  /// masks beyond what they cannot fill (FitMasks::Unfillable): the most
+  /// of them.
+  double Off(const Frames& made, const Widths& widths);
   /// The least `--width` from `from` on at which the make asked for, with
   /// {fit} or not and every other option as given, makes pictures: found by
   /// making them, so that advice holds when followed.

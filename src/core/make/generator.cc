@@ -109,13 +109,16 @@ class Generator {
   // that differ from the masks in the rows that the prefix fills above
   // its last one, the row that "C(" starts. Only the prefix matters: "C("
   // starts a line of its own, so what comes after it leaves the rows above
-  // as they are.
-  long CommentCost(const Stream& prefix) const {
+  // as they are. Once the cost reaches `bound` the rest of the masks are
+  // not poured: the cost returned is `bound` or more.
+  long CommentCost(const Stream& prefix,
+                   long bound = std::numeric_limits<long>::max()) const {
     long cost = 0;
     for (const Mask* mask : masks_) {
       Layout layout = Pour(prefix, *mask);
       if (!layout.complete) return std::numeric_limits<long>::max();
       cost += CountDiffering(layout.lines, *mask, layout.lines.size() - 1);
+      if (cost >= bound) return cost;
     }
     return cost;
   }
@@ -387,12 +390,12 @@ Result<Attempt> FillToEnds(const ProgramText& program,
                            const ProgramChoice& choice,
                            const std::vector<const Mask*>& masks,
                            const CommentText& comment,
-                           const std::string& free_text,
+                           const std::string& free_text, bool spread_first,
                            PictureMaker::Shortfall& shortfall) {
-  const Generator generator(program, choice, masks);
+  const Generator generator(program, choice, masks, spread_first);
   std::optional<Attempt> best;
   Attempt refused = Fill(generator, comment, free_text, best);
-  if (best && !generator.EndingEarly(*best).empty()) {
+  if (best && !spread_first && !generator.EndingEarly(*best).empty()) {
     // Made again, spreading the ink left over, so that the pictures that
     // hold more reach their ends too.
     const Generator spreading(program, choice, masks, true);
@@ -475,7 +478,8 @@ size_t PictureMaker::CommentPad(const std::vector<const Mask*>& masks,
   long best_cost = std::numeric_limits<long>::max();
   for (size_t pad = 0; pad <= 2 * widest; ++pad) {
     const Stream* prefix = PrefixStream(comment, pad);
-    const long cost = prefix ? generator.CommentCost(*prefix)
+    // A pad that costs the best one's so far cannot be the first best.
+    const long cost = prefix ? generator.CommentCost(*prefix, best_cost)
                              : std::numeric_limits<long>::max();
     if (cost < best_cost) {
       best_cost = cost;
@@ -485,7 +489,8 @@ size_t PictureMaker::CommentPad(const std::vector<const Mask*>& masks,
   return best_pad;
 }
 
-Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given) {
+Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given,
+                                     Origin origin) {
   shortfall_ = {};
   if (!IsFrameCount(static_cast<long long>(given.size()))) {
     return Raise<MessageId::kAnimationFrameCount>(
@@ -494,7 +499,11 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given) {
   // Blank rows above or below the ink would make lines of their own.
   std::vector<Mask> masks;
   std::vector<const Mask*> pointers;
-  for (const Mask& mask : given) masks.push_back(mask.Trimmed());
+  const int above = origin == Origin::kShared ? BlankRowsAboveAll(given) : 0;
+  for (const Mask& mask : given) {
+    masks.push_back(origin == Origin::kShared ? mask.Trimmed(above)
+                                              : mask.Trimmed());
+  }
   for (const Mask& mask : masks) {
     if (mask.Height() == 0) return Raise<MessageId::kAMaskHasNoInk>({});
     pointers.push_back(&mask);
@@ -522,7 +531,10 @@ Result<Frames> PictureMaker::MakeAll(const std::vector<Mask>& given) {
   const CommentText padded = PaddedComment(comment, pad, keep_words_);
 
   Result<Attempt> best =
-      FillToEnds(program_, choice_, pointers, padded, free_text, shortfall_);
+      // Frames of one scale hold more ink than the least of them, and end
+      // early unless spread: they are spread from the start.
+      FillToEnds(program_, choice_, pointers, padded, free_text,
+                 origin == Origin::kShared, shortfall_);
   if (!best) return best.error();
   Frames made;
   made.source = best->pictures[0] + "\n";

@@ -22,7 +22,8 @@ inline constexpr char kDefaultFreeText[] = "Drawn-with-its-own-source.";
 struct PictureReport {
   std::string picture;  ///< without the newline that the program adds
   /// The picture against the mask it was poured into, which is the mask
-  /// given without its blank rows above and below the ink.
+  /// given without its blank rows above and below the ink (above, by the
+  /// origin of MakeAll).
   CellGrid cells;
   size_t lines = 0;  ///< lines of the picture
   size_t width = 0;  ///< length of its widest line
@@ -33,6 +34,11 @@ struct Frames {
   std::string source;  ///< the first frame's picture and its newline
   std::vector<PictureReport> frames;
 };
+
+/// Where each picture of a set starts: at its own mask's ink, or at the
+/// first row inked in any of them, so that frames of one scale keep where
+/// each stands in the box around them all (Note [frames]).
+enum class Origin { kEach, kShared };
 
 /// Makes pictures of one program with one set of options for one set of
 /// masks after another (as the fit tries sizes), keeping what does not
@@ -49,8 +55,11 @@ class PictureMaker {
   /// holds as many shapes; where the program keeps its frame in its code,
   /// each picture holds its own. Fails, with figures, when a mask cannot
   /// hold the program or the options' texts cannot be stored. The result is
-  /// the same on every run. It is not yet checked: see Check.
-  Result<Frames> MakeAll(const std::vector<Mask>& masks);
+  /// the same on every run. It is not yet checked: see Check. The blank
+  /// rows below each mask's ink are dropped, and those above it by
+  /// `origin`: each mask's own, or only those above every mask's ink.
+  Result<Frames> MakeAll(const std::vector<Mask>& masks,
+                         Origin origin = Origin::kEach);
 
   /// After a Make refused for want of room: the characters that the mask
   /// short of it had to hold, and how many found room (both 0 otherwise).

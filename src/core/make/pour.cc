@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "program/shape.h"
 
@@ -132,13 +133,22 @@ class Pourer {
 Layout Pourer::Run() {
   Layout out;
   const size_t n = text_.size();
+  // Blank rows above the ink (a frame below the others' top) take their
+  // one character where the ink starts, not at the far left.
   int first_col = 0;
+  int top = 0;
+  while (top < mask_.Height() - 1 &&
+         mask_.InkCellsFrom(top + 1) == mask_.InkCellsFrom(0)) {
+    ++top;
+  }
+  while (first_col < mask_.Width() && !mask_.Ink(top, first_col)) ++first_col;
+  if (first_col == mask_.Width()) first_col = 0;
   for (int row = 0; row < mask_.Height() && p_ < n; ++row) {
     std::string line;
     bool forced_end = PourRow(row, line);
     if (p_ < n) SettleRowEnd(line, first_col, forced_end);
     if (p_ >= n) {
-      out.lines.push_back(line);
+      out.lines.push_back(std::move(line));
       break;
     }
     if (o_) {
@@ -146,7 +156,7 @@ Layout Pourer::Run() {
       ++out.instring_breaks;
     }
     first_col = static_cast<int>(line.find_first_not_of(' '));
-    out.lines.push_back(line);
+    out.lines.push_back(std::move(line));
   }
   out.complete = p_ >= n;
   out.left_over = n - p_;
@@ -162,33 +172,32 @@ Layout Pourer::Run() {
 constexpr int kLeastEndRun = 3;
 
 void Pourer::RowSpan(int row, int& first, int& last) {
-  last = mask_.Width() - 1;
-  while (last >= 0 && !mask_.Ink(row, last)) --last;
-  first = 0;
-  while (first <= last && !mask_.Ink(row, first)) ++first;
+  last = mask_.LastInk(row);
+  first = last < 0 ? 0 : mask_.FirstInk(row);
   if (spare_ <= 0 || first > last) return;
   const long ink_left = mask_.InkCellsFrom(row);
   const long row_ink = ink_left - mask_.InkCellsFrom(row + 1);
   owed_ += static_cast<double>(spare_) * static_cast<double>(row_ink) /
            static_cast<double>(mask_.InkCellsFrom(0));
-  auto end_run = [&](bool left) {
-    int run = 0;
-    if (left) {
-      while (first + run <= last && mask_.Ink(row, first + run)) ++run;
-    } else {
-      while (last - run >= first && mask_.Ink(row, last - run)) ++run;
-    }
-    return run;
-  };
+  // The runs of ink at each end, counted once: a cell given from an end
+  // shortens that end's run by one, and the other's only where it spans
+  // what is left, since the end given from is always in a run longer than
+  // kLeastEndRun.
+  const std::string& cells = mask_.Row(row);
+  int runs[2] = {0, 0};  // right, left
+  while (first + runs[1] <= last && cells[first + runs[1]] == '#') ++runs[1];
+  while (last - runs[0] >= first && cells[last - runs[0]] == '#') ++runs[0];
   while (owed_ >= 1) {
     bool left = left_;
-    if (end_run(left) <= kLeastEndRun) left = !left;
-    if (end_run(left) <= kLeastEndRun) break;
+    if (runs[left] <= kLeastEndRun) left = !left;
+    if (runs[left] <= kLeastEndRun) break;
     if (left) {
       ++first;
     } else {
       --last;
     }
+    --runs[left];
+    runs[!left] = std::min(runs[!left], last - first + 1);
     left_ = !left;
     owed_ -= 1;
     ++skipped_;
@@ -204,8 +213,12 @@ bool Pourer::PourRow(int row, std::string& line) {
   // The last blank column of the stretch that the text is running on
   // into, if any.
   int bridge_end = -1;
-  for (int col = 0; col <= last && p_ < n; ++col) {
-    bool ink = col >= first && mask_.Ink(row, col);
+  const std::string& cells = mask_.Row(row);
+  // Up to the first ink cell the line is blank.
+  const int start = p_ < n && first <= last ? first : 0;
+  line.append(static_cast<size_t>(start), ' ');
+  for (int col = start; col <= last && p_ < n; ++col) {
+    bool ink = col >= first && cells[static_cast<size_t>(col)] == '#';
     if (chars_ == 0) {
       if (ink) {
         Place(line);

@@ -39,9 +39,12 @@ struct FrameSelection {
   std::optional<Message> note;
 };
 
-/// The frames of `list` in a file `file` of `count` frames: all of them
-/// when `list.all`, or kMaxFrames evenly spaced from the first to
-/// the last when there are more; else those listed. Error (rule "usage",
+/// The frames of `list` in a file `file` of `count` frames: when
+/// `list.all`, all of them up to kMaxFrames, and of more, every step-th
+/// from the first, the step whole, as many as make the most up to
+/// kMaxFrames (12 frames: every second, 6 of them), or kMaxFrames spaced
+/// round the cycle as evenly as whole frames go where no whole step takes
+/// three or more (Note [frames]); else those listed. Error (rule "usage",
 /// naming `file`): a listed frame past the last.
 Result<FrameSelection> SelectFrames(const FrameList& list, int count,
                                     const std::string& file);
