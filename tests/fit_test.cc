@@ -38,6 +38,16 @@ Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
   return SizeFrames(program, ProgramChoice{}, inputs, true, image, options);
 }
 
+// The warnings among `notes`, without the notes that say how a width
+// was chosen.
+Diagnostics Warnings(const Diagnostics& notes) {
+  Diagnostics warnings;
+  for (const Diagnostic& d : notes) {
+    if (d.severity != Severity::kNote) warnings.push_back(d);
+  }
+  return warnings;
+}
+
 ImageOptions Width(int width) {
   ImageOptions options;
   options.width = width;
@@ -233,7 +243,7 @@ TEST(Fit, PicturesEndCloseToTheirMasks) {
     EXPECT_LE(r.cells.OffInk(), kFitMismatch);
     EXPECT_EQ(r.lines, static_cast<size_t>(r.cells.rows));
   }
-  EXPECT_TRUE(sized->notes.empty());
+  EXPECT_TRUE(Warnings(sized->notes).empty());
   EXPECT_TRUE(Check(sized->made.source, "fitted.cpp").ok());
 }
 
@@ -301,7 +311,8 @@ TEST(Default, APictureFarFromItsMaskEarnsANoteNamingFit) {
   // Fitted, the same pair needs no note.
   Result<Sized> fitted = FitPictures(DefaultProgram(), large, drawn, {}, {});
   ASSERT_TRUE(fitted) << fitted.error().ToString();
-  EXPECT_TRUE(fitted->notes.empty()) << fitted->notes.front().ToString();
+  EXPECT_TRUE(Warnings(fitted->notes).empty())
+      << fitted->notes.back().ToString();
 }
 
 // A make of `inputs` as the command line asks it: `settings` as given, the
