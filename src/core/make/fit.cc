@@ -212,16 +212,21 @@ Result<Sized> Sizer::Drawn(const std::vector<bool>& drawn, int width) {
   const bool capped = std::any_of(widths.begin(), widths.end(),
                                   [width](int w) { return w == width; });
   std::optional<Diagnostic> wider;
-  if (!tried->made && tried->ShortOfInk() && Budgeted() && capped) {
-    const Widths budgeted = sized(kBudgetColumns);
-    const int widest = *std::max_element(budgeted.begin(), budgeted.end());
-    if (!masks_.MaskError(budgeted) && search_.Attempt(budgeted).made) {
-      widths = budgeted;
-      tried = &search_.Attempt(widths);
-      wider = Raise<MessageId::kDrawnWider>({Names(masks_.Inputs())},
-                                            Arg<"width">(widest),
-                                            Arg<"default">(width));
-    }
+  // Held at the width and refused for want of ink: the least cap within
+  // the budget at which the images, as wide as they hold the text mask's
+  // ink or as the cap, make the pictures.
+  for (int most = width + 1; !tried->made && tried->ShortOfInk() &&
+                             Budgeted() && capped && most <= kBudgetColumns;
+       ++most) {
+    const Widths at = sized(most);
+    if (at == sized(most - 1)) break;  // the images hold the ink within it
+    if (masks_.MaskError(at) || !search_.Attempt(at).made) continue;
+    widths = at;
+    tried = &search_.Attempt(widths);
+    wider = Raise<MessageId::kDrawnWider>(
+        {Names(masks_.Inputs())},
+        Arg<"width">(*std::max_element(at.begin(), at.end())),
+        Arg<"default">(width));
   }
   if (!tried->made && !tried->ShortOfInk()) return tried->made.error();
   if (!tried->made) {
