@@ -304,8 +304,8 @@ test('an SVG image makes a picture at the page\'s defaults, drawn at two pixels 
   const dir = mkdtempSync(path.join(tmpdir(), 'pictor-svg-'));
   const shapes = '<circle cx="50" cy="50" r="40"/><rect x="120" y="20" width="60" height="60"/>';
   const cases = [
-    { name: 'sized.svg', size: 'width="200" height="100"', image: [2048, 1024] },
-    { name: 'boxed.svg', size: 'viewBox="0 0 200 120"', image: [2048, 1229] },
+    { name: 'sized.svg', size: 'width="200" height="100"', image: [240, 120] },
+    { name: 'boxed.svg', size: 'viewBox="0 0 200 120"', image: [240, 144] },
   ];
   try {
     for (const { name, size, image } of cases) {
@@ -315,7 +315,7 @@ test('an SVG image makes a picture at the page\'s defaults, drawn at two pixels 
       const said = await page.$eval('#status', (p) => p.textContent);
       assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready', `${name}: ${said}`);
       assert.ok((await page.$eval('#name-first', (p) => p.textContent)).endsWith(
-        `: an SVG drawn at ${image.join(' x ')} pixels, for up to 1024 columns`), name);
+        `: an SVG drawn at ${image.join(' x ')} pixels, for up to 120 columns`), name);
       const seen = await seenBeside('first');
       assert.deepEqual(seen.image, image, name);
       const rows = seen.mask.split('\n').slice(0, -1);
