@@ -57,15 +57,17 @@ ImageOptions Width(int width) {
 
 // A 300-px grey image of a dark ring between radii `inner` and `outer`:
 // little ink for its width, so the program needs more than 80 columns.
-MaskInput Ring(int inner, int outer, const std::string& name) {
+// `width` pixels wide, the ring in the left 300 and blank beside it.
+MaskInput Ring(int inner, int outer, const std::string& name, int width = 300) {
   Image image;
-  image.width = image.height = 300;
-  image.pixels.assign(300 * 300, 255);
+  image.width = width;
+  image.height = 300;
+  image.pixels.assign(static_cast<size_t>(width) * 300, 255);
   for (int y = 0; y < 300; ++y) {
     for (int x = 0; x < 300; ++x) {
       const int d2 = (x - 150) * (x - 150) + (y - 150) * (y - 150);
       if (d2 >= inner * inner && d2 <= outer * outer) {
-        image.pixels[static_cast<size_t>(y) * 300 + x] = 0;
+        image.pixels[static_cast<size_t>(y) * width + x] = 0;
       }
     }
   }
@@ -426,8 +428,9 @@ Settings FollowedOne(const Diagnostic& advice, Settings given) {
 
 // The width that make takes where no width is given, through the whole
 // make: images at 80 columns where they hold the program there, else at
-// the least wider width that holds up to 120, said in a note; --fit up to
-// 120 unless a width is given; text masks as drawn. Where nothing holds
+// the least wider width that holds in pictures up to 120 columns wide
+// (their masks may be wider), said in a note; --fit in pictures up to 120
+// unless a width is given; text masks as drawn. Where nothing holds
 // within 120, the refusal's advice and the note of an ink that holds
 // within it, followed, make the pictures, the ink's within 120 columns.
 TEST(Budget, TheWidthTakenWhereNoneIsGiven) {
@@ -439,6 +442,9 @@ TEST(Budget, TheWidthTakenWhereNoneIsGiven) {
                                           Ring(60, 100, "ring2.pgm")};
   const std::vector<MaskInput> past_120 = {Ring(110, 130, "thin1.pgm"),
                                            Ring(70, 90, "thin2.pgm")};
+  // Masks twice as wide as their ink: the budget holds the pictures.
+  const std::vector<MaskInput> wide_ground = {Ring(100, 130, "ring1.pgm", 600),
+                                              Ring(60, 100, "ring2.pgm", 600)};
   const struct Case {
     const char* what;
     std::vector<MaskInput> inputs;
@@ -461,6 +467,10 @@ TEST(Budget, TheWidthTakenWhereNoneIsGiven) {
        MessageId::kShortOfInkWorks},
       {"fitted, wider asked", past_120, true, 200, 121, 200,
        MessageId::kFitLeast},
+      {"masks past 120, pictures within", wide_ground, false, 0, 121, 400,
+       MessageId::kDrawnWider},
+      {"fitted, masks past 120, pictures within", wide_ground, true, 0, 121,
+       400, MessageId::kFitCloser},
       {"text masks as drawn",
        {first, second},
        false,
@@ -494,8 +504,9 @@ TEST(Budget, TheWidthTakenWhereNoneIsGiven) {
     if (made) {
       EXPECT_GE(WidestMask(outcome), c.least);
       EXPECT_LE(WidestMask(outcome), c.most);
+      const size_t budget = c.width ? c.width : kBudgetColumns;
       for (const MadePicture& picture : outcome.made->pictures) {
-        EXPECT_LE(picture.widest, static_cast<size_t>(std::max(c.most, 80)));
+        EXPECT_LE(picture.widest, budget);
       }
       if (c.note == MessageId::kNoId) {
         EXPECT_TRUE(Raised(outcome, MessageId::kDrawnWider).empty());

@@ -92,6 +92,10 @@ class Sizer {
   Result<Sized> Drawn(const std::vector<bool>& drawn, int width);
   // Whether the budget holds the make: no width given, and an image.
   bool Budgeted() const;
+  // The longest line of the pictures at `widths`, which were made.
+  int WidestAt(const Widths& widths) {
+    return static_cast<int>(Widest(*search_.Attempt(widths).made));
+  }
 
   size_t Count() const { return masks_.Count(); }
 
@@ -266,9 +270,12 @@ Result<Sized> Sizer::Default() {
   const int widest = *std::max_element(widths.begin(), widths.end());
   const std::optional<int> works =
       search_.VerifiedWidth(false, (tried.made ? width : widest) + 1);
+  // The budget holds the pictures, which may be narrower than the masks.
   const bool budgeted = Budgeted();
-  if (budgeted && works && *works <= kBudgetColumns) {
-    return WithNote(Finish(*search_.DefaultWithin(*works), false, *works),
+  const std::optional<Widths> wider =
+      budgeted && works ? search_.DefaultWithin(*works) : std::nullopt;
+  if (wider && WidestAt(*wider) <= kBudgetColumns) {
+    return WithNote(Finish(*wider, false, *works),
                     Raise<MessageId::kDrawnWider>({Names(masks_.Inputs())},
                                                   Arg<"width">(*works),
                                                   Arg<"default">(width)));
@@ -282,12 +289,10 @@ Result<Sized> Sizer::Default() {
 }
 
 Result<Sized> Sizer::Fit() {
-  // With no width given, the fit finds the size, up to the budget for
-  // images and the largest mask for text masks alone.
+  // With no width given, the fit finds the size, up to the largest mask;
+  // of images, pictures wider than the budget are then fitted within it.
   const ImageOptions& image = masks_.Image();
-  const int limit = image.width > 0 ? image.width
-                    : Budgeted()    ? kBudgetColumns
-                                    : kMaxMaskWidth;
+  int limit = image.width > 0 ? image.width : kMaxMaskWidth;
   masks_.ChooseLead();
   // The masks that choosing the lead made already: what is wrong with an
   // image at every size shows there, at no cost that grows with the limit.
@@ -307,7 +312,15 @@ Result<Sized> Sizer::Fit() {
         first ? search_.VerifiedWidth(true, limit + 1) : std::nullopt);
   }
   int widest = 0;
-  const std::optional<Widths> within = search_.FitWithin(limit, widest);
+  std::optional<Widths> within = search_.FitWithin(limit, widest);
+  if (Budgeted() && (!within || WidestAt(*within) > kBudgetColumns)) {
+    limit = kBudgetColumns;
+    if (*first > limit) {
+      return RefuseTooSmall(masks_.Pair(limit), true,
+                            search_.VerifiedWidth(true, limit + 1));
+    }
+    within = search_.FitWithin(limit, widest);
+  }
   if (!within) return RefuseTooWide(widest, limit, true);
   const int lead = (*within)[masks_.Lead()];
   const Location at{Names(masks_.Inputs())};

@@ -46,14 +46,15 @@ struct Sized {
 /// the width (`image.width`, kFitColumns when 0), and each other input the
 /// width at which it holds about as much ink (every picture holds the same
 /// text). With no width given, where kFitColumns does not hold the
-/// program, the least wider width verified to hold it, up to
-/// kBudgetColumns, with a note (images beside a text mask: the least cap
-/// on their widths). With `fit`: the least lead width that holds the
-/// program, then a few wider while they bring the pictures within
-/// kFitMismatch of their masks, up to `image.width` columns (when 0,
-/// kBudgetColumns where an input is an image, else kMaxMaskWidth),
-/// searching upward from the least ink that could hold the program, with
-/// a note of the width taken (Note [sizing]).
+/// program, the least wider width verified to hold it in pictures at most
+/// kBudgetColumns wide, with a note (images beside a text mask: the least
+/// cap on their widths up to kBudgetColumns). With `fit`: the least lead
+/// width that holds the program, then a few wider while they bring the
+/// pictures within kFitMismatch of their masks, up to `image.width`
+/// columns (kMaxMaskWidth when 0; of images, the pictures then within
+/// kBudgetColumns, fitted again up to it where they are not), searching
+/// upward from the least ink that could hold the program, with a note of
+/// the width taken (Note [sizing]).
 ///
 /// A refusal for want of room names the mask short of ink and the width
 /// tried, and advises a `--width` (with every other option as given, and
