@@ -756,8 +756,8 @@ async function update() {
     showFixes([]);
     showAtFields([]);
     showOnPhone();
-    const count = result.warnings.length;
-    const warned = count ? `, with ${count === 1 ? 'a warning' : `${count} warnings`}:` : '.';
+    // Notes among them, such as the width the make took, counted as notes.
+    const warned = result.warnings.length ? `, with ${counted(result.warnings)}:` : '.';
     status('ready', `Made: ${result.source.length} characters, checked${warned}`);
     timeFirstPicture();
   } catch (error) {

@@ -56,11 +56,7 @@ std::optional<Diagnostic> InkWithinBudget(const MakeRequest& request,
   for (const ImageInks& image : inks.images) {
     for (const CandidateInk& candidate : image.candidates) {
       if (!candidate.width) continue;
-      if (!best || *candidate.width < *best->width ||
-          (*candidate.width == *best->width && candidate.chosen &&
-           !best->chosen)) {
-        best = &candidate;
-      }
+      if (!best || *candidate.width < *best->width) best = &candidate;
     }
   }
   if (!best) return std::nullopt;
@@ -69,13 +65,9 @@ std::optional<Diagnostic> InkWithinBudget(const MakeRequest& request,
   for (const Setting& setting : advice) {
     words += (words.empty() ? "" : " ") + Slot(setting);
   }
-  const Location at{refusal.location.file};
-  Diagnostic note =
-      best->chosen
-          ? Raise<MessageId::kFittedWorks>(at, Arg<"budget">(kBudgetColumns),
-                                           Arg<"settings">(words))
-          : Raise<MessageId::kOtherInkWorks>(at, Arg<"budget">(kBudgetColumns),
-                                             Arg<"settings">(words));
+  Diagnostic note = Raise<MessageId::kOtherInkWorks>(
+      {refusal.location.file}, Arg<"budget">(kBudgetColumns),
+      Arg<"settings">(words));
   note.suggestion = std::move(advice);
   return note;
 }

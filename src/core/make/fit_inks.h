@@ -12,11 +12,11 @@ namespace pictor {
 
 /// Where `refusal` refused `request`, a pair of images with no width
 /// given, for want of room within kBudgetColumns: a note naming the
-/// fitted make with a candidate ink of theirs (the one make chose among
-/// them) that the sizer made within them at the least width, with its
-/// settings as the suggestion. Nothing where none is, or for another
-/// refusal. Costs a fit's search for each candidate sized, so it is for
-/// refusals alone.
+/// fitted make with the candidate inks that `pictor inks` sizes (one
+/// image's candidate, the other's ink as make chose it) that the sizer
+/// made within them at the least width, with its settings as the
+/// suggestion. Nothing where none is, or for another refusal. Costs a
+/// fit's search for each candidate sized, so it is for refusals alone.
 std::optional<Diagnostic> InkWithinBudget(const MakeRequest& request,
                                           const Diagnostic& refusal);
 
