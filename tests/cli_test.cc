@@ -1853,33 +1853,51 @@ TEST(Readme, MakeYourOwnPictureRunsAsWritten) {
 }
 
 // The ink is chosen at one size whatever the width, so the width that a
-// refusal names draws the ink the refusal saw: the gallery's line art,
-// refused at 80 columns, is made at the width named, and with the same ink.
-TEST(Advice, TheWidthARefusalNamesMakesThePicture) {
+// make takes draws the ink that 80 columns saw: the gallery's line art,
+// which 80 columns do not hold, is drawn at the width its note names, and
+// --width with that width makes the same picture with the same ink; asked
+// for 80 columns, it is refused, and the width that refusal names is
+// that one.
+TEST(Advice, TheWidthAMakeTakesIsTheOneNamed) {
   const std::string dir = SourcePath("shapes/gallery/chicken-frog/");
-  const std::string out = MakeTempDir("advice") + "/pair.cpp";
-  const CommandResult refused =
-      Pictor({"make", dir + "chicken.png", dir + "frog.png", "-o", out});
-  ASSERT_EQ(refused.status, 1) << refused.err;
-  const std::smatch width = [&] {
-    std::smatch m;
-    static const std::regex kWorks("--width ([0-9]+) works");
-    std::regex_search(refused.err, m, kWorks);
-    return m;
-  }();
-  ASSERT_FALSE(width.empty()) << refused.err;
-  const CommandResult made =
+  // The output's name is the comment's: each make writes pair.cpp.
+  const std::string tmp = MakeTempDir("advice");
+  for (const char* folder : {"/drawn", "/asked", "/refused"}) {
+    std::filesystem::create_directory(tmp + folder);
+  }
+  const CommandResult drawn =
+      Pictor({"make", dir + "chicken.png", dir + "frog.png", "-o",
+              tmp + "/drawn/pair.cpp"});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  std::smatch width;
+  static const std::regex kDrawn(
+      "note: drawn at ([0-9]+) columns: 80 did not hold the program");
+  ASSERT_TRUE(std::regex_search(drawn.err, width, kDrawn)) << drawn.err;
+  EXPECT_GT(std::stoi(width[1].str()), 80);
+  EXPECT_LE(std::stoi(width[1].str()), 120);
+  const CommandResult asked =
       Pictor({"make", "--width", width[1].str(), dir + "chicken.png",
-              dir + "frog.png", "-o", out});
-  EXPECT_EQ(made.status, 0) << made.err;
-  auto notes = [](const std::string& err) {
+              dir + "frog.png", "-o", tmp + "/asked/pair.cpp"});
+  EXPECT_EQ(asked.status, 0) << asked.err;
+  EXPECT_EQ(ReadFile(tmp + "/asked/pair.cpp"),
+            ReadFile(tmp + "/drawn/pair.cpp"));
+  const CommandResult refused =
+      Pictor({"make", "--width", "80", dir + "chicken.png", dir + "frog.png",
+              "-o", tmp + "/refused/pair.cpp"});
+  ASSERT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("--width " + width[1].str() + " works"),
+            std::string::npos)
+      << refused.err;
+  auto inks = [](const std::string& err) {
     std::string kept;
     for (const std::string& line : Lines(err)) {
-      if (line.find("note: ") != std::string::npos) kept += line + "\n";
+      if (line.find("ink = ") != std::string::npos) kept += line + "\n";
     }
     return kept;
   };
-  EXPECT_EQ(notes(made.err), notes(refused.err));
+  EXPECT_NE(inks(drawn.err), "");
+  EXPECT_EQ(inks(asked.err), inks(drawn.err));
+  EXPECT_EQ(inks(refused.err), inks(drawn.err));
 }
 
 // An ink for each image: a colour image and a grey one, which has no
@@ -1908,8 +1926,9 @@ TEST(Advice, AnInkForEachImageIsSpelledAsAList) {
                         {"dark,dark", "--ink dark --width "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inks);
-    const CommandResult refused =
-        Pictor({"make", colour, grey, "--ink", c.inks, "-o", out});
+    // At the width asked for, which holds none of them.
+    const CommandResult refused = Pictor(
+        {"make", colour, grey, "--ink", c.inks, "--width", "80", "-o", out});
     ASSERT_EQ(refused.status, 1) << refused.err;
     std::smatch works;
     const std::regex advice(std::string(c.advised) + "([0-9]+) works");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "io/inputs.h"
 #include "pictor/check.h"
 #include "pictor/make.h"
 #include "test_support.h"
@@ -38,6 +39,16 @@ Result<Sized> FitPictures(const ProgramText& program, const MaskInput& first,
   return SizeFrames(program, ProgramChoice{}, inputs, true, image, options);
 }
 
+// The warnings among `notes`, without the notes that say how a width
+// was chosen.
+Diagnostics Warnings(const Diagnostics& notes) {
+  Diagnostics warnings;
+  for (const Diagnostic& d : notes) {
+    if (d.severity != Severity::kNote) warnings.push_back(d);
+  }
+  return warnings;
+}
+
 ImageOptions Width(int width) {
   ImageOptions options;
   options.width = width;
@@ -46,15 +57,17 @@ ImageOptions Width(int width) {
 
 // A 300-px grey image of a dark ring between radii `inner` and `outer`:
 // little ink for its width, so the program needs more than 80 columns.
-MaskInput Ring(int inner, int outer, const std::string& name) {
+// `width` pixels wide, the ring in the left 300 and blank beside it.
+MaskInput Ring(int inner, int outer, const std::string& name, int width = 300) {
   Image image;
-  image.width = image.height = 300;
-  image.pixels.assign(300 * 300, 255);
+  image.width = width;
+  image.height = 300;
+  image.pixels.assign(static_cast<size_t>(width) * 300, 255);
   for (int y = 0; y < 300; ++y) {
     for (int x = 0; x < 300; ++x) {
       const int d2 = (x - 150) * (x - 150) + (y - 150) * (y - 150);
       if (d2 >= inner * inner && d2 <= outer * outer) {
-        image.pixels[static_cast<size_t>(y) * 300 + x] = 0;
+        image.pixels[static_cast<size_t>(y) * width + x] = 0;
       }
     }
   }
@@ -233,7 +246,7 @@ TEST(Fit, PicturesEndCloseToTheirMasks) {
     EXPECT_LE(r.cells.OffInk(), kFitMismatch);
     EXPECT_EQ(r.lines, static_cast<size_t>(r.cells.rows));
   }
-  EXPECT_TRUE(sized->notes.empty());
+  EXPECT_TRUE(Warnings(sized->notes).empty());
   EXPECT_TRUE(Check(sized->made.source, "fitted.cpp").ok());
 }
 
@@ -301,7 +314,8 @@ TEST(Default, APictureFarFromItsMaskEarnsANoteNamingFit) {
   // Fitted, the same pair needs no note.
   Result<Sized> fitted = FitPictures(DefaultProgram(), large, drawn, {}, {});
   ASSERT_TRUE(fitted) << fitted.error().ToString();
-  EXPECT_TRUE(fitted->notes.empty()) << fitted->notes.front().ToString();
+  EXPECT_TRUE(Warnings(fitted->notes).empty())
+      << fitted->notes.back().ToString();
 }
 
 // A make of `inputs` as the command line asks it: `settings` as given, the
@@ -385,6 +399,195 @@ TEST(Advice, EveryAdviceFollowedMakesThePictures) {
   }
   // Most of these are refused, or the property holds of nothing.
   EXPECT_GT(followed, 40);
+}
+
+// The widest mask that `outcome` was made at (0: text masks as drawn).
+int WidestMask(const MakeOutcome& outcome) {
+  int widest = 0;
+  for (const MadePicture& picture : outcome.made->pictures) {
+    widest = std::max(widest, picture.mask_width);
+  }
+  return widest;
+}
+
+// The diagnostics of `outcome` raised from row `id`.
+Diagnostics Raised(const MakeOutcome& outcome, MessageId id) {
+  Diagnostics raised;
+  const Diagnostics& all =
+      outcome.made ? outcome.made->warnings : outcome.diagnostics;
+  for (const Diagnostic& d : all) {
+    if (d.id == id) raised.push_back(d);
+  }
+  return raised;
+}
+
+// `given` with the settings that `advice` suggests on top.
+Settings FollowedOne(const Diagnostic& advice, Settings given) {
+  for (const Setting& setting : advice.suggestion) {
+    EXPECT_FALSE(Set(given, setting.option,
+                     setting.value.empty() ? "true" : setting.value));
+  }
+  return given;
+}
+
+// The width that make takes where no width is given, through the whole
+// make: images at 80 columns where they hold the program there, else at
+// the least wider width that holds in pictures up to 120 columns wide
+// (their masks may be wider), said in a note; --fit in pictures up to 120
+// unless a width is given; text masks as drawn. Where nothing holds
+// within 120, the refusal's advice and the note of an ink that holds
+// within it, followed, make the pictures, the ink's within 120 columns.
+TEST(Budget, TheWidthTakenWhereNoneIsGiven) {
+  const MaskInput first = TextInput("shapes/first.txt");
+  const MaskInput second = TextInput("shapes/second.txt");
+  const std::vector<MaskInput> holds_at_80 = {Ring(0, 140, "disc.pgm"),
+                                              Ring(30, 120, "thick.pgm")};
+  const std::vector<MaskInput> near_90 = {Ring(100, 130, "ring1.pgm"),
+                                          Ring(60, 100, "ring2.pgm")};
+  const std::vector<MaskInput> past_120 = {Ring(110, 130, "thin1.pgm"),
+                                           Ring(70, 90, "thin2.pgm")};
+  // Masks twice as wide as their ink: the budget holds the pictures.
+  const std::vector<MaskInput> wide_ground = {Ring(100, 130, "ring1.pgm", 600),
+                                              Ring(60, 100, "ring2.pgm", 600)};
+  const struct Case {
+    const char* what;
+    std::vector<MaskInput> inputs;
+    bool fit;
+    int width;  // given; 0: none
+    // Made at a widest mask from `least` to `most`, with the width's note;
+    // or refused (most 0) with the refusal `note`.
+    int least, most;
+    MessageId note;
+  } cases[] = {
+      {"80 holds", holds_at_80, false, 0, 80, 80, MessageId::kNoId},
+      {"80 does not, 97 does", near_90, false, 0, 81, 120,
+       MessageId::kDrawnWider},
+      {"nothing within 120", past_120, false, 0, 0, 0,
+       MessageId::kShortOfInkPastBudget},
+      {"80 asked, 97 works", near_90, false, 80, 0, 0,
+       MessageId::kShortOfInkWorks},
+      {"fitted within 120", near_90, true, 0, 81, 120, MessageId::kFitCloser},
+      {"fitted, capped at 120", past_120, true, 0, 0, 0,
+       MessageId::kShortOfInkWorks},
+      {"fitted, wider asked", past_120, true, 200, 121, 200,
+       MessageId::kFitLeast},
+      {"masks past 120, pictures within", wide_ground, false, 0, 121, 400,
+       MessageId::kDrawnWider},
+      {"fitted, masks past 120, pictures within", wide_ground, true, 0, 121,
+       400, MessageId::kFitCloser},
+      {"text masks as drawn",
+       {first, second},
+       false,
+       0,
+       0,
+       0,
+       MessageId::kNoId},
+      {"a text mask and an image",
+       {first, near_90[0]},
+       false,
+       0,
+       81,
+       120,
+       MessageId::kDrawnWider},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings given;
+    if (c.fit) {
+      ASSERT_FALSE(Set(given, OptionId::kFit, "true"));
+    }
+    if (c.width) {
+      ASSERT_FALSE(Set(given, OptionId::kWidth, std::to_string(c.width)));
+    }
+    const MakeOutcome outcome = MakeAs(c.inputs, given, "pair.cpp");
+    const bool made = c.most > 0 || c.inputs[0].is_text;
+    ASSERT_EQ(outcome.made.has_value(), made) << Refusal(outcome);
+    if (c.note != MessageId::kNoId) {
+      EXPECT_EQ(Raised(outcome, c.note).size(), 1u) << Refusal(outcome);
+    }
+    if (made) {
+      EXPECT_GE(WidestMask(outcome), c.least);
+      EXPECT_LE(WidestMask(outcome), c.most);
+      const size_t budget = c.width ? c.width : kBudgetColumns;
+      for (const MadePicture& picture : outcome.made->pictures) {
+        EXPECT_LE(picture.widest, budget);
+      }
+      if (c.note == MessageId::kNoId) {
+        EXPECT_TRUE(Raised(outcome, MessageId::kDrawnWider).empty());
+      }
+      // A width its note names is the one asked for that makes the same
+      // (where a text mask is drawn as it is, asked for, it is sized too).
+      for (const Diagnostic& d : Raised(outcome, MessageId::kDrawnWider)) {
+        ASSERT_EQ(d.Slot("default"), "80");
+        if (c.inputs[0].is_text) continue;
+        ASSERT_EQ(d.Slot("width"), std::to_string(WidestMask(outcome)));
+        Settings asked = given;
+        ASSERT_FALSE(Set(asked, OptionId::kWidth, *d.Slot("width")));
+        const MakeOutcome again = MakeAs(c.inputs, asked, "pair.cpp");
+        ASSERT_TRUE(again.made) << Refusal(again);
+        EXPECT_EQ(again.made->source, outcome.made->source);
+      }
+      continue;
+    }
+    // Refused: every advice followed makes the pictures, and an ink's
+    // within the budget.
+    int advised = 0;
+    for (const Diagnostic& d : outcome.diagnostics) {
+      if (d.suggestion.empty()) continue;
+      ++advised;
+      const MakeOutcome again =
+          MakeAs(c.inputs, FollowedOne(d, given), "pair.cpp");
+      ASSERT_TRUE(again.made) << d.ToString() << "\n" << Refusal(again);
+      if (d.id == MessageId::kOtherInkWorks) {
+        EXPECT_LE(WidestMask(again), kBudgetColumns);
+      } else if (c.width == 0) {
+        EXPECT_GT(WidestMask(again), kBudgetColumns) << d.ToString();
+      }
+    }
+    EXPECT_EQ(advised, c.width == 0 ? 2 : 1) << Refusal(outcome);
+    if (c.width == 0) {
+      EXPECT_EQ(Raised(outcome, MessageId::kOtherInkWorks).size(), 1u);
+    }
+  }
+}
+
+// The same image twice, or two files of the same pixels: the pictures are
+// drawn at the width that a refusal at 80 columns names, and that width
+// asked for makes the same; the one warning is that the pictures are the
+// same, with no hint that another make would mend.
+TEST(Budget, IdenticalImagesTakeTheWidthTheirHintNames) {
+  const std::string sun = SourcePath("shapes/gallery/sun-moon/sun.png");
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {sun, sun},
+      {testing::ImageFixture("shape_plain.pgm"),
+       testing::ImageFixture("shape_raw.pgm")}};
+  for (const auto& [a, b] : pairs) {
+    SCOPED_TRACE(a + " and " + b);
+    std::vector<MaskInput> inputs;
+    for (const std::string& path : {a, b}) {
+      Result<MaskInput> read = LoadMaskInput(path);
+      ASSERT_TRUE(read) << read.error().ToString();
+      inputs.push_back(std::move(*read));
+    }
+    Settings at_80;
+    ASSERT_FALSE(Set(at_80, OptionId::kWidth, "80"));
+    const MakeOutcome refused = MakeAs(inputs, at_80, "same.cpp");
+    ASSERT_FALSE(refused.made);
+    const std::optional<Settings> hint = Followed(refused, at_80);
+    ASSERT_TRUE(hint) << Refusal(refused);
+    EXPECT_FALSE(hint->fit);
+    const MakeOutcome plain = MakeAs(inputs, {}, "same.cpp");
+    ASSERT_TRUE(plain.made) << Refusal(plain);
+    EXPECT_EQ(WidestMask(plain), hint->image.width);
+    const MakeOutcome asked = MakeAs(inputs, *hint, "same.cpp");
+    ASSERT_TRUE(asked.made) << Refusal(asked);
+    EXPECT_EQ(asked.made->source, plain.made->source);
+    for (const Diagnostic& d : plain.made->warnings) {
+      EXPECT_TRUE(d.id == MessageId::kPicturesSame ||
+                  d.id == MessageId::kDrawnWider)
+          << d.ToString();
+    }
+  }
 }
 
 // No output name changes the sizes a pair is made at, or whether it is

@@ -132,13 +132,13 @@ const Animated kAnimations[] = {
     {"shapes/gallery/tux-walk",
      {"walk-0.png", "walk-1.png", "walk-2.png", "walk-3.png", "walk-4.png",
       "walk-5.png", "walk-6.png", "walk-7.png"},
-     {"--fit", "--by", "step"},
+     {"--fit", "--width", "209", "--by", "step"},
      ProgramKind::kByStep},
     // Ten digits, by digit: a build shows the second it was built.
     {"shapes/gallery/clock",
      {"0.png", "1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png",
       "8.png", "9.png"},
-     {"--fit"},
+     {"--fit", "--width", "246"},
      ProgramKind::kByDigit},
 };
 
@@ -222,7 +222,8 @@ void PrintTo(const Worded& worded, std::ostream* os) {
 
 const Worded kWorded[] = {
     {"shapes/gallery/words",
-     {"--fit", "--font", kWordsFont, "--text", "pictor", "--text", "C++"},
+     {"--fit", "--width", "193", "--font", kWordsFont, "--text", "pictor",
+      "--text", "C++"},
      ProgramKind::kPair,
      2},
     {"shapes/gallery/countdown",

@@ -377,6 +377,8 @@ TEST(MakeRequest, EachImageIsMaskedWithItsOwnInk) {
     }
     const std::vector<MaskInput> inputs = request.inputs;
     ASSERT_FALSE(Set(request.settings, OptionId::kFit, "true"));
+    // Dark-local's sun holds the program wider than the budget.
+    ASSERT_FALSE(Set(request.settings, OptionId::kWidth, "1024"));
     ASSERT_FALSE(Set(request.settings, OptionId::kInk, c.inks));
     const MakeOutcome made = Make(std::move(request));
     ASSERT_TRUE(made.made);

@@ -220,7 +220,8 @@ async function readFile(file) {
     chosenAt = performance.now();
     // Drawn for the widest picture the controls may make of it.
     const asked = number('width');
-    const columns = Number.isInteger(asked) && asked > 0 ? Math.min(asked, 1024) : ($('fit').checked ? 1024 : 80);
+    // Without a width, no picture of an image is wider than the budget.
+    const columns = Number.isInteger(asked) && asked > 0 ? Math.min(asked, 1024) : 120;
     try {
       const image = await drawSvg(file, columns);
       return { mask: { kind: 'image', value: image, name: file.name, file },
@@ -809,8 +810,8 @@ async function update() {
     showFixes([]);
     showAtFields([]);
     showOnPhone();
-    const count = result.warnings.length;
-    const warned = count ? `, with ${count === 1 ? 'a warning' : `${count} warnings`}:` : '.';
+    // Notes among them, such as the width the make took, counted as notes.
+    const warned = result.warnings.length ? `, with ${counted(result.warnings)}:` : '.';
     status('ready', `Made: ${result.source.length} characters, checked${warned}`);
     timeFirstPicture();
     listInks();
@@ -1025,7 +1026,7 @@ function setUpSaving() {
  * may take, or the width itself without one, as the command line's help says.
  */
 function showWidthDefault() {
-  $('width').placeholder = $('fit').checked ? 'up to 1024' : '80';
+  $('width').placeholder = $('fit').checked ? 'up to 120' : '80 to 120';
 }
 
 /** The mask inputs, the controls and the player. */

@@ -286,10 +286,12 @@ test('ordinary images that 80 columns refuses make pictures at the page\'s defau
   ];
   try {
     for (const { what, files, native = files } of cases) {
-      assert.equal(pictorRun(['make', ...native]).status, 1, `${what}: refused at 80 columns`);
+      assert.equal(pictorRun(['make', '--width', '80', ...native]).status, 1, `${what}: refused at 80 columns`);
       await choose(...files);
+      // Notes say what the make chose, such as the width; nothing else is listed.
       const [state, said, problems, second] = await page.evaluate(() => [document.body.dataset.state,
-        document.getElementById('status').textContent, document.getElementById('problems').children.length,
+        document.getElementById('status').textContent,
+        [...document.getElementById('problems').children].filter((item) => item.className !== 'note').length,
         document.getElementById('picture-second').textContent]);
       assert.equal(state, 'ready', `${what}: ${said}`);
       assert.equal(problems, 0, what);
@@ -400,8 +402,8 @@ test('an SVG image makes a picture at the page\'s defaults, drawn at two pixels 
   const dir = mkdtempSync(path.join(tmpdir(), 'pictor-svg-'));
   const shapes = '<circle cx="50" cy="50" r="40"/><rect x="120" y="20" width="60" height="60"/>';
   const cases = [
-    { name: 'sized.svg', size: 'width="200" height="100"', image: [2048, 1024] },
-    { name: 'boxed.svg', size: 'viewBox="0 0 200 120"', image: [2048, 1229] },
+    { name: 'sized.svg', size: 'width="200" height="100"', image: [240, 120] },
+    { name: 'boxed.svg', size: 'viewBox="0 0 200 120"', image: [240, 144] },
   ];
   try {
     for (const { name, size, image } of cases) {
@@ -411,7 +413,7 @@ test('an SVG image makes a picture at the page\'s defaults, drawn at two pixels 
       const said = await page.$eval('#status', (p) => p.textContent);
       assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready', `${name}: ${said}`);
       assert.ok((await page.$eval('#name-first', (p) => p.textContent)).endsWith(
-        `: an SVG drawn at ${image.join(' x ')} pixels, for up to 1024 columns`), name);
+        `: an SVG drawn at ${image.join(' x ')} pixels, for up to 120 columns`), name);
       const seen = await seenBeside('first');
       assert.deepEqual(seen.image, image, name);
       const rows = seen.mask.split('\n').slice(0, -1);
@@ -847,10 +849,11 @@ test('notes, warnings and errors are listed as what they are', async () => {
     [item.className, item.textContent, getComputedStyle(item).color]));
   const dir = 'shapes/gallery/keyboard-mouse';
   await setControl('fit', false);
+  await setControl('width', '80');
   try {
     await choose(`${dir}/keyboard.png`, `${dir}/mouse.png`);
     assert.equal(await page.$eval('body', (b) => b.dataset.state), 'refused');
-    const refused = pictorRun(['make', `${dir}/keyboard.png`, `${dir}/mouse.png`]).err;
+    const refused = pictorRun(['make', '--width', '80', `${dir}/keyboard.png`, `${dir}/mouse.png`]).err;
     const said = [...refused.matchAll(/: (error|warning|note): (first|second|the first)\b/gm)]
       .map(([, severity, start]) => [severity, start]);
     assert.deepEqual(said.map(([severity]) => severity), ['note', 'note', 'error']);
@@ -867,6 +870,7 @@ test('notes, warnings and errors are listed as what they are', async () => {
     assert.equal(await page.$eval('#make', (tab, m) => tab.innerText.split(m).length - 1, message), 1, message);
   } finally {
     await setControl('fit', true);
+    await setControl('width', '');
   }
   const [first, second] = ['shapes/first.txt', 'shapes/second.txt'];
   await choose(first, second);
@@ -876,13 +880,16 @@ test('notes, warnings and errors are listed as what they are', async () => {
   const warnings = [...pictorRun(['make', '--fit', first, second, first, second, '--comment', 'picture.cpp'])
     .err.matchAll(/: warning: (.*)$/gm)].map(([, message]) => `warning: ${message} [make]`);
   assert.equal(warnings.length, 2);
-  assert.deepEqual((await listed()).map(([, text]) => text), warnings);
+  // After the note of the width that the fit took.
+  const made = await listed();
+  assert.match(made[0][1], /^note: fit: \d+ columns, the least that holds the program \[make\]$/);
+  assert.deepEqual(made.slice(1).map(([, text]) => text), warnings);
   const status = await page.$eval('#status', (p) => p.textContent);
-  assert.match(status, /^Made: \d+ characters, checked, with 2 warnings:$/);
+  assert.match(status, /^Made: \d+ characters, checked, with 2 warnings and a note:$/);
   await page.click('#clear-more');
   await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
     document.getElementById('player').hidden);
-  assert.deepEqual(await listed(), []);
+  assert.deepEqual((await listed()).filter(([severity]) => severity !== 'note'), []);
 });
 
 test('a usage error shows beside its control, and goes with it', async () => {
@@ -1051,13 +1058,16 @@ function pictureBoxes() {
 test('the pictures are fitted to their boxes and in view once made, wide and on a phone', async () => {
   await page.click('#tab-make');
   const views = [[1280, 800], [390, 844]];
+  // The photos as the gallery makes them, wider than the page's default.
   const pairs = [['sun-moon/sun.png', 'sun-moon/moon.png'], ['drop-flower/drop.jpg', 'drop-flower/flower.jpg']]
     .map((pair) => pair.map((file) => `shapes/gallery/${file}`));
+  const widths = ['', '160'];
   try {
     for (const [width, height] of views) {
       await page.setViewport({ width, height });
-      for (const pair of pairs) {
+      for (const [k, pair] of pairs.entries()) {
         const what = `${path.basename(pair[1])} at ${width}x${height}`;
+        await setControl('width', widths[k]);
         await page.evaluate(() => window.scrollTo(0, 0));
         await choose(...pair);
         assert.equal(await page.$eval('body', (b) => b.dataset.state), 'ready', what);
@@ -1084,6 +1094,7 @@ test('the pictures are fitted to their boxes and in view once made, wide and on 
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
     }
   } finally {
+    await setControl('width', '');
     await page.setViewport({ width: 1280, height: 1000 });
     await page.evaluate(() => window.scrollTo(0, 0));
   }
@@ -1278,12 +1289,13 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
   const states = [
     { made: 'a pair', masks: ['shapes/first.txt', 'shapes/second.txt'], more: [], state: 'ready' },
     { made: 'an animation', masks: ['shapes/first.txt', 'shapes/second.txt'], more: ['shapes/first.txt'], state: 'ready' },
-    { made: 'a refusal', masks: icons, more: [], fit: false, state: 'refused' },
+    { made: 'a refusal', masks: icons, more: [], fit: false, width: '80', state: 'refused' },
   ];
-  for (const { made, masks, more, fit = true, state } of states) {
+  for (const { made, masks, more, fit = true, width: asked = '', state } of states) {
     await page.click('#tab-make');
     await page.setViewport({ width: 1280, height: 1000 });
     await setControl('fit', fit);
+    await setControl('width', asked);
     if (!more.length) await page.click('#clear-more');
     await choose(...masks);
     if (more.length) await chooseMore(more);
@@ -1317,6 +1329,7 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
   }
   await page.click('#tab-make');
   await setControl('fit', true);
+  await setControl('width', '');
   await page.waitForSelector('body[data-state=ready]');
   await page.click('button.about[aria-controls="help-width"]');
   await page.click('button.about[aria-controls="help-second"]');
@@ -1475,11 +1488,13 @@ test('a link to the pictures of images carries them and their names, within its 
   const noisy = noisyPlus(dir);
   const cases = [
     ['shapes/gallery/lock-star/lock.png', 'shapes/gallery/lock-star/star.png', true],
-    ['shapes/gallery/heart-spade/heart.pgm', 'shapes/gallery/heart-spade/spade.pbm', true],
+    // White on black, with the ink the gallery gives them (--invert).
+    ['shapes/gallery/heart-spade/heart.pgm', 'shapes/gallery/heart-spade/spade.pbm', true, 'light'],
     [noisy, 'shapes/gallery/lock-star/star.png', false],
   ];
   try {
-    for (const [first, second, carried] of cases) {
+    for (const [first, second, carried, ink = ''] of cases) {
+      await setControl('ink', ink);
       await choose(first, second);
       await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
         document.getElementById('share').dataset.carries !== undefined);
@@ -1503,6 +1518,7 @@ test('a link to the pictures of images carries them and their names, within its 
       }
       await other.close();
     }
+    await setControl('ink', '');
     // An animated image goes as its file, its frames chosen again as asked.
     const gif = 'tests/data/images/anim_dispose_none.gif';
     await setControl('frames', '3,1');

@@ -118,12 +118,15 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions = {{
      kForMake | kForMask, false},
     {OptionId::kFit, "fit", "--fit", "", "fit", kFlag, 0, 0, {}, "",
      "size both masks to the least ink that holds the program within 4% of "
-     "the masks' ink, up to {width} columns (1024 when not given)",
+     "the masks' ink, up to {width} columns (120 for images when not "
+     "given)",
      kForMake, false},
     {OptionId::kWidth, "width", "--width", "", "width", kWhole, 1,
      kMaxMaskWidth, {}, "N",
-     "columns of the widest mask (default 80); with {fit}, the most it may "
-     "take (default 1024)",
+     "columns of the widest mask, the most a picture takes (default: 80 "
+     "for images, or the least above that holds the program up to 120; "
+     "text masks as drawn); with {fit}, the most it may take (default 120 "
+     "for images)",
      kForInked, false},
     {OptionId::kAspect, "aspect", "--aspect", "", "aspect", kPositive, 0, 0,
      {}, "A", "height of a terminal cell over its width (default 2)",

@@ -88,6 +88,16 @@ class Sizer {
   std::optional<Diagnostic> WithComment(const std::vector<Mask>& masks,
                                         int limit, Sized& sized);
 
+  // The pictures of the text masks as drawn at `drawn`, the images sized
+  // to them up to `width` columns.
+  Result<Sized> Drawn(const std::vector<bool>& drawn, int width);
+  // Whether the budget holds the make: no width given, and an image.
+  bool Budgeted() const;
+  // The longest line of the pictures at `widths`, which were made.
+  int WidestAt(const Widths& widths) {
+    return static_cast<int>(Widest(*search_.Attempt(widths).made));
+  }
+
   size_t Count() const { return masks_.Count(); }
 
   const ProgramText& program_;
@@ -98,6 +108,20 @@ class Sizer {
   FitMasks masks_;
   FitSearch search_;
 };
+
+// `sized` with `note`, which says how its width was chosen, before its
+// warnings.
+Result<Sized> WithNote(Result<Sized> sized, std::optional<Diagnostic> note) {
+  if (sized && note) sized->notes.insert(sized->notes.begin(), *note);
+  return sized;
+}
+
+bool Sizer::Budgeted() const {
+  const std::vector<const MaskInput*>& inputs = masks_.Inputs();
+  return masks_.Image().width == 0 &&
+         std::any_of(inputs.begin(), inputs.end(),
+                     [](const MaskInput* input) { return !input->is_text; });
+}
 
 Diagnostic Sizer::RefuseTooSmall(const Widths& tried, bool fit,
                                  std::optional<int> works) {
@@ -180,32 +204,44 @@ Result<Sized> Sizer::Finish(const Widths& widths, bool fit, int limit) {
   return sized;
 }
 
-Result<Sized> Sizer::Default() {
-  const ImageOptions& image = masks_.Image();
-  const int width = image.width > 0 ? image.width : kFitColumns;
-  // Text masks are drawn as they are unless a width is given.
-  std::vector<bool> drawn(Count());
-  for (size_t k = 0; k < Count(); ++k) {
-    drawn[k] = masks_.Inputs()[k]->is_text && image.width == 0;
-  }
+// Text masks are drawn as they are unless a width is given; images are
+// sized to hold as much ink as the first of them as drawn, up to the
+// default width, or where that does not hold, up to the budget.
+Result<Sized> Sizer::Drawn(const std::vector<bool>& drawn, int width) {
   const auto fixed = std::find(drawn.begin(), drawn.end(), true);
-  const bool any_drawn = fixed != drawn.end();
-  Widths widths(Count(), 0);
-  if (any_drawn) {
-    // Images sized to hold as much ink as the first text mask as drawn.
-    masks_.SetLead(static_cast<size_t>(fixed - drawn.begin()));
-    const long ink = masks_.InkOf(masks_.Lead(), 0);
+  masks_.SetLead(static_cast<size_t>(fixed - drawn.begin()));
+  const long ink = masks_.InkOf(masks_.Lead(), 0);
+  const auto sized = [&](int most) {
+    Widths widths(Count(), 0);
     for (size_t k = 0; k < Count(); ++k) {
-      if (!drawn[k]) widths[k] = masks_.WidthMatching(k, ink, width);
+      if (!drawn[k]) widths[k] = masks_.WidthMatching(k, ink, most);
     }
-  } else {
-    masks_.ChooseLead();
-    widths = search_.Settled(width);
-  }
+    return widths;
+  };
+  Widths widths = sized(width);
   if (std::optional<Diagnostic> error = masks_.MaskError(widths)) return *error;
-  const FitSearch::Tried& tried = search_.Attempt(widths);
-  if (!tried.made && !tried.ShortOfInk()) return tried.made.error();
-  if (!tried.made) {
+  const FitSearch::Tried* tried = &search_.Attempt(widths);
+  const bool capped = std::any_of(widths.begin(), widths.end(),
+                                  [width](int w) { return w == width; });
+  std::optional<Diagnostic> wider;
+  // Held at the width and refused for want of ink: the least cap within
+  // the budget at which the images, as wide as they hold the text mask's
+  // ink or as the cap, make the pictures.
+  for (int most = width + 1; !tried->made && tried->ShortOfInk() &&
+                             Budgeted() && capped && most <= kBudgetColumns;
+       ++most) {
+    const Widths at = sized(most);
+    if (at == sized(most - 1)) break;  // the images hold the ink within it
+    if (masks_.MaskError(at) || !search_.Attempt(at).made) continue;
+    widths = at;
+    tried = &search_.Attempt(widths);
+    wider = Raise<MessageId::kDrawnWider>(
+        {Names(masks_.Inputs())},
+        Arg<"width">(*std::max_element(at.begin(), at.end())),
+        Arg<"default">(width));
+  }
+  if (!tried->made && !tried->ShortOfInk()) return tried->made.error();
+  if (!tried->made) {
     // The suggestion sizes both: --width applies to text masks too.
     masks_.ChooseLead();
     const int widest = *std::max_element(widths.begin(), widths.end());
@@ -213,16 +249,58 @@ Result<Sized> Sizer::Default() {
                           search_.VerifiedWidth(false, widest + 1));
   }
   // A text mask as drawn sets its own width.
-  if (any_drawn) return Finish(widths, false, kMaxMaskWidth);
-  const std::optional<Widths> within = search_.WithinLimit(widths, width);
-  if (!within) return RefuseTooWide(Widest(*tried.made), width, false);
-  return Finish(*within, false, width);
+  return WithNote(Finish(widths, false, kMaxMaskWidth), std::move(wider));
+}
+
+Result<Sized> Sizer::Default() {
+  const ImageOptions& image = masks_.Image();
+  const int width = image.width > 0 ? image.width : kFitColumns;
+  std::vector<bool> drawn(Count());
+  for (size_t k = 0; k < Count(); ++k) {
+    drawn[k] = masks_.Inputs()[k]->is_text && image.width == 0;
+  }
+  if (std::find(drawn.begin(), drawn.end(), true) != drawn.end()) {
+    return Drawn(drawn, width);
+  }
+  masks_.ChooseLead();
+  const Widths widths = search_.Settled(width);
+  if (std::optional<Diagnostic> error = masks_.MaskError(widths)) return *error;
+  const FitSearch::Tried& tried = search_.Attempt(widths);
+  if (!tried.made && !tried.ShortOfInk()) return tried.made.error();
+  if (tried.made) {
+    if (std::optional<Widths> within = search_.WithinLimit(widths, width)) {
+      return Finish(*within, false, width);
+    }
+  }
+  // Refused at the width: the least wider one that the same make holds the
+  // program at, where it is made when no width was asked for and that one
+  // is within the budget.
+  const int widest = *std::max_element(widths.begin(), widths.end());
+  const std::optional<int> works =
+      search_.VerifiedWidth(false, (tried.made ? width : widest) + 1);
+  // The budget holds the pictures, which may be narrower than the masks.
+  const bool budgeted = Budgeted();
+  const std::optional<Widths> wider =
+      budgeted && works ? search_.DefaultWithin(*works) : std::nullopt;
+  if (wider && WidestAt(*wider) <= kBudgetColumns) {
+    return WithNote(Finish(*wider, false, *works),
+                    Raise<MessageId::kDrawnWider>({Names(masks_.Inputs())},
+                                                  Arg<"width">(*works),
+                                                  Arg<"default">(width)));
+  }
+  if (tried.made) {
+    return TooWide(masks_, Widest(*tried.made), width, false, works);
+  }
+  const std::optional<int> filled = works ? std::nullopt : WorksFilled(false);
+  return TooSmall(masks_, widths, false, works, filled,
+                  budgeted ? kBudgetColumns : 0);
 }
 
 Result<Sized> Sizer::Fit() {
-  // With no width given, the fit finds the size, up to the largest mask.
+  // With no width given, the fit finds the size, up to the largest mask;
+  // of images, pictures wider than the budget are then fitted within it.
   const ImageOptions& image = masks_.Image();
-  const int limit = image.width > 0 ? image.width : kMaxMaskWidth;
+  int limit = image.width > 0 ? image.width : kMaxMaskWidth;
   masks_.ChooseLead();
   // The masks that choosing the lead made already: what is wrong with an
   // image at every size shows there, at no cost that grows with the limit.
@@ -242,9 +320,23 @@ Result<Sized> Sizer::Fit() {
         first ? search_.VerifiedWidth(true, limit + 1) : std::nullopt);
   }
   int widest = 0;
-  const std::optional<Widths> within = search_.FitWithin(limit, widest);
+  std::optional<Widths> within = search_.FitWithin(limit, widest);
+  if (Budgeted() && (!within || WidestAt(*within) > kBudgetColumns)) {
+    limit = kBudgetColumns;
+    if (*first > limit) {
+      return RefuseTooSmall(masks_.Pair(limit), true,
+                            search_.VerifiedWidth(true, limit + 1));
+    }
+    within = search_.FitWithin(limit, widest);
+  }
   if (!within) return RefuseTooWide(widest, limit, true);
-  return Finish(*within, true, limit);
+  const int lead = (*within)[masks_.Lead()];
+  const Location at{Names(masks_.Inputs())};
+  return WithNote(Finish(*within, true, limit),
+                  lead > *first
+                      ? Raise<MessageId::kFitCloser>(at, Arg<"width">(lead),
+                                                     Arg<"least">(*first))
+                      : Raise<MessageId::kFitLeast>(at, Arg<"width">(lead)));
 }
 
 std::optional<int> Sizer::LeastFit(int limit) {
@@ -254,6 +346,8 @@ std::optional<int> Sizer::LeastFit(int limit) {
   // A bound from the masks alone, before any picture is made: none past
   // the limit is worth a search.
   if (masks_.FirstThatMayHold(1) > limit) return std::nullopt;
+  // Nor is one whose least lead width that works is past it.
+  if (!search_.LeastWorkingWidth(1, limit)) return std::nullopt;
   const std::optional<int> least = search_.VerifiedWidth(true, 1);
   if (!least || *least > limit) return std::nullopt;
   return least;

@@ -17,7 +17,7 @@
 
 namespace pictor {
 
-/// The widest picture when no width is given: a standard terminal.
+/// The width tried first when none is given: a standard terminal.
 inline constexpr int kFitColumns = kDefaultColumns;
 
 /// A picture that ends further than this from its mask (the cells that
@@ -45,10 +45,16 @@ struct Sized {
 /// otherwise the input with the least ink at kFitColumns leads and takes
 /// the width (`image.width`, kFitColumns when 0), and each other input the
 /// width at which it holds about as much ink (every picture holds the same
-/// text). With `fit`: the least lead width that holds the program, then a
-/// few wider while they bring the pictures within kFitMismatch of their
-/// masks, up to `image.width` columns (kMaxMaskWidth when 0), searching
-/// upward from the least ink that could hold the program (Note [sizing]).
+/// text). With no width given, where kFitColumns does not hold the
+/// program, the least wider width verified to hold it in pictures at most
+/// kBudgetColumns wide, with a note (images beside a text mask: the least
+/// cap on their widths up to kBudgetColumns). With `fit`: the least lead
+/// width that holds the program, then a few wider while they bring the
+/// pictures within kFitMismatch of their masks, up to `image.width`
+/// columns (kMaxMaskWidth when 0; of images, the pictures then within
+/// kBudgetColumns, fitted again up to it where they are not), searching
+/// upward from the least ink that could hold the program, with a note of
+/// the width taken (Note [sizing]).
 ///
 /// A refusal for want of room names the mask short of ink and the width
 /// tried, and advises a `--width` (with every other option as given, and

@@ -99,7 +99,8 @@ std::string Percent(double fraction) {
 }
 
 Diagnostic TooSmall(FitMasks& masks, const Widths& tried, bool fit,
-                    std::optional<int> works, std::optional<int> filled) {
+                    std::optional<int> works, std::optional<int> filled,
+                    int budget) {
   // The mask with the least ink is the one short of it: every picture
   // holds the same text.
   size_t k = masks.Lead();
@@ -116,7 +117,12 @@ Diagnostic TooSmall(FitMasks& masks, const Widths& tried, bool fit,
   const auto most = Arg<"most">(kMaxMaskWidth);
   Diagnostic refusal;
   std::vector<Setting> suggestion;
-  if (works) {
+  if (works && budget > 0) {
+    suggestion = AdviceOf(fit, masks.Image(), *works);
+    refusal = Raise<MessageId::kShortOfInkPastBudget>(
+        at, mask, size, ink, causes, Arg<"budget">(budget),
+        Arg<"settings">(Works(suggestion)));
+  } else if (works) {
     suggestion = AdviceOf(fit, masks.Image(), *works);
     refusal = Raise<MessageId::kShortOfInkWorks>(
         at, mask, size, ink, causes, Arg<"settings">(Works(suggestion)));

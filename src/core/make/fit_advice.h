@@ -26,9 +26,11 @@ std::string Percent(double fraction);
 /// names the mask short of ink, and advises `works`, the least width
 /// verified to work, with {fit} or not and every other option of the
 /// masks' as given; where there is none, `filled`, the least that works
-/// with --fill, or an image with more ink.
+/// with --fill, or an image with more ink. `budget`, when not 0, is the
+/// widest that was looked at for the make as asked, `works` being wider.
 Diagnostic TooSmall(FitMasks& masks, const Widths& tried, bool fit,
-                    std::optional<int> works, std::optional<int> filled);
+                    std::optional<int> works, std::optional<int> filled,
+                    int budget = 0);
 
 /// The refusal of pictures `widest` columns wide at `limit`, advising
 /// `works`, the least width verified to work, where there is one.

@@ -123,9 +123,11 @@ Widths FitSearch::Settled(int lead_width) {
 // shortfall saying how far to go (ink grows as the square of the width),
 // then back down by bisection over what a jump passed. Whatever it returns
 // has made pictures.
-std::optional<int> FitSearch::LeastWorkingWidth(int from) {
+std::optional<int> FitSearch::LeastWorkingWidth(int from,
+                                                std::optional<int> most) {
   int failed = from - 1;
-  for (int width = masks_.FirstThatMayHold(from); width <= kMaxMaskWidth;) {
+  for (int width = masks_.FirstThatMayHold(from);
+       width <= most.value_or(kMaxMaskWidth);) {
     const Widths pair = masks_.Pair(width);
     const Tried& tried = Attempt(pair);
     if (tried.made) return LeastBetween(failed + 1, width);
@@ -136,7 +138,9 @@ std::optional<int> FitSearch::LeastWorkingWidth(int from) {
                              ? std::sqrt(static_cast<double>(shortfall.needed) /
                                          static_cast<double>(shortfall.placed))
                              : 1.0;
-    width = std::max(width + 1, static_cast<int>(width * scale));
+    const int next = std::max(width + 1, static_cast<int>(width * scale));
+    // A bound passed by a jump is tried itself, once.
+    width = most && width < *most ? std::min(next, *most) : next;
   }
   return std::nullopt;
 }

@@ -50,8 +50,9 @@ class FitSearch {
   /// the end]). A function of the lead width alone, as the pair is.
   Widths Settled(int lead_width);
 
-  /// The least lead width from `from` on that makes the pictures.
-  std::optional<int> LeastWorkingWidth(int from);
+  /// The least lead width from `from` on that makes the pictures; with
+  /// `most`, nothing where the search passes it, `most` itself tried last.
+  std::optional<int> LeastWorkingWidth(int from, std::optional<int> most = {});
   /// The least lead width that may hold the program and makes pictures,
   /// found once.
   std::optional<int> FirstWorking();

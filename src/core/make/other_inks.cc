@@ -41,6 +41,7 @@ bool RefusedForRoom(const Diagnostic& refusal) {
     case MessageId::kShortOfInk:
     case MessageId::kShortOfInkFilled:
     case MessageId::kShortOfInkWorks:
+    case MessageId::kShortOfInkPastBudget:
       return true;
     default:
       return false;

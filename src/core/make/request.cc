@@ -7,6 +7,7 @@
 #include "image/choose.h"
 #include "make/fit.h"
 #include "make/other_inks.h"
+#include "make/fit_inks.h"
 #include "pictor/check.h"
 #include "pictor/digit_map.h"
 #include "pictor/make.h"
@@ -251,7 +252,9 @@ MakeOutcome Make(MakeRequest request) {
   if (!sized) {
     Diagnostic refusal = sized.error();
     if (refusal.location.file.empty()) refusal.location.file = NamesOf(inputs);
+    std::optional<Diagnostic> other_ink = InkWithinBudget(request, refusal);
     out.diagnostics.push_back(std::move(refusal));
+    if (other_ink) out.diagnostics.push_back(std::move(*other_ink));
     return out;
   }
   const std::string name =

@@ -21,9 +21,12 @@ namespace pictor {
 /// Largest mask we accept, in cells; a wider or taller one is refused.
 inline constexpr int kMaxMaskWidth = 1024;
 inline constexpr int kMaxMaskHeight = 1024;
-/// Mask columns of an image when no width is given, and the most that
-/// --fit tries then.
+/// Mask columns of an image when no width is given: make draws its
+/// pictures this wide where they hold the program there.
 inline constexpr int kDefaultColumns = 80;
+/// The widest picture of images that make takes when no width is given,
+/// with --fit or without: what a wide terminal shows (Note [sizing]).
+inline constexpr int kBudgetColumns = 120;
 
 /// Which part of an image is ink; each kind but kAuto is a row of the
 /// table of inks (Note [ink choice]).

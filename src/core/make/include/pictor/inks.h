@@ -15,8 +15,8 @@
 namespace pictor {
 
 /// The widest make that the widths of the candidates are searched up to
-/// when no width is given: what reads at a glance in a wide terminal.
-inline constexpr int kInksBudget = 120;
+/// when no width is given: make's own budget.
+inline constexpr int kInksBudget = kBudgetColumns;
 
 /// The most candidates of an image that are sized: the best by score, as
 /// sizing each takes a fit's search. The rest are drawn and scored, not
