@@ -413,9 +413,11 @@ int WidestMask(const MakeOutcome& outcome) {
 // The diagnostics of `outcome` raised from row `id`.
 Diagnostics Raised(const MakeOutcome& outcome, MessageId id) {
   Diagnostics raised;
-  const Diagnostics& all =
-      outcome.made ? outcome.made->warnings : outcome.diagnostics;
-  for (const Diagnostic& d : all) {
+  for (const Diagnostic& d : outcome.diagnostics) {
+    if (d.id == id) raised.push_back(d);
+  }
+  if (!outcome.made) return raised;
+  for (const Diagnostic& d : outcome.made->warnings) {
     if (d.id == id) raised.push_back(d);
   }
   return raised;
@@ -458,17 +460,22 @@ TEST(Budget, TheWidthTakenWhereNoneIsGiven) {
     // or refused (most 0) with the refusal `note`.
     int least, most;
     MessageId note;
+    // The ink given; none leaves it to the choice, which takes another
+    // candidate where the one chosen holds nowhere.
+    const char* ink = nullptr;
   } cases[] = {
       {"80 holds", holds_at_80, false, 0, 80, 80, MessageId::kNoId},
       {"80 does not, 97 does", near_90, false, 0, 81, 120,
        MessageId::kDrawnWider},
       {"nothing within 120", past_120, false, 0, 0, 0,
-       MessageId::kShortOfInkPastBudget},
+       MessageId::kShortOfInkPastBudget, "dark"},
+      {"nothing within 120 but another ink", past_120, false, 0, 1, 400,
+       MessageId::kInkThatHolds},
       {"80 asked, 97 works", near_90, false, 80, 0, 0,
-       MessageId::kShortOfInkWorks},
+       MessageId::kShortOfInkWorks, "dark"},
       {"fitted within 120", near_90, true, 0, 81, 120, MessageId::kFitCloser},
       {"fitted, capped at 120", past_120, true, 0, 0, 0,
-       MessageId::kShortOfInkWorks},
+       MessageId::kShortOfInkWorks, "dark"},
       {"fitted, wider asked", past_120, true, 200, 121, 200,
        MessageId::kFitLeast},
       {"masks past 120, pictures within", wide_ground, false, 0, 121, 400,
@@ -499,11 +506,17 @@ TEST(Budget, TheWidthTakenWhereNoneIsGiven) {
     if (c.width) {
       ASSERT_FALSE(Set(given, OptionId::kWidth, std::to_string(c.width)));
     }
+    if (c.ink) {
+      ASSERT_FALSE(Set(given, OptionId::kInk, c.ink));
+    }
     const MakeOutcome outcome = MakeAs(c.inputs, given, "pair.cpp");
     const bool made = c.most > 0 || c.inputs[0].is_text;
     ASSERT_EQ(outcome.made.has_value(), made) << Refusal(outcome);
     if (c.note != MessageId::kNoId) {
-      EXPECT_EQ(Raised(outcome, c.note).size(), 1u) << Refusal(outcome);
+      // An ink taken in place of another is said of each image.
+      EXPECT_EQ(Raised(outcome, c.note).size(),
+                c.note == MessageId::kInkThatHolds ? 2u : 1u)
+          << Refusal(outcome);
     }
     if (made) {
       EXPECT_GE(WidestMask(outcome), c.least);
@@ -544,10 +557,11 @@ TEST(Budget, TheWidthTakenWhereNoneIsGiven) {
         EXPECT_GT(WidestMask(again), kBudgetColumns) << d.ToString();
       }
     }
-    EXPECT_EQ(advised, c.width == 0 ? 2 : 1) << Refusal(outcome);
-    if (c.width == 0) {
-      EXPECT_EQ(Raised(outcome, MessageId::kOtherInkWorks).size(), 1u);
-    }
+    // Another ink is advised only where the ink is left to the choice.
+    const bool other_ink = c.width == 0 && !c.ink;
+    EXPECT_EQ(advised, other_ink ? 2 : 1) << Refusal(outcome);
+    EXPECT_EQ(Raised(outcome, MessageId::kOtherInkWorks).size(),
+              other_ink ? 1u : 0u);
   }
 }
 
@@ -569,14 +583,18 @@ TEST(Budget, IdenticalImagesTakeTheWidthTheirHintNames) {
       ASSERT_TRUE(read) << read.error().ToString();
       inputs.push_back(std::move(*read));
     }
-    Settings at_80;
+    // The ink given, so that the refusal at 80 is not made good by
+    // another candidate.
+    Settings dark;
+    ASSERT_FALSE(Set(dark, OptionId::kInk, "dark"));
+    Settings at_80 = dark;
     ASSERT_FALSE(Set(at_80, OptionId::kWidth, "80"));
     const MakeOutcome refused = MakeAs(inputs, at_80, "same.cpp");
     ASSERT_FALSE(refused.made);
     const std::optional<Settings> hint = Followed(refused, at_80);
     ASSERT_TRUE(hint) << Refusal(refused);
     EXPECT_FALSE(hint->fit);
-    const MakeOutcome plain = MakeAs(inputs, {}, "same.cpp");
+    const MakeOutcome plain = MakeAs(inputs, dark, "same.cpp");
     ASSERT_TRUE(plain.made) << Refusal(plain);
     EXPECT_EQ(WidestMask(plain), hint->image.width);
     const MakeOutcome asked = MakeAs(inputs, *hint, "same.cpp");

@@ -231,8 +231,8 @@ TEST(MakeRequest, EdgesOrFillingThatChangeNothingAreSaidToChangeNothing) {
 }
 
 // A disc checkered in squares of 10 px: dark keeps nearly every edge, but
-// its runs need more codes than 80 columns hold. Made at the default width,
-// the pictures take another candidate that holds there, and the note says
+// its runs need more codes than 80 columns hold. Made at 80 columns, the
+// pictures take another candidate that holds there, and the note says
 // which and that the first did not; with the ink given, nothing is taken in
 // its place and the make is refused, as before.
 TEST(MakeRequest, AnInkThatHoldsNowhereGivesWayToOneThatHolds) {
@@ -246,6 +246,9 @@ TEST(MakeRequest, AnInkThatHoldsNowhereGivesWayToOneThatHolds) {
     MakeRequest request;
     request.inputs[0] = ImageMaskInput(checker, "first.png");
     request.inputs[1] = ImageMaskInput(checker, "second.png");
+    // At 80 columns exactly: where no width is given, dark itself holds
+    // at a width within the budget, which comes first.
+    EXPECT_FALSE(Set(request.settings, OptionId::kWidth, "80"));
     if (ink) {
       EXPECT_FALSE(Set(request.settings, OptionId::kInk, ink));
     }
