@@ -286,7 +286,10 @@ test('ordinary images that 80 columns refuses make pictures at the page\'s defau
   ];
   try {
     for (const { what, files, native = files } of cases) {
-      assert.equal(pictorRun(['make', '--width', '80', ...native]).status, 1, `${what}: refused at 80 columns`);
+      // Refused at 80 columns with the ink chosen: either refused, or made
+      // with another candidate in its place.
+      const at80 = pictorRun(['make', '--width', '80', ...native]);
+      assert.ok(at80.status === 1 || /chosen first, does not/.test(at80.err), `${what}: refused at 80 columns`);
       await choose(...files);
       // Notes say what the make chose, such as the width; nothing else is listed.
       const [state, said, problems, second] = await page.evaluate(() => [document.body.dataset.state,
@@ -848,12 +851,13 @@ test('notes, warnings and errors are listed as what they are', async () => {
   const listed = () => page.$$eval('#problems li', (items) => items.map((item) =>
     [item.className, item.textContent, getComputedStyle(item).color]));
   const dir = 'shapes/gallery/keyboard-mouse';
+  // At 60 columns no candidate ink holds them.
   await setControl('fit', false);
-  await setControl('width', '80');
+  await setControl('width', '60');
   try {
     await choose(`${dir}/keyboard.png`, `${dir}/mouse.png`);
     assert.equal(await page.$eval('body', (b) => b.dataset.state), 'refused');
-    const refused = pictorRun(['make', '--width', '80', `${dir}/keyboard.png`, `${dir}/mouse.png`]).err;
+    const refused = pictorRun(['make', '--width', '60', `${dir}/keyboard.png`, `${dir}/mouse.png`]).err;
     const said = [...refused.matchAll(/: (error|warning|note): (first|second|the first)\b/gm)]
       .map(([, severity, start]) => [severity, start]);
     assert.deepEqual(said.map(([severity]) => severity), ['note', 'note', 'error']);
@@ -1289,7 +1293,7 @@ test('the page breaks no accessibility rule that axe-core checks, wide or on a p
   const states = [
     { made: 'a pair', masks: ['shapes/first.txt', 'shapes/second.txt'], more: [], state: 'ready' },
     { made: 'an animation', masks: ['shapes/first.txt', 'shapes/second.txt'], more: ['shapes/first.txt'], state: 'ready' },
-    { made: 'a refusal', masks: icons, more: [], fit: false, width: '80', state: 'refused' },
+    { made: 'a refusal', masks: icons, more: [], fit: false, width: '60', state: 'refused' },
   ];
   for (const { made, masks, more, fit = true, width: asked = '', state } of states) {
     await page.click('#tab-make');
@@ -1494,7 +1498,7 @@ test('a link to the pictures of images carries them and their names, within its 
   ];
   try {
     for (const [first, second, carried, ink = ''] of cases) {
-      await setControl('ink', ink);
+      await setInks(ink);
       await choose(first, second);
       await page.waitForFunction(() => document.body.dataset.state === 'ready' &&
         document.getElementById('share').dataset.carries !== undefined);
@@ -1518,7 +1522,7 @@ test('a link to the pictures of images carries them and their names, within its 
       }
       await other.close();
     }
-    await setControl('ink', '');
+    await setInks('');
     // An animated image goes as its file, its frames chosen again as asked.
     const gif = 'tests/data/images/anim_dispose_none.gif';
     await setControl('frames', '3,1');
