@@ -95,21 +95,34 @@ class MakeCommand : public Command {
         ReadProgram(program_file, context, status);
     if (!program) return status;
     const bool quiet = settings->Text(OptionId::kQuiet) == "true";
-    MakeRequest request{&*program, {}, *settings, {}};
     Diagnostics notes;
     ProgressLine progress(context.report.stream(),
                           context.terminal.err_is_terminal && !quiet,
                           context.terminal.progress_after);
-    progress.Say("pictor make: reading the masks");
-    if (std::optional<Diagnostic> error =
-            LoadGiven(given, *settings, request.inputs, notes)) {
-      progress.Clear();
-      return ShowAll({*error}, context);
+    MakeOutcome outcome;
+    // Words whose letters do not hold the program are made again as
+    // banners, each text of a pair alone and then both, as inks are tried
+    // (Note [text masks]); a refusal of all is the letters'.
+    for (const std::vector<bool>& banners : BannerTries(given)) {
+      if (!banners.empty() && (outcome.made || !outcome.refused_source.empty()))
+        break;
+      progress.Say("pictor make: reading the masks");
+      MakeRequest request{&*program, {}, *settings, {}};
+      Diagnostics set_notes;
+      if (std::optional<Diagnostic> error =
+              LoadGiven(given, *settings, request.inputs, set_notes, banners)) {
+        progress.Clear();
+        return ShowAll({*error}, context);
+      }
+      request.progress = [&progress](const MakeProgress& stage) {
+        progress.Tell(stage);
+      };
+      MakeOutcome tried = Make(std::move(request));
+      if (banners.empty() || tried.made) {
+        outcome = std::move(tried);
+        notes = std::move(set_notes);
+      }
     }
-    request.progress = [&progress](const MakeProgress& stage) {
-      progress.Tell(stage);
-    };
-    const MakeOutcome outcome = Make(std::move(request));
     progress.Clear();
     // A refusal's notes say how to mend it, so --quiet keeps them.
     if (!outcome.made || !quiet) {
@@ -165,13 +178,29 @@ class MakeCommand : public Command {
     return given;
   }
 
+  // The banners that a make of `given` tries, each a flag for every text:
+  // none first; then, for a pair of texts, each alone and both; for any
+  // other, every text.
+  static std::vector<std::vector<bool>> BannerTries(
+      const std::vector<Given>& given) {
+    size_t count = 0;
+    for (const Given& one : given) count += one.is_text;
+    if (count == 0) return {{}};
+    if (count == 2 && given.size() == 2) {
+      return {{}, {true, false}, {false, true}, {true, true}};
+    }
+    return {{}, std::vector<bool>(count, true)};
+  }
+
   // The inputs in `given`, in order: with no text, as Load reads them;
   // else each file read in its place (an animated one's frames with
-  // {frames}), and the texts set beforehand.
+  // {frames}), and the texts set beforehand (text k as a banner where
+  // `banners[k]`).
   std::optional<Diagnostic> LoadGiven(const std::vector<Given>& given,
                                       const Settings& settings,
                                       std::vector<MaskInput>& inputs,
-                                      Diagnostics& notes) {
+                                      Diagnostics& notes,
+                                      const std::vector<bool>& banners) {
     std::vector<std::string> files, texts;
     for (const Given& one : given) {
       (one.is_text ? texts : files).push_back(one.value);
@@ -182,8 +211,9 @@ class MakeCommand : public Command {
     const bool together = given.size() > 2 ||
                           settings.by == FrameChoice::kByStep ||
                           settings.Given(OptionId::kDigits);
-    Result<std::vector<MaskInput>> set = LoadTextInputs(
-        texts, settings.Text(OptionId::kFont), settings.image, together);
+    Result<std::vector<MaskInput>> set =
+        LoadTextInputs(texts, settings.Text(OptionId::kFont), settings.image,
+                       together, banners, notes);
     if (!set) return set.error();
     const std::string& frames = settings.Text(OptionId::kFrames);
     Result<FrameList> list = ParseFrameList(frames.empty() ? "all" : frames);
