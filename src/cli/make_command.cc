@@ -1,8 +1,10 @@
 // pictor make: fit the program into two masks, or an animation's, and
 // write the picture.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,17 +102,17 @@ class MakeCommand : public Command {
                           context.terminal.err_is_terminal && !quiet,
                           context.terminal.progress_after);
     MakeOutcome outcome;
-    // Words whose letters do not hold the program are made again as
-    // banners, each text of a pair alone and then both, as inks are tried
-    // (Note [text masks]); a refusal of all is the letters'.
-    for (const std::vector<bool>& banners : BannerTries(given)) {
-      if (!banners.empty() && (outcome.made || !outcome.refused_source.empty()))
-        break;
+    // Words that do not hold the program within the columns they are
+    // shaped for, as the estimate set them, are made again at their
+    // tallest: each text of a pair alone, then both, as inks are tried
+    // (Note [text masks]); a refusal of all is the first's.
+    for (const std::vector<bool>& tallest : TallerTries(given)) {
+      if (!tallest.empty() && !WantsTaller(outcome)) break;
       progress.Say("pictor make: reading the masks");
       MakeRequest request{&*program, {}, *settings, {}};
       Diagnostics set_notes;
       if (std::optional<Diagnostic> error =
-              LoadGiven(given, *settings, request.inputs, set_notes, banners)) {
+              LoadGiven(given, *settings, request.inputs, set_notes, tallest)) {
         progress.Clear();
         return ShowAll({*error}, context);
       }
@@ -118,7 +120,7 @@ class MakeCommand : public Command {
         progress.Tell(stage);
       };
       MakeOutcome tried = Make(std::move(request));
-      if (banners.empty() || tried.made) {
+      if (tallest.empty() || tried.made) {
         outcome = std::move(tried);
         notes = std::move(set_notes);
       }
@@ -178,10 +180,25 @@ class MakeCommand : public Command {
     return given;
   }
 
-  // The banners that a make of `given` tries, each a flag for every text:
-  // none first; then, for a pair of texts, each alone and both; for any
-  // other, every text.
-  static std::vector<std::vector<bool>> BannerTries(
+  // True when `outcome` refused the words for want of room within the
+  // columns they are shaped for: a width that works, if any, is wider.
+  static bool WantsTaller(const MakeOutcome& outcome) {
+    if (outcome.made || !outcome.refused_source.empty()) return false;
+    for (const Diagnostic& d : outcome.diagnostics) {
+      for (const Setting& setting : d.suggestion) {
+        if (setting.option == OptionId::kWidth &&
+            std::atoi(setting.value.c_str()) <= kWordsColumns) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // The texts set at their tallest in each make of `given`, a flag for
+  // each: none first; then, for a pair of texts, each alone and both; for
+  // any other, every text.
+  static std::vector<std::vector<bool>> TallerTries(
       const std::vector<Given>& given) {
     size_t count = 0;
     for (const Given& one : given) count += one.is_text;
@@ -194,13 +211,13 @@ class MakeCommand : public Command {
 
   // The inputs in `given`, in order: with no text, as Load reads them;
   // else each file read in its place (an animated one's frames with
-  // {frames}), and the texts set beforehand (text k as a banner where
-  // `banners[k]`).
+  // {frames}), and the texts set beforehand (at their tallest with
+  // `tallest`).
   std::optional<Diagnostic> LoadGiven(const std::vector<Given>& given,
                                       const Settings& settings,
                                       std::vector<MaskInput>& inputs,
                                       Diagnostics& notes,
-                                      const std::vector<bool>& banners) {
+                                      const std::vector<bool>& tallest) {
     std::vector<std::string> files, texts;
     for (const Given& one : given) {
       (one.is_text ? texts : files).push_back(one.value);
@@ -213,7 +230,7 @@ class MakeCommand : public Command {
                           settings.Given(OptionId::kDigits);
     Result<std::vector<MaskInput>> set =
         LoadTextInputs(texts, settings.Text(OptionId::kFont), settings.image,
-                       together, banners, notes);
+                       together, tallest, notes);
     if (!set) return set.error();
     const std::string& frames = settings.Text(OptionId::kFrames);
     Result<FrameList> list = ParseFrameList(frames.empty() ? "all" : frames);

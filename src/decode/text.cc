@@ -148,13 +148,6 @@ Laid Lay(FT_Face face, const Lines& lines, FT_Pos axis) {
   return laid;
 }
 
-// A banner's blank-free border around the letters' box, in pixels.
-struct Margin {
-  int x = 0;
-  int y = 0;
-  bool banner = false;
-};
-
 // Every text laid out at `size` on one axis, and the union of their boxes.
 std::vector<Laid> LayAll(FT_Face face, const std::vector<Lines>& texts,
                          int size, int stretch_tenths, Box& box) {
@@ -174,31 +167,21 @@ std::vector<Laid> LayAll(FT_Face face, const std::vector<Lines>& texts,
   return laid;
 }
 
-// `laid` drawn on the canvas `box`: grey 0, alpha the coverage; for a
-// banner, the canvas `margin` wider and taller each side, its alpha the
-// coverage's complement.
-Image Draw(const Laid& laid, const Box& box, const Margin& margin = {}) {
-  Image image{box.right - box.left + 2 * margin.x,
-              box.bottom - box.top + 2 * margin.y,
-              {},
-              2};
+// `laid` drawn on the canvas `box`: grey 0, alpha the coverage.
+Image Draw(const Laid& laid, const Box& box) {
+  Image image{box.right - box.left, box.bottom - box.top, {}, 2};
   image.pixels.assign(static_cast<size_t>(image.width) * image.height * 2, 0);
   for (const Placed& g : laid.glyphs) {
     for (int y = 0; y < g.rows; ++y) {
       for (int x = 0; x < g.width; ++x) {
         const size_t at =
-            (static_cast<size_t>(g.y - box.top + margin.y + y) * image.width +
-             (g.x - box.left + margin.x + x)) *
+            (static_cast<size_t>(g.y - box.top + y) * image.width +
+             (g.x - box.left + x)) *
                 2 +
             1;
         image.pixels[at] = std::max(
             image.pixels[at], g.coverage[static_cast<size_t>(y) * g.width + x]);
       }
-    }
-  }
-  if (margin.banner) {
-    for (size_t at = 1; at < image.pixels.size(); at += 2) {
-      image.pixels[at] = static_cast<std::uint8_t>(255 - image.pixels[at]);
     }
   }
   return image;
@@ -317,40 +300,32 @@ struct Shaped {
 };
 
 // The cells of `laid` on the canvas `box` at `room.columns` columns, ink
-// where its coverage is half a cell or more (the opposite for a banner,
-// with a margin of two cells about the box), a one-column blank between
+// where its coverage is half a cell or more, a one-column blank between
 // inks inked as the masks of images are (Note [reading at the size drawn]).
 std::vector<std::vector<bool>> Cells(const Laid& laid, const Box& box,
-                                     const WordsRoom& room, bool banner) {
-  const int margin = banner ? 2 : 0;
-  const int inner = room.columns - 2 * margin;
-  const double cell = static_cast<double>(box.right - box.left) / inner;
+                                     const WordsRoom& room) {
+  const double cell = static_cast<double>(box.right - box.left) / room.columns;
   const double row = cell * room.aspect;
   const int rows = static_cast<int>(std::ceil((box.bottom - box.top) / row));
   std::vector<std::vector<double>> covered(
-      static_cast<size_t>(rows + 2 * margin),
+      static_cast<size_t>(rows),
       std::vector<double>(static_cast<size_t>(room.columns), 0.0));
   for (const Placed& g : laid.glyphs) {
     for (int y = 0; y < g.rows; ++y) {
       const int r =
           std::min(rows - 1, static_cast<int>((g.y + y - box.top) / row));
       for (int x = 0; x < g.width; ++x) {
-        const int c =
-            std::min(inner - 1, static_cast<int>((g.x + x - box.left) / cell));
-        covered[r + margin][c + margin] +=
+        const int c = std::min(room.columns - 1,
+                               static_cast<int>((g.x + x - box.left) / cell));
+        covered[r][c] +=
             g.coverage[static_cast<size_t>(y) * g.width + x] / 255.0;
       }
     }
   }
   std::vector<std::vector<bool>> cells;
-  for (int r = 0; r < rows + 2 * margin; ++r) {
+  for (const std::vector<double>& sums : covered) {
     std::vector<bool> line;
-    for (int c = 0; c < room.columns; ++c) {
-      const bool inside =
-          r >= margin && r < rows + margin && c >= margin && c < inner + margin;
-      const bool letter = inside && covered[r][c] >= cell * row / 2;
-      line.push_back(banner ? !letter : letter);
-    }
+    for (double sum : sums) line.push_back(sum >= cell * row / 2);
     for (size_t c = 1; c + 1 < line.size(); ++c) {
       if (!line[c] && line[c - 1] && line[c + 1]) line[c] = true;
     }
@@ -364,11 +339,11 @@ std::vector<std::vector<bool>> Cells(const Laid& laid, const Box& box,
 // run's copy code, the gap's before it, a row's break): the code itself,
 // the partner's about as many, and the string's quotes and breaks about
 // them (Note [text masks]).
-bool Holds(const std::vector<Laid>& laid, const Box& box, const WordsRoom& room,
-           bool banner) {
+bool Holds(const std::vector<Laid>& laid, const Box& box,
+           const WordsRoom& room) {
   for (const Laid& one : laid) {
     long ink = 0, codes = 0;
-    for (const std::vector<bool>& line : Cells(one, box, room, banner)) {
+    for (const std::vector<bool>& line : Cells(one, box, room)) {
       ++codes;
       for (size_t c = 0, run = 0; c < line.size(); ++c) {
         ink += line[c];
@@ -376,10 +351,7 @@ bool Holds(const std::vector<Laid>& laid, const Box& box, const WordsRoom& room,
         if (run % kCellsACode == 1) codes += c + 1 == run ? 1 : 2;
       }
     }
-    // A banner's rows are few and crossed by every letter: where its runs
-    // end, a third more cells go unused (Note [text masks]).
-    const long need = room.program + 3 * codes;
-    if ((banner ? 3 * ink : 4 * ink) < 4 * need) return false;
+    if (ink < room.program + 3 * codes) return false;
   }
   return true;
 }
@@ -387,7 +359,7 @@ bool Holds(const std::vector<Laid>& laid, const Box& box, const WordsRoom& room,
 // The least tenths of stretch, up to kMostStretch, at which `glyphs` hold
 // `room`; kMostStretch + 1 where none does.
 int StretchNeeded(FT_Face face, const std::vector<Lines>& glyphs,
-                  const WordsRoom& room, bool banner) {
+                  const WordsRoom& room) {
   Box box;
   LayAll(face, glyphs, kMeasureSize, 10, box);
   // Four pixels a cell at least, so that a cell's coverage is near its own.
@@ -395,14 +367,14 @@ int StretchNeeded(FT_Face face, const std::vector<Lines>& glyphs,
       kMeasureSize, kMeasureSize * 4 * room.columns / (box.right - box.left));
   for (int tenths = 10; tenths <= kMostStretch; ++tenths) {
     const std::vector<Laid> laid = LayAll(face, glyphs, size, tenths, box);
-    if (Holds(laid, box, room, banner)) return tenths;
+    if (Holds(laid, box, room)) return tenths;
   }
   return kMostStretch + 1;
 }
 
 // The shape that holds `room` with the fewest lines, the least stretch
-// for them (the most lines and stretch where none does); drawn as a banner
-// where `room` asks for one (Note [text masks]).
+// for them (the most lines and stretch where none does); the tallest
+// where `room` asks for it (Note [text masks]).
 Result<Shaped> Shape(FT_Face face, const std::vector<std::string>& texts,
                      const std::vector<std::string>& names,
                      const std::string& file, const WordsRoom& room) {
@@ -410,7 +382,7 @@ Result<Shaped> Shape(FT_Face face, const std::vector<std::string>& texts,
   if (!glyphs) return glyphs.error();
   Shaped best{{}, texts, std::move(*glyphs)};
   if (room.columns == 0) return best;
-  int need = StretchNeeded(face, best.glyphs, room, false);
+  int need = StretchNeeded(face, best.glyphs, room);
   const auto one_line = [](const std::string& text) {
     return text.find('\n') == std::string::npos &&
            text.find(' ') != std::string::npos;
@@ -426,26 +398,16 @@ Result<Shaped> Shape(FT_Face face, const std::vector<std::string>& texts,
     if (broken == best.texts || broken == texts) break;
     glyphs = GlyphsOfAll(face, broken, names, file);
     if (!glyphs) return glyphs.error();
-    const int broken_need = StretchNeeded(face, *glyphs, room, false);
-    // Where no break holds, the most lines: the least flat for a banner.
+    const int broken_need = StretchNeeded(face, *glyphs, room);
+    // Where no break holds, the most lines: the least flat.
     if (broken_need <= need) {
-      best = {{10, count, false}, std::move(broken), std::move(*glyphs)};
+      best = {{10, count}, std::move(broken), std::move(*glyphs)};
       need = broken_need;
     }
   }
-  // A banner inks what the letters leave blank: stretched as it needs.
-  best.shape.banner = room.banner;
-  if (room.banner) need = StretchNeeded(face, best.glyphs, room, true);
-  best.shape.stretch_tenths = std::clamp(need, 10, kMostStretch);
+  best.shape.stretch_tenths =
+      room.tallest ? kMostStretch : std::clamp(need, 10, kMostStretch);
   return best;
-}
-
-// A banner's margin: two cells about the letters' box, as Cells counts.
-Margin BannerMargin(const Box& box, const WordsRoom& room) {
-  const double cell =
-      static_cast<double>(box.right - box.left) / (room.columns - 4);
-  return {static_cast<int>(std::ceil(2 * cell)),
-          static_cast<int>(std::ceil(2 * cell * room.aspect)), true};
 }
 
 }  // namespace
@@ -545,23 +507,13 @@ Result<SetWords> SetTexts(const std::vector<std::string>& texts,
     if (width >= target || size >= kMaxImageSide) break;
     ++size;
   }
-  const Margin margin =
-      shaped->shape.banner ? BannerMargin(box, room) : Margin{};
   SetWords set;
   set.pixel_size = static_cast<int>(size);
   set.font = std::string(face->family_name ? face->family_name : "") + " " +
              (face->style_name ? face->style_name : "");
   set.shape = shaped->shape;
   set.texts = shaped->texts;
-  for (const Laid& one : laid) set.images.push_back(Draw(one, box, margin));
-  const Image& first = set.images[0];
-  if (first.width > kMaxImageSide || first.height > kMaxImageSide ||
-      static_cast<long>(first.width) * first.height > kMaxImagePixels) {
-    return Raise<MessageId::kWordsTooLarge>(
-        {names[0]}, Arg<"size">(size), Arg<"width">(first.width),
-        Arg<"height">(first.height), Arg<"side">(kMaxImageSide),
-        Arg<"most">(kMaxImagePixels));
-  }
+  for (const Laid& one : laid) set.images.push_back(Draw(one, box));
   return set;
 }
 

@@ -27,15 +27,14 @@ struct WordsRoom {
   int columns = 0;
   double aspect = 2.0;
   int program = 0;
-  bool banner = false;  ///< the letters blank within a block of ink
+  bool tallest = false;  ///< kMostStretch tall, whatever the estimate
 };
 
 /// How the words were shaped to hold a program: glyphs stretched down,
-/// lines broken at spaces, letters cut out of a block of ink.
+/// lines broken at spaces.
 struct WordsShape {
   int stretch_tenths = 10;  ///< height over the font's, in tenths
   int lines = 0;            ///< lines broken into at spaces; 0: as given
-  bool banner = false;      ///< the letters blank within a block of ink
 };
 
 /// Texts set for a make: an image each, the same size, and the pixel size
@@ -64,8 +63,8 @@ Result<std::vector<char32_t>> DecodeUtf8(std::string_view words);
 /// program at that width, as a count of cells and runs estimates it: set
 /// taller (up to kMostStretch tenths), a text of one line broken at its
 /// spaces into two or three where one line does not hold; with
-/// `room.banner`, each drawn as a block of ink with the letters blank (its
-/// canvas then the box with a margin of two cells). One shape for all.
+/// `room.tallest`, kMostStretch tall whatever the count says. One shape for
+/// all.
 /// Errors name `names[k]` for text k: an empty text, one that is not
 /// UTF-8, draws no ink or holds a character the font lacks; a font that
 /// FreeType does not read; a canvas past the image limits.

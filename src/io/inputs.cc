@@ -171,10 +171,7 @@ void NoteShape(const WordsShape& shape, const std::vector<std::string>& names,
     notes.push_back(Raise<MessageId::kWordsBrokenAtSpaces>(
         {where}, Arg<"lines">(shape.lines), columns));
   }
-  if (shape.banner) {
-    notes.push_back(
-        Raise<MessageId::kWordsBanner>({where}, Arg<"times">(times), columns));
-  } else if (shape.stretch_tenths > 10) {
+  if (shape.stretch_tenths > 10) {
     notes.push_back(
         Raise<MessageId::kWordsTaller>({where}, Arg<"times">(times), columns));
   }
@@ -184,7 +181,7 @@ void NoteShape(const WordsShape& shape, const std::vector<std::string>& names,
 
 Result<std::vector<MaskInput>> LoadTextInputs(
     const std::vector<std::string>& texts, const std::string& font,
-    const ImageOptions& sizes, bool together, const std::vector<bool>& banners,
+    const ImageOptions& sizes, bool together, const std::vector<bool>& tallest,
     Diagnostics& notes) {
   Result<FontData> data = LoadFont(font);
   if (!data) {
@@ -208,8 +205,8 @@ Result<std::vector<MaskInput>> LoadTextInputs(
                                         texts.begin() + k + group);
     std::vector<std::string> names;
     for (const std::string& text : some) names.push_back(TextInputName(text));
-    const bool banner = k < banners.size() && banners[k];
-    const WordsRoom room{kWordsColumns, sizes.aspect, kWordsProgram, banner};
+    const WordsRoom room{kWordsColumns, sizes.aspect, kWordsProgram,
+                         k < tallest.size() && tallest[k]};
     Result<SetWords> set = SetTexts(some, names, *data, columns, room);
     if (!set) return set.error();
     NoteShape(set->shape, names, notes);

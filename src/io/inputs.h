@@ -69,12 +69,12 @@ std::string TextInputName(const std::string& words);
 /// pixels for: with `together` (the frames of an animation), all at one
 /// size on one canvas (see SetTexts); else each alone, on its own canvas.
 /// The words are shaped to hold the program within kWordsColumns (see
-/// SetTexts), text k as a banner where `banners[k]` (together, all as the
-/// first is); `notes` gets a note for each shaping done. Errors: those of
-/// LoadFont and of SetTexts.
+/// SetTexts), text k the tallest they are set where `tallest[k]` (with
+/// `together`, all as the first); `notes` gets a note for each shaping
+/// done. Errors: those of LoadFont and of SetTexts.
 Result<std::vector<MaskInput>> LoadTextInputs(
     const std::vector<std::string>& texts, const std::string& font,
-    const ImageOptions& sizes, bool together, const std::vector<bool>& banners,
+    const ImageOptions& sizes, bool together, const std::vector<bool>& tallest,
     Diagnostics& notes);
 
 /// The columns that words are shaped to hold the program within, whatever
