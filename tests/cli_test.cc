@@ -789,6 +789,26 @@ struct Invocation {
   std::vector<std::string> env = {};
 };
 
+// What --version prints: pictor's version, then the libraries of the
+// build one a line, in their order, each with a version of digits.
+std::string Version() {
+  const std::string out = testing::Run({BinaryPath("pictor"), "--version"}).out;
+  const std::vector<std::string> lines = Lines(out);
+  const std::vector<std::string> libraries = {
+      "FreeType", "fontconfig", "libpng", "libjpeg", "libwebp", "giflib"};
+  EXPECT_EQ(lines.size(), libraries.size() + 1) << out;
+  EXPECT_EQ(lines.empty() ? "" : lines[0],
+            std::string("pictor ") + PICTOR_VERSION);
+  const std::regex library(
+      "(FreeType|fontconfig|libpng|libjpeg|libjpeg-turbo|libwebp|giflib) "
+      "[0-9]+(\\.[0-9]+)*( \\(libjpeg [0-9]+\\))?");
+  for (size_t k = 1; k < lines.size() && k <= libraries.size(); ++k) {
+    EXPECT_TRUE(std::regex_match(lines[k], library)) << lines[k];
+    EXPECT_EQ(lines[k].rfind(libraries[k - 1], 0), 0u) << lines[k];
+  }
+  return out;
+}
+
 TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
   const std::string first = Shape("first");
   const std::string second = Shape("second");
@@ -811,24 +831,9 @@ TEST(Conventions, EachInvocationGivesItsStatusOutputAndFirstLine) {
       testing::Run({BinaryPath("pictor"), "render", portrait, "--digit", "9"})
           .out;
   const std::vector<Invocation> cases = {
-      {"version",
-       {"--version"},
-       "",
-       0,
-       std::string("pictor ") + PICTOR_VERSION + "\n",
-       ""},
-      {"version, short",
-       {"-V"},
-       "",
-       0,
-       std::string("pictor ") + PICTOR_VERSION + "\n",
-       ""},
-      {"version after a command",
-       {"check", "-V"},
-       "",
-       0,
-       std::string("pictor ") + PICTOR_VERSION + "\n",
-       ""},
+      {"version", {"--version"}, "", 0, Version(), ""},
+      {"version, short", {"-V"}, "", 0, Version(), ""},
+      {"version after a command", {"check", "-V"}, "", 0, Version(), ""},
       {"help", {"--help"}, "", 0, "*", ""},
       {"help for a command", {"help", "make"}, "", 0, "*", ""},
       {"a command's --help", {"render", "--help"}, "", 0, "*", ""},

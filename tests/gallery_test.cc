@@ -222,8 +222,7 @@ void PrintTo(const Worded& worded, std::ostream* os) {
 
 const Worded kWorded[] = {
     {"shapes/gallery/words",
-     {"--fit", "--width", "193", "--font", kWordsFont, "--text", "pictor",
-      "--text", "C++"},
+     {"--fit", "--font", kWordsFont, "--text", "pictor", "--text", "C++"},
      ProgramKind::kPair,
      2},
     {"shapes/gallery/countdown",

@@ -34,7 +34,7 @@ if [ -n "$source_dir" ]; then
 else
   cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 fi
-got=$("$scratch/prefix/bin/pictor" --version)
+got=$("$scratch/prefix/bin/pictor" --version | head -1)
 [ "$got" = "pictor $version" ] || fail "installed pictor --version says '$got'"
 readelf -S "$scratch/prefix/bin/pictor" | grep -q '\.symtab' &&
   fail "the installed pictor is not stripped"

@@ -102,6 +102,21 @@ Image SetHere(const std::string& word, int size) {
   return image;
 }
 
+// `texts` as make sets them first; the notes of their shaping go to
+// `notes` when given.
+Result<std::vector<MaskInput>> Loaded(const std::vector<std::string>& texts,
+                                      const ImageOptions& sizes, bool together,
+                                      Diagnostics* notes = nullptr) {
+  Diagnostics ignored;
+  return LoadTextInputs(texts, kFontFile, sizes, together, {},
+                        notes ? *notes : ignored);
+}
+
+// `texts` as the font draws them, unshaped.
+Result<SetWords> AsDrawn(const std::vector<std::string>& texts, int columns) {
+  return SetTexts(texts, texts, {kFontFile, ReadFile(kFontFile)}, columns);
+}
+
 std::string MaskOf(MaskInput input, int width) {
   Settings settings;
   settings.image.width = width;
@@ -113,26 +128,23 @@ std::string MaskOf(MaskInput input, int width) {
 
 TEST(SetTexts, AWordIsItsGlyphsAsFreeTypeSetsThem) {
   SKIP_WITHOUT_FONT();
-  Result<std::vector<MaskInput>> set =
-      LoadTextInputs({"Waving"}, kFontFile, {}, false);
-  ASSERT_TRUE(set) << set.error().ToString();
-  const Image& ours = (*set)[0].image;
+  Result<SetWords> again = AsDrawn({"Waving"}, 400);
+  ASSERT_TRUE(again) << again.error().ToString();
+  const Image& ours = again->images[0];
   // The canvas is the ink's, at two pixels a cell of the widest decode.
   EXPECT_GE(ours.width, 800);
   EXPECT_LT(ours.width, 820);
-  Result<SetWords> again =
-      SetTexts({"Waving"}, {"w"}, {kFontFile, ReadFile(kFontFile)}, 400);
-  ASSERT_TRUE(again);
   const Image here = SetHere("Waving", again->pixel_size);
   ASSERT_EQ(ours.width, here.width);
   ASSERT_EQ(ours.height, here.height);
   EXPECT_EQ(ours.pixels, here.pixels);
   for (int width : {40, 120}) {
-    EXPECT_EQ(MaskOf((*set)[0], width),
+    EXPECT_EQ(MaskOf(ImageMaskInput(ours, "w"), width),
               MaskOf(ImageMaskInput(here, "w"), width))
         << "at " << width << " columns";
   }
   EXPECT_EQ(again->font, "DejaVu Sans Bold");
+  EXPECT_EQ(again->shape.stretch_tenths, 10);
 }
 
 // Each text of a make on one canvas at one size: the digits' bottoms, on
@@ -140,8 +152,7 @@ TEST(SetTexts, AWordIsItsGlyphsAsFreeTypeSetsThem) {
 // second line below the first.
 TEST(SetTexts, FramesShareOneCanvasAndOneBaseline) {
   SKIP_WITHOUT_FONT();
-  Result<std::vector<MaskInput>> set =
-      LoadTextInputs({"3", "2", "1", "7"}, kFontFile, {}, true);
+  Result<std::vector<MaskInput>> set = Loaded({"3", "2", "1", "7"}, {}, true);
   ASSERT_TRUE(set) << set.error().ToString();
   std::vector<size_t> bottoms;
   for (const MaskInput& input : *set) {
@@ -159,17 +170,15 @@ TEST(SetTexts, FramesShareOneCanvasAndOneBaseline) {
                 static_cast<double>(bottoms[0]), 0.5)
         << "frame " << k + 1;
   }
-  Result<std::vector<MaskInput>> lines =
-      LoadTextInputs({"AB\\nCD", "AB\nCD"}, kFontFile, {}, true);
+  Result<SetWords> lines = AsDrawn({"AB\\nCD", "AB\nCD"}, 400);
   ASSERT_TRUE(lines);
-  EXPECT_EQ((*lines)[0].image.pixels, (*lines)[1].image.pixels);
-  Result<std::vector<MaskInput>> one =
-      LoadTextInputs({"AB"}, kFontFile, {}, false);
+  EXPECT_EQ(lines->images[0].pixels, lines->images[1].pixels);
+  Result<SetWords> one = AsDrawn({"AB"}, 400);
   ASSERT_TRUE(one);
   // Two lines are about twice as tall as one, at the same width.
   const double ratio =
-      static_cast<double>((*lines)[0].image.height) / (*lines)[0].image.width /
-      (static_cast<double>((*one)[0].image.height) / (*one)[0].image.width);
+      static_cast<double>(lines->images[0].height) / lines->images[0].width /
+      (static_cast<double>(one->images[0].height) / one->images[0].width);
   EXPECT_GT(ratio, 2.0);
   EXPECT_LT(ratio, 3.0);
 }
@@ -179,17 +188,14 @@ TEST(SetTexts, FramesShareOneCanvasAndOneBaseline) {
 // shorter with blank.
 TEST(SetTexts, APairsTextsAreSetEachAlone) {
   SKIP_WITHOUT_FONT();
-  Result<std::vector<MaskInput>> alone =
-      LoadTextInputs({"1", "1000"}, kFontFile, {}, false);
+  Result<std::vector<MaskInput>> alone = Loaded({"1", "1000"}, {}, false);
   ASSERT_TRUE(alone);
-  Result<std::vector<MaskInput>> together =
-      LoadTextInputs({"1", "1000"}, kFontFile, {}, true);
+  Result<std::vector<MaskInput>> together = Loaded({"1", "1000"}, {}, true);
   ASSERT_TRUE(together);
   for (const MaskInput& input : *alone) {
     EXPECT_GE(input.image.width, 800);
     EXPECT_LT(input.image.width, 820);
   }
-  EXPECT_GT((*alone)[0].image.height, 3 * (*alone)[1].image.height);
   EXPECT_EQ((*together)[0].image.width, (*together)[1].image.width);
   EXPECT_EQ((*together)[0].image.height, (*together)[1].image.height);
 }
@@ -198,8 +204,7 @@ TEST(SetTexts, AWiderMaskAskedSetsLargerText) {
   SKIP_WITHOUT_FONT();
   ImageOptions wide;
   wide.width = 1000;
-  Result<std::vector<MaskInput>> set =
-      LoadTextInputs({"Hi"}, kFontFile, wide, false);
+  Result<std::vector<MaskInput>> set = Loaded({"Hi"}, wide, false);
   ASSERT_TRUE(set);
   EXPECT_GE((*set)[0].image.width, 2000);
 }
@@ -337,6 +342,141 @@ void ExpectChecksAndPrints(const std::string& made_path, bool by_step) {
     EXPECT_EQ(testing::Run({binary}).out, animation.frames[shown])
         << "built at " << digit;
   }
+}
+
+// The widest line of `picture`.
+size_t Widest(const std::string& picture) {
+  size_t widest = 0;
+  for (const std::string& line : SplitLines(picture)) {
+    widest = std::max(widest, line.size());
+  }
+  return widest;
+}
+
+// Words of 3 to 24 characters, on one line and two, hold the program
+// within 120 columns, shaped as the notes say, and print themselves.
+TEST(TextCommand, WordsHoldTheProgramWithin120Columns) {
+  SKIP_WITHOUT_FONT();
+  struct Case {
+    std::vector<std::string> texts;
+    std::vector<std::string> notes;  // words that make's notes must hold
+    bool by_step = false;
+  };
+  const std::vector<Case> cases = {
+      {{"Ada", "Hello"}, {"times as tall as the font draws it"}},
+      {{"GAME\\nOVER", "404"}, {}},
+      {{"Make it so", "v2.0"},
+       {"text \"Make it so\": note: broken at its "
+        "spaces into 2 lines"}},
+      {{"ABC\\n123", "See you at 9:30 tomorrow"},
+       {"text \"See you at 9:30 tomorrow\": note: broken at its spaces "
+        "into 3 lines"}},
+      {{"Привет", "Σοφία"}, {}},
+      {{"3", "2", "1"}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts.front() + " / " + c.texts.back());
+    const std::string dir = MakeTempDir("text_within");
+    std::vector<std::string> argv = {BinaryPath("pictor"),
+                                     "make",
+                                     "--fit",
+                                     "--width",
+                                     "120",
+                                     "--font",
+                                     kFontFile,
+                                     "-o",
+                                     dir + "/made.cpp"};
+    if (c.by_step) argv.insert(argv.end(), {"--by", "step"});
+    for (const std::string& text : c.texts) {
+      argv.insert(argv.end(), {"--text", text});
+    }
+    const CommandResult made = testing::Run(argv);
+    ASSERT_EQ(made.status, 0) << made.err;
+    for (const std::string& words : c.notes) {
+      EXPECT_NE(made.err.find(words), std::string::npos)
+          << words << " not in " << made.err;
+    }
+    const Animation animation =
+        FramesOf(ReadFile(dir + "/made.cpp"), "made.cpp");
+    ASSERT_TRUE(animation.ok());
+    for (const std::string& frame : animation.frames) {
+      EXPECT_LE(Widest(frame), 120u);
+    }
+    ExpectChecksAndPrints(dir + "/made.cpp", c.by_step);
+  }
+}
+
+// Plain make takes the words as --fit does: within its own width, or a
+// refusal that names a width that works, within the 120 columns the words
+// are shaped for.
+TEST(TextCommand, PlainMakeNamesAWidthWithin120) {
+  SKIP_WITHOUT_FONT();
+  const std::string dir = MakeTempDir("text_plain");
+  const CommandResult made =
+      testing::Run({BinaryPath("pictor"), "make", "--font", kFontFile, "--text",
+                    "Hello", "--text", "cat", "-o", dir + "/made.cpp"});
+  if (made.status == 0) {
+    const Animation animation =
+        FramesOf(ReadFile(dir + "/made.cpp"), "made.cpp");
+    ASSERT_TRUE(animation.ok());
+    for (const std::string& frame : animation.frames) {
+      EXPECT_LE(Widest(frame), 120u);
+    }
+    return;
+  }
+  ASSERT_EQ(made.status, 1) << made.err;
+  const size_t at = made.err.find("--width ");
+  ASSERT_NE(at, std::string::npos) << made.err;
+  EXPECT_LE(std::stoi(made.err.substr(at + 8)), 120) << made.err;
+  EXPECT_FALSE(FileExists(dir + "/made.cpp"));
+}
+
+// The frames of a countdown keep one scale and one baseline whatever the
+// shaping: one stretch for all, one canvas, the digits' bottoms on a row.
+TEST(SetTexts, FramesAreShapedAlike) {
+  SKIP_WITHOUT_FONT();
+  const FontData font{kFontFile, ReadFile(kFontFile)};
+  const WordsRoom room{120, 2.0, 900};
+  Result<SetWords> set =
+      SetTexts({"1", "22", "44"}, {"a", "b", "c"}, font, 400, room);
+  ASSERT_TRUE(set) << set.error().ToString();
+  EXPECT_GT(set->shape.stretch_tenths, 10);
+  Result<SetWords> drawn =
+      SetTexts({"1", "22", "44"}, {"a", "b", "c"}, font, 400);
+  ASSERT_TRUE(drawn);
+  const double tall =
+      static_cast<double>(set->images[0].height) / set->images[0].width /
+      (static_cast<double>(drawn->images[0].height) / drawn->images[0].width);
+  EXPECT_NEAR(tall, set->shape.stretch_tenths / 10.0, 0.15);
+  std::vector<size_t> bottoms;
+  for (const Image& image : set->images) {
+    EXPECT_EQ(image.width, set->images[0].width);
+    EXPECT_EQ(image.height, set->images[0].height);
+    const std::vector<std::string> rows =
+        SplitLines(MaskOf(ImageMaskInput(image, "frame"), 60));
+    size_t bottom = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (rows[r].find('#') != std::string::npos) bottom = r;
+    }
+    bottoms.push_back(bottom);
+  }
+  EXPECT_EQ(bottoms[1], bottoms[0]);
+  EXPECT_EQ(bottoms[2], bottoms[0]);
+}
+
+// A phrase too long for 120 columns however it is shaped is refused with a
+// width that works, and nothing is written.
+TEST(TextCommand, APhraseTooLongIsRefusedWithAWidth) {
+  SKIP_WITHOUT_FONT();
+  const std::string dir = MakeTempDir("text_long");
+  const CommandResult made = testing::Run(
+      {BinaryPath("pictor"), "make", "--fit", "--width", "120", "--font",
+       kFontFile, "--text", "Supercalifragilisticexpialidocious", "--text",
+       "cat", "-o", dir + "/made.cpp"});
+  EXPECT_EQ(made.status, 1) << made.err;
+  EXPECT_NE(made.err.find("--fit --width "), std::string::npos) << made.err;
+  EXPECT_NE(made.err.find("works"), std::string::npos) << made.err;
+  EXPECT_FALSE(FileExists(dir + "/made.cpp"));
 }
 
 // A text among images takes its place in the order given: the figures

@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/report.h"
+#include "io/versions.h"
 #include "pictor/options.h"
 #include "pictor/version.h"
 
@@ -269,7 +270,9 @@ std::optional<int> Parse(Parser& parser, const std::vector<std::string>& args,
     out << parser.app.help("", CLI::AppFormatMode::All);
     return kOk;
   } catch (const CLI::CallForVersion&) {
+    // Then the libraries this build uses, one a line.
     out << "pictor " << kVersion << "\n";
+    for (const std::string& line : LibraryVersions()) out << line << "\n";
     return kOk;
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) {

@@ -1,8 +1,10 @@
 // pictor make: fit the program into two masks, or an animation's, and
 // write the picture.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,21 +97,34 @@ class MakeCommand : public Command {
         ReadProgram(program_file, context, status);
     if (!program) return status;
     const bool quiet = settings->Text(OptionId::kQuiet) == "true";
-    MakeRequest request{&*program, {}, *settings, {}};
     Diagnostics notes;
     ProgressLine progress(context.report.stream(),
                           context.terminal.err_is_terminal && !quiet,
                           context.terminal.progress_after);
-    progress.Say("pictor make: reading the masks");
-    if (std::optional<Diagnostic> error =
-            LoadGiven(given, *settings, request.inputs, notes)) {
-      progress.Clear();
-      return ShowAll({*error}, context);
+    MakeOutcome outcome;
+    // Words that do not hold the program within the columns they are
+    // shaped for, as the estimate set them, are made again at their
+    // tallest: each text of a pair alone, then both, as inks are tried
+    // (Note [text masks]); a refusal of all is the first's.
+    for (const std::vector<bool>& tallest : TallerTries(given)) {
+      if (!tallest.empty() && !WantsTaller(outcome)) break;
+      progress.Say("pictor make: reading the masks");
+      MakeRequest request{&*program, {}, *settings, {}};
+      Diagnostics set_notes;
+      if (std::optional<Diagnostic> error =
+              LoadGiven(given, *settings, request.inputs, set_notes, tallest)) {
+        progress.Clear();
+        return ShowAll({*error}, context);
+      }
+      request.progress = [&progress](const MakeProgress& stage) {
+        progress.Tell(stage);
+      };
+      MakeOutcome tried = Make(std::move(request));
+      if (tallest.empty() || tried.made) {
+        outcome = std::move(tried);
+        notes = std::move(set_notes);
+      }
     }
-    request.progress = [&progress](const MakeProgress& stage) {
-      progress.Tell(stage);
-    };
-    const MakeOutcome outcome = Make(std::move(request));
     progress.Clear();
     // A refusal's notes say how to mend it, so --quiet keeps them.
     if (!outcome.made || !quiet) {
@@ -165,13 +180,44 @@ class MakeCommand : public Command {
     return given;
   }
 
+  // True when `outcome` refused the words for want of room within the
+  // columns they are shaped for: a width that works, if any, is wider.
+  static bool WantsTaller(const MakeOutcome& outcome) {
+    if (outcome.made || !outcome.refused_source.empty()) return false;
+    for (const Diagnostic& d : outcome.diagnostics) {
+      for (const Setting& setting : d.suggestion) {
+        if (setting.option == OptionId::kWidth &&
+            std::atoi(setting.value.c_str()) <= kWordsColumns) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // The texts set at their tallest in each make of `given`, a flag for
+  // each: none first; then, for a pair of texts, each alone and both; for
+  // any other, every text.
+  static std::vector<std::vector<bool>> TallerTries(
+      const std::vector<Given>& given) {
+    size_t count = 0;
+    for (const Given& one : given) count += one.is_text;
+    if (count == 0) return {{}};
+    if (count == 2 && given.size() == 2) {
+      return {{}, {true, false}, {false, true}, {true, true}};
+    }
+    return {{}, std::vector<bool>(count, true)};
+  }
+
   // The inputs in `given`, in order: with no text, as Load reads them;
   // else each file read in its place (an animated one's frames with
-  // {frames}), and the texts set beforehand.
+  // {frames}), and the texts set beforehand (at their tallest with
+  // `tallest`).
   std::optional<Diagnostic> LoadGiven(const std::vector<Given>& given,
                                       const Settings& settings,
                                       std::vector<MaskInput>& inputs,
-                                      Diagnostics& notes) {
+                                      Diagnostics& notes,
+                                      const std::vector<bool>& tallest) {
     std::vector<std::string> files, texts;
     for (const Given& one : given) {
       (one.is_text ? texts : files).push_back(one.value);
@@ -182,8 +228,9 @@ class MakeCommand : public Command {
     const bool together = given.size() > 2 ||
                           settings.by == FrameChoice::kByStep ||
                           settings.Given(OptionId::kDigits);
-    Result<std::vector<MaskInput>> set = LoadTextInputs(
-        texts, settings.Text(OptionId::kFont), settings.image, together);
+    Result<std::vector<MaskInput>> set =
+        LoadTextInputs(texts, settings.Text(OptionId::kFont), settings.image,
+                       together, tallest, notes);
     if (!set) return set.error();
     const std::string& frames = settings.Text(OptionId::kFrames);
     Result<FrameList> list = ParseFrameList(frames.empty() ? "all" : frames);

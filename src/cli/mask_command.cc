@@ -62,8 +62,10 @@ class MaskCommand : public Command {
   Result<MaskInput> Load(const std::vector<std::string>& texts,
                          const Settings& settings) {
     if (texts.empty()) return LoadMaskInput(input_, settings.image);
-    Result<std::vector<MaskInput>> set = LoadTextInputs(
-        texts, settings.Text(OptionId::kFont), settings.image, false);
+    Diagnostics notes;
+    Result<std::vector<MaskInput>> set =
+        LoadTextInputs(texts, settings.Text(OptionId::kFont), settings.image,
+                       false, {}, notes);
     if (!set) return set.error();
     return std::move((*set)[0]);
   }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "pictor/messages.h"
@@ -17,6 +19,11 @@ namespace {
 
 // The size that the texts are measured at before the size is chosen.
 constexpr int kMeasureSize = 64;
+// The most cells that one shape code copies, as the program's codes do:
+// the estimate of a text's codes counts a long run as several.
+constexpr size_t kCellsACode = 57;
+// The most lines that a text of one line is broken into.
+constexpr int kMostLines = 3;
 
 struct LibraryFree {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }
@@ -143,8 +150,10 @@ Laid Lay(FT_Face face, const Lines& lines, FT_Pos axis) {
 
 // Every text laid out at `size` on one axis, and the union of their boxes.
 std::vector<Laid> LayAll(FT_Face face, const std::vector<Lines>& texts,
-                         int size, Box& box) {
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+                         int size, int stretch_tenths, Box& box) {
+  FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(size),
+                     static_cast<FT_UInt>(
+                         (static_cast<long>(size) * stretch_tenths + 5) / 10));
   FT_Pos axis = 0;
   for (const Lines& lines : texts) {
     for (const auto& line : lines) axis = std::max(axis, Advance(face, line));
@@ -211,6 +220,196 @@ Result<Lines> GlyphsOf(FT_Face face, const std::string& text,
   return lines;
 }
 
+// The texts' glyphs; an error for one that draws no ink.
+Result<std::vector<Lines>> GlyphsOfAll(FT_Face face,
+                                       const std::vector<std::string>& texts,
+                                       const std::vector<std::string>& names,
+                                       const std::string& file) {
+  std::vector<Lines> glyphs;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    Result<Lines> lines = GlyphsOf(face, texts[k], names[k], file);
+    if (!lines) return lines.error();
+    glyphs.push_back(std::move(*lines));
+  }
+  Box box;
+  std::vector<Laid> laid = LayAll(face, glyphs, kMeasureSize, 10, box);
+  for (size_t k = 0; k < laid.size(); ++k) {
+    Box own;
+    for (const Placed& g : laid[k].glyphs) own.Add(g);
+    if (own.Empty()) return Raise<MessageId::kWordsNoInk>({names[k]});
+  }
+  return glyphs;
+}
+
+// `text`, one line of words, broken at spaces into `count` lines whose
+// widest is as narrow as can be (the first such break, so the same every
+// run); `text` itself when it has fewer words.
+std::string BreakAtSpaces(FT_Face face, const std::string& text, int count) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t space = std::min(text.find(' ', at), text.size());
+    if (space > at) words.push_back(text.substr(at, space - at));
+    at = space + 1;
+  }
+  if (static_cast<int>(words.size()) < count) return text;
+  FT_Set_Pixel_Sizes(face, kMeasureSize, kMeasureSize);
+  const auto advance = [&](size_t from, size_t to) {
+    std::string line;
+    for (size_t k = from; k < to; ++k) line += (k > from ? " " : "") + words[k];
+    std::vector<FT_UInt> glyphs;
+    // The words decoded before they came here: each code has its glyph.
+    const Result<std::vector<char32_t>> codes = DecodeUtf8(line);
+    for (char32_t c : *codes) glyphs.push_back(FT_Get_Char_Index(face, c));
+    return Advance(face, glyphs);
+  };
+  // Every way of putting count - 1 breaks between the words: few words.
+  std::vector<size_t> cut(static_cast<size_t>(count) + 1), best;
+  FT_Pos narrowest = 0;
+  const std::function<void(int)> place = [&](int k) {
+    if (k == count) {
+      FT_Pos widest = 0;
+      for (int line = 0; line < count; ++line) {
+        widest = std::max(widest, advance(cut[line], cut[line + 1]));
+      }
+      if (best.empty() || widest < narrowest) best = cut, narrowest = widest;
+      return;
+    }
+    for (size_t at = cut[k - 1] + 1; at + (count - k) <= words.size(); ++at) {
+      cut[k] = at;
+      place(k + 1);
+    }
+  };
+  cut[0] = 0;
+  cut[count] = words.size();
+  place(1);
+  std::string broken;
+  for (int line = 0; line < count; ++line) {
+    for (size_t k = best[line]; k < best[line + 1]; ++k) {
+      broken += (k > best[line] ? " " : "") + words[k];
+    }
+    if (line + 1 < count) broken += '\n';
+  }
+  return broken;
+}
+
+// The texts as shaped to hold `room`, their glyphs, and how.
+struct Shaped {
+  WordsShape shape;
+  std::vector<std::string> texts;
+  std::vector<Lines> glyphs;
+};
+
+// The cells of `laid` on the canvas `box` at `room.columns` columns, ink
+// where its coverage is half a cell or more, a one-column blank between
+// inks inked as the masks of images are (Note [reading at the size drawn]).
+std::vector<std::vector<bool>> Cells(const Laid& laid, const Box& box,
+                                     const WordsRoom& room) {
+  const double cell = static_cast<double>(box.right - box.left) / room.columns;
+  const double row = cell * room.aspect;
+  const int rows = static_cast<int>(std::ceil((box.bottom - box.top) / row));
+  std::vector<std::vector<double>> covered(
+      static_cast<size_t>(rows),
+      std::vector<double>(static_cast<size_t>(room.columns), 0.0));
+  for (const Placed& g : laid.glyphs) {
+    for (int y = 0; y < g.rows; ++y) {
+      const int r =
+          std::min(rows - 1, static_cast<int>((g.y + y - box.top) / row));
+      for (int x = 0; x < g.width; ++x) {
+        const int c = std::min(room.columns - 1,
+                               static_cast<int>((g.x + x - box.left) / cell));
+        covered[r][c] +=
+            g.coverage[static_cast<size_t>(y) * g.width + x] / 255.0;
+      }
+    }
+  }
+  std::vector<std::vector<bool>> cells;
+  for (const std::vector<double>& sums : covered) {
+    std::vector<bool> line;
+    for (double sum : sums) line.push_back(sum >= cell * row / 2);
+    for (size_t c = 1; c + 1 < line.size(); ++c) {
+      if (!line[c] && line[c - 1] && line[c + 1]) line[c] = true;
+    }
+    cells.push_back(std::move(line));
+  }
+  return cells;
+}
+
+// True when every one of `laid` holds its share of `room`: ink cells for
+// the program's own characters and three for each of its shape codes (a
+// run's copy code, the gap's before it, a row's break): the code itself,
+// the partner's about as many, and the string's quotes and breaks about
+// them (Note [text masks]).
+bool Holds(const std::vector<Laid>& laid, const Box& box,
+           const WordsRoom& room) {
+  for (const Laid& one : laid) {
+    long ink = 0, codes = 0;
+    for (const std::vector<bool>& line : Cells(one, box, room)) {
+      ++codes;
+      for (size_t c = 0, run = 0; c < line.size(); ++c) {
+        ink += line[c];
+        run = line[c] ? run + 1 : 0;
+        if (run % kCellsACode == 1) codes += c + 1 == run ? 1 : 2;
+      }
+    }
+    if (ink < room.program + 3 * codes) return false;
+  }
+  return true;
+}
+
+// The least tenths of stretch, up to kMostStretch, at which `glyphs` hold
+// `room`; kMostStretch + 1 where none does.
+int StretchNeeded(FT_Face face, const std::vector<Lines>& glyphs,
+                  const WordsRoom& room) {
+  Box box;
+  LayAll(face, glyphs, kMeasureSize, 10, box);
+  // Four pixels a cell at least, so that a cell's coverage is near its own.
+  const int size = std::max(
+      kMeasureSize, kMeasureSize * 4 * room.columns / (box.right - box.left));
+  for (int tenths = 10; tenths <= kMostStretch; ++tenths) {
+    const std::vector<Laid> laid = LayAll(face, glyphs, size, tenths, box);
+    if (Holds(laid, box, room)) return tenths;
+  }
+  return kMostStretch + 1;
+}
+
+// The shape that holds `room` with the fewest lines, the least stretch
+// for them (the most lines and stretch where none does); the tallest
+// where `room` asks for it (Note [text masks]).
+Result<Shaped> Shape(FT_Face face, const std::vector<std::string>& texts,
+                     const std::vector<std::string>& names,
+                     const std::string& file, const WordsRoom& room) {
+  Result<std::vector<Lines>> glyphs = GlyphsOfAll(face, texts, names, file);
+  if (!glyphs) return glyphs.error();
+  Shaped best{{}, texts, std::move(*glyphs)};
+  if (room.columns == 0) return best;
+  int need = StretchNeeded(face, best.glyphs, room);
+  const auto one_line = [](const std::string& text) {
+    return text.find('\n') == std::string::npos &&
+           text.find(' ') != std::string::npos;
+  };
+  for (int count = 2; count <= kMostLines && need > kMostStretch; ++count) {
+    if (std::none_of(texts.begin(), texts.end(), one_line)) break;
+    std::vector<std::string> broken;
+    for (const std::string& text : texts) {
+      broken.push_back(one_line(text) ? BreakAtSpaces(face, text, count)
+                                      : text);
+    }
+    // Too few words for so many lines: none more to try.
+    if (broken == best.texts || broken == texts) break;
+    glyphs = GlyphsOfAll(face, broken, names, file);
+    if (!glyphs) return glyphs.error();
+    const int broken_need = StretchNeeded(face, *glyphs, room);
+    // Where no break holds, the most lines: the least flat.
+    if (broken_need <= need) {
+      best = {{10, count}, std::move(broken), std::move(*glyphs)};
+      need = broken_need;
+    }
+  }
+  best.shape.stretch_tenths =
+      room.tallest ? kMostStretch : std::clamp(need, 10, kMostStretch);
+  return best;
+}
+
 }  // namespace
 
 std::string BreakLines(std::string_view words) {
@@ -262,7 +461,8 @@ Result<std::vector<char32_t>> DecodeUtf8(std::string_view words) {
 
 Result<SetWords> SetTexts(const std::vector<std::string>& texts,
                           const std::vector<std::string>& names,
-                          const FontData& font, int columns) {
+                          const FontData& font, int columns,
+                          const WordsRoom& room) {
   FT_Library raw_library = nullptr;
   if (FT_Error error = FT_Init_FreeType(&raw_library)) {
     return Raise<MessageId::kFontLibrary>({names.empty() ? "" : names[0]},
@@ -277,29 +477,24 @@ Result<SetWords> SetTexts(const std::vector<std::string>& texts,
                                          Arg<"reason">(Reason(error)));
   }
   Face face(raw_face);
-  std::vector<Lines> glyphs;
+  std::vector<std::string> given;
   for (size_t k = 0; k < texts.size(); ++k) {
     if (texts[k].empty()) return Raise<MessageId::kWordsEmpty>({names[k]});
-    Result<Lines> lines =
-        GlyphsOf(face.get(), BreakLines(texts[k]), names[k], font.file);
-    if (!lines) return lines.error();
-    glyphs.push_back(std::move(*lines));
+    given.push_back(BreakLines(texts[k]));
   }
+  Result<Shaped> shaped = Shape(face.get(), given, names, font.file, room);
+  if (!shaped) return shaped.error();
+  const int stretch = shaped->shape.stretch_tenths;
   Box box;
-  std::vector<Laid> laid = LayAll(face.get(), glyphs, kMeasureSize, box);
-  for (size_t k = 0; k < laid.size(); ++k) {
-    Box own;
-    for (const Placed& g : laid[k].glyphs) own.Add(g);
-    if (own.Empty()) {
-      return Raise<MessageId::kWordsNoInk>({names[k]});
-    }
-  }
+  std::vector<Laid> laid =
+      LayAll(face.get(), shaped->glyphs, kMeasureSize, stretch, box);
   const long target = static_cast<long>(kLeastPixelsPerCell) * columns;
   long size = (kMeasureSize * target + (box.right - box.left) - 1) /
               (box.right - box.left);
   for (;;) {
     size = std::clamp(size, 1L, static_cast<long>(kMaxImageSide));
-    laid = LayAll(face.get(), glyphs, static_cast<int>(size), box);
+    laid = LayAll(face.get(), shaped->glyphs, static_cast<int>(size), stretch,
+                  box);
     const long width = box.right - box.left, height = box.bottom - box.top;
     if (width > kMaxImageSide || height > kMaxImageSide ||
         width * height > kMaxImagePixels) {
@@ -316,6 +511,8 @@ Result<SetWords> SetTexts(const std::vector<std::string>& texts,
   set.pixel_size = static_cast<int>(size);
   set.font = std::string(face->family_name ? face->family_name : "") + " " +
              (face->style_name ? face->style_name : "");
+  set.shape = shaped->shape;
+  set.texts = shaped->texts;
   for (const Laid& one : laid) set.images.push_back(Draw(one, box));
   return set;
 }

@@ -151,9 +151,38 @@ std::string TextInputName(const std::string& words) {
   return "text \"" + shown + "\"";
 }
 
+namespace {
+
+// The characters of the program that a picture holds besides the shapes'
+// codes, with room for where its lines end (Note [text masks]).
+constexpr int kWordsProgram = 900;
+
+// What `shape` did to the texts `names`, said as notes.
+void NoteShape(const WordsShape& shape, const std::vector<std::string>& names,
+               Diagnostics& notes) {
+  std::string where;
+  for (const std::string& name : names) {
+    where += (where.empty() ? "" : ", ") + name;
+  }
+  const auto columns = Arg<"columns">(kWordsColumns);
+  const std::string times = std::to_string(shape.stretch_tenths / 10) + "." +
+                            std::to_string(shape.stretch_tenths % 10);
+  if (shape.lines > 0) {
+    notes.push_back(Raise<MessageId::kWordsBrokenAtSpaces>(
+        {where}, Arg<"lines">(shape.lines), columns));
+  }
+  if (shape.stretch_tenths > 10) {
+    notes.push_back(
+        Raise<MessageId::kWordsTaller>({where}, Arg<"times">(times), columns));
+  }
+}
+
+}  // namespace
+
 Result<std::vector<MaskInput>> LoadTextInputs(
     const std::vector<std::string>& texts, const std::string& font,
-    const ImageOptions& sizes, bool together) {
+    const ImageOptions& sizes, bool together, const std::vector<bool>& tallest,
+    Diagnostics& notes) {
   Result<FontData> data = LoadFont(font);
   if (!data) {
     // A font that cannot be had is the texts' failure: named after them.
@@ -176,8 +205,11 @@ Result<std::vector<MaskInput>> LoadTextInputs(
                                         texts.begin() + k + group);
     std::vector<std::string> names;
     for (const std::string& text : some) names.push_back(TextInputName(text));
-    Result<SetWords> set = SetTexts(some, names, *data, columns);
+    const WordsRoom room{kWordsColumns, sizes.aspect, kWordsProgram,
+                         k < tallest.size() && tallest[k]};
+    Result<SetWords> set = SetTexts(some, names, *data, columns, room);
     if (!set) return set.error();
+    NoteShape(set->shape, names, notes);
     for (size_t j = 0; j < some.size(); ++j) {
       inputs.push_back(ImageMaskInput(std::move(set->images[j]), names[j]));
     }

@@ -68,10 +68,18 @@ std::string TextInputName(const std::string& words);
 /// for masks of `sizes.width` columns or of the widest a decode keeps
 /// pixels for: with `together` (the frames of an animation), all at one
 /// size on one canvas (see SetTexts); else each alone, on its own canvas.
-/// Errors: those of LoadFont and of SetTexts.
+/// The words are shaped to hold the program within kWordsColumns (see
+/// SetTexts), text k the tallest they are set where `tallest[k]` (with
+/// `together`, all as the first); `notes` gets a note for each shaping
+/// done. Errors: those of LoadFont and of SetTexts.
 Result<std::vector<MaskInput>> LoadTextInputs(
     const std::vector<std::string>& texts, const std::string& font,
-    const ImageOptions& sizes, bool together);
+    const ImageOptions& sizes, bool together, const std::vector<bool>& tallest,
+    Diagnostics& notes);
+
+/// The columns that words are shaped to hold the program within, whatever
+/// the width asked (Note [text masks]).
+inline constexpr int kWordsColumns = 120;
 
 /// The name of the image format ("PNG") that `bytes` surely start as, of
 /// those we decode; empty when they do not. A Netpbm magic number counts
