@@ -1118,9 +1118,10 @@ TEST(TranslucentTest, ADrawingTranslucentAllOverGivesTheOpaqueOnesMask) {
 // specks of dark scattered on it, at 40 columns: the line's row goes
 // blank, the specks, which draw nothing, leave the ink whole.
 // A blank a column wide between ink reads as none among the code's own
-// spaces: an image's mask inks it, pinholes among them; a gap two columns
-// wide, a blank at a row's end and a blank row stay.
-TEST(NarrowGapsTest, AGapAColumnWideIsInkedAndWiderOnesStay) {
+// spaces: a pinhole among ink is inked; a gap that runs on up or down (a
+// line of the drawing) is widened to two columns; gaps two columns wide,
+// blanks at a row's end and blank rows stay.
+TEST(NarrowGapsTest, PinholesAreInkedAndLinesWidenedToTwoColumns) {
   const struct {
     std::vector<std::string> rows;
     const char* want;
@@ -1132,12 +1133,16 @@ TEST(NarrowGapsTest, AGapAColumnWideIsInkedAndWiderOnesStay) {
       {{"###", "# #", "###"}, "###\n###\n###\n"},
       {{"####", "#  #", "####"}, "####\n#  #\n####\n"},
       {{"##", "  ", "##"}, "##\n\n##\n"},
+      // A line a column wide down the ink: two columns wide.
+      {{"## ###", "## ###", "## ###"}, "##  ##\n##  ##\n##  ##\n"},
+      // A diagonal line keeps its cells, each widened.
+      {{"# ####", "## ###", "### ##"}, "#  ###\n##  ##\n###  #\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Mask(c.rows).WithoutNarrowGaps().ToText(), c.want) << c.rows[0];
   }
-  // Through the make's masks: a dark bar beside a 1-px gap, 4 px a cell,
-  // keeps no gap; the same image's raw cells keep it.
+  // Through the make's masks: a light bar a cell wide down a dark image,
+  // 4 px a cell, is a line, two columns wide; the raw cells keep one.
   const Image image = testing::Painted(16, [](int x, int) {
     return std::pair<int, int>{x >= 4 && x < 8 ? 255 : 0, 255};
   });
@@ -1149,7 +1154,7 @@ TEST(NarrowGapsTest, AGapAColumnWideIsInkedAndWiderOnesStay) {
   EXPECT_EQ(raw->ToText().substr(0, 5), "# ##\n");
   Result<Mask> drawn = MaskAt(ImageMaskInput(image, "bars.png"), options);
   ASSERT_TRUE(drawn) << drawn.error().ToString();
-  EXPECT_EQ(drawn->ToText().substr(0, 5), "####\n");
+  EXPECT_EQ(drawn->ToText().substr(0, 5), "#  #\n");
 }
 
 TEST(EdgesTest, BlanksLinesOneCellThickAndNoSpecks) {

@@ -10,12 +10,12 @@
                 "c(!m,g,                 !m+j(!l"
                 "+k+!l*m                 *!l*m*!"
                 "l*m*!l*                 m*!kE!g"
-               "M!eQ!d6?!dJ])!d)]?]-!d0E!d/F!d.G!"
-           "dS!dR!dS!dS!dS!dS!dS!f=\0z(!y*!x,!x+!w/!v"
-         "0!v0!u(!t3!t6!_+](]1?!7O!AE!]2R!_8:]/!b#]?]9!"
-        "e9;!gN!jH!lD!lD!kF!kF!jH!iJ!hK!h3d2!g1j1!f/p/!g"
+               "M!eQ!d6?!dJ])!d)]?]-!d0E!d/F!dS!d"
+           "S!dR!dS!dS!dS!dS!dS!f=\0z(!y*!x,!x+!w/!v0"
+         "!v0!u(!t3!t6!_+](]N!7O!AE!]2R!_8:]/!b#]?]9!e9"
+        ";!gN!jH!lD!lD!kF!kF!jH!iJ!h7^5!h3d3!g1j1!f/p/!g"
         "+v,!h'|$\0Drawn-with-its-own-source.";w d;w(b)[
-        1595];w O=0;extern"C"{int(puts)(const char*);int(
+        1597];w O=0;extern"C"{int(puts)(const char*);int(
         fflush)(void*);}w*p;w(v)[1093]="/***************"
         "*****************lock-star.cpp*****************"
         "****************/#define/**/C(c)/**/char*o=(cha"

@@ -77,9 +77,24 @@ Mask Mask::Scaled(int factor) const {
 
 Mask Mask::WithoutNarrowGaps() const {
   std::vector<std::string> rows = rows_;
-  for (std::string& row : rows) {
-    for (size_t c = 1; c + 1 < row.size(); ++c) {
-      if (row[c] == ' ' && row[c - 1] == '#' && row[c + 1] == '#') row[c] = '#';
+  const auto blank = [&](int r, int c) {
+    return r >= 0 && r < Height() && c >= 0 &&
+           c < static_cast<int>(rows_[r].size()) && rows_[r][c] == ' ';
+  };
+  for (int r = 0; r < Height(); ++r) {
+    std::string& row = rows[r];
+    for (int c = 1; c + 1 < static_cast<int>(row.size()); ++c) {
+      if (!blank(r, c) || blank(r, c - 1) || blank(r, c + 1)) continue;
+      // A pinhole is inked; a gap that runs on up or down is a line, and
+      // is widened to two columns where the cell beside it can give way.
+      const bool line = blank(r - 1, c) || blank(r + 1, c) ||
+                        blank(r - 1, c - 1) || blank(r - 1, c + 1) ||
+                        blank(r + 1, c - 1) || blank(r + 1, c + 1);
+      if (!line) {
+        row[c] = '#';
+      } else if (c + 2 < static_cast<int>(row.size())) {
+        row[c + 1] = ' ';
+      }
     }
   }
   return Mask(std::move(rows));

@@ -53,8 +53,10 @@ class Mask {
   /// The same mask without the blank rows above and below its ink.
   Mask Trimmed() const;
   /// The same mask with every blank cell that has ink either side of it
-  /// in its row inked: a gap a column wide, or a pinhole, which reads as
-  /// none among the code's own spaces (Note [reading at the size drawn]).
+  /// in its row inked where it is a pinhole, and widened to two columns
+  /// (its right neighbour blanked) where blanks above or below it make it
+  /// a line: a gap a column wide reads as none among the code's own spaces
+  /// (Note [reading at the size drawn]).
   Mask WithoutNarrowGaps() const;
   /// The same mask without its first `above` rows and the blank rows below
   /// its ink: empty when it has no ink below them.
