@@ -142,38 +142,33 @@ const Animated kAnimations[] = {
      ProgramKind::kByDigit},
 };
 
-class GalleryAnimation : public ::testing::TestWithParam<Animated> {};
-
-// The committed frame is what make gives, the checker takes its whole
-// cycle, and built it prints the frame its program chooses: the next step,
-// or the digit it was built at.
-TEST_P(GalleryAnimation, IsWhatMakeGivesAndPlaysWhenBuilt) {
-  const Animated& animated = GetParam();
-  const std::string name =
-      animated.folder.substr(animated.folder.rfind('/') + 1);
+// `pictor make ARGS` for the gallery's `folder` writes its committed
+// picture, which checks, whose committed SVG (where there is one) is what
+// render draws, and which, built at 0 and 9, prints the frame its program
+// chooses: the next step, or the digit it was built at (of a pair, the
+// second at 9).
+void ExpectCommittedAndPlaying(const std::string& folder,
+                               const std::vector<std::string>& args,
+                               ProgramKind kind, size_t frames) {
+  const std::string name = folder.substr(folder.rfind('/') + 1);
   const std::string dir = MakeTempDir("gallery_" + name);
   const std::string made_path = dir + "/" + name + ".cpp";
   std::vector<std::string> argv = {BinaryPath("pictor"), "make"};
-  for (const std::string& image : animated.images) {
-    argv.push_back(SourcePath(animated.folder + "/" + image));
-  }
+  argv.insert(argv.end(), args.begin(), args.end());
   argv.insert(argv.end(), {"-o", made_path});
-  argv.insert(argv.end(), animated.flags.begin(), animated.flags.end());
   CommandResult made = testing::Run(argv);
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string picture = ReadFile(made_path);
-  EXPECT_EQ(picture,
-            ReadFile(SourcePath(animated.folder + "/" + name + ".cpp")))
+  EXPECT_EQ(picture, ReadFile(SourcePath(folder + "/" + name + ".cpp")))
       << "the committed picture is stale";
   const CheckReport report =
-      Check(picture, name + ".cpp", BuiltInProgram(animated.kind));
+      Check(picture, name + ".cpp", BuiltInProgram(kind));
   for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
-  EXPECT_EQ(report.frames, animated.images.size());
+  EXPECT_EQ(report.frames, frames);
   const Animation animation = FramesOf(picture, name + ".cpp");
   ASSERT_TRUE(animation.ok());
-  ASSERT_EQ(animation.frames.size(), animated.images.size());
-  // An animated SVG of it, where one is committed, is what render draws.
-  const std::string svg = SourcePath(animated.folder + "/" + name + ".svg");
+  ASSERT_EQ(animation.frames.size(), frames);
+  const std::string svg = SourcePath(folder + "/" + name + ".svg");
   if (FileExists(svg)) {
     EXPECT_EQ(ReadFile(svg), testing::Run({BinaryPath("pictor"), "render",
                                            made_path, "--format", "svg"})
@@ -187,12 +182,28 @@ TEST_P(GalleryAnimation, IsWhatMakeGivesAndPlaysWhenBuilt) {
         compiler, made_path, binary, digit,
         {"-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror"});
     ASSERT_EQ(built.status, 0) << built.err;
-    const size_t shown = animated.kind == ProgramKind::kByStep ? 1
-                         : digit == '9' ? animation.frames.size() - 1
-                                        : 0;
+    const size_t shown = kind == ProgramKind::kByStep ? 1
+                         : digit == '9'               ? frames - 1
+                                                      : 0;
     EXPECT_EQ(testing::Run({binary}).out, animation.frames[shown])
         << "built at " << digit;
   }
+}
+
+class GalleryAnimation : public ::testing::TestWithParam<Animated> {};
+
+// The committed frame is what make gives, the checker takes its whole
+// cycle, and built it prints the frame its program chooses: the next step,
+// or the digit it was built at.
+TEST_P(GalleryAnimation, IsWhatMakeGivesAndPlaysWhenBuilt) {
+  const Animated& animated = GetParam();
+  std::vector<std::string> args;
+  for (const std::string& image : animated.images) {
+    args.push_back(SourcePath(animated.folder + "/" + image));
+  }
+  args.insert(args.end(), animated.flags.begin(), animated.flags.end());
+  ExpectCommittedAndPlaying(animated.folder, args, animated.kind,
+                            animated.images.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Animations, GalleryAnimation,
@@ -244,43 +255,8 @@ TEST_P(GalleryWords, IsWhatMakeGivesAndPrintsWhenBuilt) {
                     "gallery's words are set in it";
   }
   const Worded& worded = GetParam();
-  const std::string name = worded.folder.substr(worded.folder.rfind('/') + 1);
-  const std::string dir = MakeTempDir("gallery_" + name);
-  const std::string made_path = dir + "/" + name + ".cpp";
-  std::vector<std::string> argv = {BinaryPath("pictor"), "make"};
-  argv.insert(argv.end(), worded.args.begin(), worded.args.end());
-  argv.insert(argv.end(), {"-o", made_path});
-  CommandResult made = testing::Run(argv);
-  ASSERT_EQ(made.status, 0) << made.err;
-  const std::string picture = ReadFile(made_path);
-  EXPECT_EQ(picture, ReadFile(SourcePath(worded.folder + "/" + name + ".cpp")))
-      << "the committed picture is stale";
-  const CheckReport report =
-      Check(picture, name + ".cpp", BuiltInProgram(worded.kind));
-  for (const Diagnostic& d : report.violations) ADD_FAILURE() << d.ToString();
-  const Animation animation = FramesOf(picture, name + ".cpp");
-  ASSERT_TRUE(animation.ok());
-  ASSERT_EQ(animation.frames.size(), worded.frames);
-  const std::string svg = SourcePath(worded.folder + "/" + name + ".svg");
-  if (FileExists(svg)) {
-    EXPECT_EQ(ReadFile(svg), testing::Run({BinaryPath("pictor"), "render",
-                                           made_path, "--format", "svg"})
-                                 .out)
-        << "the committed SVG is stale";
-  }
-  testing::Compiler compiler = testing::Compilers().front();
-  for (char digit : {'0', '9'}) {
-    const std::string binary = dir + "/program" + digit;
-    CommandResult built = testing::BuildProgram(
-        compiler, made_path, binary, digit,
-        {"-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror"});
-    ASSERT_EQ(built.status, 0) << built.err;
-    const size_t shown = worded.kind == ProgramKind::kByStep ? 1
-                         : digit == '9'                      ? 1
-                                                             : 0;
-    EXPECT_EQ(testing::Run({binary}).out, animation.frames[shown])
-        << "built at " << digit;
-  }
+  ExpectCommittedAndPlaying(worded.folder, worded.args, worded.kind,
+                            worded.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, GalleryWords, ::testing::ValuesIn(kWorded),

@@ -366,8 +366,12 @@ Diagnostics ChooseInks(std::span<MaskInput> inputs, const Settings& settings,
     // note of IdleOptionNotes says so.
     InkChoice choice = choices[k];
     const ImageOptions own = reference.For(k);
-    if (Idle(input, own, &InkRecipe::edges)) choice.chosen.edges = false;
-    if (Idle(input, own, &InkRecipe::fill)) choice.chosen.fill = false;
+    if (own.edges && Idle(input, own, &InkRecipe::edges)) {
+      choice.chosen.edges = false;
+    }
+    if (own.fill && Idle(input, own, &InkRecipe::fill)) {
+      choice.chosen.fill = false;
+    }
     const char* which = name_them ? (k == 0 ? "first" : "second") : "";
     notes.push_back(
         Raise({input.name},

@@ -78,8 +78,7 @@ std::optional<InkCandidate> Scored(const PreparedImage& image,
   const ImageOptions one = options.Inked(recipe);
   Result<Mask> mask = ImageToMask(image, one, "");
   if (!mask) return std::nullopt;
-  // Scored as it is drawn (see MaskAt).
-  if (candidate.ink != Ink::kTone) *mask = mask->WithoutNarrowGaps();
+  *mask = AsDrawn(std::move(*mask), candidate.ink);
   candidate.kept = StructureOf(image, one, *mask);
   candidate.mask = std::move(*mask);
   return candidate;
@@ -117,10 +116,6 @@ std::optional<InkCandidate> Proposal(const PreparedImage& image,
       p.at == ProposedAt::kOtsuLow ? image.otsu_low : image.otsu_high;
   if (!all || options.threshold || split <= 0) return std::nullopt;
   return Recipe(proposed.ink, split);
-}
-
-bool MostlyThin(const InkCandidate& candidate) {
-  return MostlyThin(candidate.kept);
 }
 
 // The share of `figure`'s cells that `drawing` keeps, where it is drawn
@@ -169,7 +164,7 @@ std::vector<InkCandidate>::const_iterator BestDrawing(
         a.edges >= f.edges + kMoreDrawn ||
         (a.inner >= f.inner + kMoreDrawn && a.edges >= f.edges - kAlike);
     if (!drawn || a.ground > f.ground || (it->edges && !with_edges) ||
-        MostlyThin(*it)) {
+        MostlyThin(it->kept)) {
       continue;
     }
     const std::optional<double> silhouette = SilhouetteKept(*it, *figure);
@@ -392,8 +387,9 @@ std::vector<InkCandidate> ScoreInks(const PreparedImage& image,
                    [](const InkCandidate& a, const InkCandidate& b) {
                      return a.kept.Score() > b.kept.Score() + kAlike;
                    });
-  std::stable_partition(scored.begin(), scored.end(),
-                        [](const InkCandidate& c) { return !MostlyThin(c); });
+  std::stable_partition(
+      scored.begin(), scored.end(),
+      [](const InkCandidate& c) { return !MostlyThin(c.kept); });
   return scored;
 }
 
@@ -429,7 +425,7 @@ InkChoice ChooseInk(const PreparedImage& image, const ImageOptions& options,
     const Structure& b = best->kept;
     const bool more_edges = image.transparent && a.edges < kFewEdges &&
                             b.edges >= a.edges + kMoreEdges &&
-                            b.ink >= kLeastInk && !MostlyThin(*best);
+                            b.ink >= kLeastInk && !MostlyThin(b);
     const bool off_the_ground =
         a.ground >= kGroundInked && b.ground <= a.ground - kLessGround;
     const bool reads_better = more_edges || off_the_ground;
@@ -467,7 +463,7 @@ std::optional<MessageId> PassedOver(const InkChoice& choice) {
   if (chosen.ink == Ink::kTone) return MessageId::kPassedOverPhoto;
   const bool its_strokes =
       chosen.fill && !other.fill && other.ink == chosen.ink;
-  if (its_strokes || MostlyThin(other) ||
+  if (its_strokes || MostlyThin(other.kept) ||
       other.kept.outline > chosen.kept.outline + kOutline) {
     return MessageId::kPassedOverThin;
   }

@@ -91,8 +91,8 @@ Result<Mask> MaskAt(const MaskInput& input, const ImageOptions& options) {
   if (!input.is_text) {
     const ImageOptions inked = options.Inked(options.With(input.chosen));
     Result<Mask> mask = Masked(input, inked);
-    if (!mask || inked.ink == Ink::kTone) return mask;
-    return mask->WithoutNarrowGaps();
+    if (!mask) return mask;
+    return AsDrawn(std::move(*mask), inked.ink);
   }
   if (options.width == 0) return *input.text;
   ImageOptions square = options;

@@ -591,4 +591,8 @@ Result<Mask> ImageToMask(const PreparedImage& image,
   return Mask(std::move(text));
 }
 
+Mask AsDrawn(Mask mask, Ink ink) {
+  return ink == Ink::kTone ? mask : mask.WithoutNarrowGaps();
+}
+
 }  // namespace pictor

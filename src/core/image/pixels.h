@@ -60,6 +60,10 @@ Result<Mask> ImageToMask(const Image& image, const ImageOptions& options,
 Result<Mask> ImageToMask(const PreparedImage& image,
                          const ImageOptions& options, const std::string& file);
 
+/// `mask`, of `ink`, as a picture draws it: a gap a column wide mended
+/// (Mask::WithoutNarrowGaps), but for tone, whose runs are its own.
+Mask AsDrawn(Mask mask, Ink ink);
+
 }  // namespace pictor
 
 #endif  // PICTOR_CORE_IMAGE_PIXELS_H_
