@@ -154,4 +154,19 @@ Diagnostic TooWide(const FitMasks& masks, size_t widest, int limit, bool fit,
   return refusal;
 }
 
+bool RefusedForRoom(const Diagnostic& refusal) {
+  switch (refusal.id) {
+    case MessageId::kRunPast:
+    case MessageId::kRunPastWorks:
+    case MessageId::kShapesTakeCodes:
+    case MessageId::kShortOfInk:
+    case MessageId::kShortOfInkFilled:
+    case MessageId::kShortOfInkWorks:
+    case MessageId::kShortOfInkPastBudget:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace pictor

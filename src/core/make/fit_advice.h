@@ -37,6 +37,10 @@ Diagnostic TooSmall(FitMasks& masks, const Widths& tried, bool fit,
 Diagnostic TooWide(const FitMasks& masks, size_t widest, int limit, bool fit,
                    std::optional<int> works);
 
+/// True when `refusal` is one of the sizer's for want of room, which a
+/// wider size or another ink mends.
+bool RefusedForRoom(const Diagnostic& refusal);
+
 }  // namespace pictor
 
 #endif  // PICTOR_CORE_MAKE_FIT_ADVICE_H_

@@ -6,18 +6,11 @@
 #include <algorithm>
 
 #include "image/choose.h"
+#include "make/fit_advice.h"
 #include "pictor/inks.h"
 
 namespace pictor {
 namespace {
-
-// The refusals for want of room, which a wider size or another ink mends.
-bool ForWantOfRoom(MessageId id) {
-  return id == MessageId::kShortOfInkPastBudget ||
-         id == MessageId::kShortOfInkWorks ||
-         id == MessageId::kShortOfInkFilled || id == MessageId::kShortOfInk ||
-         id == MessageId::kRunPastWorks || id == MessageId::kRunPast;
-}
 
 // The options of `settings` that a make with a candidate ink comes with,
 // in the order that `pictor inks` writes them.
@@ -44,7 +37,7 @@ std::optional<Diagnostic> InkWithinBudget(const MakeRequest& request,
   const Settings& settings = request.settings;
   // The candidates are sized as a pair by digit, the make that the
   // default program and digits give.
-  if (!ForWantOfRoom(refusal.id) || settings.image.width != 0 ||
+  if (!RefusedForRoom(refusal) || settings.image.width != 0 ||
       settings.Given(OptionId::kDigits) || settings.Given(OptionId::kBy) ||
       request.inputs.size() != 2 ||
       !std::all_of(request.inputs.begin(), request.inputs.end(),

@@ -11,6 +11,7 @@
 #include "image/ink.h"
 #include "image/mask_input.h"
 #include "make/fit.h"
+#include "make/fit_advice.h"
 #include "make/other_inks.h"
 #include "pictor/digit_map.h"
 #include "pictor/messages.h"

@@ -33,21 +33,6 @@ std::vector<InkCandidate> OthersOf(const MaskInput& input, size_t k,
 
 }  // namespace
 
-bool RefusedForRoom(const Diagnostic& refusal) {
-  switch (refusal.id) {
-    case MessageId::kRunPast:
-    case MessageId::kRunPastWorks:
-    case MessageId::kShapesTakeCodes:
-    case MessageId::kShortOfInk:
-    case MessageId::kShortOfInkFilled:
-    case MessageId::kShortOfInkWorks:
-    case MessageId::kShortOfInkPastBudget:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::optional<Sized> SizeWithOtherInks(
     const ProgramText& program, const ProgramChoice& choice,
     std::span<MaskInput> inputs, const Settings& settings,

@@ -13,9 +13,6 @@
 
 namespace pictor {
 
-/// True when `refusal` is one of SizeFrames' for want of room.
-bool RefusedForRoom(const Diagnostic& refusal);
-
 /// Where SizeFrames refused `inputs` (a pair) for want of room and some
 /// image's ink was left to pictor: each such image's other candidates in
 /// the choice's order, the best few, each alone and then both together,
